@@ -1,0 +1,143 @@
+#include "engine/core/GameObject.h"
+
+#include <algorithm>
+
+#include "engine/core/World.h"
+
+namespace engine {
+
+// --- Transform -----------------------------------------------------------------------------
+
+Vec3 Transform::Position() const {
+    if (!_parent) return _localPosition;
+    return _parent->Position() + _parent->Rotation() * Vec3::Scale(_parent->LossyScale(), _localPosition);
+}
+
+Quat Transform::Rotation() const {
+    if (!_parent) return _localRotation;
+    return _parent->Rotation() * _localRotation;
+}
+
+Vec3 Transform::LossyScale() const {
+    if (!_parent) return _localScale;
+    return Vec3::Scale(_parent->LossyScale(), _localScale);
+}
+
+void Transform::SetPosition(Vec3 world) {
+    if (!_parent) {
+        _localPosition = world;
+        return;
+    }
+    Vec3 rel = _parent->Rotation().Inverse() * (world - _parent->Position());
+    Vec3 s = _parent->LossyScale();
+    _localPosition = {s.x != 0 ? rel.x / s.x : 0, s.y != 0 ? rel.y / s.y : 0, s.z != 0 ? rel.z / s.z : 0};
+}
+
+void Transform::SetRotation(Quat world) {
+    _localRotation = _parent ? _parent->Rotation().Inverse() * world : world;
+}
+
+Mat4 Transform::LocalToWorld() const { return Mat4::TRS(Position(), Rotation(), LossyScale()); }
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (parent == _parent) return;
+    for (Transform* p = parent; p; p = p->_parent)
+        if (p == this) return;  // would make a cycle
+    Vec3 pos = Position();
+    Quat rot = Rotation();
+    if (_parent) {
+        auto& siblings = _parent->_children;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    }
+    _parent = parent;
+    if (_parent) _parent->_children.push_back(this);
+    if (worldPositionStays) {
+        SetPosition(pos);
+        SetRotation(rot);
+    }
+}
+
+Transform* Transform::FindDeep(std::string_view name) const {
+    for (Transform* c : _children) {
+        if (c->gameObject().Name() == name) return c;
+        if (Transform* d = c->FindDeep(name)) return d;
+    }
+    return nullptr;
+}
+
+// --- Component -----------------------------------------------------------------------------
+
+Transform& Component::transform() const { return _owner->transform(); }
+
+bool Component::IsActiveAndEnabled() const { return _enabled && _owner->ActiveInHierarchy(); }
+
+void Component::SetEnabled(bool enabled) {
+    if (_enabled == enabled) return;
+    _enabled = enabled;
+    if (!_awoken || !_owner->ActiveInHierarchy()) return;
+    if (enabled && !_enabledCalled) {
+        _enabledCalled = true;
+        OnEnable();
+    } else if (!enabled && _enabledCalled) {
+        _enabledCalled = false;
+        OnDisable();
+    }
+}
+
+void Component::Invoke(float seconds, std::function<void()> fn) {
+    _owner->world().ScheduleInvoke(*this, seconds, std::move(fn));
+}
+void Component::CancelInvokes() { _owner->world().CancelInvokes(*this); }
+bool Component::IsInvoking() const { return _owner->world().HasInvokes(*this); }
+
+// --- GameObject ----------------------------------------------------------------------------
+
+GameObject::GameObject(World& world, std::string name)
+    : _world(&world), _name(std::move(name)), _transform(*this) {}
+
+GameObject::~GameObject() = default;
+
+GameObject& GameObject::Create(std::string name) { return World::Current().CreateObject(std::move(name)); }
+
+bool GameObject::ActiveInHierarchy() const {
+    for (const Transform* t = &_transform; t; t = t->_parent)
+        if (!t->_owner->_activeSelf) return false;
+    return true;
+}
+
+void GameObject::SetActive(bool active) {
+    if (_activeSelf == active) return;
+    bool was = ActiveInHierarchy();
+    _activeSelf = active;
+    bool now = ActiveInHierarchy();
+    if (was != now) PropagateActive(now);
+}
+
+void GameObject::PropagateActive(bool nowActive) {
+    // Snapshot: a handler may add components or children while we walk.
+    std::vector<Component*> comps;
+    for (auto& c : _components) comps.push_back(c.get());
+    for (Component* c : comps) {
+        if (!c->IsAlive()) continue;
+        if (nowActive)
+            _world->WakeComponent(*c);
+        else
+            _world->DisableComponent(*c);
+    }
+    std::vector<Transform*> children = _transform._children;
+    for (Transform* child : children)
+        if (child->_owner->_activeSelf) child->_owner->PropagateActive(nowActive);
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component) {
+    component->_owner = this;
+    Component& ref = *component;
+    _components.push_back(std::move(component));
+    _world->OnComponentAttached(ref);
+}
+
+void Destroy(GameObject& object) { object.world().RequestDestroy(object); }
+void Destroy(Component& component) { component.gameObject().world().RequestDestroy(component); }
+void DontDestroyOnLoad(GameObject& object) { object.world().MarkPersistent(object); }
+
+}  // namespace engine

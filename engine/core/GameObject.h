@@ -1,0 +1,209 @@
+// Scene objects, their transforms and their components.
+//
+// Ownership: the World owns every GameObject; a GameObject owns its Components and its child
+// objects' lifetimes follow it (destroying a parent destroys its children). Everyone else holds
+// Ref<T> handles, which turn null when the target is destroyed.
+//
+// Lifecycle of a component (the order is pinned by tests/engine/LifecycleTest.cpp):
+//   Awake      when created - but inside a construction batch (a scene build, Instantiate) only
+//              after the whole batch is built, in creation order, so every component of a freshly
+//              built scene exists (and has subscribed) before anything else runs; on an inactive
+//              object, when the object first becomes active.
+//   OnEnable   right after Awake, and whenever it becomes enabled and active again.
+//   Start      once, at the start of the first frame step in which it is enabled and active,
+//              before any Update of that frame.
+//   Update, LateUpdate   each frame while enabled and active (see World::Step for the order).
+//   OnDisable  when disabled or deactivated, and before OnDestroy.
+//   OnDestroy  at the destroy point of the frame (deferred), or when the scene is unloaded.
+//   OnApplicationPause(bool)  when the app loses or regains focus.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/math/Mat4.h"
+#include "engine/math/Quat.h"
+#include "engine/math/Vec.h"
+
+namespace engine {
+
+class GameObject;
+class Component;
+class World;
+
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : _owner(&owner) {}
+
+    [[nodiscard]] GameObject& gameObject() const { return *_owner; }
+
+    [[nodiscard]] Vec3 LocalPosition() const { return _localPosition; }
+    [[nodiscard]] Quat LocalRotation() const { return _localRotation; }
+    [[nodiscard]] Vec3 LocalScale() const { return _localScale; }
+    void SetLocalPosition(Vec3 p) { _localPosition = p; }
+    void SetLocalRotation(Quat q) { _localRotation = q; }
+    void SetLocalScale(Vec3 s) { _localScale = s; }
+
+    [[nodiscard]] Vec3 Position() const;
+    [[nodiscard]] Quat Rotation() const;
+    [[nodiscard]] Vec3 LossyScale() const;
+    void SetPosition(Vec3 world);
+    void SetRotation(Quat world);
+    // World direction of local +z / +x.
+    [[nodiscard]] Vec3 Forward() const { return Rotation() * Vec3::Forward(); }
+    [[nodiscard]] Vec3 Right() const { return Rotation() * Vec3::Right(); }
+    [[nodiscard]] Mat4 LocalToWorld() const;
+
+    [[nodiscard]] Transform* Parent() const { return _parent; }
+    // Keeps the world position and rotation when worldPositionStays is true.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    [[nodiscard]] const std::vector<Transform*>& Children() const { return _children; }
+    // Depth-first search of the descendants (not this one) by object name.
+    [[nodiscard]] Transform* FindDeep(std::string_view name) const;
+
+private:
+    friend class GameObject;
+    friend class World;
+    GameObject* _owner;
+    Transform* _parent = nullptr;
+    std::vector<Transform*> _children;
+    Vec3 _localPosition;
+    Quat _localRotation;
+    Vec3 _localScale = Vec3::One();
+};
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    [[nodiscard]] GameObject& gameObject() const { return *_owner; }
+    [[nodiscard]] Transform& transform() const;
+    [[nodiscard]] bool Enabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    [[nodiscard]] bool IsActiveAndEnabled() const;
+    [[nodiscard]] bool Started() const { return _started; }
+
+    template <class T>
+    T* GetComponent() const;
+
+    // Calls fn after `seconds` of scaled game time, unless this component is destroyed first.
+    // Delayed calls run whether or not the component is enabled, as long as it exists.
+    void Invoke(float seconds, std::function<void()> fn);
+    void CancelInvokes();
+    [[nodiscard]] bool IsInvoking() const;
+
+    // Physics contact callbacks; `other` is the object touched. Called by engine/physics.
+    virtual void OnContactEnter(GameObject& other) { (void)other; }
+    virtual void OnContactStay(GameObject& other) { (void)other; }
+    virtual void OnContactExit(GameObject& other) { (void)other; }
+    virtual void OnTriggerEnter(GameObject& other) { (void)other; }
+    virtual void OnTriggerExit(GameObject& other) { (void)other; }
+
+protected:
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool paused) { (void)paused; }
+
+private:
+    friend class GameObject;
+    friend class World;
+    GameObject* _owner = nullptr;
+    bool _enabled = true;
+    bool _awoken = false;
+    bool _started = false;
+    bool _enabledCalled = false;  // OnEnable delivered and not yet matched by OnDisable
+    bool _destroyRequested = false;
+    uint64_t _order = 0;  // creation order, for deterministic iteration
+};
+
+class GameObject : public Object {
+public:
+    GameObject(World& world, std::string name);
+    ~GameObject() override;
+
+    // Creates an empty active object at the origin in the current world.
+    static GameObject& Create(std::string name);
+
+    [[nodiscard]] const std::string& Name() const { return _name; }
+    void SetName(std::string name) { _name = std::move(name); }
+    [[nodiscard]] int Layer() const { return _layer; }
+    void SetLayer(int layer) { _layer = layer; }
+    [[nodiscard]] Transform& transform() { return _transform; }
+    [[nodiscard]] const Transform& transform() const { return _transform; }
+    [[nodiscard]] World& world() const { return *_world; }
+
+    [[nodiscard]] bool ActiveSelf() const { return _activeSelf; }
+    [[nodiscard]] bool ActiveInHierarchy() const;
+    void SetActive(bool active);
+    [[nodiscard]] bool Persistent() const { return _persistent; }
+
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args) {
+        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *owned;
+        Attach(std::move(owned));
+        return ref;
+    }
+    template <class T>
+    [[nodiscard]] T* GetComponent() const {
+        for (auto& c : _components)
+            if (c->IsAlive() && !c->_destroyRequested)
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    [[nodiscard]] T* GetComponentInChildren() const {
+        if (auto* t = GetComponent<T>()) return t;
+        for (Transform* child : _transform.Children())
+            if (auto* t = child->gameObject().GetComponentInChildren<T>()) return t;
+        return nullptr;
+    }
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out) const {
+        for (auto& c : _components)
+            if (c->IsAlive() && !c->_destroyRequested)
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        for (Transform* child : _transform.Children()) child->gameObject().GetComponentsInChildren<T>(out);
+    }
+    [[nodiscard]] const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+    [[nodiscard]] bool DestroyRequested() const { return _destroyRequested; }
+
+private:
+    friend class World;
+    friend class Component;
+    void Attach(std::unique_ptr<Component> component);
+    void PropagateActive(bool nowActive);
+
+    World* _world;
+    std::string _name;
+    int _layer = 0;
+    bool _activeSelf = true;
+    bool _persistent = false;
+    bool _destroyRequested = false;
+    Transform _transform;
+    std::vector<std::unique_ptr<Component>> _components;
+};
+
+template <class T>
+T* Component::GetComponent() const {
+    return _owner->GetComponent<T>();
+}
+
+// Deferred destruction: the object (with its children) or component is torn down at the destroy
+// point of the current frame; its handles turn null there.
+void Destroy(GameObject& object);
+void Destroy(Component& component);
+// Keeps a root object alive across scene loads.
+void DontDestroyOnLoad(GameObject& object);
+
+}  // namespace engine

@@ -1,0 +1,204 @@
+// The World runs the frame loop over every live object: the scene that is loaded and the objects
+// kept across loads. Exactly one World is current at a time (World::Current()); the backends
+// create it, tests create one per test.
+//
+// One frame step, in this order (pinned by tests/engine/LifecycleTest.cpp):
+//   1. time advances by the frame's delta (scaled by TimeScale)
+//   2. Start for every enabled, active component that has not started, in creation order
+//      (components created by a Start get theirs in the same pass)
+//   3. Update for every started, enabled, active component, in creation order; components created
+//      during the pass wait for the next frame
+//   4. delayed calls that have come due, in due order (then in scheduling order)
+//   5. subsystems' AfterUpdate (physics moves bodies and reports contacts here)
+//   6. LateUpdate, as Update
+//   7. the destroy point: requested destructions run (OnDisable, OnDestroy, handles die)
+//   8. a requested scene load runs: every object not kept across loads is torn down, then the
+//      new scene is built in one construction batch (Awake and OnEnable after the whole build)
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+// Engine services that hook into the frame (physics, audio...). Owned by the World.
+class Subsystem {
+public:
+    virtual ~Subsystem() = default;
+    virtual void AfterUpdate(float deltaTime) { (void)deltaTime; }
+    // A component is about to be destroyed; drop any raw pointer to it.
+    virtual void OnComponentDestroyed(Component& component) { (void)component; }
+};
+
+// A template is a factory: it builds an object tree (root returned) in the current world.
+struct Template {
+    std::string name;
+    std::function<GameObject&()> build;
+    [[nodiscard]] bool Valid() const { return static_cast<bool>(build); }
+};
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World& Current();
+    static bool HasCurrent();
+
+    // --- scenes --------------------------------------------------------------------------
+    using SceneBuilder = std::function<void()>;
+    void RegisterScene(const std::string& name, SceneBuilder builder);
+    [[nodiscard]] bool HasScene(const std::string& name) const;
+    // Deferred to the end of the current frame step (or the next one when called outside a step).
+    // An unknown name is logged and ignored.
+    void LoadScene(const std::string& name);
+    // Loads at once; for start-up and tests, never from inside a frame step.
+    void LoadSceneNow(const std::string& name);
+    [[nodiscard]] const std::string& ActiveSceneName() const { return _activeScene; }
+    [[nodiscard]] int SceneLoadCount() const { return _sceneLoads; }
+    [[nodiscard]] bool SceneLoadPending() const { return !_pendingScene.empty(); }
+
+    // --- templates and resources ------------------------------------------------------------
+    void RegisterTemplate(Template t);
+    [[nodiscard]] const Template* FindTemplate(const std::string& name) const;
+    GameObject& Instantiate(const Template& t, Vec3 position = {}, Quat rotation = {},
+                            Transform* parent = nullptr);
+
+    // --- frame -----------------------------------------------------------------------------
+    void Step(float unscaledDeltaTime);
+    void SetPaused(bool paused);  // delivers OnApplicationPause; a paused app does not step
+    [[nodiscard]] bool Paused() const { return _paused; }
+
+    // Objects built between Begin and End wake up (Awake, OnEnable) together at the outermost End.
+    void BeginConstruction();
+    void EndConstruction();
+
+    template <class T>
+    T& AddSubsystem(std::unique_ptr<T> s) {
+        T& ref = *s;
+        _subsystems.push_back(std::move(s));
+        return ref;
+    }
+    template <class T>
+    T* GetSubsystem() const {
+        for (auto& s : _subsystems)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+
+    // --- time ------------------------------------------------------------------------------
+    struct TimeState {
+        float deltaTime = 0;          // scaled, seconds
+        float unscaledDeltaTime = 0;  // seconds
+        float smoothDeltaTime = 0;    // exponentially smoothed deltaTime
+        float timeScale = 1;
+        double time = 0;              // scaled seconds since the world started
+        double unscaledTime = 0;
+        double sceneStartTime = 0;    // `time` when the current scene was loaded
+        uint64_t frameCount = 0;
+        int targetFrameRate = 60;
+    };
+    TimeState& Time() { return _time; }
+    [[nodiscard]] const TimeState& Time() const { return _time; }
+
+    // --- queries -----------------------------------------------------------------------------
+    [[nodiscard]] const std::vector<std::unique_ptr<GameObject>>& Objects() const { return _objects; }
+    [[nodiscard]] GameObject* Find(std::string_view name) const;
+    template <class T>
+    [[nodiscard]] T* FindComponent() const {
+        for (auto& o : _objects)
+            if (!o->DestroyRequested())
+                if (auto* c = o->GetComponent<T>()) return c;
+        return nullptr;
+    }
+    template <class T>
+    void FindComponents(std::vector<T*>& out) const {
+        for (auto& o : _objects)
+            if (!o->DestroyRequested())
+                for (auto& c : o->Components())
+                    if (auto* t = dynamic_cast<T*>(c.get()); t && c->IsAlive()) out.push_back(t);
+    }
+
+    // Internal, used by GameObject/Component.
+    GameObject& CreateObject(std::string name);
+    void RequestDestroy(GameObject& object);
+    void RequestDestroy(Component& component);
+    void MarkPersistent(GameObject& object);
+    void OnComponentAttached(Component& component);
+    void ScheduleInvoke(Component& owner, float seconds, std::function<void()> fn);
+    void CancelInvokes(const Component& owner);
+    [[nodiscard]] bool HasInvokes(const Component& owner) const;
+    void WakeComponent(Component& c);
+    void DisableComponent(Component& c);
+
+private:
+    struct DelayedCall {
+        Ref<Component> owner;
+        double due;
+        uint64_t order;
+        std::function<void()> fn;
+    };
+
+    void RunStarts();
+    void RunDelayedCalls();
+    void FlushDestroyed(bool freeMemory = true);
+    void DestroyNow(GameObject& object);
+    void DestroyComponentNow(Component& component);
+    void FreeObjects();
+    void DoSceneLoad(const std::string& name);
+    void ForEachLiveComponent(const std::function<void(Component&)>& fn, uint64_t maxOrder);
+
+    static World* s_current;
+    World* _previous = nullptr;
+
+    std::map<std::string, SceneBuilder> _scenes;
+    std::map<std::string, Template> _templates;
+    std::string _activeScene;
+    std::string _pendingScene;
+    int _sceneLoads = 0;
+
+    std::vector<std::unique_ptr<GameObject>> _objects;  // creation order
+    std::vector<Component*> _components;                // creation order; compacted at the destroy point
+    std::vector<Component*> _pendingWake;
+    int _constructionDepth = 0;
+    uint64_t _nextOrder = 1;
+    std::vector<GameObject*> _destroyQueue;
+    std::vector<Component*> _componentDestroyQueue;
+    bool _dirtyObjects = false;
+    bool _inStep = false;
+
+    std::vector<DelayedCall> _delayed;
+    uint64_t _nextInvokeOrder = 1;
+
+    std::vector<std::unique_ptr<Subsystem>> _subsystems;
+    TimeState _time;
+    bool _paused = false;
+};
+
+// Unity-style static time accessors for game code; all read World::Current().
+struct Time {
+    static float DeltaTime() { return World::Current().Time().deltaTime; }
+    static float UnscaledDeltaTime() { return World::Current().Time().unscaledDeltaTime; }
+    static float SmoothDeltaTime() { return World::Current().Time().smoothDeltaTime; }
+    static float TimeScale() { return World::Current().Time().timeScale; }
+    static void SetTimeScale(float s) { World::Current().Time().timeScale = s; }
+    static double Now() { return World::Current().Time().time; }
+    static double UnscaledNow() { return World::Current().Time().unscaledTime; }
+    static double TimeSinceLevelLoad() {
+        auto& t = World::Current().Time();
+        return t.time - t.sceneStartTime;
+    }
+    static uint64_t FrameCount() { return World::Current().Time().frameCount; }
+    static int TargetFrameRate() { return World::Current().Time().targetFrameRate; }
+    static void SetTargetFrameRate(int fps) { World::Current().Time().targetFrameRate = fps; }
+};
+
+}  // namespace engine
