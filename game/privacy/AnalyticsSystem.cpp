@@ -1,0 +1,27 @@
+#include "game/privacy/AnalyticsSystem.h"
+
+namespace Tarvo {
+namespace {
+std::function<bool()>& Source() {
+    static std::function<bool()> source;
+    return source;
+}
+}  // namespace
+
+void AnalyticsSystem::SetConsentSource(std::function<bool()> p_source) { Source() = std::move(p_source); }
+bool AnalyticsSystem::AnalyticsOn() { return Source() && Source()(); }
+
+void AnalyticsSystem::NewDesignEvent(const std::string& p_event) {
+    if (AnalyticsOn()) AnalyticsKit::DesignEvent(p_event);
+}
+void AnalyticsSystem::NewDesignEvent(const std::string& p_event, float p_value) {
+    if (AnalyticsOn()) AnalyticsKit::DesignEvent(p_event, p_value);
+}
+void AnalyticsSystem::NewProgressionEvent(ProgressionStatus p_status, const std::string& p_event) {
+    if (AnalyticsOn()) AnalyticsKit::ProgressionEvent(p_status, p_event);
+}
+void AnalyticsSystem::NewProgressionEvent(ProgressionStatus p_status, const std::string& p_event, int p_score) {
+    if (AnalyticsOn()) AnalyticsKit::ProgressionEvent(p_status, p_event, p_score);
+}
+
+}  // namespace Tarvo
