@@ -1,0 +1,31 @@
+#include "engine/backend/headless/HeadlessBackend.h"
+
+#include "engine/input/Input.h"
+
+namespace engine {
+
+HeadlessBackend::HeadlessBackend(World& world, HeadlessOptions options) : _world(&world), _options(options) {}
+
+float HeadlessBackend::FixedDelta() const {
+    if (_options.fixedDelta > 0) return _options.fixedDelta;
+    int fps = _world->Time().targetFrameRate;
+    return 1.0f / static_cast<float>(fps > 0 ? fps : 60);
+}
+
+void HeadlessBackend::Step(int frames) {
+    for (int i = 0; i < frames; ++i) {
+        Input::BeginFrame();
+        _world->Step(FixedDelta());
+        ++_frames;
+    }
+}
+
+bool HeadlessBackend::RunUntil(const std::function<bool()>& done, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (done()) return true;
+        Step(1);
+    }
+    return done();
+}
+
+}  // namespace engine

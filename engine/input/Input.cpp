@@ -1,0 +1,126 @@
+#include "engine/input/Input.h"
+
+#include <array>
+
+namespace engine {
+namespace {
+
+constexpr int kKeyCount = static_cast<int>(Key::Count);
+
+struct Snapshot {
+    bool pointerDown = false;
+    Vec2 pointerPosition;
+    Vec2 pressPosition;
+    bool pointerPressed = false;
+    bool pointerReleased = false;
+    std::array<bool, kKeyCount> keyDown{};
+    std::array<bool, kKeyCount> keyPressed{};
+    std::array<bool, kKeyCount> keyReleased{};
+    Vec2 stick;
+    bool gamepadConnected = false;
+};
+
+struct InputState {
+    Snapshot live;   // written by the setters; edges accumulate here until BeginFrame
+    Snapshot frame;  // what the queries read
+};
+
+InputState& State() {
+    static InputState s;
+    return s;
+}
+
+int Index(Key key) {
+    int i = static_cast<int>(key);
+    return (i >= 0 && i < kKeyCount) ? i : -1;
+}
+
+}  // namespace
+
+bool Input::PointerDown() {
+    return State().frame.pointerDown;
+}
+Vec2 Input::PointerPosition() {
+    return State().frame.pointerPosition;
+}
+Vec2 Input::PressPosition() {
+    return State().frame.pressPosition;
+}
+bool Input::PointerPressedThisFrame() {
+    return State().frame.pointerPressed;
+}
+bool Input::PointerReleasedThisFrame() {
+    return State().frame.pointerReleased;
+}
+
+bool Input::IsKeyDown(Key key) {
+    int i = Index(key);
+    return i >= 0 && State().frame.keyDown[i];
+}
+bool Input::KeyPressedThisFrame(Key key) {
+    int i = Index(key);
+    return i >= 0 && State().frame.keyPressed[i];
+}
+bool Input::KeyReleasedThisFrame(Key key) {
+    int i = Index(key);
+    return i >= 0 && State().frame.keyReleased[i];
+}
+
+Vec2 Input::GamepadStick() {
+    return State().frame.stick;
+}
+bool Input::GamepadConnected() {
+    return State().frame.gamepadConnected;
+}
+
+void Input::SetPointer(bool down, Vec2 position) {
+    Snapshot& s = State().live;
+    if (down && !s.pointerDown) {
+        s.pointerPressed = true;
+        s.pressPosition = position;
+    }
+    if (!down && s.pointerDown) s.pointerReleased = true;
+    s.pointerDown = down;
+    s.pointerPosition = position;
+}
+
+void Input::SetKey(Key key, bool down) {
+    int i = Index(key);
+    if (i < 0) return;
+    Snapshot& s = State().live;
+    if (down && !s.keyDown[i]) s.keyPressed[i] = true;
+    if (!down && s.keyDown[i]) s.keyReleased[i] = true;
+    s.keyDown[i] = down;
+}
+
+void Input::SetGamepadStick(Vec2 raw) {
+    State().live.stick = ApplyDeadZone(raw);
+}
+
+void Input::SetGamepadConnected(bool connected) {
+    Snapshot& s = State().live;
+    s.gamepadConnected = connected;
+    if (!connected) s.stick = {};
+}
+
+void Input::BeginFrame() {
+    InputState& st = State();
+    st.frame = st.live;
+    st.live.pointerPressed = false;
+    st.live.pointerReleased = false;
+    st.live.keyPressed.fill(false);
+    st.live.keyReleased.fill(false);
+}
+
+void Input::Reset() {
+    State() = InputState{};
+}
+
+Vec2 Input::ApplyDeadZone(Vec2 raw, float deadZone) {
+    float m = raw.Magnitude();
+    if (m <= deadZone || deadZone >= 1.0f) return {};
+    float scaled = std::min(1.0f, (m - deadZone) / (1.0f - deadZone));
+    return raw * (scaled / m);
+}
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+// Player input as the game reads it: the primary pointer (mouse and first touch unified), the
+// keyboard and a gamepad's left stick. One process-wide state behind a static facade.
+//
+// Backends (and tests, and scripted headless runs) write the live state with the setters at any
+// time; BeginFrame, called by the backend just before each World::Step, snapshots it for the
+// frame. Every query reads that snapshot, so the whole frame sees one consistent state, and an
+// edge (a press or a release) is reported during exactly one frame even when the press and the
+// release both arrived before the same BeginFrame.
+//
+// Screen coordinates are pixels with the origin at the bottom-left corner: x right, y up.
+#pragma once
+
+#include "engine/math/Vec.h"
+
+namespace engine {
+
+enum class Key { W, A, S, D, Up, Down, Left, Right, Escape, Space, Enter, Count };
+
+class Input {
+public:
+    static constexpr float kStickDeadZone = 0.2f;  // fraction of the stick's full travel
+
+    // --- primary pointer ----------------------------------------------------------------------
+    [[nodiscard]] static bool PointerDown();
+    [[nodiscard]] static Vec2 PointerPosition();  // last known position, also while up
+    [[nodiscard]] static Vec2 PressPosition();    // where the current (or last) press began
+    [[nodiscard]] static bool PointerPressedThisFrame();
+    [[nodiscard]] static bool PointerReleasedThisFrame();
+
+    // --- keyboard -------------------------------------------------------------------------------
+    [[nodiscard]] static bool IsKeyDown(Key key);
+    [[nodiscard]] static bool KeyPressedThisFrame(Key key);
+    [[nodiscard]] static bool KeyReleasedThisFrame(Key key);
+
+    // --- gamepad --------------------------------------------------------------------------------
+    // Left stick, x right and y up, length at most 1; zero inside the dead zone, then rescaled so
+    // the output grows from 0 at the dead zone's edge to 1 at full travel.
+    [[nodiscard]] static Vec2 GamepadStick();
+    [[nodiscard]] static bool GamepadConnected();
+
+    // --- writers (backends, tests, scripted input) ---------------------------------------------
+    // A pointer going down records its position as the press position.
+    static void SetPointer(bool down, Vec2 position);
+    static void SetKey(Key key, bool down);
+    // Raw stick deflection, each axis in -1..1, y up.
+    static void SetGamepadStick(Vec2 raw);
+    static void SetGamepadConnected(bool connected);
+
+    // Snapshots the live state for the coming frame and restarts edge collection.
+    static void BeginFrame();
+    // Forgets everything (all up, centred, disconnected); for tests and scene-independent resets.
+    static void Reset();
+
+    // Dead-zone shaping used for the stick; exposed for callers with their own analog sources.
+    [[nodiscard]] static Vec2 ApplyDeadZone(Vec2 raw, float deadZone = kStickDeadZone);
+};
+
+}  // namespace engine
