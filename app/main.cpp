@@ -1,1 +1,154 @@
-int main() { return 0; }
+// Snoutfield's entry point: parses the command line, then runs either the desktop window or the
+// headless simulation.
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "game/match/Scenes.h"
+#include "game/match/Simulation.h"
+#include "game/progression/Game.h"
+
+#if SNOUT_HAVE_DESKTOP
+#include "engine/backend/sdl/DesktopBackend.h"
+#endif
+
+namespace {
+
+const char* kUsage =
+    "Usage: snoutfield [options]\n"
+    "\n"
+    "Race computer dogs to sniff out and dig up buried treasures.\n"
+    "\n"
+    "Options:\n"
+    "  --help                 show this help and exit\n"
+    "  --version              print the version and exit\n"
+    "  --data-dir DIR         storage folder for the profile and logs\n"
+    "                         (default: $XDG_DATA_HOME/snoutfield or ~/.local/share/snoutfield)\n"
+    "  --seed N               seed the game's random source (default: from the clock)\n"
+    "  --windowed             play in a window (default)\n"
+    "  --fullscreen           play full screen\n"
+    "  --size WxH             window size in pixels (default 540x960)\n"
+    "  --lang NAME            interface language (e.g. en, fr, ja)\n"
+    "  --admin                show the developer panel\n"
+    "  --headless             play without a window: simulate whole matches\n"
+    "  --matches N            with --headless: number of matches (default 1)\n"
+    "  --screenshot FILE      render --frames N frames, save a PNG and exit\n"
+    "  --frames N             frames to render before the screenshot (default 60)\n";
+
+struct Options {
+    bool help = false, version = false, headless = false, fullscreen = false, admin = false;
+    int matches = 1, frames = 60, width = 540, height = 960;
+    std::optional<int> seed;
+    std::string dataDir, lang, screenshot;
+};
+
+bool ParseInt(const std::string& s, int& out) {
+    try {
+        size_t used = 0;
+        long v = std::stol(s, &used);
+        if (used != s.size() || v < -2147483647L || v > 2147483647L) return false;
+        out = static_cast<int>(v);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+// Returns an error message, or empty on success.
+std::string Parse(int argc, char** argv, Options& o) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) -> bool {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--version") o.version = true;
+        else if (a == "--headless") o.headless = true;
+        else if (a == "--fullscreen") o.fullscreen = true;
+        else if (a == "--windowed") o.fullscreen = false;
+        else if (a == "--admin") o.admin = true;
+        else if (a == "--data-dir") {
+            if (!value(o.dataDir) || o.dataDir.empty()) return "--data-dir needs a folder";
+        } else if (a == "--lang") {
+            if (!value(o.lang)) return "--lang needs a language name";
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot) || o.screenshot.empty()) return "--screenshot needs a file name";
+        } else if (a == "--seed") {
+            int s = 0;
+            if (!value(v) || !ParseInt(v, s)) return "--seed needs a whole number";
+            o.seed = s;
+        } else if (a == "--matches") {
+            if (!value(v) || !ParseInt(v, o.matches) || o.matches < 1) return "--matches needs a number of 1 or more";
+        } else if (a == "--frames") {
+            if (!value(v) || !ParseInt(v, o.frames) || o.frames < 1) return "--frames needs a number of 1 or more";
+        } else if (a == "--size") {
+            if (!value(v)) return "--size needs WxH";
+            size_t x = v.find('x');
+            if (x == std::string::npos || !ParseInt(v.substr(0, x), o.width) || !ParseInt(v.substr(x + 1), o.height) ||
+                o.width < 64 || o.height < 64 || o.width > 16384 || o.height > 16384)
+                return "--size needs WxH, e.g. 540x960";
+        } else {
+            return "unknown option " + a;
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (std::string error = Parse(argc, argv, o); !error.empty()) {
+        std::fprintf(stderr, "snoutfield: %s (see --help)\n", error.c_str());
+        return 2;
+    }
+    if (o.help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (o.version) {
+        std::printf("snoutfield %s\n", SNOUT_VERSION);
+        return 0;
+    }
+    if (!o.dataDir.empty()) Tarvo::Game::SetStorageDir(o.dataDir);
+
+    if (o.headless) {
+        // Keep stdout for the JSON lines; the log still goes to stderr.
+        Tarvo::SimulationOptions sim;
+        sim.matches = o.matches;
+        sim.seed = o.seed.value_or(1);
+        sim.dataDir = o.dataDir;
+        return Tarvo::RunSimulation(sim, std::cout);
+    }
+
+#if SNOUT_HAVE_DESKTOP
+    if (!engine::DisplayAvailable()) {
+        std::fprintf(stderr, "snoutfield: no display found; run with --headless to simulate matches without a window\n");
+        return 1;
+    }
+    engine::Random::InitState(o.seed.value_or(static_cast<int>(std::time(nullptr))));
+    engine::World world;
+    Tarvo::RegisterGameContent(world);
+    world.LoadSceneNow("SceneBoot");
+    engine::DesktopOptions desktop;
+    desktop.width = o.width;
+    desktop.height = o.height;
+    desktop.fullscreen = o.fullscreen;
+    desktop.screenshotPath = o.screenshot;
+    desktop.screenshotFrames = o.screenshot.empty() ? 0 : o.frames;
+    return engine::RunDesktop(world, desktop);
+#else
+    std::fprintf(stderr, "snoutfield: built without the desktop window; run with --headless\n");
+    return 1;
+#endif
+}

@@ -32,11 +32,13 @@ void NotificationSystem::Walk(bus_detail::HandlerList& list, const void* message
         }
     } depth(list);
 
+    // A reference to the table itself, not its slots: handlers may create objects meanwhile.
+    const engine::detail::HandleTable& handles = engine::detail::Handles();
     for (size_t i = list.entries.size(); i-- > 0;) {
         bus_detail::Entry& entry = list.entries[i];
         if (entry.dead) continue;
         std::shared_ptr<void> keep;
-        void* self = entry.Resolve(keep);
+        void* self = entry.Resolve(handles, keep);
         if (!self) {
             entry.dead = true;
             list.hasDead = true;

@@ -44,8 +44,8 @@ struct Entry {
     bool dead = false;
 
     // The subscriber, or null when it no longer exists. Fills `keep` for weak_ptr subscribers.
-    void* Resolve(std::shared_ptr<void>& keep) const {
-        if (generation != 0) return engine::detail::Handles().Resolve(index, generation);
+    void* Resolve(const engine::detail::HandleTable& p_handles, std::shared_ptr<void>& keep) const {
+        if (generation != 0) return p_handles.Resolve(index, generation);
         keep = weak.lock();
         return keep ? raw : nullptr;
     }

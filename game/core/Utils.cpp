@@ -1,18 +1,17 @@
 #include "game/core/Utils.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
 
+#include "engine/core/Clock.h"
+
 namespace Tarvo {
 namespace {
 
-int64_t NowUtcWholeSeconds() {
-    using namespace std::chrono;
-    return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
-}
+// The engine's wall clock: the system's, or simulated time in headless runs.
+int64_t NowUtcWholeSeconds() { return static_cast<int64_t>(std::floor(engine::clock::UtcNow())); }
 
 // The device's UTC offset at p_utc, in seconds (daylight saving included).
 int64_t UtcOffsetAt(int64_t p_utc) {
@@ -53,10 +52,7 @@ int32_t Utils::TimestampLocal() {
     return SaturateToInt32(utc + UtcOffsetAt(utc));
 }
 
-double Utils::TimestampDouble() {
-    using namespace std::chrono;
-    return duration<double>(system_clock::now().time_since_epoch()).count();
-}
+double Utils::TimestampDouble() { return engine::clock::UtcNow(); }
 
 DateTime Utils::LinuxEpochToDateTime(int32_t p_unixTime) {
     return DateTime{p_unixTime, DateTimeKind::Utc};

@@ -1,0 +1,48 @@
+#include "game/dog/FollowCamera.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/World.h"
+#include "game/dog/PlayerMove.h"
+#include "game/match/GameController.h"
+
+namespace Tarvo {
+
+void FollowCamera::SetTarget(PlayerMove* p_target) {
+    FollowCamera* self = Instance();
+    if (!self) return;
+    self->m_target = p_target;
+    if (p_target) self->transform().SetPosition(p_target->transform().Position() + self->m_offset * 2.0f);
+}
+
+engine::Vec3 FollowCamera::InertialFollow(engine::Vec3 p_aim, float p_dt, float p_speedFactor) {
+    // The share of the gap closed this frame. A zero time constant snaps; the clamp keeps a long
+    // frame from swinging the camera past its goal; a digging dog (factor 0) holds it still.
+    float t = smoothTime <= 0 ? 1.0f : std::clamp(p_dt * p_speedFactor / smoothTime, 0.0f, 1.0f);
+    engine::Vec3 c = transform().Position();
+    engine::Vec3 g = m_offset + p_aim;
+    _destination = c + (g - c) * t;
+    return _destination;
+}
+
+void FollowCamera::LateUpdate() {
+    PlayerMove* target = m_target.Get();
+    if (!target || GameController::State() == GameState::Menu) return;
+    float dt = engine::Time::DeltaTime();
+    engine::Vec3 aim = target->transform().Position() + target->Direction() * 5.0f;
+    transform().SetPosition(InertialFollow(aim, dt, target->CoefMove()));
+
+    engine::Quat goal = engine::Quat::Euler(m_angle.x, m_angle.y, m_angle.z);
+    engine::Quat cur = transform().LocalRotation();
+    float k = std::clamp(2.0f * dt, 0.0f, 1.0f);
+    // Blend along the shorter arc, then normalise.
+    float dot = cur.x * goal.x + cur.y * goal.y + cur.z * goal.z + cur.w * goal.w;
+    float s = dot < 0 ? -1.0f : 1.0f;
+    engine::Quat q{cur.x + (s * goal.x - cur.x) * k, cur.y + (s * goal.y - cur.y) * k,
+                   cur.z + (s * goal.z - cur.z) * k, cur.w + (s * goal.w - cur.w) * k};
+    float n = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+    if (n > 0) transform().SetLocalRotation({q.x / n, q.y / n, q.z / n, q.w / n});
+}
+
+}  // namespace Tarvo

@@ -1,0 +1,26 @@
+#include "game/dog/Player.h"
+
+#include <algorithm>
+
+namespace Tarvo {
+
+std::vector<Player*> Player::AllActivePlayers;
+
+void Player::SetNameAndSkin(int p_index, const SkinSetting* p_skin, const std::string& p_name, int p_glasses,
+                            int p_hat, int p_stripping) {
+    _index = p_index;
+    _skinSetting = p_skin;
+    _name = p_name;
+    _glasses = p_glasses;
+    _hat = p_hat;
+    _stripping = p_stripping;
+}
+
+void Player::Start() { AllActivePlayers.push_back(this); }
+
+void Player::OnDestroy() {
+    auto& all = AllActivePlayers;
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
+}  // namespace Tarvo

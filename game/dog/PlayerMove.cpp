@@ -1,0 +1,54 @@
+#include "game/dog/PlayerMove.h"
+
+#include <cmath>
+
+#include "engine/core/World.h"
+#include "game/dog/Player.h"
+#include "game/dog/PlayerInput.h"
+#include "game/match/GameController.h"
+#include "game/match/PlayerDetector.h"
+
+namespace Tarvo {
+
+void PlayerMove::Start() {
+    _coefSpeed = 1.0f;
+    NotificationSystem::Subscribe(this);
+}
+
+void PlayerMove::HandleEvent(const GameStateUpdateEvent&) {
+    if (GameController::State() != GameState::Started) return;
+    ScaleColliderForSkin();
+}
+
+void PlayerMove::Update() {
+    PlayerDetector* detector = m_playerDetector();
+    bool digging = detector && detector->Dig() > 0;
+    SetKinematic(digging);
+    _coefSpeed = digging ? 0.0f : (detector && detector->Near() ? 0.5f : 1.0f);
+
+    float dt = engine::Time::DeltaTime();
+    if (GameController::State() == GameState::Started && !digging) {
+        PlayerInput* input = m_playerInput();
+        engine::Vec3 wanted = input ? input->Direction() : engine::Vec3{};
+        Player* player = m_player();
+        float rate = (player && player->IsUser()) ? 10.0f : 5.0f;
+        _direction = engine::Vec3::Lerp(_direction, wanted, dt * rate);
+        _moveVector = _direction * m_speed * _coefSpeed * dt;
+        transform().SetPosition(transform().Position() + _moveVector);
+    }
+
+    if (_moveVector.Magnitude() > 0) {
+        if (!digging) {
+            float angle = 90.0f - std::atan2(_direction.z, _direction.x) * engine::kRadToDeg;
+            Facing().SetRotation(engine::Quat::Yaw(angle));
+        }
+        Orientation = _direction;
+    }
+}
+
+engine::Transform& PlayerMove::Facing() {
+    engine::GameObject* root = m_rootRotation.Get();
+    return root ? root->transform() : transform();
+}
+
+}  // namespace Tarvo

@@ -1,0 +1,293 @@
+#include "game/match/GameController.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "game/core/Utils.h"
+#include "game/dog/Player.h"
+#include "game/dog/PlayerInput.h"
+#include "game/dog/FollowCamera.h"
+#include "game/dog/PlayerMove.h"
+#include "game/dog/VirtualJoystick.h"
+#include "game/match/ArenaBuilder.h"
+#include "game/match/PlayerDetector.h"
+#include "game/match/TreasureController.h"
+#include "game/presentation/AudioSystem.h"
+#include "game/privacy/AnalyticsSystem.h"
+#include "game/progression/Game.h"
+
+namespace Tarvo {
+namespace {
+
+int Score(const Player* p) {
+    const PlayerDetector* d = p ? p->m_playerDetector() : nullptr;
+    return d ? d->Score() : 0;
+}
+int LastDig(const Player* p) {
+    const PlayerDetector* d = p ? p->m_playerDetector() : nullptr;
+    return d ? d->LastDigTS() : 0;
+}
+bool RanksBefore(const Player* a, const Player* b) {
+    int sa = Score(a), sb = Score(b);
+    if (sa != sb) return sa > sb;
+    int ta = LastDig(a), tb = LastDig(b);
+    if (ta != tb) return ta > tb;
+    return a->Index() < b->Index();
+}
+
+}  // namespace
+
+// --- static accessors --------------------------------------------------------------------------
+
+GameState GameController::State() { return Instance() ? Instance()->_gameState : GameState::Menu; }
+bool GameController::IsGameStarted() {
+    GameState s = State();
+    return Instance() && (s == GameState::Started || s == GameState::GameOver);
+}
+bool GameController::IsGameOver() { return Instance() && State() == GameState::GameOver; }
+Player* GameController::UserPlayer() { return Instance() ? Instance()->m_player.Get() : nullptr; }
+const std::vector<engine::Ref<Player>>* GameController::Opponents() {
+    return Instance() ? &Instance()->m_opponents : nullptr;
+}
+int GameController::PreviousLevel() { return Instance() ? Instance()->_previousLevel : 0; }
+int GameController::PreviousXp() { return Instance() ? Instance()->_previousXp : 0; }
+float GameController::AreaSize() { return static_cast<float>(Instance()->_areaSize); }
+float GameController::Offset() { return static_cast<float>(Instance()->m_offset); }
+float GameController::TimeRemaining() { return Instance()->_timeCurrent; }
+
+void GameController::SortPlayers() {
+    auto& all = Player::AllActivePlayers;
+    std::stable_sort(all.begin(), all.end(), RanksBefore);
+}
+
+Player* GameController::GetOrdinalPlayer(int p_position) {
+    SortPlayers();
+    if (p_position < 0 || p_position >= static_cast<int>(Player::AllActivePlayers.size())) return nullptr;
+    return Player::AllActivePlayers[p_position];
+}
+
+bool GameController::IsFirstPlayer(const Player* p_player) {
+    if (!p_player) return false;
+    SortPlayers();
+    bool userAtGameOver = State() == GameState::GameOver && p_player == UserPlayer();
+    if (Score(p_player) <= 0 && !userAtGameOver) return false;
+    return !Player::AllActivePlayers.empty() && Player::AllActivePlayers.front() == p_player;
+}
+
+int GameController::DiffFirst(const Player* p_player) {
+    int best = 0;
+    if (Instance()) {
+        best = std::max(best, Score(Instance()->m_player.Get()));
+        for (auto& o : Instance()->m_opponents) best = std::max(best, Score(o.Get()));
+    }
+    return best - Score(p_player);
+}
+
+// --- lifecycle ---------------------------------------------------------------------------------
+
+void GameController::Awake() {
+    engine::Time::SetTargetFrameRate(60);
+    Player::AllActivePlayers.clear();
+    s_instance = this;
+    NotificationSystem::Subscribe(this);
+
+    const GameData& data = Game::Data();
+    const int matchCount = Game::User().m_gameCount;
+    if (!data.m_environments.empty())
+        _environment = data.m_environments[static_cast<size_t>(matchCount) % data.m_environments.size()];
+    if (!data.m_levels.empty())
+        _level = data.m_levels[std::min<size_t>(static_cast<size_t>(std::max(matchCount, 0)), data.m_levels.size() - 1)];
+
+    if (!_level.m_levelObject.empty()) {
+        if (const engine::Template* t = gameObject().world().FindTemplate(_level.m_levelObject))
+            gameObject().world().Instantiate(*t);
+    }
+    _areaSize = _level.m_areaSize;
+    m_groundTexture = _environment.m_groundTexture;
+    _time = matchCount < 2 ? 30.0f : 40.0f;
+    // A clock shown before the start reads the full time, not 0.
+    _timeCurrent = _time;
+
+    const engine::Vec3 limits[4] = {{-static_cast<float>(_areaSize), 0, 0},
+                                    {static_cast<float>(_areaSize), 0, 0},
+                                    {0, 0, static_cast<float>(_areaSize)},
+                                    {0, 0, -static_cast<float>(_areaSize)}};
+    for (size_t i = 0; i < m_limit.size() && i < 4; ++i)
+        if (engine::GameObject* marker = m_limit[i].Get()) marker->transform().SetPosition(limits[i]);
+
+    for (int i = static_cast<int>(m_opponents.size()) - 1; i >= 0; --i) {
+        if (static_cast<float>(i) >= _level.m_opponentNumber) {
+            if (Player* p = m_opponents[i].Get()) engine::Destroy(p->gameObject());
+            m_opponents.erase(m_opponents.begin() + i);
+        }
+    }
+}
+
+void GameController::Start() {
+    AudioSystem::StopMusic();
+    if (Player* user = m_player.Get()) {
+        VirtualJoystick::SetPlayerInput(user->m_playerInput());
+        FollowCamera::SetTarget(user->m_playerMove());
+    }
+}
+
+void GameController::OnDestroy() {}
+
+void GameController::SetState(GameState p_state) {
+    _gameState = p_state;
+    NotificationSystem::Publish(GameStateUpdateEvent{});
+}
+
+// --- starting ----------------------------------------------------------------------------------
+
+void GameController::StartGameCounter() {
+    if (_gameState != GameState::Menu) return;
+    if (const SkinSetting* skin = Game::User().SkinSelected()) AudioSystem::PlaySFX(skin->BarkingSound());
+    InitLevel();
+    InitPlayers();
+    GameLoaded();
+}
+
+void GameController::ForceStartGame() {
+    GameController* self = Instance();
+    if (!self || self->_gameState != GameState::Menu) return;
+    self->InitLevel();
+    self->InitPlayers();
+    if (Game::User().m_gameCount == 0) {
+        self->GameLoaded();
+    } else {
+        self->SetState(GameState::Loading);
+        self->Invoke(2.0f, [self] { self->GameLoaded(); });
+    }
+}
+
+void GameController::GameLoaded() {
+    UserData& user = Game::User();
+    _previousLevel = user.m_level;
+    _previousXp = user.m_xp;
+    SetState(GameState::Starting);
+    if (user.m_gameCount != 0)
+        Invoke(2.0f, [this] { StartGame(); });
+    else
+        StartGame();
+}
+
+void GameController::StartGame() {
+    if (_gameState != GameState::Starting) return;
+    const int matchCount = Game::User().m_gameCount;
+    AudioSystem::PlayMusic("Music");
+    AnalyticsSystem::NewProgressionEvent(ProgressionStatus::Start, "Level " + std::to_string(matchCount));
+    if (matchCount == 0) AnalyticsSystem::NewDesignEvent("Tutorial:Step1:Start");
+    if (matchCount == 1) AnalyticsSystem::NewDesignEvent("Tutorial:Step2:Start");
+    _timeCurrent = _time;
+    SetState(GameState::Started);
+}
+
+void GameController::InitLevel() {
+    const int matchCount = Game::User().m_gameCount;
+    TreasureController::SetNumber(matchCount < 2 ? 3 : 5);
+    BuildFence(_environment, _areaSize, m_areaObjectSize);
+    _decorationCount = ScatterDecorations(_environment, _areaSize, m_offset, matchCount, m_layerObstacle);
+}
+
+void GameController::InitPlayers() {
+    UserData& user = Game::User();
+    const GameData& data = Game::Data();
+    const SkinSetting* selected = user.SkinSelected();
+    if (Player* p = m_player.Get(); p && selected) {
+        p->SetNameAndSkin(0, selected, user.Name(*selected), user.GlassesSelected(*selected),
+                          user.HatSelected(*selected), user.StrippingSelected(*selected));
+    }
+
+    std::vector<const SkinSetting*> pool;
+    for (const SkinSetting& s : data.m_skins)
+        if (&s != selected) pool.push_back(&s);
+    Utils::Shuffle(pool);
+
+    const int matchCount = user.m_gameCount;
+    for (size_t i = 0; i < m_opponents.size(); ++i) {
+        Player* opponent = m_opponents[i].Get();
+        if (!opponent) continue;
+        // The catalogue may hold fewer skins than there are dogs: refill the pool (repeats allowed)
+        // rather than draw from an empty list.
+        if (pool.empty()) {
+            for (const SkinSetting& s : data.m_skins)
+                if (&s != selected) pool.push_back(&s);
+            if (pool.empty() && selected) pool.push_back(selected);
+        }
+        size_t skinIndex = static_cast<size_t>(engine::Random::Range(0, static_cast<int>(pool.size())));
+        const SkinSetting* skin = pool.empty() ? nullptr : pool[skinIndex];
+
+        int hat = 0;
+        if (matchCount >= 2 && engine::Random::Range(0, 2) == 1 && !data.m_hats.empty())
+            hat = data.m_hats[engine::Random::Range(0, static_cast<int>(data.m_hats.size()))].m_id;
+        int glasses = 0;
+        if (matchCount >= 2 && engine::Random::Range(0, 2) == 1 && !data.m_glasses.empty())
+            glasses = data.m_glasses[engine::Random::Range(0, static_cast<int>(data.m_glasses.size()))].m_id;
+
+        const auto& names = data.m_opponents.m_opponents;
+        std::string name;
+        if (!names.empty())
+            name = names[engine::Random::Range(0, static_cast<int>(names.size()))].m_name;
+        else if (skin)
+            name = skin->m_defaultName;
+
+        opponent->SetNameAndSkin(static_cast<int>(i) + 1, skin, name, glasses, hat, 0);
+        if (!pool.empty()) pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(skinIndex));
+    }
+}
+
+// --- during the match --------------------------------------------------------------------------
+
+void GameController::Update() {
+    if (_gameState != GameState::Started) return;
+    if (Player* user = m_player.Get()) AudioSystem::SetPosition(user->transform().Position());
+    if (Game::User().m_gameCount <= 0) return;
+    _timeCurrent -= engine::Time::DeltaTime();
+    if (_timeCurrent <= 0.25f) TriggerFxEnd();
+    if (_timeCurrent <= 0) GameOver();
+}
+
+void GameController::TriggerFxEnd() {
+    for (auto& fx : m_fxEnd)
+        if (engine::GameObject* o = fx.Get()) o->SetActive(true);
+}
+
+void GameController::HandleEvent(const CollectEvent&) {
+    if (Game::User().m_gameCount == 0) Invoke(1.0f, [this] { GameOver(); });
+}
+
+void GameController::GameOver() {
+    // Only a running match ends: a second end call (two tutorial finds within a second) must not
+    // book the match twice.
+    if (_gameState != GameState::Started) return;
+    UserData& user = Game::User();
+    const int matchCount = user.m_gameCount;
+    AudioSystem::StopMusic();
+    AudioSystem::PlaySFX("GameOver");
+    if (matchCount == 0) {
+        if (engine::GameObject* t = m_tutoEnd.Get()) t->SetActive(true);
+        TriggerFxEnd();
+        Game::m_forceStartGame = true;
+        AnalyticsSystem::NewDesignEvent("Tutorial:Step1:Complete");
+    } else if (matchCount == 1) {
+        AnalyticsSystem::NewDesignEvent("Tutorial:Step2:Complete");
+    }
+    user.m_gameWithoutGift += 1;
+    user.m_gameCount += 1;
+    Player* me = m_player.Get();
+    int score = Score(me);
+    user.AddXP(score);
+    user.AddXP(score);
+
+    bool win = IsFirstPlayer(me);
+    user.m_coefDifficulty = std::clamp(user.m_coefDifficulty + (win ? 0.2f : -0.5f), 0.0f, 1.0f);
+    AnalyticsSystem::NewProgressionEvent(win ? ProgressionStatus::Complete : ProgressionStatus::Fail,
+                                         "Level " + std::to_string(user.m_gameCount), score);
+    Game::SaveUser();
+    SetState(GameState::GameOver);
+}
+
+}  // namespace Tarvo

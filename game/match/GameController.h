@@ -1,0 +1,96 @@
+// GameController runs one match: picks the level and the environment for the profile's progress,
+// has the arena built and the dogs dressed, walks the match through its states, counts the clock
+// down and books the result into the profile. One lives in each load of "SceneGame".
+//
+// States: Menu -> (Loading) -> Starting -> Started -> GameOver. GameStateUpdateEvent follows
+// every change. Starting twice and booking twice are refused: the start entries act only in Menu,
+// GameOver only in Started, so each match is announced Started and booked exactly once.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "game/core/Events.h"
+#include "game/match/GameData.h"
+#include "game/match/GameState.h"
+
+namespace Tarvo {
+
+class Player;
+
+class GameController : public engine::Component {
+public:
+    // Static accessors; the ones that tolerate a missing controller answer Menu / false / null / 0.
+    static GameController* Instance() { return s_instance.Get(); }
+    static GameState State();
+    static bool IsGameStarted();
+    static bool IsGameOver();
+    static Player* UserPlayer();
+    static const std::vector<engine::Ref<Player>>* Opponents();
+    static int PreviousLevel();
+    static int PreviousXp();
+    // These need a live controller.
+    static float AreaSize();
+    static float Offset();
+    static float TimeRemaining();
+
+    // Ranking: higher score, then later last dig, then lower index. Null for a position at or past
+    // the number of active dogs.
+    static Player* GetOrdinalPlayer(int p_position);
+    static bool IsFirstPlayer(const Player* p_player);
+    static int DiffFirst(const Player* p_player);
+    // Sorts `Player::AllActivePlayers` in place by the ranking order.
+    static void SortPlayers();
+
+    static void ForceStartGame();
+
+    void StartGameCounter();
+    void GameLoaded();
+    void StartGame();
+    void GameOver();
+    void TriggerFxEnd();
+    void HandleEvent(const CollectEvent& p_event);
+
+    // Scene values.
+    uint32_t m_layerObstacle = 0;
+    engine::Ref<Player> m_player;
+    std::vector<engine::Ref<Player>> m_opponents;
+    std::vector<engine::Ref<engine::GameObject>> m_fxEnd;
+    engine::Ref<engine::GameObject> m_tutoEnd;
+    std::vector<engine::Ref<engine::GameObject>> m_limit;
+    int m_areaObjectSize = 4;
+    int m_offset = 2;
+    std::string m_groundTexture;  // the ground material's main texture, set from the environment
+
+    // Read-only views for the simulation report and the HUD.
+    [[nodiscard]] const Environment& CurrentEnvironment() const { return _environment; }
+    [[nodiscard]] const LevelData& CurrentLevel() const { return _level; }
+    [[nodiscard]] float MatchTime() const { return _time; }
+    [[nodiscard]] int DecorationCount() const { return _decorationCount; }
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void SetState(GameState p_state);
+    void InitLevel();
+    void InitPlayers();
+
+    static inline engine::Ref<GameController> s_instance;
+
+    float _time = 30;         // seconds
+    float _timeCurrent = 30;  // seconds left
+    GameState _gameState = GameState::Menu;
+    Environment _environment;
+    LevelData _level;
+    int _areaSize = 20;
+    int _previousLevel = 0;
+    int _previousXp = 0;
+    int _decorationCount = 0;
+};
+
+}  // namespace Tarvo

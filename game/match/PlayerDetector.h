@@ -1,0 +1,57 @@
+// PlayerDetector: a dog's nose. Each frame of a match it senses the buried treasures within the
+// radar's range and cone (three strengths), digs up a sensed treasure closer than the dig distance,
+// decides what it was, scores it and announces the find with CollectEvent.
+#pragma once
+
+#include <functional>
+
+#include "engine/core/Ref.h"
+#include "engine/math/Vec.h"
+#include "game/dog/PlayerBase.h"
+#include "game/match/TreasureController.h"
+
+namespace Tarvo {
+
+class PlayerDetector : public PlayerBase {
+public:
+    static constexpr float kDigTime = 1.5f;  // seconds a dig keeps the dog busy
+
+    engine::Ref<engine::GameObject> m_detector;  // the sensing point (nose); the dog itself without one
+
+    [[nodiscard]] int LastDigTS() const { return _lastDigTS; }
+    [[nodiscard]] engine::Vec3 TreasurePos() const { return _treasurePos; }
+    [[nodiscard]] int Score() const { return _score; }
+    [[nodiscard]] bool Near() const { return _near; }
+    [[nodiscard]] bool NearDistance() const { return _nearDistance; }
+    [[nodiscard]] float Dig() const { return _dig; }
+    [[nodiscard]] int NearType() const { return _nearType; }
+    [[nodiscard]] int DigCount() const { return _digCount; }
+
+    // Feedback hooks for the presentation layer (sounds, haptics, the radar indicator).
+    std::function<void()> onDig;
+    std::function<void(int p_level)> onSmelling;  // level > 0 starts the sniff loop, 0 stops it
+    std::function<void(int p_level)> onPulse;     // a haptic radar pulse of the user's dog
+    std::function<void(int p_level)> onRadar;     // the radar indicator's level, every frame
+
+protected:
+    void Update() override;
+
+private:
+    friend struct PlayerDetectorTestAccess;
+    void Detect(float p_dt);
+    TreasureType ChooseType();
+    [[nodiscard]] engine::Vec3 NosePosition() const;
+    [[nodiscard]] engine::Vec3 Forward() const;
+
+    float _detectorTime = 0;
+    bool _near = false;
+    bool _nearDistance = false;
+    float _dig = 0;
+    int _score = 0;
+    int _lastDigTS = 0;
+    int _nearType = 0;
+    engine::Vec3 _treasurePos;
+    int _digCount = 0;
+};
+
+}  // namespace Tarvo

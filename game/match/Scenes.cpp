@@ -1,0 +1,116 @@
+#include "game/match/Scenes.h"
+
+#include "engine/render/Shape2D.h"
+#include "game/dog/FollowCamera.h"
+#include "game/dog/Player.h"
+#include "game/dog/PlayerInput.h"
+#include "game/dog/PlayerMove.h"
+#include "game/dog/ScriptedPilot.h"
+#include "game/dog/VirtualJoystick.h"
+#include "game/match/ArenaTemplates.h"
+#include "game/match/GameController.h"
+#include "game/match/Layers.h"
+#include "game/match/MatchStarter.h"
+#include "game/match/PlayerDetector.h"
+#include "game/match/TreasureController.h"
+#include "game/privacy/AnalyticsSystem.h"
+#include "game/progression/Game.h"
+
+namespace Tarvo {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Shape2D;
+
+GameObject& BuildDog() {
+    GameObject& dog = GameObject::Create("Dog");
+    dog.SetLayer(kLayerDog);
+    dog.AddComponent<Player>();
+    dog.AddComponent<PlayerInput>();
+    dog.AddComponent<PlayerMove>();
+    dog.AddComponent<PlayerDetector>();
+    dog.AddComponent<Shape2D>(Shape2D::Kind::Circle, Color::FromHex(0xC98B4F), engine::Vec2{1.6f, 1.6f}, 10);
+    // The nose marks the facing in the top-down view.
+    GameObject& nose = GameObject::Create("Nose");
+    nose.transform().SetParent(&dog.transform(), false);
+    nose.transform().SetLocalPosition({0, 0, 0.8f});
+    nose.AddComponent<Shape2D>(Shape2D::Kind::Circle, Color::FromHex(0x2B2B2B), engine::Vec2{0.5f, 0.5f}, 11);
+    dog.GetComponent<PlayerDetector>()->m_detector = &nose;
+    return dog;
+}
+
+GameObject& BuildTreasure() {
+    GameObject& t = GameObject::Create("Treasure");
+    t.SetLayer(kLayerTreasure);
+    t.AddComponent<Shape2D>(Shape2D::Kind::Circle, Color::FromHex(0x8A6A3B, 0.55f), engine::Vec2{1.2f, 1.2f}, 2);
+    return t;
+}
+
+GameObject& BuildHole() {
+    GameObject& h = GameObject::Create("Hole");
+    h.AddComponent<Shape2D>(Shape2D::Kind::Circle, Color::FromHex(0x4A3420), engine::Vec2{1.4f, 1.4f}, 1);
+    h.AddComponent<HoleDisplay>();
+    return h;
+}
+
+// Keeps the dogs' colours in the top-down view in step with their skins.
+class DogColour : public engine::Component {
+protected:
+    void Update() override {
+        auto* player = GetComponent<Player>();
+        auto* shape = GetComponent<Shape2D>();
+        if (player && shape && player->GetSkinSetting()) shape->m_color = player->GetColor();
+    }
+};
+
+void BuildSceneGame(const SceneOptions& p_options) {
+    GameObject& camera = GameObject::Create("Camera");
+    camera.AddComponent<FollowCamera>();
+
+    GameObject& joystick = GameObject::Create("Joystick");
+    joystick.AddComponent<VirtualJoystick>();
+
+    GameObject& field = GameObject::Create("TreasureField");
+    auto& treasures = field.AddComponent<TreasureController>();
+    treasures.layerMaskObstacle = kMaskObstacle;
+
+    engine::World& world = engine::World::Current();
+    auto dogAt = [&](engine::Vec3 pos, float yaw) -> Player& {
+        GameObject& dog = world.Instantiate(*world.FindTemplate("Dog"), pos, engine::Quat::Yaw(yaw));
+        dog.AddComponent<DogColour>();
+        return *dog.GetComponent<Player>();
+    };
+    Player& user = dogAt({0, 0, -4}, 0);
+    if (p_options.scriptedPilot) user.gameObject().AddComponent<ScriptedPilot>();
+    const engine::Vec3 slots[kOpponentSlots] = {{-6, 0, 2}, {6, 0, 2}, {-3, 0, 7}, {3, 0, 7}};
+
+    GameObject& controllerObject = GameObject::Create("GameController");
+    auto& controller = controllerObject.AddComponent<GameController>();
+    controller.m_layerObstacle = kMaskObstacle;
+    controller.m_player = &user;
+    for (int i = 0; i < kOpponentSlots; ++i) controller.m_opponents.emplace_back(&dogAt(slots[i], 180));
+
+    GameObject& flow = GameObject::Create("MatchFlow");
+    flow.AddComponent<MatchStarter>().m_autoStart = p_options.autoStart;
+}
+
+void BuildSceneBoot() {
+    GameObject& root = GameObject::Create("Game");
+    root.AddComponent<Game>();
+    root.AddComponent<AnalyticsSystem>();
+    engine::World::Current().LoadScene("SceneGame");
+}
+
+}  // namespace
+
+void RegisterGameContent(engine::World& p_world, const SceneOptions& p_options) {
+    RegisterArenaTemplates(p_world);
+    p_world.RegisterTemplate({"Dog", [] () -> GameObject& { return BuildDog(); }});
+    p_world.RegisterTemplate({"Treasure", [] () -> GameObject& { return BuildTreasure(); }});
+    p_world.RegisterTemplate({"Hole", [] () -> GameObject& { return BuildHole(); }});
+    p_world.RegisterScene("SceneBoot", BuildSceneBoot);
+    p_world.RegisterScene("SceneGame", [p_options] { BuildSceneGame(p_options); });
+}
+
+}  // namespace Tarvo

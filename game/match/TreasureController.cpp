@@ -1,0 +1,97 @@
+#include "game/match/TreasureController.h"
+
+#include "engine/core/Random.h"
+#include "game/core/Events.h"
+#include "game/match/GameController.h"
+
+namespace Tarvo {
+namespace {
+const std::vector<engine::Ref<engine::GameObject>> kNoTreasures;
+TreasureController& Live() { return *TreasureController::Instance(); }
+
+bool ObstacleNear(engine::Vec3, float, uint32_t) { return false; }
+}  // namespace
+
+const std::vector<engine::Ref<engine::GameObject>>& TreasureController::List() {
+    return Instance() ? Live()._objectSpawned : kNoTreasures;
+}
+float TreasureController::DetectorMaxDistance() { return Live().m_detectorMaxDistance; }
+float TreasureController::DetectorMidDistance() { return Live().m_detectorMidDistance; }
+float TreasureController::DetectorMinDistance() { return Live().m_detectorMinDistance; }
+float TreasureController::DigDistance() { return Live().m_digDistance; }
+float TreasureController::DetectorMaxAngle() { return Live().m_detectorMaxAngle; }
+float TreasureController::DetectorMidAngle() { return Live().m_detectorMidAngle; }
+float TreasureController::DetectorMinAngle() { return Live().m_detectorMinAngle; }
+const engine::Curve& TreasureController::DetectorFrequency() { return Live().m_detectorFrequency; }
+
+void TreasureController::SetNumber(int p_number) {
+    if (Instance()) Live()._number = p_number;
+}
+
+void TreasureController::Awake() {
+    s_instance = this;
+    _objectSpawned.clear();
+}
+
+void TreasureController::Start() {
+    for (int i = 0; i < _number; ++i) Spawn();
+    NotificationSystem::Publish(TreasureInitEvent{});
+}
+
+void TreasureController::Update() {
+    if (GameController::IsGameStarted() && _counter < _number) Spawn();
+}
+
+bool TreasureController::ChooseSpot(engine::Vec3& p_out) {
+    float half = GameController::AreaSize() - GameController::Offset();
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        float x = engine::Random::Range(-half, half);
+        float z = engine::Random::Range(-half, half);
+        _pos = {x, 0, z};
+        if (!ObstacleNear(_pos, 4.0f, layerMaskObstacle)) {
+            p_out = _pos;
+            return true;
+        }
+    }
+    return false;
+}
+
+void TreasureController::Spawn() {
+    engine::Vec3 spot;
+    if (!ChooseSpot(spot)) return;
+    engine::World& world = gameObject().world();
+    const engine::Template* t = world.FindTemplate(m_treasure);
+    engine::GameObject& treasure = t ? world.Instantiate(*t, spot) : engine::GameObject::Create(m_treasure);
+    treasure.transform().SetPosition(spot);
+    _objectSpawned.emplace_back(treasure);
+    ++_counter;
+}
+
+void TreasureController::Find(int p_index, engine::Vec3 p_position, TreasureType p_type) {
+    TreasureController* self = Instance();
+    if (!self || p_index < 0 || p_index >= static_cast<int>(self->_objectSpawned.size())) return;
+    engine::World& world = self->gameObject().world();
+    const engine::Template* t = world.FindTemplate(self->m_hole);
+    engine::GameObject& hole = t ? world.Instantiate(*t, p_position) : engine::GameObject::Create(self->m_hole);
+    hole.transform().SetPosition(p_position);
+    HoleDisplay* display = hole.GetComponent<HoleDisplay>();
+    if (!display) display = &hole.AddComponent<HoleDisplay>();
+    display->SetTreasureType(p_type);
+
+    if (engine::GameObject* treasure = self->_objectSpawned[p_index].Get()) engine::Destroy(*treasure);
+    self->_objectSpawned.erase(self->_objectSpawned.begin() + p_index);
+    --self->_counter;
+}
+
+void HoleDisplay::SetTreasureType(TreasureType p_type) {
+    _treasureType = p_type;
+    bool gold = p_type == TreasureType::GoldBone;
+    _label = gold ? "+3" : "+1";
+    _labelSize = gold ? 20 : 12;
+}
+
+void HoleDisplay::Start() {
+    transform().SetRotation(engine::Quat::Yaw(engine::Random::Range(0.0f, 360.0f)));
+}
+
+}  // namespace Tarvo

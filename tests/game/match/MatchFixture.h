@@ -1,0 +1,81 @@
+// Whole-scene fixture: a fresh world with the game's scenes, a chosen match count, and a headless
+// clock. Tests drive it frame by frame.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/input/Input.h"
+#include "game/core/Events.h"
+#include "game/dog/Player.h"
+#include "game/match/GameController.h"
+#include "game/match/GameDataDefaults.h"
+#include "game/match/PlayerDetector.h"
+#include "game/match/Scenes.h"
+#include "game/progression/Game.h"
+
+namespace Tarvo {
+
+struct PlayerDetectorTestAccess {
+    static void SetScore(Player& p, int score, int lastDig) {
+        PlayerDetector* d = p.m_playerDetector();
+        d->_score = score;
+        d->_lastDigTS = lastDig;
+    }
+};
+
+struct StateLog {
+    std::vector<GameState> states;
+    void HandleEvent(const GameStateUpdateEvent&) { states.push_back(GameController::State()); }
+};
+
+class MatchFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Random::InitState(7);
+        engine::clock::UseSimulatedTime(1.8e9);
+        engine::Input::Reset();
+        dir = std::filesystem::temp_directory_path() /
+              ("snout-match-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        Game::SetStorageDir(dir.string());
+        Game::SetData(BuiltInGameData());
+        Game::User() = UserData{};
+        Game::m_forceStartGame = false;
+        world = std::make_unique<engine::World>();
+        backend = std::make_unique<engine::HeadlessBackend>(*world);
+        log = std::make_shared<StateLog>();
+        NotificationSystem::Subscribe(log);
+    }
+    void TearDown() override {
+        backend.reset();
+        world.reset();
+        engine::clock::UseSystemTime();
+        std::filesystem::remove_all(dir);
+    }
+
+    // Loads the game scene for the given match count and runs its first frame.
+    void LoadMatch(int matchCount, SceneOptions options = {}) {
+        Game::User().m_gameCount = matchCount;
+        RegisterGameContent(*world, options);
+        world->LoadSceneNow("SceneGame");
+        backend->Step(1);
+    }
+    void Seconds(float s) { backend->Step(static_cast<int>(s * 60.0f + 0.5f)); }
+
+    std::filesystem::path dir;
+    std::unique_ptr<engine::World> world;
+    std::unique_ptr<engine::HeadlessBackend> backend;
+    std::shared_ptr<StateLog> log;
+};
+
+}  // namespace Tarvo
