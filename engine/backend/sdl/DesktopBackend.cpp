@@ -1,0 +1,394 @@
+#include "engine/backend/sdl/DesktopBackend.h"
+
+#include <GLES3/gl3.h>
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/backend/sdl/Canvas2DPass.h"
+#include "engine/backend/sdl/GlContext.h"
+#include "engine/backend/sdl/Screenshot.h"
+#include "engine/core/Log.h"
+#include "engine/device/Device.h"
+#include "engine/input/Input.h"
+#include "engine/render/RenderPass.h"
+
+namespace engine {
+namespace {
+
+uint64_t g_glGeneration = 0;
+
+constexpr float kScreenshotDelta = 1.0f / 60.0f;
+
+bool EnvSet(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
+bool MapKey(SDL_Scancode code, Key& key) {
+    switch (code) {
+        case SDL_SCANCODE_W:
+            key = Key::W;
+            return true;
+        case SDL_SCANCODE_A:
+            key = Key::A;
+            return true;
+        case SDL_SCANCODE_S:
+            key = Key::S;
+            return true;
+        case SDL_SCANCODE_D:
+            key = Key::D;
+            return true;
+        case SDL_SCANCODE_UP:
+            key = Key::Up;
+            return true;
+        case SDL_SCANCODE_DOWN:
+            key = Key::Down;
+            return true;
+        case SDL_SCANCODE_LEFT:
+            key = Key::Left;
+            return true;
+        case SDL_SCANCODE_RIGHT:
+            key = Key::Right;
+            return true;
+        case SDL_SCANCODE_ESCAPE:
+            key = Key::Escape;
+            return true;
+        case SDL_SCANCODE_SPACE:
+            key = Key::Space;
+            return true;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER:
+            key = Key::Enter;
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Every active render pass of the world, by Order (registration order among equals).
+// World::GetSubsystems, when the World offers it, yields all of them; otherwise only the first.
+template <class W>
+void CollectPasses(const W& world, std::vector<RenderPass*>& out) {
+    out.clear();
+    if constexpr (requires { world.template GetSubsystems<RenderPass>(out); }) {
+        world.template GetSubsystems<RenderPass>(out);
+    } else {
+        if (auto* pass = world.template GetSubsystem<RenderPass>()) out.push_back(pass);
+    }
+    std::erase_if(out, [](RenderPass* p) { return !p->Active(); });
+    for (size_t i = 1; i < out.size(); ++i) {  // stable, allocation-free
+        RenderPass* p = out[i];
+        size_t j = i;
+        for (; j > 0 && out[j - 1]->Order() > p->Order(); --j) out[j] = out[j - 1];
+        out[j] = p;
+    }
+}
+
+// Owns SDL, the window and the context for one run; tears them down in reverse on every path.
+class DesktopRun {
+public:
+    DesktopRun(World& world, const DesktopOptions& options)
+        : _world(world), _options(options), _fallback(&world) {}
+    ~DesktopRun() {
+        if (_context) {
+            _fallback.ReleaseGL();
+            SDL_GL_DeleteContext(_context);
+        }
+        if (_controller) SDL_GameControllerClose(_controller);
+        if (_window) SDL_DestroyWindow(_window);
+        if (_sdl) SDL_Quit();
+    }
+
+    int Run();
+
+private:
+    bool Open();
+    void UpdateDrawableSize();
+    void HandleEvent(const SDL_Event& e);
+    void SetPointerFromWindow(bool down, int x, int y);
+    void OpenFirstController();
+    void RenderFrame();
+    void Pace();
+
+    World& _world;
+    const DesktopOptions& _options;
+    bool _sdl = false;
+    SDL_Window* _window = nullptr;
+    SDL_GLContext _context = nullptr;
+    SDL_GameController* _controller = nullptr;
+    SDL_JoystickID _controllerId = -1;
+    bool _running = true;
+    bool _screenshot = false;
+    bool _mouseDown = false;
+    SDL_FingerID _finger = 0;
+    bool _fingerDown = false;
+    uint64_t _nextFrame = 0;  // performance-counter ticks
+    int _drawW = 0, _drawH = 0;
+    int _winW = 0, _winH = 0;
+    Canvas2DPass _fallback;
+    std::vector<RenderPass*> _passes;
+    std::vector<unsigned char> _pixels;
+};
+
+bool DesktopRun::Open() {
+    // Touch and mouse stay apart: the backend merges them into one pointer itself.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        Log(std::string("Window: no video driver (") + SDL_GetError() + ")");
+        return false;
+    }
+    _sdl = true;
+    // A missing controller subsystem only means no gamepad.
+    if (!_screenshot) SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (_options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    int w = std::max(1, _options.width), h = std::max(1, _options.height);
+    _window =
+        SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!_window) {
+        Log(std::string("Window: cannot open a window (") + SDL_GetError() + ")");
+        return false;
+    }
+    _context = SDL_GL_CreateContext(_window);
+    if (!_context) {
+        Log(std::string("Window: no OpenGL ES 3 context (") + SDL_GetError() + ")");
+        return false;
+    }
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (!version || std::strncmp(version, "OpenGL ES 3", 11) != 0) {
+        Log(std::string("Window: no OpenGL ES 3 context (got ") + (version ? version : "nothing") + ")");
+        return false;
+    }
+    ++g_glGeneration;
+    SDL_GL_SetSwapInterval(0);  // we pace ourselves
+
+    Device::SetPlatform(Platform::Desktop);
+    float ddpi = 0;
+    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(_window), &ddpi, nullptr, nullptr) == 0)
+        Device::SetDpi(ddpi);
+    UpdateDrawableSize();
+    OpenFirstController();
+    return true;
+}
+
+void DesktopRun::UpdateDrawableSize() {
+    SDL_GL_GetDrawableSize(_window, &_drawW, &_drawH);
+    SDL_GetWindowSize(_window, &_winW, &_winH);
+    if (Device::ScreenWidth() != _drawW || Device::ScreenHeight() != _drawH)
+        Device::SetScreenSize(_drawW, _drawH);
+}
+
+// Window coordinates (origin top-left, screen units) to drawable pixels with y up.
+void DesktopRun::SetPointerFromWindow(bool down, int x, int y) {
+    float sx = _winW > 0 ? static_cast<float>(_drawW) / _winW : 1.0f;
+    float sy = _winH > 0 ? static_cast<float>(_drawH) / _winH : 1.0f;
+    Input::SetPointer(down, {x * sx, _drawH - y * sy});
+}
+
+void DesktopRun::OpenFirstController() {
+    if (_controller || !SDL_WasInit(SDL_INIT_GAMECONTROLLER)) return;
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+        if (!SDL_IsGameController(i)) continue;
+        if ((_controller = SDL_GameControllerOpen(i))) {
+            _controllerId = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(_controller));
+            Input::SetGamepadConnected(true);
+            return;
+        }
+    }
+}
+
+void DesktopRun::HandleEvent(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT:
+            _running = false;
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_CLOSE:
+                    _running = false;
+                    break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESIZED:
+                    UpdateDrawableSize();
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    if (!_screenshot) _world.SetPaused(true);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    if (!_screenshot) _world.SetPaused(false);
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            if (!_screenshot) _world.SetPaused(true);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            if (!_screenshot) _world.SetPaused(false);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || _fingerDown)
+                break;
+            _mouseDown = e.type == SDL_MOUSEBUTTONDOWN;
+            SetPointerFromWindow(_mouseDown, e.button.x, e.button.y);
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID || _fingerDown) break;
+            SetPointerFromWindow(_mouseDown, e.motion.x, e.motion.y);
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            // The first finger down is the primary pointer until it lifts; others are ignored.
+            if (e.type == SDL_FINGERDOWN && !_fingerDown && !_mouseDown) {
+                _fingerDown = true;
+                _finger = e.tfinger.fingerId;
+            } else if (!_fingerDown || e.tfinger.fingerId != _finger) {
+                break;
+            }
+            bool down = e.type != SDL_FINGERUP;
+            Input::SetPointer(down, {e.tfinger.x * _drawW, (1.0f - e.tfinger.y) * _drawH});
+            if (!down) _fingerDown = false;
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            Key key;
+            if (MapKey(e.key.keysym.scancode, key)) Input::SetKey(key, e.type == SDL_KEYDOWN);
+            break;
+        }
+        case SDL_CONTROLLERDEVICEADDED:
+            OpenFirstController();
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (_controller && e.cdevice.which == _controllerId) {
+                SDL_GameControllerClose(_controller);
+                _controller = nullptr;
+                _controllerId = -1;
+                Input::SetGamepadConnected(false);
+                OpenFirstController();
+            }
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            if (_controller && e.caxis.which == _controllerId) {
+                float x = SDL_GameControllerGetAxis(_controller, SDL_CONTROLLER_AXIS_LEFTX) / 32767.0f;
+                float y = SDL_GameControllerGetAxis(_controller, SDL_CONTROLLER_AXIS_LEFTY) / 32767.0f;
+                Input::SetGamepadStick(
+                    {std::clamp(x, -1.0f, 1.0f), -std::clamp(y, -1.0f, 1.0f)});  // SDL's y is down
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void DesktopRun::RenderFrame() {
+    CollectPasses(_world, _passes);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, _drawW, _drawH);
+    if (_passes.empty()) {
+        _fallback.Render(_drawW, _drawH);
+    } else {
+        for (RenderPass* pass : _passes) {
+            pass->Render(_drawW, _drawH);
+            glBindFramebuffer(GL_FRAMEBUFFER,
+                              0);  // a pass that rendered to a texture must not steal the screen
+        }
+    }
+}
+
+// Frames are due on absolute deadlines, so sleeping in whole milliseconds still averages out to
+// the exact target rate; a frame that ran late restarts the schedule instead of rushing to catch up.
+void DesktopRun::Pace() {
+    int fps = _world.Time().targetFrameRate;
+    uint64_t now = SDL_GetPerformanceCounter();
+    if (fps <= 0) {
+        _nextFrame = now;
+        return;
+    }
+    uint64_t freq = SDL_GetPerformanceFrequency();
+    uint64_t frameTicks = freq / static_cast<uint64_t>(fps);
+    _nextFrame += frameTicks;
+    if (now > _nextFrame + frameTicks) _nextFrame = now;
+    if (now < _nextFrame) SDL_Delay(static_cast<Uint32>((_nextFrame - now) * 1000 / freq));
+}
+
+int DesktopRun::Run() {
+    _screenshot = !_options.screenshotPath.empty();
+    if (!Open()) return kDesktopNoWindow;
+    int framesLeft = _screenshot ? std::max(1, _options.screenshotFrames) : -1;
+    uint64_t freq = SDL_GetPerformanceFrequency();
+    uint64_t last = SDL_GetPerformanceCounter();
+    _nextFrame = last;
+    SDL_Event e;
+    while (_running) {
+        bool wasPaused = _world.Paused();
+        if (wasPaused && !_screenshot) {
+            // A paused app idles on its events instead of spinning.
+            if (SDL_WaitEventTimeout(&e, 100)) HandleEvent(e);
+        }
+        while (SDL_PollEvent(&e)) HandleEvent(e);
+        if (!_running) break;
+        UpdateDrawableSize();
+
+        float dt = kScreenshotDelta;
+        if (!_screenshot) {
+            uint64_t now = SDL_GetPerformanceCounter();
+            dt = std::min(kMaxFrameDelta, static_cast<float>(now - last) / static_cast<float>(freq));
+            last = now;
+            if (wasPaused && !_world.Paused()) dt = 0;  // time spent paused does not count
+        }
+        Input::BeginFrame();
+        _world.Step(dt);
+        RenderFrame();
+
+        if (_screenshot && --framesLeft == 0) {
+            ReadFramebuffer(_drawW, _drawH, _pixels);
+            SDL_GL_SwapWindow(_window);
+            if (!WritePng(_options.screenshotPath, _drawW, _drawH, _pixels)) {
+                Log("Window: cannot write screenshot " + _options.screenshotPath);
+                return kDesktopScreenshotFailed;
+            }
+            return kDesktopOk;
+        }
+        SDL_GL_SwapWindow(_window);
+        if (!_screenshot) Pace();
+    }
+    return kDesktopOk;
+}
+
+}  // namespace
+
+uint64_t GlContextGeneration() {
+    return g_glGeneration;
+}
+
+int RunDesktop(World& world, const DesktopOptions& options) {
+    DesktopRun run(world, options);
+    return run.Run();
+}
+
+bool DisplayAvailable() {
+    return EnvSet("SDL_VIDEODRIVER") || EnvSet("DISPLAY") || EnvSet("WAYLAND_DISPLAY");
+}
+
+}  // namespace engine

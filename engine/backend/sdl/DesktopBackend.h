@@ -1,0 +1,49 @@
+// The desktop backend: an SDL2 window with an OpenGL ES 3.0 context, the frame loop and the
+// events. It runs a World until the window closes.
+//
+// Each presented frame: events go into engine::Input (mouse and the first finger as the primary
+// pointer, keys, a game controller's left stick), then Input::BeginFrame, World::Step, then every
+// active RenderPass of the World, lowest Order() first; when none is active the backend draws the
+// top-down arena view itself (Canvas2DPass), so the arena is always visible. Losing window focus
+// pauses the World (World::SetPaused) as a phone pauses a backgrounded app; regaining it resumes.
+// Escape is only reported as a key: the game decides what it does.
+//
+// Pacing: the World's target frame rate (Time::TargetFrameRate()), vsync off, the thread sleeps the
+// rest of each frame; the measured delta is clamped to kMaxFrameDelta so a stall cannot make the
+// game jump. Screenshot mode instead steps a fixed 1/60 s per frame without sleeping, so the image
+// is the same on every run.
+#pragma once
+
+#include <string>
+
+#include "engine/core/World.h"
+
+namespace engine {
+
+inline constexpr float kMaxFrameDelta = 0.1f;  // seconds
+
+struct DesktopOptions {
+    int width = 540, height = 960;  // window size in screen coordinates
+    bool fullscreen = false;        // desktop-sized borderless fullscreen
+    std::string title = "Snoutfield";
+    // When set: render screenshotFrames frames (at least 1), write the last one as a PNG here and
+    // return.
+    std::string screenshotPath;
+    int screenshotFrames = 0;
+};
+
+// Result of RunDesktop: 0 when the window was closed (or the screenshot was written).
+enum DesktopResult : int {
+    kDesktopOk = 0,
+    kDesktopNoWindow = 1,  // no video driver, no window or no GL ES 3 context
+    kDesktopScreenshotFailed = 2,
+};
+
+// Runs `world` (made current for the run) in a window until it is closed. Every failure returns
+// its DesktopResult and logs one line starting "Window: ".
+int RunDesktop(World& world, const DesktopOptions& options = {});
+
+// Whether a window can be tried at all: SDL_VIDEODRIVER, DISPLAY or WAYLAND_DISPLAY is set.
+[[nodiscard]] bool DisplayAvailable();
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#include "engine/physics/Collider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+
+namespace engine {
+
+RigidBody* Collider::AttachedBody() const {
+    for (const Transform* t = &transform(); t; t = t->Parent())
+        if (auto* body = t->gameObject().GetComponent<RigidBody>(); body && body->Enabled()) return body;
+    return nullptr;
+}
+
+void Collider::OnEnable() {
+    Physics::Of(gameObject().world()).Register(*this);
+}
+
+void Collider::OnDisable() {
+    if (auto* physics = gameObject().world().GetSubsystem<PhysicsWorld>()) physics->Unregister(*this);
+}
+
+Vec3 Collider::WorldPoint(Vec3 p_local) const {
+    const Transform& t = transform();
+    return t.Position() + Quat::Yaw(t.Rotation().YawDegrees()) * Vec3::Scale(t.LossyScale(), p_local);
+}
+
+collision::Shape BoxCollider::WorldShape() const {
+    const Transform& t = transform();
+    Vec3 s = t.LossyScale();
+    return collision::Shape::Box(WorldPoint(m_center), Vec3::Scale(s, m_size) * 0.5f,
+                                 t.Rotation().YawDegrees());
+}
+
+collision::Shape SphereCollider::WorldShape() const {
+    Vec3 s = transform().LossyScale();
+    float k = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+    return collision::Shape::Sphere(WorldPoint(m_center), m_radius * k);
+}
+
+}  // namespace engine

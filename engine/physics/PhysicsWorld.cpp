@@ -1,0 +1,348 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <stdexcept>
+#include <string>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+using collision::Overlap;
+using collision::Penetration;
+using collision::Shape;
+
+namespace {
+
+// Destruction requested during a frame takes effect at the frame's destroy point; physics stops
+// seeing such an object (and its children) at once.
+bool PendingDestroy(const GameObject& p_object) {
+    for (const Transform* t = &p_object.transform(); t; t = t->Parent())
+        if (t->gameObject().DestroyRequested()) return true;
+    return false;
+}
+
+bool Usable(const Collider& p_collider) {
+    return p_collider.IsAlive() && p_collider.IsActiveAndEnabled() &&
+           !PendingDestroy(p_collider.gameObject());
+}
+
+bool IsDynamic(const RigidBody* p_body) {
+    return p_body && !p_body->m_isKinematic;
+}
+
+uint64_t KeyOf(const Object& p_object) {
+    return (uint64_t{p_object.HandleIndex()} << 32) | p_object.HandleGeneration();
+}
+
+void CheckRadius(float p_radius) {
+    if (!(p_radius >= 0)) throw std::invalid_argument("OverlapSphere: the radius must be a number >= 0");
+}
+
+void StopInto(RigidBody& p_body, Vec3 p_normal) {
+    float vn = Vec3::Dot(p_body.m_velocity, p_normal);
+    if (vn < 0) p_body.m_velocity -= p_normal * (vn * (1.0f + std::clamp(p_body.m_bounciness, 0.0f, 1.0f)));
+}
+
+}  // namespace
+
+// --- queries -----------------------------------------------------------------------------------
+
+bool PhysicsWorld::OverlapSphere(Vec3 p_centre, float p_radius, LayerMask p_mask, bool p_includeTriggers) {
+    CheckRadius(p_radius);
+    if (!World::HasCurrent()) return false;
+    const auto* physics = World::Current().GetSubsystem<PhysicsWorld>();
+    return physics && physics->Overlaps(p_centre, p_radius, p_mask, p_includeTriggers);
+}
+
+int PhysicsWorld::OverlapSphereAll(Vec3 p_centre, float p_radius, LayerMask p_mask, bool p_includeTriggers,
+                                   std::vector<Collider*>& p_out) {
+    CheckRadius(p_radius);
+    p_out.clear();
+    if (!World::HasCurrent()) return 0;
+    const auto* physics = World::Current().GetSubsystem<PhysicsWorld>();
+    return physics ? physics->OverlapAll(p_centre, p_radius, p_mask, p_includeTriggers, p_out) : 0;
+}
+
+bool PhysicsWorld::Overlaps(Vec3 p_centre, float p_radius, LayerMask p_mask, bool p_includeTriggers) const {
+    CheckRadius(p_radius);
+    Shape query = Shape::Sphere(p_centre, p_radius);
+    for (const Collider* c : _colliders) {
+        if (!MaskHasLayer(p_mask, c->gameObject().Layer()) || (c->m_isTrigger && !p_includeTriggers))
+            continue;
+        if (Usable(*c) && Overlap(query, c->WorldShape())) return true;
+    }
+    return false;
+}
+
+int PhysicsWorld::OverlapAll(Vec3 p_centre, float p_radius, LayerMask p_mask, bool p_includeTriggers,
+                             std::vector<Collider*>& p_out) const {
+    CheckRadius(p_radius);
+    p_out.clear();
+    Shape query = Shape::Sphere(p_centre, p_radius);
+    for (Collider* c : _colliders) {
+        if (!MaskHasLayer(p_mask, c->gameObject().Layer()) || (c->m_isTrigger && !p_includeTriggers))
+            continue;
+        if (Usable(*c) && Overlap(query, c->WorldShape())) p_out.push_back(c);
+    }
+    return static_cast<int>(p_out.size());
+}
+
+// --- registration ------------------------------------------------------------------------------
+
+void PhysicsWorld::Register(Collider& p_collider) {
+    if (std::find(_colliders.begin(), _colliders.end(), &p_collider) == _colliders.end())
+        _colliders.push_back(&p_collider);
+}
+
+void PhysicsWorld::Unregister(Collider& p_collider) {
+    _colliders.erase(std::remove(_colliders.begin(), _colliders.end(), &p_collider), _colliders.end());
+}
+
+void PhysicsWorld::Register(RigidBody& p_body) {
+    if (std::find(_bodies.begin(), _bodies.end(), &p_body) == _bodies.end()) _bodies.push_back(&p_body);
+}
+
+void PhysicsWorld::Unregister(RigidBody& p_body) {
+    _bodies.erase(std::remove(_bodies.begin(), _bodies.end(), &p_body), _bodies.end());
+}
+
+void PhysicsWorld::OnComponentDestroyed(Component& p_component) {
+    if (auto* collider = dynamic_cast<Collider*>(&p_component)) Unregister(*collider);
+    if (auto* body = dynamic_cast<RigidBody*>(&p_component)) Unregister(*body);
+}
+
+// --- step --------------------------------------------------------------------------------------
+
+void PhysicsWorld::BuildEntries() {
+    _entries.clear();
+    for (Collider* c : _colliders) {
+        if (!Usable(*c)) continue;
+        RigidBody* body = c->AttachedBody();
+        GameObject* target = body ? &body->gameObject() : &c->gameObject();
+        _entries.push_back(Entry{c, body, target, c->WorldShape(), c->m_isTrigger});
+    }
+    _bodyShapes.clear();
+    for (RigidBody* body : _bodies) {
+        body->_shapeBegin = static_cast<int>(_bodyShapes.size());
+        for (size_t i = 0; i < _entries.size(); ++i)
+            if (_entries[i].body == body) _bodyShapes.push_back(static_cast<int>(i));
+        body->_shapeEnd = static_cast<int>(_bodyShapes.size());
+    }
+}
+
+void PhysicsWorld::ShiftBody(RigidBody& p_body, Vec3 p_delta) {
+    p_body._work += p_delta;
+    for (int k = p_body._shapeBegin; k < p_body._shapeEnd; ++k)
+        _entries[_bodyShapes[k]].shape.center += p_delta;
+}
+
+void PhysicsWorld::ResolveAgainstFixed(RigidBody& p_body) {
+    // A few passes settle a body wedged in a corner between two solids.
+    for (int pass = 0; pass < 4; ++pass) {
+        bool pushed = false;
+        for (int k = p_body._shapeBegin; k < p_body._shapeEnd; ++k) {
+            const Entry& mine = _entries[_bodyShapes[k]];
+            if (mine.trigger) continue;
+            for (const Entry& other : _entries) {
+                if (other.trigger || other.body == &p_body || IsDynamic(other.body)) continue;
+                Penetration pen;
+                if (!Overlap(mine.shape, other.shape, &pen)) continue;
+                ShiftBody(p_body, pen.normal * pen.depth);
+                StopInto(p_body, pen.normal);
+                pushed = true;
+            }
+        }
+        if (!pushed) break;
+    }
+}
+
+void PhysicsWorld::Sweep(RigidBody& p_body, Vec3 p_target) {
+    Vec3 move = p_target - p_body._work;
+    float thinnest = INFINITY;
+    for (int k = p_body._shapeBegin; k < p_body._shapeEnd; ++k) {
+        const Entry& e = _entries[_bodyShapes[k]];
+        if (!e.trigger) thinnest = std::min(thinnest, e.shape.PlanarThickness());
+    }
+    if (thinnest == INFINITY) {  // nothing solid to stop it
+        ShiftBody(p_body, move);
+        return;
+    }
+    // Sub-steps of at most half the body's thinnest part: the body overlaps every solid it
+    // crosses, and never by more than half its thickness, so it is pushed back the way it came.
+    float maxStep = std::max(0.5f * thinnest, 0.001f);
+    float length = move.Magnitude();
+    int steps = std::clamp(static_cast<int>(std::ceil(length / maxStep)), 1, kMaxSubSteps);
+    Vec3 step = move / static_cast<float>(steps);
+    for (int i = 0; i < steps; ++i) {
+        ShiftBody(p_body, step);
+        ResolveAgainstFixed(p_body);
+    }
+}
+
+void PhysicsWorld::SeparateDynamicPairs() {
+    bool any = false;
+    for (size_t i = 0; i < _entries.size(); ++i) {
+        const Entry& a = _entries[i];
+        if (a.trigger || !IsDynamic(a.body)) continue;
+        for (size_t j = i + 1; j < _entries.size(); ++j) {
+            const Entry& b = _entries[j];
+            if (b.trigger || !IsDynamic(b.body) || b.body == a.body) continue;
+            Penetration pen;
+            if (!Overlap(a.shape, b.shape, &pen)) continue;
+            RigidBody& ba = *a.body;
+            RigidBody& bb = *b.body;
+            float ia = 1.0f / ba.Mass(), ib = 1.0f / bb.Mass(), sum = ia + ib;
+            ShiftBody(ba, pen.normal * (pen.depth * ia / sum));
+            ShiftBody(bb, pen.normal * (-pen.depth * ib / sum));
+            float vn = Vec3::Dot(ba.m_velocity - bb.m_velocity, pen.normal);
+            if (vn < 0) {
+                float e = std::clamp(std::min(ba.m_bounciness, bb.m_bounciness), 0.0f, 1.0f);
+                float impulse = -(1.0f + e) * vn / sum;
+                ba.m_velocity += pen.normal * (impulse * ia);
+                bb.m_velocity -= pen.normal * (impulse * ib);
+            }
+            any = true;
+        }
+    }
+    if (!any) return;
+    for (RigidBody* body : _bodies)
+        if (IsDynamic(body) && !PendingDestroy(body->gameObject())) ResolveAgainstFixed(*body);
+}
+
+void PhysicsWorld::Step(float p_deltaTime) {
+    float dt = p_deltaTime >= 0 ? p_deltaTime : 0.0f;  // also catches NaN
+    BuildEntries();
+
+    for (RigidBody* body : _bodies) {
+        if (PendingDestroy(body->gameObject())) continue;
+        Vec3 pos = body->transform().Position();
+        if (!body->_hasLastPosition) {
+            body->_lastPosition = pos;
+            body->_hasLastPosition = true;
+        }
+        body->_work = pos;
+        if (body->m_isKinematic) continue;
+        body->m_velocity.y = 0;
+        if (body->m_drag > 0) body->m_velocity *= 1.0f / (1.0f + body->m_drag * dt);
+        Vec3 target = pos + body->m_velocity * dt;
+        // Sweep from where the last step left the body, so a direct move by game code is swept too.
+        Vec3 start{body->_lastPosition.x, pos.y, body->_lastPosition.z};
+        ShiftBody(*body, start - pos);
+        Sweep(*body, target);
+    }
+    SeparateDynamicPairs();
+    for (RigidBody* body : _bodies) {
+        if (PendingDestroy(body->gameObject())) continue;
+        if (!body->m_isKinematic) body->transform().SetPosition(body->_work);
+        body->_lastPosition = body->transform().Position();
+    }
+
+    CollectContacts();
+    Dispatch();
+}
+
+// --- contacts ----------------------------------------------------------------------------------
+
+void PhysicsWorld::CollectContacts() {
+    _contacts.clear();
+    for (size_t i = 0; i < _entries.size(); ++i) {
+        const Entry& a = _entries[i];
+        for (size_t j = i + 1; j < _entries.size(); ++j) {
+            const Entry& b = _entries[j];
+            if (a.target == b.target || (a.body && a.body == b.body)) continue;
+            bool trigger = a.trigger || b.trigger;
+            if (trigger ? (!a.body && !b.body) : (!IsDynamic(a.body) && !IsDynamic(b.body))) continue;
+            if (!Overlap(a.shape.Inflated(kContactOffset), b.shape)) continue;
+            uint64_t ka = KeyOf(*a.collider), kb = KeyOf(*b.collider);
+            if (ka < kb)
+                _contacts.push_back(
+                    Contact{ka, kb, Ref<GameObject>(a.target), Ref<GameObject>(b.target), trigger});
+            else
+                _contacts.push_back(
+                    Contact{kb, ka, Ref<GameObject>(b.target), Ref<GameObject>(a.target), trigger});
+        }
+    }
+    std::sort(_contacts.begin(), _contacts.end());
+}
+
+void PhysicsWorld::Dispatch() {
+    auto enter = [this](const Contact& c) {
+        Event e = c.trigger ? Event::TriggerEnter : Event::ContactEnter;
+        Deliver(c.targetA, c.targetB, e);
+        Deliver(c.targetB, c.targetA, e);
+    };
+    auto exit = [this](const Contact& c) {
+        Event e = c.trigger ? Event::TriggerExit : Event::ContactExit;
+        Deliver(c.targetA, c.targetB, e);
+        Deliver(c.targetB, c.targetA, e);
+    };
+    size_t i = 0, j = 0;
+    while (i < _contacts.size() || j < _previous.size()) {
+        if (j == _previous.size() || (i < _contacts.size() && _contacts[i] < _previous[j])) {
+            enter(_contacts[i++]);
+        } else if (i == _contacts.size() || _previous[j] < _contacts[i]) {
+            exit(_previous[j++]);
+        } else {
+            const Contact& now = _contacts[i++];
+            const Contact& before = _previous[j++];
+            if (now.trigger != before.trigger) {  // a collider switched between solid and trigger
+                exit(before);
+                enter(now);
+            } else if (!now.trigger) {
+                Deliver(now.targetA, now.targetB, Event::ContactStay);
+                Deliver(now.targetB, now.targetA, Event::ContactStay);
+            }
+        }
+    }
+    std::swap(_contacts, _previous);
+}
+
+void PhysicsWorld::Deliver(const Ref<GameObject>& p_target, const Ref<GameObject>& p_other, Event p_event) {
+    GameObject* target = p_target.Get();
+    GameObject* other = p_other.Get();
+    // No report to or about an object that is gone: there is nothing left to name.
+    if (!target || !other || target->DestroyRequested()) return;
+    _receivers.clear();
+    for (auto& c : target->Components())
+        if (c->IsAlive()) _receivers.push_back(c.get());
+    for (Component* c : _receivers) {
+        if (!c->IsAlive() || !c->IsActiveAndEnabled() || !p_other.Get()) continue;
+        try {
+            switch (p_event) {
+                case Event::ContactEnter:
+                    c->OnContactEnter(*other);
+                    break;
+                case Event::ContactStay:
+                    c->OnContactStay(*other);
+                    break;
+                case Event::ContactExit:
+                    c->OnContactExit(*other);
+                    break;
+                case Event::TriggerEnter:
+                    c->OnTriggerEnter(*other);
+                    break;
+                case Event::TriggerExit:
+                    c->OnTriggerExit(*other);
+                    break;
+            }
+        } catch (const std::exception& e) {
+            Log("Physics: contact callback on \"" + target->Name() + "\" failed: " + e.what());
+        }
+    }
+}
+
+// --- access ------------------------------------------------------------------------------------
+
+PhysicsWorld& Physics::Of(World& p_world) {
+    if (auto* physics = p_world.GetSubsystem<PhysicsWorld>()) return *physics;
+    return p_world.AddSubsystem(std::make_unique<PhysicsWorld>());
+}
+
+PhysicsWorld& Physics::Get() {
+    return Of(World::Current());
+}
+
+}  // namespace engine

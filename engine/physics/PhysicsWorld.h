@@ -1,0 +1,103 @@
+// The physics of one World, installed as its Subsystem (engine::Physics::Get() finds or adds it).
+//
+// Each frame, in World's AfterUpdate slot (after Update and the delayed calls, before
+// LateUpdate), Step runs:
+//   1. integrate: dynamic bodies' velocity decays by drag, then moves the body;
+//   2. resolve: each dynamic body is swept from where the last step left it to its new place
+//      (its own velocity plus whatever game code moved it) in sub-steps no longer than half its
+//      thinnest collider, pushed out of static and kinematic solids on the way; then dynamic
+//      pairs are pushed apart by mass;
+//   3. report: pairs touching now (within kContactOffset) against the last step:
+//      OnContactEnter / Stay / Exit for solid pairs in which at least one side is dynamic,
+//      OnTriggerEnter / Exit for pairs with a trigger in which at least one side has a body.
+//      Each side's enabled components are told, with the other side's object (the body's object
+//      when the collider has a body). Static-static pairs never report.
+//
+// Queries read the registered colliders' current transforms, so an object placed a moment ago
+// is seen at once. Colliders register on OnEnable: inside a construction batch that is at the
+// batch's end.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/RigidBody.h"
+
+namespace engine {
+
+class PhysicsWorld : public Subsystem {
+public:
+    static constexpr float kContactOffset = 0.01f;  // world units: touching within this counts
+    static constexpr int kMaxSubSteps = 64;         // per body and step; longer moves take longer sub-steps
+
+    // The physics of World::Current(); false / 0 when it has none (no collider exists there).
+    // A negative or NaN radius is a caller's bug: std::invalid_argument.
+    [[nodiscard]] static bool OverlapSphere(Vec3 p_centre, float p_radius, LayerMask p_mask,
+                                            bool p_includeTriggers);
+    // Clears p_out and fills it with every collider that overlaps, in registration order.
+    static int OverlapSphereAll(Vec3 p_centre, float p_radius, LayerMask p_mask, bool p_includeTriggers,
+                                std::vector<Collider*>& p_out);
+
+    [[nodiscard]] bool Overlaps(Vec3 p_centre, float p_radius, LayerMask p_mask,
+                                bool p_includeTriggers) const;
+    int OverlapAll(Vec3 p_centre, float p_radius, LayerMask p_mask, bool p_includeTriggers,
+                   std::vector<Collider*>& p_out) const;
+
+    void Step(float p_deltaTime);
+    void AfterUpdate(float p_deltaTime) override { Step(p_deltaTime); }
+    void OnComponentDestroyed(Component& p_component) override;
+
+    // Called by the components themselves.
+    void Register(Collider& p_collider);
+    void Unregister(Collider& p_collider);
+    void Register(RigidBody& p_body);
+    void Unregister(RigidBody& p_body);
+
+    [[nodiscard]] size_t ColliderCount() const { return _colliders.size(); }
+
+private:
+    struct Entry {
+        Collider* collider;
+        RigidBody* body;  // null: static
+        GameObject* target;
+        collision::Shape shape;
+        bool trigger;
+    };
+    struct Contact {
+        uint64_t keyA, keyB;  // collider handles, keyA < keyB
+        Ref<GameObject> targetA, targetB;
+        bool trigger;
+        bool operator<(const Contact& o) const { return keyA != o.keyA ? keyA < o.keyA : keyB < o.keyB; }
+    };
+    enum class Event { ContactEnter, ContactStay, ContactExit, TriggerEnter, TriggerExit };
+
+    void BuildEntries();
+    void Sweep(RigidBody& p_body, Vec3 p_target);
+    void ResolveAgainstFixed(RigidBody& p_body);
+    void SeparateDynamicPairs();
+    void ShiftBody(RigidBody& p_body, Vec3 p_delta);
+    void CollectContacts();
+    void Dispatch();
+    void Deliver(const Ref<GameObject>& p_target, const Ref<GameObject>& p_other, Event p_event);
+
+    std::vector<Collider*> _colliders;  // registration order
+    std::vector<RigidBody*> _bodies;
+    // Per-step scratch, reused so a steady frame does not allocate.
+    std::vector<Entry> _entries;
+    std::vector<int> _bodyShapes;
+    std::vector<Contact> _contacts;
+    std::vector<Contact> _previous;
+    std::vector<Component*> _receivers;
+};
+
+// Convenience access to the physics of the current world.
+struct Physics {
+    // Finds the PhysicsWorld of World::Current(), adding one when there is none.
+    static PhysicsWorld& Get();
+    static PhysicsWorld& Of(World& p_world);
+};
+
+}  // namespace engine

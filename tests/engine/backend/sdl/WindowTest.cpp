@@ -1,0 +1,227 @@
+// The desktop backend in a real window on SDL's offscreen driver: screenshots show the top-down
+// view where Canvas2D says it is, the whole view square stays visible for any window shape, and
+// window events reach engine::Input and the World's pause.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/backend/sdl/DesktopBackend.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/render/Canvas2D.h"
+#include "engine/render/Shape2D.h"
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+#pragma GCC diagnostic pop
+
+using namespace engine;
+
+namespace {
+
+constexpr Color kRed{1, 0, 0, 1};
+constexpr Color kBlue{0, 0, 1, 1};
+constexpr Color kYellow{1, 1, 0, 1};
+
+struct Image {
+    int w = 0, h = 0;
+    std::vector<unsigned char> rgb;
+    // Pixel at drawable coordinates with y up (as Canvas2D::WorldToScreen gives them).
+    [[nodiscard]] Color At(Vec2 p) const {
+        int x = static_cast<int>(p.x), y = h - 1 - static_cast<int>(p.y);
+        const unsigned char* c = &rgb[(static_cast<size_t>(y) * w + x) * 3];
+        return {c[0] / 255.0f, c[1] / 255.0f, c[2] / 255.0f};
+    }
+};
+
+Image Load(const std::string& path) {
+    Image img;
+    int n = 0;
+    unsigned char* data = stbi_load(path.c_str(), &img.w, &img.h, &n, 3);
+    if (data) {
+        img.rgb.assign(data, data + static_cast<size_t>(img.w) * img.h * 3);
+        stbi_image_free(data);
+    }
+    return img;
+}
+
+::testing::AssertionResult Near(Color got, Color want) {
+    const float tol = 2.5f / 255.0f;
+    if (std::abs(got.r - want.r) <= tol && std::abs(got.g - want.g) <= tol && std::abs(got.b - want.b) <= tol)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "got (" << got.r << ", " << got.g << ", " << got.b << ") want ("
+                                         << want.r << ", " << want.g << ", " << want.b << ")";
+}
+
+GameObject& AddShape(const char* name, Shape2D::Kind kind, Color color, Vec2 size, Vec3 position,
+                     float yaw = 0, int order = 0) {
+    auto& o = GameObject::Create(name);
+    o.transform().SetPosition(position);
+    o.transform().SetRotation(Quat::Yaw(yaw));
+    o.AddComponent<Shape2D>(kind, color, size, order);
+    return o;
+}
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Canvas2D::Reset();
+        Input::Reset();
+        char name[] = "/tmp/snout_window_XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        dir = name;
+    }
+    void TearDown() override {
+        for (const std::string& f : files) std::remove(f.c_str());
+        rmdir(dir.c_str());
+        Canvas2D::Reset();
+        Input::Reset();
+    }
+    // Renders `frames` frames at w x h and loads the PNG back.
+    Image Shoot(int w, int h, int frames = 3) {
+        DesktopOptions options;
+        options.width = w;
+        options.height = h;
+        options.screenshotPath = dir + "/shot" + std::to_string(files.size()) + ".png";
+        options.screenshotFrames = frames;
+        files.push_back(options.screenshotPath);
+        EXPECT_EQ(RunDesktop(world, options), kDesktopOk);
+        return Load(options.screenshotPath);
+    }
+    Vec2 Px(const Image& img, Vec2 worldXZ) const { return Canvas2D::WorldToScreen(worldXZ, img.w, img.h); }
+
+    World world;
+    std::string dir;
+    std::vector<std::string> files;
+};
+
+TEST_F(WindowTest, ScreenshotShowsShapesWhereTheViewPutsThem) {
+    AddShape("box", Shape2D::Kind::Box, kRed, {3, 3}, {5, 0, 5});
+    AddShape("ball", Shape2D::Kind::Circle, kBlue, {4, 4}, {-5, 0, -5});
+    // A long box turned 45 degrees: positive yaw turns +z towards +x, so its local x runs to +x, -z.
+    AddShape("plank", Shape2D::Kind::Box, kYellow, {6, 1}, {0, 0, -6}, 45);
+    AddShape("hidden", Shape2D::Kind::Box, kBlue, {3, 3}, {5, 0, -5}).SetActive(false);
+
+    Image img = Shoot(270, 480);
+    ASSERT_EQ(img.w, 270);
+    ASSERT_EQ(img.h, 480);
+    const Color ground = Canvas2D::GroundColor(), clear = Canvas2D::ClearColor();
+
+    EXPECT_TRUE(Near(img.At(Px(img, {5, 5})), kRed));
+    EXPECT_TRUE(Near(img.At(Px(img, {6.2f, 3.8f})), kRed)) << "near the box's corner";
+    EXPECT_TRUE(Near(img.At(Px(img, {7, 5})), ground)) << "past the box's edge";
+    EXPECT_TRUE(Near(img.At(Px(img, {-5, -5})), kBlue));
+    EXPECT_TRUE(Near(img.At(Px(img, {-5, -3.3f})), kBlue)) << "inside the radius";
+    EXPECT_TRUE(Near(img.At(Px(img, {-3.4f, -3.4f})), ground)) << "a circle, not its bounding square";
+    EXPECT_TRUE(Near(img.At(Px(img, {2, -8})), kYellow)) << "the plank runs towards +x, -z";
+    EXPECT_TRUE(Near(img.At(Px(img, {-2, -4})), kYellow));
+    EXPECT_TRUE(Near(img.At(Px(img, {2, -4})), ground)) << "not towards +x, +z";
+    EXPECT_TRUE(Near(img.At(Px(img, {5, -5})), ground)) << "inactive objects are not drawn";
+    EXPECT_TRUE(Near(img.At(Px(img, {0, 0})), ground));
+    EXPECT_TRUE(Near(img.At({135, 470}), clear)) << "above the square in a portrait window";
+    EXPECT_TRUE(Near(img.At({135, 10}), clear)) << "below it";
+}
+
+TEST_F(WindowTest, HigherOrderDrawsOnTopThenLaterCreation) {
+    AddShape("top", Shape2D::Kind::Box, kRed, {4, 4}, {-4, 0, 0}, 0, 1);
+    AddShape("under", Shape2D::Kind::Box, kBlue, {4, 4}, {-4, 0, 0}, 0, 0);
+    AddShape("first", Shape2D::Kind::Box, kBlue, {4, 4}, {4, 0, 0});
+    AddShape("second", Shape2D::Kind::Box, kYellow, {4, 4}, {4, 0, 0});
+    Image img = Shoot(200, 200, 1);
+    EXPECT_TRUE(Near(img.At(Px(img, {-4, 0})), kRed));
+    EXPECT_TRUE(Near(img.At(Px(img, {4, 0})), kYellow));
+}
+
+TEST_F(WindowTest, WholeViewSquareIsVisibleForAnyWindowShape) {
+    // Markers just inside the four corners of the view square.
+    Canvas2D::SetView({2, 1}, 6);
+    const Vec2 corners[] = {{-3.5f, -4.5f}, {7.5f, -4.5f}, {-3.5f, 6.5f}, {7.5f, 6.5f}};
+    for (Vec2 c : corners) AddShape("corner", Shape2D::Kind::Box, kRed, {0.8f, 0.8f}, {c.x, 0, c.y});
+    struct Case {
+        int w, h;
+    } cases[] = {{270, 480}, {300, 300}, {480, 270}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+        Image img = Shoot(c.w, c.h, 1);
+        ASSERT_EQ(img.w, c.w);
+        ASSERT_EQ(img.h, c.h);
+        for (Vec2 corner : corners) EXPECT_TRUE(Near(img.At(Px(img, corner)), kRed));
+        EXPECT_TRUE(Near(img.At(Px(img, {2, 1})), Canvas2D::GroundColor()));
+    }
+}
+
+TEST_F(WindowTest, UnwritableScreenshotFailsWithOneLogLine) {
+    log::Capture capture;
+    DesktopOptions options;
+    options.width = 64;
+    options.height = 64;
+    options.screenshotPath = dir + "/no-such-folder/shot.png";
+    options.screenshotFrames = 1;
+    EXPECT_EQ(RunDesktop(world, options), kDesktopScreenshotFailed);
+    EXPECT_EQ(capture.Count("Window: "), 1);
+    EXPECT_TRUE(capture.Contains("Window: cannot write screenshot " + options.screenshotPath));
+}
+
+// Posts SDL events from inside the frame loop, as a user would, and records what the frame after
+// each saw.
+class EventScript : public Component {
+public:
+    std::vector<std::string> seen;
+    int frame = 0;
+
+protected:
+    void Update() override {
+        ++frame;
+        SDL_Window* window = SDL_GL_GetCurrentWindow();
+        Uint32 id = SDL_GetWindowID(window);
+        SDL_Event e{};
+        if (frame == 1) {
+            e.type = SDL_MOUSEBUTTONDOWN;
+            e.button.windowID = id;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = SDL_PRESSED;
+            e.button.x = 10;
+            e.button.y = 20;
+            SDL_PushEvent(&e);
+            e = {};
+            e.type = SDL_KEYDOWN;
+            e.key.windowID = id;
+            e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+            SDL_PushEvent(&e);
+        } else if (frame == 2) {
+            int h = 0;
+            SDL_GL_GetDrawableSize(window, nullptr, &h);
+            if (Input::PointerPressedThisFrame() && Input::PointerPosition() == Vec2{10, float(h - 20)})
+                seen.push_back("press at y-up position");
+            if (Input::KeyPressedThisFrame(Key::Escape)) seen.push_back("escape");
+            e.type = SDL_WINDOWEVENT;
+            e.window.windowID = id;
+            e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+            SDL_PushEvent(&e);
+            e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+            SDL_PushEvent(&e);
+            e.window.event = SDL_WINDOWEVENT_CLOSE;
+            SDL_PushEvent(&e);
+        }
+    }
+    void OnApplicationPause(bool paused) override { seen.push_back(paused ? "pause" : "resume"); }
+};
+
+TEST_F(WindowTest, EventsReachInputAndFocusPausesUntilTheWindowCloses) {
+    auto& script = GameObject::Create("script").AddComponent<EventScript>();
+    DesktopOptions options;
+    options.width = 100;
+    options.height = 100;
+    EXPECT_EQ(RunDesktop(world, options), kDesktopOk);
+    EXPECT_EQ(script.seen, (std::vector<std::string>{"press at y-up position", "escape", "pause", "resume"}));
+    EXPECT_FALSE(world.Paused());
+}
+
+}  // namespace
