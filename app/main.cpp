@@ -2,6 +2,7 @@
 // headless simulation.
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <iostream>
 #include <optional>
 #include <string>

@@ -312,7 +312,8 @@ void World::Step(float unscaledDeltaTime) {
     uint64_t frameOrder = _nextOrder;
     ForEachLiveComponent([](Component& c) { Guarded(c, "Update", [&] { c.Update(); }); }, frameOrder);
     RunDelayedCalls();
-    for (auto& s : _subsystems) s->AfterUpdate(_time.deltaTime);
+    // Index loop: a subsystem may be added while another one steps.
+    for (size_t i = 0; i < _subsystems.size(); ++i) _subsystems[i]->AfterUpdate(_time.deltaTime);
     ForEachLiveComponent([](Component& c) { Guarded(c, "LateUpdate", [&] { c.LateUpdate(); }); }, frameOrder);
     FlushDestroyed();
     _inStep = false;

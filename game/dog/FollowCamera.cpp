@@ -9,6 +9,8 @@
 
 namespace Tarvo {
 
+PlayerMove* FollowCamera::Target() const { return m_target.Get(); }
+
 void FollowCamera::SetTarget(PlayerMove* p_target) {
     FollowCamera* self = Instance();
     if (!self) return;

@@ -23,7 +23,7 @@ public:
 
     // The next camera position for an aim point.
     engine::Vec3 InertialFollow(engine::Vec3 p_aim, float p_dt, float p_speedFactor);
-    [[nodiscard]] PlayerMove* Target() const { return m_target.Get(); }
+    [[nodiscard]] PlayerMove* Target() const;
 
 protected:
     void Awake() override { s_instance = this; }

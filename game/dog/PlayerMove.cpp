@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
 #include "game/dog/Player.h"
 #include "game/dog/PlayerInput.h"
 #include "game/match/GameController.h"
@@ -44,6 +46,19 @@ void PlayerMove::Update() {
         }
         Orientation = _direction;
     }
+}
+
+void PlayerMove::ScaleColliderForSkin() {
+    Player* player = m_player();
+    auto* box = m_collider.Get();
+    if (!player || !box || !player->GetSkinSetting()) return;
+    float k = player->GetSkinSetting()->Scale();
+    box->m_size *= k;
+    box->m_center *= k;
+}
+
+void PlayerMove::SetKinematic(bool p_kinematic) {
+    if (auto* body = GetComponent<engine::RigidBody>()) body->m_isKinematic = p_kinematic;
 }
 
 engine::Transform& PlayerMove::Facing() {

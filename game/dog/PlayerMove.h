@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/Ref.h"
+#include "engine/physics/Collider.h"
 #include "engine/math/Vec.h"
 #include "game/core/Events.h"
 #include "game/dog/PlayerBase.h"
@@ -13,6 +14,7 @@ class PlayerMove : public PlayerBase {
 public:
     float m_speed = 8.0f;  // world units per second at full speed
     engine::Ref<engine::GameObject> m_rootRotation;  // the part turned to face the heading
+    engine::Ref<engine::BoxCollider> m_collider;     // the dog's collision box
 
     [[nodiscard]] engine::Vec3 Direction() const { return _direction; }
     [[nodiscard]] float CoefMove() const { return _coefSpeed; }

@@ -1,5 +1,7 @@
 #include "game/match/Scenes.h"
 
+#include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/render/Shape2D.h"
 #include "game/dog/FollowCamera.h"
 #include "game/dog/Player.h"
@@ -26,9 +28,11 @@ using engine::Shape2D;
 GameObject& BuildDog() {
     GameObject& dog = GameObject::Create("Dog");
     dog.SetLayer(kLayerDog);
+    dog.AddComponent<engine::RigidBody>().m_drag = 8.0f;
+    auto& box = dog.AddComponent<engine::BoxCollider>(engine::Vec3{1.2f, 1.0f, 1.8f}, engine::Vec3{0, 0.5f, 0});
     dog.AddComponent<Player>();
     dog.AddComponent<PlayerInput>();
-    dog.AddComponent<PlayerMove>();
+    dog.AddComponent<PlayerMove>().m_collider = &box;
     dog.AddComponent<PlayerDetector>();
     dog.AddComponent<Shape2D>(Shape2D::Kind::Circle, Color::FromHex(0xC98B4F), engine::Vec2{1.6f, 1.6f}, 10);
     // The nose marks the facing in the top-down view.

@@ -1,6 +1,7 @@
 #include "game/match/TreasureController.h"
 
 #include "engine/core/Random.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "game/core/Events.h"
 #include "game/match/GameController.h"
 
@@ -9,7 +10,9 @@ namespace {
 const std::vector<engine::Ref<engine::GameObject>> kNoTreasures;
 TreasureController& Live() { return *TreasureController::Instance(); }
 
-bool ObstacleNear(engine::Vec3, float, uint32_t) { return false; }
+bool ObstacleNear(engine::Vec3 p_pos, float p_radius, uint32_t p_mask) {
+    return engine::PhysicsWorld::OverlapSphere(p_pos, p_radius, p_mask, true);
+}
 }  // namespace
 
 const std::vector<engine::Ref<engine::GameObject>>& TreasureController::List() {
