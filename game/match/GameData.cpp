@@ -1,6 +1,7 @@
 #include "game/match/GameData.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -40,10 +41,14 @@ void OpponentData::UpdateListFromText(const std::string& p_text) {
 }
 
 bool OpponentData::UpdateList(const std::string& p_path) {
+    // A directory opens as a stream on some systems and then reads as empty: it must not wipe the list.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(p_path, ec)) return false;
     std::ifstream f(p_path, std::ios::binary);
     if (!f) return false;
     std::stringstream ss;
     ss << f.rdbuf();
+    if (f.bad()) return false;
     UpdateListFromText(ss.str());
     return true;
 }
