@@ -72,12 +72,18 @@ std::string Parse(int argc, char** argv, Options& o) {
             return true;
         };
         std::string v;
-        if (a == "--help" || a == "-h") o.help = true;
-        else if (a == "--version") o.version = true;
-        else if (a == "--headless") o.headless = true;
-        else if (a == "--fullscreen") o.fullscreen = true;
-        else if (a == "--windowed") o.fullscreen = false;
-        else if (a == "--admin") o.admin = true;
+        if (a == "--help" || a == "-h")
+            o.help = true;
+        else if (a == "--version")
+            o.version = true;
+        else if (a == "--headless")
+            o.headless = true;
+        else if (a == "--fullscreen")
+            o.fullscreen = true;
+        else if (a == "--windowed")
+            o.fullscreen = false;
+        else if (a == "--admin")
+            o.admin = true;
         else if (a == "--data-dir") {
             if (!value(o.dataDir) || o.dataDir.empty()) return "--data-dir needs a folder";
         } else if (a == "--lang") {
@@ -89,14 +95,17 @@ std::string Parse(int argc, char** argv, Options& o) {
             if (!value(v) || !ParseInt(v, s)) return "--seed needs a whole number";
             o.seed = s;
         } else if (a == "--matches") {
-            if (!value(v) || !ParseInt(v, o.matches) || o.matches < 1) return "--matches needs a number of 1 or more";
+            if (!value(v) || !ParseInt(v, o.matches) || o.matches < 1)
+                return "--matches needs a number of 1 or more";
         } else if (a == "--frames") {
-            if (!value(v) || !ParseInt(v, o.frames) || o.frames < 1) return "--frames needs a number of 1 or more";
+            if (!value(v) || !ParseInt(v, o.frames) || o.frames < 1)
+                return "--frames needs a number of 1 or more";
         } else if (a == "--size") {
             if (!value(v)) return "--size needs WxH";
             size_t x = v.find('x');
-            if (x == std::string::npos || !ParseInt(v.substr(0, x), o.width) || !ParseInt(v.substr(x + 1), o.height) ||
-                o.width < 64 || o.height < 64 || o.width > 16384 || o.height > 16384)
+            if (x == std::string::npos || !ParseInt(v.substr(0, x), o.width) ||
+                !ParseInt(v.substr(x + 1), o.height) || o.width < 64 || o.height < 64 || o.width > 16384 ||
+                o.height > 16384)
                 return "--size needs WxH, e.g. 540x960";
         } else {
             return "unknown option " + a;
@@ -134,7 +143,9 @@ int main(int argc, char** argv) {
 
 #if SNOUT_HAVE_DESKTOP
     if (!engine::DisplayAvailable()) {
-        std::fprintf(stderr, "snoutfield: no display found; run with --headless to simulate matches without a window\n");
+        std::fprintf(
+            stderr,
+            "snoutfield: no display found; run with --headless to simulate matches without a window\n");
         return 1;
     }
     engine::Random::InitState(o.seed.value_or(static_cast<int>(std::time(nullptr))));

@@ -20,7 +20,11 @@ void UseSimulatedTime(double p_epochStartSeconds) {
     g_simulated = true;
     g_start = p_epochStartSeconds;
 }
-void UseSystemTime() { g_simulated = false; }
-bool IsSimulated() { return g_simulated; }
+void UseSystemTime() {
+    g_simulated = false;
+}
+bool IsSimulated() {
+    return g_simulated;
+}
 
 }  // namespace engine::clock

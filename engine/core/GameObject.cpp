@@ -37,7 +37,9 @@ void Transform::SetRotation(Quat world) {
     _localRotation = _parent ? _parent->Rotation().Inverse() * world : world;
 }
 
-Mat4 Transform::LocalToWorld() const { return Mat4::TRS(Position(), Rotation(), LossyScale()); }
+Mat4 Transform::LocalToWorld() const {
+    return Mat4::TRS(Position(), Rotation(), LossyScale());
+}
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == _parent) return;
@@ -67,9 +69,13 @@ Transform* Transform::FindDeep(std::string_view name) const {
 
 // --- Component -----------------------------------------------------------------------------
 
-Transform& Component::transform() const { return _owner->transform(); }
+Transform& Component::transform() const {
+    return _owner->transform();
+}
 
-bool Component::IsActiveAndEnabled() const { return _enabled && _owner->ActiveInHierarchy(); }
+bool Component::IsActiveAndEnabled() const {
+    return _enabled && _owner->ActiveInHierarchy();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
@@ -87,8 +93,12 @@ void Component::SetEnabled(bool enabled) {
 void Component::Invoke(float seconds, std::function<void()> fn) {
     _owner->world().ScheduleInvoke(*this, seconds, std::move(fn));
 }
-void Component::CancelInvokes() { _owner->world().CancelInvokes(*this); }
-bool Component::IsInvoking() const { return _owner->world().HasInvokes(*this); }
+void Component::CancelInvokes() {
+    _owner->world().CancelInvokes(*this);
+}
+bool Component::IsInvoking() const {
+    return _owner->world().HasInvokes(*this);
+}
 
 // --- GameObject ----------------------------------------------------------------------------
 
@@ -97,7 +107,9 @@ GameObject::GameObject(World& world, std::string name)
 
 GameObject::~GameObject() = default;
 
-GameObject& GameObject::Create(std::string name) { return World::Current().CreateObject(std::move(name)); }
+GameObject& GameObject::Create(std::string name) {
+    return World::Current().CreateObject(std::move(name));
+}
 
 bool GameObject::ActiveInHierarchy() const {
     for (const Transform* t = &_transform; t; t = t->_parent)
@@ -136,8 +148,14 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     _world->OnComponentAttached(ref);
 }
 
-void Destroy(GameObject& object) { object.world().RequestDestroy(object); }
-void Destroy(Component& component) { component.gameObject().world().RequestDestroy(component); }
-void DontDestroyOnLoad(GameObject& object) { object.world().MarkPersistent(object); }
+void Destroy(GameObject& object) {
+    object.world().RequestDestroy(object);
+}
+void Destroy(Component& component) {
+    component.gameObject().world().RequestDestroy(component);
+}
+void DontDestroyOnLoad(GameObject& object) {
+    object.world().MarkPersistent(object);
+}
 
 }  // namespace engine

@@ -38,9 +38,15 @@ int AddSink(Sink sink) {
     State().sinks.emplace(id, std::move(sink));
     return id;
 }
-void RemoveSink(int id) { State().sinks.erase(id); }
-void SetEchoToStderr(bool on) { State().echo = on; }
-bool EchoToStderr() { return State().echo; }
+void RemoveSink(int id) {
+    State().sinks.erase(id);
+}
+void SetEchoToStderr(bool on) {
+    State().echo = on;
+}
+bool EchoToStderr() {
+    return State().echo;
+}
 
 Capture::Capture() : _echo(EchoToStderr()) {
     SetEchoToStderr(false);
@@ -50,7 +56,9 @@ Capture::~Capture() {
     RemoveSink(_id);
     SetEchoToStderr(_echo);
 }
-bool Capture::Contains(std::string_view fragment) const { return Count(fragment) > 0; }
+bool Capture::Contains(std::string_view fragment) const {
+    return Count(fragment) > 0;
+}
 int Capture::Count(std::string_view fragment) const {
     int n = 0;
     for (auto& l : _lines)

@@ -48,8 +48,14 @@ float Random::Range(float minInclusive, float maxInclusive) {
     return minInclusive + (maxInclusive - minInclusive) * Value();
 }
 
-uint64_t Random::DrawCount() { return g_state.draws; }
-Random::State Random::GetState() { return g_state; }
-void Random::SetState(const State& state) { g_state = state; }
+uint64_t Random::DrawCount() {
+    return g_state.draws;
+}
+Random::State Random::GetState() {
+    return g_state;
+}
+void Random::SetState(const State& state) {
+    g_state = state;
+}
 
 }  // namespace engine

@@ -17,7 +17,8 @@ public:
     static float Value();
     // Raw 32-bit draw, for tools that need bits rather than a range.
     static uint32_t NextUInt();
-    // How many raw draws have been made since the last InitState (for tests that check that a step draws nothing).
+    // How many raw draws have been made since the last InitState (for tests that check that a step draws
+    // nothing).
     static uint64_t DrawCount();
 
     struct State {

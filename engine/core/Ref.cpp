@@ -34,7 +34,9 @@ Object::Object() {
     _handleGeneration = detail::Handles().GenerationOf(_handleIndex);
 }
 
-Object::~Object() { KillHandle(); }
+Object::~Object() {
+    KillHandle();
+}
 
 void Object::KillHandle() {
     if (!_alive) return;

@@ -39,13 +39,21 @@ World::~World() {
     s_current = _previous;
 }
 
-World& World::Current() { return *s_current; }
-bool World::HasCurrent() { return s_current != nullptr; }
+World& World::Current() {
+    return *s_current;
+}
+bool World::HasCurrent() {
+    return s_current != nullptr;
+}
 
 // --- scenes ----------------------------------------------------------------------------------
 
-void World::RegisterScene(const std::string& name, SceneBuilder builder) { _scenes[name] = std::move(builder); }
-bool World::HasScene(const std::string& name) const { return _scenes.count(name) > 0; }
+void World::RegisterScene(const std::string& name, SceneBuilder builder) {
+    _scenes[name] = std::move(builder);
+}
+bool World::HasScene(const std::string& name) const {
+    return _scenes.count(name) > 0;
+}
 
 void World::LoadScene(const std::string& name) {
     if (!HasScene(name)) {
@@ -115,7 +123,9 @@ GameObject& World::Instantiate(const Template& t, Vec3 position, Quat rotation, 
 
 // --- construction and lifecycle ----------------------------------------------------------------
 
-void World::BeginConstruction() { ++_constructionDepth; }
+void World::BeginConstruction() {
+    ++_constructionDepth;
+}
 
 void World::EndConstruction() {
     if (--_constructionDepth > 0) return;
@@ -223,8 +233,9 @@ void World::FlushDestroyed(bool freeMemory) {
 void World::FreeObjects() {
     if (!_dirtyObjects) return;
     _dirtyObjects = false;
-    _components.erase(std::remove_if(_components.begin(), _components.end(), [](Component* c) { return !c->IsAlive(); }),
-                      _components.end());
+    _components.erase(
+        std::remove_if(_components.begin(), _components.end(), [](Component* c) { return !c->IsAlive(); }),
+        _components.end());
     _pendingWake.erase(
         std::remove_if(_pendingWake.begin(), _pendingWake.end(), [](Component* c) { return !c->IsAlive(); }),
         _pendingWake.end());
@@ -245,9 +256,9 @@ void World::ScheduleInvoke(Component& owner, float seconds, std::function<void()
 }
 
 void World::CancelInvokes(const Component& owner) {
-    _delayed.erase(std::remove_if(_delayed.begin(), _delayed.end(),
-                                  [&](auto& d) { return d.owner.Get() == &owner; }),
-                   _delayed.end());
+    _delayed.erase(
+        std::remove_if(_delayed.begin(), _delayed.end(), [&](auto& d) { return d.owner.Get() == &owner; }),
+        _delayed.end());
 }
 
 bool World::HasInvokes(const Component& owner) const {
@@ -302,8 +313,9 @@ void World::Step(float unscaledDeltaTime) {
     float dt = std::max(0.0f, unscaledDeltaTime);
     _time.unscaledDeltaTime = dt;
     _time.deltaTime = dt * _time.timeScale;
-    _time.smoothDeltaTime =
-        _time.frameCount == 0 ? _time.deltaTime : _time.smoothDeltaTime + (_time.deltaTime - _time.smoothDeltaTime) * 0.2f;
+    _time.smoothDeltaTime = _time.frameCount == 0
+                                ? _time.deltaTime
+                                : _time.smoothDeltaTime + (_time.deltaTime - _time.smoothDeltaTime) * 0.2f;
     _time.time += _time.deltaTime;
     _time.unscaledTime += dt;
     ++_time.frameCount;
@@ -329,7 +341,8 @@ void World::SetPaused(bool paused) {
     _paused = paused;
     std::vector<Component*> comps = _components;
     for (Component* c : comps)
-        if (c->IsAlive() && c->_awoken) Guarded(*c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
+        if (c->IsAlive() && c->_awoken)
+            Guarded(*c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
 }
 
 GameObject* World::Find(std::string_view name) const {

@@ -100,9 +100,9 @@ public:
         float unscaledDeltaTime = 0;  // seconds
         float smoothDeltaTime = 0;    // exponentially smoothed deltaTime
         float timeScale = 1;
-        double time = 0;              // scaled seconds since the world started
+        double time = 0;  // scaled seconds since the world started
         double unscaledTime = 0;
-        double sceneStartTime = 0;    // `time` when the current scene was loaded
+        double sceneStartTime = 0;  // `time` when the current scene was loaded
         uint64_t frameCount = 0;
         int targetFrameRate = 60;
     };

@@ -34,7 +34,8 @@ struct Mat4 {
         return {x, y, z};
     }
     [[nodiscard]] Vec3 MultiplyVector(Vec3 v) const {
-        return {At(0, 0) * v.x + At(0, 1) * v.y + At(0, 2) * v.z, At(1, 0) * v.x + At(1, 1) * v.y + At(1, 2) * v.z,
+        return {At(0, 0) * v.x + At(0, 1) * v.y + At(0, 2) * v.z,
+                At(1, 0) * v.x + At(1, 1) * v.y + At(1, 2) * v.z,
                 At(2, 0) * v.x + At(2, 1) * v.y + At(2, 2) * v.z};
     }
 
@@ -82,9 +83,15 @@ struct Mat4 {
         Vec3 s = Vec3::Cross(f, up).Normalized();
         Vec3 u = Vec3::Cross(s, f);
         Mat4 r;
-        r.At(0, 0) = s.x; r.At(0, 1) = s.y; r.At(0, 2) = s.z;
-        r.At(1, 0) = u.x; r.At(1, 1) = u.y; r.At(1, 2) = u.z;
-        r.At(2, 0) = -f.x; r.At(2, 1) = -f.y; r.At(2, 2) = -f.z;
+        r.At(0, 0) = s.x;
+        r.At(0, 1) = s.y;
+        r.At(0, 2) = s.z;
+        r.At(1, 0) = u.x;
+        r.At(1, 1) = u.y;
+        r.At(1, 2) = u.z;
+        r.At(2, 0) = -f.x;
+        r.At(2, 1) = -f.y;
+        r.At(2, 2) = -f.z;
         r.At(0, 3) = -Vec3::Dot(s, eye);
         r.At(1, 3) = -Vec3::Dot(u, eye);
         r.At(2, 3) = Vec3::Dot(f, eye);

@@ -53,7 +53,8 @@ struct RankAnimationEndEvent {};
 struct VideoAdDisplayEvent {};
 
 struct VideoAdCompleteEvent {
-    VideoAdCompleteEvent(bool p_complete, const void* p_sender) : m_complete(p_complete), m_sender(p_sender) {}
+    VideoAdCompleteEvent(bool p_complete, const void* p_sender)
+        : m_complete(p_complete), m_sender(p_sender) {}
     bool m_complete;       // true when the video was closed normally, false when it failed to show
     const void* m_sender;  // whoever asked for the video, so a handler can tell its own request
 };
@@ -66,11 +67,12 @@ struct DataPrivacyEvent {};
 
 // The catalogue, once: it gives both the type list that Subscribe walks and the IsBusEvent marks
 // that Publish checks, so the two can never disagree.
-#define SNOUT_BUS_EVENTS(X)                                                                               \
-    X(GameStateUpdateEvent) X(CollectEvent) X(TreasureInitEvent) X(FirstInteractionEvent) X(NewSkinEvent) \
-    X(NewCosmeticEvent) X(SkinSelectionEvent) X(CustomizeEvent) X(NewGiftEvent) X(ClaimGiftEvent)         \
-    X(RankAnimationEndEvent) X(VideoAdDisplayEvent) X(VideoAdCompleteEvent) X(AudioMuteEvent)             \
-    X(VibrationMuteEvent) X(PopupDisplayEvent) X(PopupHideEvent) X(DataPrivacyEvent)
+#define SNOUT_BUS_EVENTS(X)                                                                                \
+    X(GameStateUpdateEvent)                                                                                \
+    X(CollectEvent) X(TreasureInitEvent) X(FirstInteractionEvent) X(NewSkinEvent) X(NewCosmeticEvent)      \
+        X(SkinSelectionEvent) X(CustomizeEvent) X(NewGiftEvent) X(ClaimGiftEvent) X(RankAnimationEndEvent) \
+            X(VideoAdDisplayEvent) X(VideoAdCompleteEvent) X(AudioMuteEvent) X(VibrationMuteEvent)         \
+                X(PopupDisplayEvent) X(PopupHideEvent) X(DataPrivacyEvent)
 
 #define SNOUT_MARK_BUS_EVENT(E) \
     template <>                 \

@@ -25,8 +25,9 @@ void NotificationSystem::Walk(bus_detail::HandlerList& list, const void* message
         ~Depth() {
             // Only the outermost walk compacts, so indices stay valid for every walk in progress.
             if (--l.walking == 0 && l.hasDead) {
-                l.entries.erase(std::remove_if(l.entries.begin(), l.entries.end(), [](auto& e) { return e.dead; }),
-                                l.entries.end());
+                l.entries.erase(
+                    std::remove_if(l.entries.begin(), l.entries.end(), [](auto& e) { return e.dead; }),
+                    l.entries.end());
                 l.hasDead = false;
             }
         }

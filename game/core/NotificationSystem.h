@@ -73,7 +73,9 @@ HandlerList& ListFor() {
 }
 
 template <class T, class E>
-concept CallableHandler = requires(T& t, const E& e) { t.HandleEvent(e); };
+concept CallableHandler = requires(T& t, const E& e) {
+    t.HandleEvent(e);
+};
 
 // True when T has a public HandleEvent taking exactly `const E&`, declared or inherited (a base's
 // overloads must be brought in with `using Base::HandleEvent;` when the class declares its own).
@@ -132,7 +134,8 @@ public:
         if (!subscriber) throw std::invalid_argument("subscriber");
         std::lock_guard<std::recursive_mutex> lock(bus_detail::Lock());
         Register<T>(Events{}, [&](bus_detail::Entry& e) {
-            e.weak = std::static_pointer_cast<void>(std::const_pointer_cast<std::remove_const_t<T>>(subscriber));
+            e.weak =
+                std::static_pointer_cast<void>(std::const_pointer_cast<std::remove_const_t<T>>(subscriber));
             e.raw = const_cast<std::remove_const_t<T>*>(subscriber.get());
         });
     }
@@ -181,10 +184,14 @@ private:
                         Call(obj, *static_cast<const E*>(msg));
                     };
                 } else {
-                    e.thunk = [](void* self, const void* msg) { Call(static_cast<Plain*>(self), *static_cast<const E*>(msg)); };
+                    e.thunk = [](void* self, const void* msg) {
+                        Call(static_cast<Plain*>(self), *static_cast<const E*>(msg));
+                    };
                 }
             } else {
-                e.thunk = [](void* self, const void* msg) { Call(static_cast<Plain*>(self), *static_cast<const E*>(msg)); };
+                e.thunk = [](void* self, const void* msg) {
+                    Call(static_cast<Plain*>(self), *static_cast<const E*>(msg));
+                };
             }
             bus_detail::ListFor<E>().entries.push_back(std::move(e));
         }

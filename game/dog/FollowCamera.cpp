@@ -9,7 +9,9 @@
 
 namespace Tarvo {
 
-PlayerMove* FollowCamera::Target() const { return m_target.Get(); }
+PlayerMove* FollowCamera::Target() const {
+    return m_target.Get();
+}
 
 void FollowCamera::SetTarget(PlayerMove* p_target) {
     FollowCamera* self = Instance();

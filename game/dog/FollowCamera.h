@@ -17,9 +17,9 @@ public:
     // Follow this dog; the camera jumps to dog + 2 x m_offset at once.
     static void SetTarget(PlayerMove* p_target);
 
-    engine::Vec3 m_angle{50, 0, 0};        // viewing rotation, Euler degrees
-    float smoothTime = 0.4f;               // seconds
-    engine::Vec3 m_offset{0, 16, -12};     // world units from the aim point
+    engine::Vec3 m_angle{50, 0, 0};     // viewing rotation, Euler degrees
+    float smoothTime = 0.4f;            // seconds
+    engine::Vec3 m_offset{0, 16, -12};  // world units from the aim point
 
     // The next camera position for an aim point.
     engine::Vec3 InertialFollow(engine::Vec3 p_aim, float p_dt, float p_speedFactor);

@@ -16,7 +16,9 @@ void Player::SetNameAndSkin(int p_index, const SkinSetting* p_skin, const std::s
     _stripping = p_stripping;
 }
 
-void Player::Start() { AllActivePlayers.push_back(this); }
+void Player::Start() {
+    AllActivePlayers.push_back(this);
+}
 
 void Player::OnDestroy() {
     auto& all = AllActivePlayers;

@@ -17,8 +17,8 @@ public:
     // match controller when it is created.
     static std::vector<Player*> AllActivePlayers;
 
-    void SetNameAndSkin(int p_index, const SkinSetting* p_skin, const std::string& p_name, int p_glasses, int p_hat,
-                        int p_stripping);
+    void SetNameAndSkin(int p_index, const SkinSetting* p_skin, const std::string& p_name, int p_glasses,
+                        int p_hat, int p_stripping);
 
     [[nodiscard]] int Index() const { return _index; }
     [[nodiscard]] const SkinSetting* GetSkinSetting() const { return _skinSetting; }
@@ -26,7 +26,9 @@ public:
     [[nodiscard]] int Hat() const { return _hat; }
     [[nodiscard]] int Glasses() const { return _glasses; }
     [[nodiscard]] int Stripping() const { return _stripping; }
-    [[nodiscard]] engine::Color GetColor() const { return _skinSetting ? _skinSetting->m_color : engine::Color::White(); }
+    [[nodiscard]] engine::Color GetColor() const {
+        return _skinSetting ? _skinSetting->m_color : engine::Color::White();
+    }
     [[nodiscard]] bool IsUser() const { return _index == 0; }
 
 protected:

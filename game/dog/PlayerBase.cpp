@@ -7,9 +7,17 @@
 
 namespace Tarvo {
 
-Player* PlayerBase::m_player() const { return Sibling(_player); }
-PlayerInput* PlayerBase::m_playerInput() const { return Sibling(_playerInput); }
-PlayerMove* PlayerBase::m_playerMove() const { return Sibling(_playerMove); }
-PlayerDetector* PlayerBase::m_playerDetector() const { return Sibling(_playerDetector); }
+Player* PlayerBase::m_player() const {
+    return Sibling(_player);
+}
+PlayerInput* PlayerBase::m_playerInput() const {
+    return Sibling(_playerInput);
+}
+PlayerMove* PlayerBase::m_playerMove() const {
+    return Sibling(_playerMove);
+}
+PlayerDetector* PlayerBase::m_playerDetector() const {
+    return Sibling(_playerDetector);
+}
 
 }  // namespace Tarvo

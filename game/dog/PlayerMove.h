@@ -3,8 +3,8 @@
 #pragma once
 
 #include "engine/core/Ref.h"
-#include "engine/physics/Collider.h"
 #include "engine/math/Vec.h"
+#include "engine/physics/Collider.h"
 #include "game/core/Events.h"
 #include "game/dog/PlayerBase.h"
 
@@ -12,7 +12,7 @@ namespace Tarvo {
 
 class PlayerMove : public PlayerBase {
 public:
-    float m_speed = 8.0f;  // world units per second at full speed
+    float m_speed = 8.0f;                            // world units per second at full speed
     engine::Ref<engine::GameObject> m_rootRotation;  // the part turned to face the heading
     engine::Ref<engine::BoxCollider> m_collider;     // the dog's collision box
 

@@ -31,10 +31,12 @@ void ScriptedPilot::Update() {
             _turn = engine::Random::Range(0, 2) == 0 ? -1.0f : 1.0f;
         }
         float a = 0.9f * _turn * dt;
-        want = {_heading.x * std::cos(a) - _heading.y * std::sin(a), _heading.x * std::sin(a) + _heading.y * std::cos(a)};
+        want = {_heading.x * std::cos(a) - _heading.y * std::sin(a),
+                _heading.x * std::sin(a) + _heading.y * std::cos(a)};
         if (GameController::Instance()) {
             float limit = GameController::AreaSize() - GameController::Offset() - 1.0f;
-            if (std::fabs(pos.x) > limit || std::fabs(pos.z) > limit) want = engine::Vec2{-pos.x, -pos.z}.Normalized();
+            if (std::fabs(pos.x) > limit || std::fabs(pos.z) > limit)
+                want = engine::Vec2{-pos.x, -pos.z}.Normalized();
         }
     }
     if (want.SqrMagnitude() > 0) _heading = want.Normalized();

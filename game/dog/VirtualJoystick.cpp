@@ -1,7 +1,7 @@
 #include "game/dog/VirtualJoystick.h"
 
-#include "game/core/Events.h"
 #include "engine/input/Input.h"
+#include "game/core/Events.h"
 #include "game/dog/PlayerInput.h"
 
 namespace Tarvo {

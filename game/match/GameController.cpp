@@ -6,9 +6,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "game/core/Utils.h"
+#include "game/dog/FollowCamera.h"
 #include "game/dog/Player.h"
 #include "game/dog/PlayerInput.h"
-#include "game/dog/FollowCamera.h"
 #include "game/dog/PlayerMove.h"
 #include "game/dog/VirtualJoystick.h"
 #include "game/match/ArenaBuilder.h"
@@ -41,21 +41,37 @@ bool RanksBefore(const Player* a, const Player* b) {
 
 // --- static accessors --------------------------------------------------------------------------
 
-GameState GameController::State() { return Instance() ? Instance()->_gameState : GameState::Menu; }
+GameState GameController::State() {
+    return Instance() ? Instance()->_gameState : GameState::Menu;
+}
 bool GameController::IsGameStarted() {
     GameState s = State();
     return Instance() && (s == GameState::Started || s == GameState::GameOver);
 }
-bool GameController::IsGameOver() { return Instance() && State() == GameState::GameOver; }
-Player* GameController::UserPlayer() { return Instance() ? Instance()->m_player.Get() : nullptr; }
+bool GameController::IsGameOver() {
+    return Instance() && State() == GameState::GameOver;
+}
+Player* GameController::UserPlayer() {
+    return Instance() ? Instance()->m_player.Get() : nullptr;
+}
 const std::vector<engine::Ref<Player>>* GameController::Opponents() {
     return Instance() ? &Instance()->m_opponents : nullptr;
 }
-int GameController::PreviousLevel() { return Instance() ? Instance()->_previousLevel : 0; }
-int GameController::PreviousXp() { return Instance() ? Instance()->_previousXp : 0; }
-float GameController::AreaSize() { return static_cast<float>(Instance()->_areaSize); }
-float GameController::Offset() { return static_cast<float>(Instance()->m_offset); }
-float GameController::TimeRemaining() { return Instance()->_timeCurrent; }
+int GameController::PreviousLevel() {
+    return Instance() ? Instance()->_previousLevel : 0;
+}
+int GameController::PreviousXp() {
+    return Instance() ? Instance()->_previousXp : 0;
+}
+float GameController::AreaSize() {
+    return static_cast<float>(Instance()->_areaSize);
+}
+float GameController::Offset() {
+    return static_cast<float>(Instance()->m_offset);
+}
+float GameController::TimeRemaining() {
+    return Instance()->_timeCurrent;
+}
 
 void GameController::SortPlayers() {
     auto& all = Player::AllActivePlayers;
@@ -98,7 +114,8 @@ void GameController::Awake() {
     if (!data.m_environments.empty())
         _environment = data.m_environments[static_cast<size_t>(matchCount) % data.m_environments.size()];
     if (!data.m_levels.empty())
-        _level = data.m_levels[std::min<size_t>(static_cast<size_t>(std::max(matchCount, 0)), data.m_levels.size() - 1)];
+        _level = data.m_levels[std::min<size_t>(static_cast<size_t>(std::max(matchCount, 0)),
+                                                data.m_levels.size() - 1)];
 
     if (!_level.m_levelObject.empty()) {
         if (const engine::Template* t = gameObject().world().FindTemplate(_level.m_levelObject))

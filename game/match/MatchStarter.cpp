@@ -7,7 +7,9 @@
 
 namespace Tarvo {
 
-void MatchStarter::Awake() { NotificationSystem::Subscribe(this); }
+void MatchStarter::Awake() {
+    NotificationSystem::Subscribe(this);
+}
 
 void MatchStarter::HandleEvent(const TreasureInitEvent&) {
     _ready = true;
@@ -26,7 +28,8 @@ void MatchStarter::HandleEvent(const GameStateUpdateEvent&) {
 void MatchStarter::Update() {
     if (!_ready || GameController::State() != GameState::Menu) return;
     using engine::Input;
-    bool play = m_autoStart || Input::PointerReleasedThisFrame() || Input::KeyPressedThisFrame(engine::Key::Space) ||
+    bool play = m_autoStart || Input::PointerReleasedThisFrame() ||
+                Input::KeyPressedThisFrame(engine::Key::Space) ||
                 Input::KeyPressedThisFrame(engine::Key::Enter);
     if (play && GameController::Instance()) GameController::Instance()->StartGameCounter();
 }

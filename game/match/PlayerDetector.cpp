@@ -108,7 +108,8 @@ TreasureType PlayerDetector::ChooseType() {
     if (isUser) {
         if (!user.m_giftFound && user.m_gameWithoutGift >= 1) {
             int v = engine::Random::Range(0, 100);
-            if (v <= 6 * user.m_gameWithoutGift && user.RewardAvailable() + user.m_level - GameData::LevelMax > 0) {
+            if (v <= 6 * user.m_gameWithoutGift &&
+                user.RewardAvailable() + user.m_level - GameData::LevelMax > 0) {
                 user.m_giftFound = true;
                 return TreasureType::Gift;
             }

@@ -15,6 +15,7 @@
 #include "game/match/MatchStarter.h"
 #include "game/match/PlayerDetector.h"
 #include "game/match/TreasureController.h"
+#include "game/presentation/ArenaView.h"
 #include "game/privacy/AnalyticsSystem.h"
 #include "game/progression/Game.h"
 
@@ -29,7 +30,8 @@ GameObject& BuildDog() {
     GameObject& dog = GameObject::Create("Dog");
     dog.SetLayer(kLayerDog);
     dog.AddComponent<engine::RigidBody>().m_drag = 8.0f;
-    auto& box = dog.AddComponent<engine::BoxCollider>(engine::Vec3{1.2f, 1.0f, 1.8f}, engine::Vec3{0, 0.5f, 0});
+    auto& box =
+        dog.AddComponent<engine::BoxCollider>(engine::Vec3{1.2f, 1.0f, 1.8f}, engine::Vec3{0, 0.5f, 0});
     dog.AddComponent<Player>();
     dog.AddComponent<PlayerInput>();
     dog.AddComponent<PlayerMove>().m_collider = &box;
@@ -47,7 +49,8 @@ GameObject& BuildDog() {
 GameObject& BuildTreasure() {
     GameObject& t = GameObject::Create("Treasure");
     t.SetLayer(kLayerTreasure);
-    t.AddComponent<Shape2D>(Shape2D::Kind::Circle, Color::FromHex(0x8A6A3B, 0.55f), engine::Vec2{1.2f, 1.2f}, 2);
+    t.AddComponent<Shape2D>(Shape2D::Kind::Circle, Color::FromHex(0x8A6A3B, 0.55f), engine::Vec2{1.2f, 1.2f},
+                            2);
     return t;
 }
 
@@ -71,6 +74,7 @@ protected:
 void BuildSceneGame(const SceneOptions& p_options) {
     GameObject& camera = GameObject::Create("Camera");
     camera.AddComponent<FollowCamera>();
+    camera.AddComponent<ArenaView>();
 
     GameObject& joystick = GameObject::Create("Joystick");
     joystick.AddComponent<VirtualJoystick>();
@@ -95,8 +99,10 @@ void BuildSceneGame(const SceneOptions& p_options) {
     controller.m_player = &user;
     for (int i = 0; i < kOpponentSlots; ++i) controller.m_opponents.emplace_back(&dogAt(slots[i], 180));
 
-    GameObject& flow = GameObject::Create("MatchFlow");
-    flow.AddComponent<MatchStarter>().m_autoStart = p_options.autoStart;
+    if (p_options.matchFlow) {
+        GameObject& flow = GameObject::Create("MatchFlow");
+        flow.AddComponent<MatchStarter>().m_autoStart = p_options.autoStart;
+    }
 }
 
 void BuildSceneBoot() {
@@ -110,9 +116,9 @@ void BuildSceneBoot() {
 
 void RegisterGameContent(engine::World& p_world, const SceneOptions& p_options) {
     RegisterArenaTemplates(p_world);
-    p_world.RegisterTemplate({"Dog", [] () -> GameObject& { return BuildDog(); }});
-    p_world.RegisterTemplate({"Treasure", [] () -> GameObject& { return BuildTreasure(); }});
-    p_world.RegisterTemplate({"Hole", [] () -> GameObject& { return BuildHole(); }});
+    p_world.RegisterTemplate({"Dog", []() -> GameObject& { return BuildDog(); }});
+    p_world.RegisterTemplate({"Treasure", []() -> GameObject& { return BuildTreasure(); }});
+    p_world.RegisterTemplate({"Hole", []() -> GameObject& { return BuildHole(); }});
     p_world.RegisterScene("SceneBoot", BuildSceneBoot);
     p_world.RegisterScene("SceneGame", [p_options] { BuildSceneGame(p_options); });
 }

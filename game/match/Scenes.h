@@ -10,6 +10,7 @@ namespace Tarvo {
 struct SceneOptions {
     bool autoStart = false;      // start each match without waiting for the player
     bool scriptedPilot = false;  // the user's dog is driven by the scripted pilot
+    bool matchFlow = true;       // start matches and load the next one (off: tests drive the controller)
 };
 
 void RegisterGameContent(engine::World& p_world, const SceneOptions& p_options = {});

@@ -40,7 +40,8 @@ nlohmann::ordered_json Report(int p_match, int p_matchCount, const StateRecorder
     j["levelIndex"] = std::min<int>(p_matchCount, static_cast<int>(data.m_levels.size()) - 1);
     j["environment"] = gc ? gc->CurrentEnvironment().m_name : "";
     j["areaSize"] = gc ? static_cast<int>(GameController::AreaSize()) : 0;
-    j["clock"] = p_matchCount == 0 ? nlohmann::ordered_json() : nlohmann::ordered_json(gc ? gc->MatchTime() : 0);
+    j["clock"] =
+        p_matchCount == 0 ? nlohmann::ordered_json() : nlohmann::ordered_json(gc ? gc->MatchTime() : 0);
     double duration = (p_rec.startedAt >= 0 && p_rec.endedAt >= 0) ? p_rec.endedAt - p_rec.startedAt : 0;
     j["duration"] = std::round(duration * 1000.0) / 1000.0;
     j["decorations"] = gc ? gc->DecorationCount() : 0;
@@ -68,7 +69,7 @@ nlohmann::ordered_json Report(int p_match, int p_matchCount, const StateRecorder
     const UserData& profile = Game::User();
     j["level"] = profile.m_level;
     j["xp"] = profile.m_xp;
-    j["coefDifficulty"] = std::round(profile.m_coefDifficulty * 1000.0f) / 1000.0f;
+    j["coefDifficulty"] = std::round(static_cast<double>(profile.m_coefDifficulty) * 1000.0) / 1000.0;
     if (p_timedOut) j["timedOut"] = true;
     return j;
 }
@@ -96,7 +97,8 @@ int RunSimulation(const SimulationOptions& p_options, std::ostream& p_out) {
     int failures = 0;
     for (int match = 1; match <= p_options.matches; ++match) {
         // Wait for the next game scene to be built.
-        backend.RunUntil([&] { return world.ActiveSceneName() == "SceneGame" && !world.SceneLoadPending(); }, 600);
+        backend.RunUntil([&] { return world.ActiveSceneName() == "SceneGame" && !world.SceneLoadPending(); },
+                         600);
         int loads = world.SceneLoadCount();
         recorder->states = {GameStateName(GameController::State())};
         recorder->startedAt = recorder->endedAt = -1;

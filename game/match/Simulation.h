@@ -10,8 +10,8 @@ namespace Tarvo {
 struct SimulationOptions {
     int matches = 1;
     int seed = 1;
-    std::string dataDir;              // storage folder; empty keeps the default
-    float maxMatchSeconds = 240.0f;   // a match still running after this long is reported and cut
+    std::string dataDir;             // storage folder; empty keeps the default
+    float maxMatchSeconds = 240.0f;  // a match still running after this long is reported and cut
 };
 
 // Returns 0 when every match ran to its end.

@@ -8,7 +8,9 @@
 namespace Tarvo {
 namespace {
 const std::vector<engine::Ref<engine::GameObject>> kNoTreasures;
-TreasureController& Live() { return *TreasureController::Instance(); }
+TreasureController& Live() {
+    return *TreasureController::Instance();
+}
 
 bool ObstacleNear(engine::Vec3 p_pos, float p_radius, uint32_t p_mask) {
     return engine::PhysicsWorld::OverlapSphere(p_pos, p_radius, p_mask, true);
@@ -18,14 +20,30 @@ bool ObstacleNear(engine::Vec3 p_pos, float p_radius, uint32_t p_mask) {
 const std::vector<engine::Ref<engine::GameObject>>& TreasureController::List() {
     return Instance() ? Live()._objectSpawned : kNoTreasures;
 }
-float TreasureController::DetectorMaxDistance() { return Live().m_detectorMaxDistance; }
-float TreasureController::DetectorMidDistance() { return Live().m_detectorMidDistance; }
-float TreasureController::DetectorMinDistance() { return Live().m_detectorMinDistance; }
-float TreasureController::DigDistance() { return Live().m_digDistance; }
-float TreasureController::DetectorMaxAngle() { return Live().m_detectorMaxAngle; }
-float TreasureController::DetectorMidAngle() { return Live().m_detectorMidAngle; }
-float TreasureController::DetectorMinAngle() { return Live().m_detectorMinAngle; }
-const engine::Curve& TreasureController::DetectorFrequency() { return Live().m_detectorFrequency; }
+float TreasureController::DetectorMaxDistance() {
+    return Live().m_detectorMaxDistance;
+}
+float TreasureController::DetectorMidDistance() {
+    return Live().m_detectorMidDistance;
+}
+float TreasureController::DetectorMinDistance() {
+    return Live().m_detectorMinDistance;
+}
+float TreasureController::DigDistance() {
+    return Live().m_digDistance;
+}
+float TreasureController::DetectorMaxAngle() {
+    return Live().m_detectorMaxAngle;
+}
+float TreasureController::DetectorMidAngle() {
+    return Live().m_detectorMidAngle;
+}
+float TreasureController::DetectorMinAngle() {
+    return Live().m_detectorMinAngle;
+}
+const engine::Curve& TreasureController::DetectorFrequency() {
+    return Live().m_detectorFrequency;
+}
 
 void TreasureController::SetNumber(int p_number) {
     if (Instance()) Live()._number = p_number;
@@ -75,7 +93,8 @@ void TreasureController::Find(int p_index, engine::Vec3 p_position, TreasureType
     if (!self || p_index < 0 || p_index >= static_cast<int>(self->_objectSpawned.size())) return;
     engine::World& world = self->gameObject().world();
     const engine::Template* t = world.FindTemplate(self->m_hole);
-    engine::GameObject& hole = t ? world.Instantiate(*t, p_position) : engine::GameObject::Create(self->m_hole);
+    engine::GameObject& hole =
+        t ? world.Instantiate(*t, p_position) : engine::GameObject::Create(self->m_hole);
     hole.transform().SetPosition(p_position);
     HoleDisplay* display = hole.GetComponent<HoleDisplay>();
     if (!display) display = &hole.AddComponent<HoleDisplay>();

@@ -22,9 +22,12 @@ KitState& State() {
 
 const char* StatusName(ProgressionStatus s) {
     switch (s) {
-        case ProgressionStatus::Start: return "Start";
-        case ProgressionStatus::Complete: return "Complete";
-        case ProgressionStatus::Fail: return "Fail";
+        case ProgressionStatus::Start:
+            return "Start";
+        case ProgressionStatus::Complete:
+            return "Complete";
+        case ProgressionStatus::Fail:
+            return "Fail";
     }
     return "Unknown";
 }
@@ -55,9 +58,13 @@ void AnalyticsKit::Initialize() {
     State().initialized = true;
     engine::Log("Analytics: initialised");
 }
-bool AnalyticsKit::Initialized() { return State().initialized; }
+bool AnalyticsKit::Initialized() {
+    return State().initialized;
+}
 
-void AnalyticsKit::DesignEvent(const std::string& p_name) { Append({"design", p_name}); }
+void AnalyticsKit::DesignEvent(const std::string& p_name) {
+    Append({"design", p_name});
+}
 void AnalyticsKit::DesignEvent(const std::string& p_name, float p_value) {
     AnalyticsRecord r{"design", p_name};
     r.hasValue = true;
@@ -75,8 +82,14 @@ void AnalyticsKit::ProgressionEvent(ProgressionStatus p_status, const std::strin
     Append(r);
 }
 
-const std::vector<AnalyticsRecord>& AnalyticsKit::Records() { return State().records; }
-void AnalyticsKit::ClearRecords() { State().records.clear(); }
-void AnalyticsKit::SetLogPath(const std::string& p_path) { State().path = p_path; }
+const std::vector<AnalyticsRecord>& AnalyticsKit::Records() {
+    return State().records;
+}
+void AnalyticsKit::ClearRecords() {
+    State().records.clear();
+}
+void AnalyticsKit::SetLogPath(const std::string& p_path) {
+    State().path = p_path;
+}
 
 }  // namespace Tarvo

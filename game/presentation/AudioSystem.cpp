@@ -19,7 +19,9 @@ void AudioSystem::PlayMusic(const std::string& p_name) {
     if (Game::User().m_musicMute) return;
     State().music = p_name;
 }
-void AudioSystem::StopMusic() { State().music.clear(); }
+void AudioSystem::StopMusic() {
+    State().music.clear();
+}
 void AudioSystem::PlaySFX(const std::string& p_name) {
     if (Game::User().m_sfxMute) return;
     // Keep a bounded history: it is read by tests and the developer panel, never grows without end.
@@ -27,10 +29,20 @@ void AudioSystem::PlaySFX(const std::string& p_name) {
     if (fx.size() >= 256) fx.erase(fx.begin(), fx.begin() + 128);
     fx.push_back(p_name);
 }
-void AudioSystem::SetPosition(engine::Vec3 p_position) { State().position = p_position; }
-const std::string& AudioSystem::CurrentMusic() { return State().music; }
-const std::vector<std::string>& AudioSystem::PlayedEffects() { return State().effects; }
-engine::Vec3 AudioSystem::ListenerPosition() { return State().position; }
-void AudioSystem::ClearHistory() { State() = AudioState{}; }
+void AudioSystem::SetPosition(engine::Vec3 p_position) {
+    State().position = p_position;
+}
+const std::string& AudioSystem::CurrentMusic() {
+    return State().music;
+}
+const std::vector<std::string>& AudioSystem::PlayedEffects() {
+    return State().effects;
+}
+engine::Vec3 AudioSystem::ListenerPosition() {
+    return State().position;
+}
+void AudioSystem::ClearHistory() {
+    State() = AudioState{};
+}
 
 }  // namespace Tarvo

@@ -8,8 +8,12 @@ std::function<bool()>& Source() {
 }
 }  // namespace
 
-void AnalyticsSystem::SetConsentSource(std::function<bool()> p_source) { Source() = std::move(p_source); }
-bool AnalyticsSystem::AnalyticsOn() { return Source() && Source()(); }
+void AnalyticsSystem::SetConsentSource(std::function<bool()> p_source) {
+    Source() = std::move(p_source);
+}
+bool AnalyticsSystem::AnalyticsOn() {
+    return Source() && Source()();
+}
 
 void AnalyticsSystem::NewDesignEvent(const std::string& p_event) {
     if (AnalyticsOn()) AnalyticsKit::DesignEvent(p_event);
@@ -20,7 +24,8 @@ void AnalyticsSystem::NewDesignEvent(const std::string& p_event, float p_value) 
 void AnalyticsSystem::NewProgressionEvent(ProgressionStatus p_status, const std::string& p_event) {
     if (AnalyticsOn()) AnalyticsKit::ProgressionEvent(p_status, p_event);
 }
-void AnalyticsSystem::NewProgressionEvent(ProgressionStatus p_status, const std::string& p_event, int p_score) {
+void AnalyticsSystem::NewProgressionEvent(ProgressionStatus p_status, const std::string& p_event,
+                                          int p_score) {
     if (AnalyticsOn()) AnalyticsKit::ProgressionEvent(p_status, p_event, p_score);
 }
 

@@ -52,7 +52,8 @@ TEST_F(LifecycleTest, SceneBuildWakesEveryComponentBeforeAnyStart) {
     world.RegisterScene("S", [] {
         auto& a = GameObject::Create("a");
         a.AddComponent<Tracer>("A");
-        // Nothing may wake while the scene is being built: B is added after A and still exists before A wakes.
+        // Nothing may wake while the scene is being built: B is added after A and still exists before A
+        // wakes.
         EXPECT_TRUE(g_trace.empty());
         auto& b = GameObject::Create("b");
         b.AddComponent<Tracer>("B");
@@ -91,10 +92,12 @@ TEST_F(LifecycleTest, ComponentCreatedDuringUpdateStartsNextFrame) {
     };
     g_trace.clear();
     world.Step(0.1f);
-    EXPECT_EQ(g_trace, (std::vector<std::string>{"A.Start", "A.Update", "B.Awake", "B.OnEnable", "A.LateUpdate"}));
+    EXPECT_EQ(g_trace,
+              (std::vector<std::string>{"A.Start", "A.Update", "B.Awake", "B.OnEnable", "A.LateUpdate"}));
     g_trace.clear();
     world.Step(0.1f);
-    EXPECT_EQ(g_trace, (std::vector<std::string>{"B.Start", "A.Update", "B.Update", "A.LateUpdate", "B.LateUpdate"}));
+    EXPECT_EQ(g_trace,
+              (std::vector<std::string>{"B.Start", "A.Update", "B.Update", "A.LateUpdate", "B.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, InactiveObjectWakesOnActivation) {
@@ -109,8 +112,8 @@ TEST_F(LifecycleTest, InactiveObjectWakesOnActivation) {
     world.Find("a")->SetActive(true);
     world.Step(0.1f);
     world.Find("a")->SetActive(false);
-    EXPECT_EQ(g_trace, (std::vector<std::string>{"A.Awake", "A.OnEnable", "A.Start", "A.Update", "A.LateUpdate",
-                                                 "A.OnDisable"}));
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"A.Awake", "A.OnEnable", "A.Start", "A.Update",
+                                                 "A.LateUpdate", "A.OnDisable"}));
 }
 
 TEST_F(LifecycleTest, DisabledComponentKeepsNoUpdateButRunsDelayedCalls) {
@@ -171,7 +174,8 @@ TEST_F(LifecycleTest, DestroyingParentDestroysChildrenFirst) {
     Ref<GameObject> childRef(c);
     g_trace.clear();
     Destroy(p);
-    EXPECT_EQ(g_trace, (std::vector<std::string>{"C.OnDisable", "C.OnDestroy", "P.OnDisable", "P.OnDestroy"}));
+    EXPECT_EQ(g_trace,
+              (std::vector<std::string>{"C.OnDisable", "C.OnDestroy", "P.OnDisable", "P.OnDestroy"}));
     EXPECT_FALSE(childRef);
 }
 
@@ -185,18 +189,20 @@ TEST_F(LifecycleTest, PauseAndResumeReachAwokenComponents) {
 }
 
 TEST_F(LifecycleTest, InstantiateWakesTheWholeTemplateTogether) {
-    Template t{"pair", [] () -> GameObject& {
+    Template t{"pair", []() -> GameObject& {
                    auto& root = GameObject::Create("root");
                    auto& a = root.AddComponent<Tracer>("A");
                    a.onAwake = [](Tracer& self) {
                        // The sibling added after A must already exist when A wakes.
-                       g_trace.push_back(self.gameObject().Components().size() == 2 ? "sibling present" : "sibling missing");
+                       g_trace.push_back(self.gameObject().Components().size() == 2 ? "sibling present"
+                                                                                    : "sibling missing");
                    };
                    root.AddComponent<Tracer>("B");
                    return root;
                }};
     auto& obj = world.Instantiate(t, {1, 0, 2});
-    EXPECT_EQ(g_trace, (std::vector<std::string>{"A.Awake", "sibling present", "A.OnEnable", "B.Awake", "B.OnEnable"}));
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"A.Awake", "sibling present", "A.OnEnable", "B.Awake",
+                                                 "B.OnEnable"}));
     EXPECT_EQ(obj.transform().Position(), (Vec3{1, 0, 2}));
 }
 

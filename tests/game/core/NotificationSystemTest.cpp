@@ -1,5 +1,3 @@
-#include "game/core/NotificationSystem.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +5,7 @@
 
 #include "engine/core/World.h"
 #include "game/core/Events.h"
+#include "game/core/NotificationSystem.h"
 
 using namespace Tarvo;
 
@@ -131,7 +130,8 @@ TEST_F(BusTest, DestroyedSubscriberIsSkippedAndRemovedOnlyFromThePublishedList) 
     NotificationSystem::Publish(Ping{});
     EXPECT_EQ(g_calls, (std::vector<std::string>{"C:ping", "A:ping"}));
     EXPECT_LT(NotificationSystem::EntryCount<Ping>(), pingBefore);
-    EXPECT_EQ(NotificationSystem::EntryCount<Pong>(), pongBefore) << "B's Pong entry stays until Pong is published";
+    EXPECT_EQ(NotificationSystem::EntryCount<Pong>(), pongBefore)
+        << "B's Pong entry stays until Pong is published";
     g_calls.clear();
     NotificationSystem::Publish(Pong{});
     EXPECT_EQ(g_calls, (std::vector<std::string>{"C:pong", "A:pong"}));
@@ -168,7 +168,8 @@ TEST_F(BusTest, NestedPublishOfSameTypeThatDropsDeadEntriesNeverRepeatsAHandler)
         if (depth++ == 0) NotificationSystem::Publish(Ping{});
     };
     NotificationSystem::Publish(Ping{});
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"C:ping", "C:ping", "B:ping", "A:ping", "B:ping", "A:ping"}));
+    EXPECT_EQ(g_calls,
+              (std::vector<std::string>{"C:ping", "C:ping", "B:ping", "A:ping", "B:ping", "A:ping"}));
     g_calls.clear();
     depth = 1;
     NotificationSystem::Publish(Ping{});

@@ -1,8 +1,7 @@
-#include "game/dog/FollowCamera.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/World.h"
+#include "game/dog/FollowCamera.h"
 
 namespace Tarvo {
 namespace {

@@ -1,10 +1,9 @@
-#include "game/dog/VirtualJoystick.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/input/Input.h"
 #include "game/dog/PlayerInput.h"
+#include "game/dog/VirtualJoystick.h"
 
 namespace Tarvo {
 namespace {
@@ -52,9 +51,15 @@ TEST_F(VirtualJoystickTest, FloatingOriginAndDeadZoneAlongPointerPaths) {
         stick->OnRelease();
         for (const Step& s : p.steps) {
             switch (s.kind) {
-                case Step::Press: stick->OnPress(s.at, {500, 300}); break;
-                case Step::Drag: stick->OnDrag(s.at); break;
-                case Step::Release: stick->OnRelease(); break;
+                case Step::Press:
+                    stick->OnPress(s.at, {500, 300});
+                    break;
+                case Step::Drag:
+                    stick->OnDrag(s.at);
+                    break;
+                case Step::Release:
+                    stick->OnRelease();
+                    break;
             }
             EXPECT_NEAR(VirtualJoystick::Direction().x, s.heading.x, 1e-5);
             EXPECT_NEAR(VirtualJoystick::Direction().y, s.heading.y, 1e-5);
@@ -105,9 +110,23 @@ TEST_F(VirtualJoystickTest, KeyboardStickAndPointerGiveTheSameHeadingToTheDog) {
     const Case cases[] = {
         {"W", [] { engine::Input::SetKey(engine::Key::W, true); }, {0, 0, 1}},
         {"Right arrow", [] { engine::Input::SetKey(engine::Key::Right, true); }, {1, 0, 0}},
-        {"W+D", [] { engine::Input::SetKey(engine::Key::W, true); engine::Input::SetKey(engine::Key::D, true); }, {d, 0, d}},
-        {"stick", [] { engine::Input::SetGamepadStick({1, 1}); }, {d, 0, d}},
-        {"pointer", [] { engine::Input::SetPointer(true, {400, 400}); engine::Input::SetPointer(true, {500, 500}); }, {d, 0, d}},
+        {"W+D",
+         [] {
+             engine::Input::SetKey(engine::Key::W, true);
+             engine::Input::SetKey(engine::Key::D, true);
+         },
+         {d, 0, d}},
+        {"stick",
+         [] {
+             engine::Input::SetGamepadStick({1, 1});
+         },
+         {d, 0, d}},
+        {"pointer",
+         [] {
+             engine::Input::SetPointer(true, {400, 400});
+             engine::Input::SetPointer(true, {500, 500});
+         },
+         {d, 0, d}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

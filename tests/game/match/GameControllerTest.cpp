@@ -1,5 +1,4 @@
 #include "game/match/GameController.h"
-
 #include "tests/game/match/MatchFixture.h"
 
 namespace Tarvo {
@@ -27,9 +26,10 @@ TEST_F(GameControllerTest, StartPathsWalkTheStateTableWithTheRightClock) {
         SCOPED_TRACE("match count " + std::to_string(c.matchCount) + (c.forced ? " forced" : " counter"));
         TearDown();
         SetUp();
-        LoadMatch(c.matchCount);
+        LoadMatch(c.matchCount, {.matchFlow = false});
         ASSERT_EQ(GameController::State(), S::Menu);
-        EXPECT_FLOAT_EQ(GameController::TimeRemaining(), c.clock) << "the clock reads the full time before the start";
+        EXPECT_FLOAT_EQ(GameController::TimeRemaining(), c.clock)
+            << "the clock reads the full time before the start";
         log->states.clear();
         if (c.forced)
             GameController::ForceStartGame();
@@ -52,8 +52,11 @@ TEST_F(GameControllerTest, TimedMatchEndsWhenTheClockRunsOutAndBooksOnce) {
     ASSERT_EQ(GameController::State(), S::Started);
     Seconds(39.0f);
     EXPECT_EQ(GameController::State(), S::Started);
-    EXPECT_NEAR(GameController::TimeRemaining(), 1.1f, 0.05f);
-    Seconds(1.2f);
+    // The clock starts the frame after Started: 6 frames of the 2.1 s plus 39 s have run.
+    EXPECT_NEAR(GameController::TimeRemaining(), 0.9f, 0.02f);
+    Seconds(0.85f);
+    EXPECT_EQ(GameController::State(), S::Started);
+    Seconds(0.1f);
     EXPECT_EQ(GameController::State(), S::GameOver);
     EXPECT_LE(GameController::TimeRemaining(), 0.0f);
     const UserData& u = Game::User();
@@ -88,7 +91,8 @@ TEST_F(GameControllerTest, TutorialEndsOneSecondAfterTheFirstFindAndIsBookedOnce
 
 TEST_F(GameControllerTest, LevelAndEnvironmentFollowTheMatchCount) {
     GameData data = BuiltInGameData();
-    data.m_environments = {{"a", "ga", {"Rock"}, "Fence"}, {"b", "gb", {"Rock"}, "Fence"}, {"c", "gc", {"Rock"}, "Fence"}};
+    data.m_environments = {
+        {"a", "ga", {"Rock"}, "Fence"}, {"b", "gb", {"Rock"}, "Fence"}, {"c", "gc", {"Rock"}, "Fence"}};
     data.m_levels = {{"", 16, 2.0f}, {"", 18, 2.5f}, {"", 20, 3}, {"", 22, 4}};
     struct Case {
         int matchCount;
@@ -96,7 +100,8 @@ TEST_F(GameControllerTest, LevelAndEnvironmentFollowTheMatchCount) {
         int area;
         size_t opponents;
     };
-    const Case cases[] = {{0, "a", 16, 2}, {1, "b", 18, 3}, {2, "c", 20, 3}, {5, "c", 22, 4}, {9, "a", 22, 4}};
+    const Case cases[] = {
+        {0, "a", 16, 2}, {1, "b", 18, 3}, {2, "c", 20, 3}, {5, "c", 22, 4}, {9, "a", 22, 4}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.matchCount);
         TearDown();
@@ -134,9 +139,9 @@ TEST_F(GameControllerTest, RankingOrdersByScoreThenLatestDigThenIndex) {
         PlayerDetectorTestAccess::SetScore(*o1, c.s1, c.t1);
         PlayerDetectorTestAccess::SetScore(*o2, c.s2, c.t2);
         for (size_t i = 3; i < all.size(); ++i) PlayerDetectorTestAccess::SetScore(*all[i], 0, 0);
-        for (size_t k = 0; k < c.order.size(); ++k) EXPECT_EQ(GameController::GetOrdinalPlayer(static_cast<int>(k))->Index(), c.order[k]);
-        EXPECT_EQ(GameController::IsFirstPlayer(GameController::GetOrdinalPlayer(0)),
-                  true);
+        for (size_t k = 0; k < c.order.size(); ++k)
+            EXPECT_EQ(GameController::GetOrdinalPlayer(static_cast<int>(k))->Index(), c.order[k]);
+        EXPECT_EQ(GameController::IsFirstPlayer(GameController::GetOrdinalPlayer(0)), true);
         EXPECT_EQ(GameController::DiffFirst(GameController::GetOrdinalPlayer(0)), 0);
     }
     EXPECT_EQ(GameController::GetOrdinalPlayer(static_cast<int>(all.size())), nullptr);
@@ -167,9 +172,9 @@ TEST_F(GameControllerTest, WinRaisesDifficultyAndScoreCountsTwiceAsXp) {
     Seconds(41.0f);
     ASSERT_EQ(GameController::State(), S::GameOver);
     EXPECT_FLOAT_EQ(Game::User().m_coefDifficulty, 1.0f);
-    // 14 XP from level 1: 5 (to 2) + 5 (to 3) leaves 4.
-    EXPECT_EQ(Game::User().m_level, 3);
-    EXPECT_EQ(Game::User().m_xp, 4);
+    // 7 + 7 XP from level 1: 5 to reach level 2, then 9 of the 10 level 3 needs.
+    EXPECT_EQ(Game::User().m_level, 2);
+    EXPECT_EQ(Game::User().m_xp, 9);
 }
 
 TEST_F(GameControllerTest, AccessorsWithoutAControllerAnswerSafeDefaults) {

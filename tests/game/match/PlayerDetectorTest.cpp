@@ -1,8 +1,7 @@
-#include "game/match/PlayerDetector.h"
-
 #include <cmath>
 
 #include "game/dog/PlayerMove.h"
+#include "game/match/PlayerDetector.h"
 #include "game/match/TreasureController.h"
 #include "tests/game/match/MatchFixture.h"
 
@@ -27,7 +26,8 @@ protected:
     void PlaceTreasure(float d, float a) {
         engine::Vec3 nose = user->m_playerDetector()->m_detector->transform().Position();
         float r = a * engine::kDegToRad;
-        TreasureController::List()[0]->transform().SetPosition(nose + engine::Vec3{std::sin(r), 0, std::cos(r)} * d);
+        TreasureController::List()[0]->transform().SetPosition(nose +
+                                                               engine::Vec3{std::sin(r), 0, std::cos(r)} * d);
     }
     Player* user = nullptr;
 };
@@ -41,9 +41,10 @@ TEST_F(PlayerDetectorTest, RadarLevelByDistanceAndAngle) {
     };
     // Tuning: ranges 14 / 9 / 5, dig 1.6; cone 60 / 35 / 20 degrees.
     const Case cases[] = {
-        {10, 0, 1, true},  {7, 30, 2, true},   {7, 40, 1, true},   {4, 10, 3, true},
-        {4, 25, 2, true},  {13, 59, 1, true},  {15, 0, 0, false},  {8, 70, 0, true},
-        {1.2f, 90, 0, true},  // close but behind: neither sensed nor dug
+        {10, 0, 1, true},  {7, 30, 2, true},  {7, 40, 1, true}, {4, 10, 3, true},    {4, 25, 2, true},
+        {13, 59, 1, true}, {15, 0, 0, false}, {8, 70, 0, true}, {1.2f, 90, 0, true},  // close but behind:
+                                                                                      // neither sensed nor
+                                                                                      // dug
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("d=" + std::to_string(c.d) + " a=" + std::to_string(c.a));
