@@ -4,6 +4,7 @@
 //   opponent_names [NAMES_TXT [OPPONENTS_JSON]]
 //
 // Both default to the files under the project's asset folder.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -50,8 +51,11 @@ int main(int argc, char** argv) {
                      jsonPath.c_str());
         return 1;
     }
-    int empty = 0;
-    for (const auto& o : data.m_opponents) empty += o.m_name.empty() ? 1 : 0;
+    int empty = 0, groups = 0;
+    for (const auto& o : data.m_opponents) {
+        empty += o.m_name.empty() ? 1 : 0;
+        groups = std::max(groups, o.m_countryId);
+    }
     if (empty > 0)
         std::fprintf(stderr, "opponent_names: warning: %d empty line(s) became nameless opponents\n", empty);
 
@@ -59,7 +63,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "opponent_names: %s: cannot be written\n", jsonPath.c_str());
         return 1;
     }
-    std::printf("opponent_names: %zu names in %d groups written to %s\n", data.m_opponents.size(),
-                data.m_opponents.back().m_countryId, jsonPath.c_str());
+    std::printf("opponent_names: %zu names in %d groups written to %s\n", data.m_opponents.size(), groups,
+                jsonPath.c_str());
     return 0;
 }

@@ -13,6 +13,8 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "game/match/ArenaTemplates.h"
 #include "game/match/GameDataDefaults.h"
 #include "game/match/GameDataLoader.h"
 #include "game/progression/AssetNames.h"
@@ -383,6 +385,18 @@ TEST(ShippedGameDataTest, ContentMakesARealGame) {
         EXPECT_LT(c->Evaluate(0), c->Evaluate(10));
         EXPECT_LT(c->Evaluate(100), 1.0f);
     }
+}
+
+// Decorations and fence pieces are found by template name when the arena is built.
+TEST(ShippedGameDataTest, EnvironmentsNameExistingArenaTemplates) {
+    engine::World world;
+    RegisterArenaTemplates(world);
+    for (const GameData& d : {LoadGameData(SNOUT_ASSET_DIR), BuiltInGameData()})
+        for (const Environment& e : d.m_environments) {
+            EXPECT_NE(world.FindTemplate(e.m_areaObject), nullptr) << e.m_name << ": " << e.m_areaObject;
+            for (const std::string& o : e.m_objects)
+                EXPECT_NE(world.FindTemplate(o), nullptr) << e.m_name << ": " << o;
+        }
 }
 
 }  // namespace

@@ -1,0 +1,246 @@
+#include "engine/render/gl/GlResources.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+uint64_t (*g_generationSource)() = nullptr;
+constexpr uint64_t kCollectEveryFrames = 300;
+}  // namespace
+
+void SetGlContextGenerationSource(uint64_t (*source)()) {
+    g_generationSource = source;
+}
+
+GlResources& GlResources::Of(World& world) {
+    if (auto* r = world.GetSubsystem<GlResources>()) return *r;
+    return world.AddSubsystem(std::make_unique<GlResources>());
+}
+
+// The World may outlive its context (the backend tears the window down first), and GL calls
+// without a current context are undefined: the names die with the context, or with ReleaseGl.
+GlResources::~GlResources() = default;
+
+void GlResources::ReleaseGl() {
+    FreeAll();
+}
+
+void GlResources::BeginFrame() {
+    if (g_generationSource) {
+        uint64_t gen = g_generationSource();
+        if (gen != _generation) {
+            ForgetAll();
+            _generation = gen;
+        }
+    }
+    if (++_frames % kCollectEveryFrames == 0) Collect();
+}
+
+void GlResources::ForgetAll() {
+    _meshes.clear();
+    _textures.clear();
+    _targets.clear();
+    _white = 0;
+}
+
+void GlResources::FreeAll() {
+    for (auto& [id, m] : _meshes) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    for (auto& [id, t] : _textures) glDeleteTextures(1, &t.name);
+    for (auto& [name, rt] : _targets) {
+        glDeleteFramebuffers(1, &rt.fbo);
+        glDeleteTextures(1, &rt.color);
+        glDeleteRenderbuffers(1, &rt.depth);
+    }
+    if (_white) glDeleteTextures(1, &_white);
+    ForgetAll();
+}
+
+void GlResources::Collect() {
+    for (auto it = _meshes.begin(); it != _meshes.end();) {
+        if (it->second.owner.expired()) {
+            glDeleteVertexArrays(1, &it->second.vao);
+            glDeleteBuffers(1, &it->second.vbo);
+            glDeleteBuffers(1, &it->second.ibo);
+            it = _meshes.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = _textures.begin(); it != _textures.end();) {
+        if (it->second.owner.expired()) {
+            glDeleteTextures(1, &it->second.name);
+            it = _textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+const GpuMesh* GlResources::Upload(const std::shared_ptr<Mesh>& mesh) {
+    if (!mesh || mesh->indices.empty() || mesh->vertices.empty()) return nullptr;
+    GpuMesh& g = _meshes[mesh->Id()];
+    if (g.vao && g.revision == mesh->Revision()) return &g;
+    if (!g.vao) {
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ibo);
+    }
+    g.owner = mesh;
+    g.revision = mesh->Revision();
+    g.indexCount = static_cast<GLsizei>(mesh->indices.size());
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->vertices.size() * sizeof(Vertex)),
+                 mesh->vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(uint32_t)),
+                 mesh->indices.data(), GL_STATIC_DRAW);
+    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, uv)));
+    glBindVertexArray(0);
+    ++_uploads;
+    return &g;
+}
+
+GLuint GlResources::WhiteTexture() {
+    if (!_white) {
+        const uint8_t white[4] = {255, 255, 255, 255};
+        glGenTextures(1, &_white);
+        glBindTexture(GL_TEXTURE_2D, _white);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
+    return _white;
+}
+
+GLuint GlResources::TextureName(const std::shared_ptr<Texture>& texture) {
+    if (!texture) return WhiteTexture();
+    GpuTexture& g = _textures[texture->Id()];
+    if (g.name && g.revision == texture->Revision()) return g.name;
+    if (!g.name) glGenTextures(1, &g.name);
+    g.owner = texture;
+    g.revision = texture->Revision();
+    glBindTexture(GL_TEXTURE_2D, g.name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->Width(), texture->Height(), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, texture->Pixels().data());
+    GLint wrap = texture->m_repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    if (texture->m_filter) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    } else {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
+    ++_uploads;
+    return g.name;
+}
+
+const RenderTarget* GlResources::Target(const std::string& name, int width, int height) {
+    RenderTarget& rt = _targets[name];
+    if (rt.fbo && rt.width == width && rt.height == height) return &rt;
+    if (!rt.fbo) {
+        glGenFramebuffers(1, &rt.fbo);
+        glGenTextures(1, &rt.color);
+        glGenRenderbuffers(1, &rt.depth);
+    }
+    rt.width = width;
+    rt.height = height;
+    glBindTexture(GL_TEXTURE_2D, rt.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindRenderbuffer(GL_RENDERBUFFER, rt.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, rt.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, rt.color, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rt.depth);
+    GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        Log("Render: render texture '" + name + "' is incomplete (status " + std::to_string(status) + ")");
+        glDeleteFramebuffers(1, &rt.fbo);
+        glDeleteTextures(1, &rt.color);
+        glDeleteRenderbuffers(1, &rt.depth);
+        _targets.erase(name);
+        return nullptr;
+    }
+    return &rt;
+}
+
+GLuint GlResources::TargetTexture(const std::string& name) const {
+    auto it = _targets.find(name);
+    return it == _targets.end() ? 0 : it->second.color;
+}
+
+namespace {
+GLuint Compile(const char* name, GLenum type, const char* source) {
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &source, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char info[512] = {};
+        glGetShaderInfoLog(s, sizeof info, nullptr, info);
+        Log(std::string("Render: shader '") + name + "' does not compile: " + info);
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+}  // namespace
+
+GLuint GlResources::BuildProgram(const char* name, const char* vertexSource, const char* fragmentSource) {
+    GLuint vs = Compile(name, GL_VERTEX_SHADER, vertexSource);
+    GLuint fs = Compile(name, GL_FRAGMENT_SHADER, fragmentSource);
+    if (!vs || !fs) {
+        if (vs) glDeleteShader(vs);
+        if (fs) glDeleteShader(fs);
+        return 0;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, vs);
+    glAttachShader(p, fs);
+    glLinkProgram(p);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char info[512] = {};
+        glGetProgramInfoLog(p, sizeof info, nullptr, info);
+        Log(std::string("Render: shader '") + name + "' does not link: " + info);
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+}  // namespace engine

@@ -1,0 +1,84 @@
+// GL objects shared by the renderers of one World: uploaded meshes and textures (keyed by the
+// CPU object's id, uploaded once and again only when its revision changes, freed when the CPU
+// object dies), render targets by name, and shader compilation. Every failure logs one
+// "Render: ..." line and yields a null GL name; drawing with it draws nothing.
+//
+// Context loss: when the backend makes a new GL context the old names are meaningless. Install a
+// generation source (the desktop backend's GlContextGeneration) and the cache forgets (does not
+// delete) everything when the generation changes.
+#pragma once
+
+#include <GLES3/gl3.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/core/World.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+void SetGlContextGenerationSource(uint64_t (*source)());
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+    uint64_t revision = 0;
+    std::weak_ptr<Mesh> owner;
+};
+
+struct RenderTarget {
+    GLuint fbo = 0, color = 0, depth = 0;
+    int width = 0, height = 0;
+};
+
+class GlResources : public Subsystem {
+public:
+    static GlResources& Of(World& world);
+    ~GlResources() override;
+
+    // Call at the start of every Render: checks the context generation, frees GL objects whose CPU
+    // owner died (every few hundred frames).
+    void BeginFrame();
+    // Deletes every GL object now; only with this World's context current. Without it the
+    // objects die with their context.
+    void ReleaseGl();
+
+    // Null (0 vao) when the mesh is empty.
+    const GpuMesh* Upload(const std::shared_ptr<Mesh>& mesh);
+    // A white 1x1 texture when `texture` is null.
+    GLuint TextureName(const std::shared_ptr<Texture>& texture);
+    GLuint WhiteTexture();
+    // Created or resized on demand; null fbo when the driver refuses.
+    const RenderTarget* Target(const std::string& name, int width, int height);
+    // The colour texture of a render target drawn earlier, 0 when none has that name.
+    [[nodiscard]] GLuint TargetTexture(const std::string& name) const;
+
+    // Links a program from vertex and fragment sources; 0 (and one log line) on failure.
+    static GLuint BuildProgram(const char* name, const char* vertexSource, const char* fragmentSource);
+
+    [[nodiscard]] uint64_t UploadCount() const { return _uploads; }
+
+private:
+    void ForgetAll();
+    void FreeAll();
+    void Collect();
+
+    struct GpuTexture {
+        GLuint name = 0;
+        uint64_t revision = 0;
+        std::weak_ptr<Texture> owner;
+    };
+    std::map<uint64_t, GpuMesh> _meshes;
+    std::map<uint64_t, GpuTexture> _textures;
+    std::map<std::string, RenderTarget> _targets;
+    GLuint _white = 0;
+    uint64_t _generation = 0;
+    uint64_t _frames = 0;
+    uint64_t _uploads = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,329 @@
+#include "engine/render/gl/SceneRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/gl/GlResources.h"
+
+namespace engine {
+
+namespace {
+
+const char* kMeshVs = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormal;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+out vec2 vUv;
+void main() {
+    vec4 w = uModel * vec4(aPos, 1.0);
+    vWorld = w.xyz;
+    vNormal = uNormal * aNormal;
+    vColor = aColor;
+    vUv = aUv;
+    gl_Position = uViewProj * w;
+}
+)";
+
+const char* kMeshFs = R"(#version 300 es
+precision mediump float;
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+in vec2 vUv;
+uniform sampler2D uTex;
+uniform vec4 uColor;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform float uRim;
+uniform vec3 uEye;
+uniform float uUnlit;
+uniform vec3 uFogColor;
+uniform vec2 uFog;
+out vec4 oColor;
+void main() {
+    vec4 base = vColor * uColor * texture(uTex, vUv);
+    vec3 n = normalize(vNormal);
+    vec3 l = normalize(-uLightDir);
+    // Half-wrapped Lambert: the dark side keeps some shape instead of going flat.
+    float ndl = max(dot(n, l) * 0.8 + 0.2, 0.0);
+    vec3 v = normalize(uEye - vWorld);
+    vec3 ambient = uAmbient * mix(0.7, 1.0, 0.5 + 0.5 * n.y);
+    float rim = uRim * pow(1.0 - max(dot(n, v), 0.0), 3.0);
+    vec3 lit = base.rgb * (ambient + uLightColor * ndl) + rim * uLightColor;
+    vec3 c = mix(lit, base.rgb, uUnlit);
+    float d = length(uEye - vWorld);
+    float f = uFog.y > uFog.x ? clamp((d - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0) : 0.0;
+    oColor = vec4(mix(c, uFogColor, f), base.a);
+}
+)";
+
+const char* kSpriteVs = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+// A round sprite: full alpha inside `uSoftness` of the radius, fading to 0 at the rim.
+const char* kSpriteFs = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform float uSoftness;
+out vec4 oColor;
+void main() {
+    float r = length(vUv * 2.0 - 1.0);
+    float a = 1.0 - smoothstep(uSoftness, 1.0, r);
+    if (a <= 0.0) discard;
+    oColor = vec4(vColor.rgb, vColor.a * a);
+}
+)";
+
+void Mat3From(const Mat4& m, float out[9]) {
+    for (int c = 0; c < 3; ++c)
+        for (int r = 0; r < 3; ++r) out[c * 3 + r] = m.At(r, c);
+}
+
+}  // namespace
+
+bool SceneRenderer::Active() const {
+    return _world.FindComponent<Camera>() != nullptr;
+}
+
+bool SceneRenderer::EnsureGl() {
+    if (_ready) return true;
+    if (_failed) return false;
+    _gl = &GlResources::Of(_world);
+    _meshProgram = GlResources::BuildProgram("mesh", kMeshVs, kMeshFs);
+    _spriteProgram = GlResources::BuildProgram("sprite", kSpriteVs, kSpriteFs);
+    if (!_meshProgram || !_spriteProgram) {
+        _failed = true;
+        Log("Render: the scene renderer is off (no shader)");
+        return false;
+    }
+    auto mu = [&](const char* n) { return glGetUniformLocation(_meshProgram, n); };
+    _mu = {mu("uModel"),    mu("uViewProj"),   mu("uNormal"),  mu("uTex"), mu("uColor"),
+           mu("uLightDir"), mu("uLightColor"), mu("uAmbient"), mu("uRim"), mu("uEye"),
+           mu("uUnlit"),    mu("uFogColor"),   mu("uFog")};
+    _su = {glGetUniformLocation(_spriteProgram, "uViewProj"),
+           glGetUniformLocation(_spriteProgram, "uSoftness")};
+    glGenVertexArrays(1, &_spriteVao);
+    glGenBuffers(1, &_spriteVbo);
+    glGenBuffers(1, &_spriteIbo);
+    glBindVertexArray(_spriteVao);
+    glBindBuffer(GL_ARRAY_BUFFER, _spriteVbo);
+    const auto stride = static_cast<GLsizei>(sizeof(SpriteVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(5 * sizeof(float)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _spriteIbo);
+    glBindVertexArray(0);
+    _ready = true;
+    return true;
+}
+
+void SceneRenderer::Render(int width, int height) {
+    _stats = {};
+    if (width <= 0 || height <= 0 || !EnsureGl()) return;
+    _gl->BeginFrame();
+    Camera::AllCameras(_world, _cameras);
+    _renderers.clear();
+    _world.FindComponents<MeshRenderer>(_renderers);
+    _particleSystems.clear();
+    _world.FindComponents<ParticleSystem>(_particleSystems);
+    for (Camera* cam : _cameras) DrawCamera(*cam, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+}
+
+void SceneRenderer::DrawCamera(Camera& cam, int width, int height) {
+    int vx, vy, vw, vh;
+    cam.PixelRect(width, height, vx, vy, vw, vh);
+    if (!cam.m_targetTexture.empty()) {
+        const RenderTarget* rt = _gl->Target(cam.m_targetTexture, vw, vh);
+        if (!rt) return;
+        glBindFramebuffer(GL_FRAMEBUFFER, rt->fbo);
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    ++_stats.cameras;
+    glViewport(vx, vy, vw, vh);
+    glScissor(vx, vy, vw, vh);
+    glEnable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    if (cam.m_clearMode == Camera::ClearMode::Color) {
+        glClearColor(cam.m_clearColor.r, cam.m_clearColor.g, cam.m_clearColor.b, cam.m_clearColor.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (cam.m_clearMode == Camera::ClearMode::Depth) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    glDisable(GL_SCISSOR_TEST);
+
+    Mat4 view = cam.ViewMatrix();
+    Mat4 viewProj = cam.ProjectionMatrix(static_cast<float>(vw) / static_cast<float>(vh)) * view;
+    Vec3 eye = cam.gameObject().transform().Position();
+
+    _visible.clear();
+    for (MeshRenderer* r : _renderers)
+        if (r->IsActiveAndEnabled() && r->m_mesh && cam.SeesLayer(r->gameObject().Layer()))
+            _visible.push_back(r);
+
+    // The view mirrors z, so outward counter-clockwise triangles arrive clockwise on screen.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    glDisable(GL_BLEND);
+    DrawMeshes(viewProj, eye, false);
+
+    // Blob shadows: ground-plane quads, depth-tested against what was drawn, never written.
+    const RenderSettings& rs = RenderSettings::Of(_world);
+    _sprites.clear();
+    for (MeshRenderer* r : _visible) {
+        if (!r->m_castShadow) continue;
+        const Transform& t = r->gameObject().transform();
+        Vec3 p = t.Position();
+        Vec3 s = t.LossyScale();
+        float rad = r->m_shadowRadius * std::max(std::fabs(s.x), std::fabs(s.z));
+        // Fades as the object rises, so a jump lifts it off its shadow.
+        float a = rs.m_shadowOpacity * Clamp01(1 - std::max(p.y, 0.0f) * 0.3f);
+        const float y = 0.02f;
+        SpriteVertex q[4] = {{p.x - rad, y, p.z - rad, 0, 0, 0, 0, 0, a},
+                             {p.x + rad, y, p.z - rad, 1, 0, 0, 0, 0, a},
+                             {p.x + rad, y, p.z + rad, 1, 1, 0, 0, 0, a},
+                             {p.x - rad, y, p.z + rad, 0, 1, 0, 0, 0, a}};
+        _sprites.insert(_sprites.end(), q, q + 4);
+        ++_stats.shadows;
+    }
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1, -4);
+    DrawSprites(viewProj, 0.0f, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    DrawMeshes(viewProj, eye, true);
+
+    // Particles: billboards facing the camera, in its right/up plane.
+    Quat cq = cam.gameObject().transform().Rotation();
+    Vec3 right = cq * Vec3::Right(), up = cq * Vec3::Up();
+    _sprites.clear();
+    for (ParticleSystem* ps : _particleSystems) {
+        if (!ps->IsActiveAndEnabled() || !cam.SeesLayer(ps->gameObject().Layer())) continue;
+        for (const Particle& p : ps->Particles()) {
+            float h = ps->SizeOf(p) * 0.5f;
+            Color c = ps->ColorOf(p);
+            float cs = std::cos(p.rotation), sn = std::sin(p.rotation);
+            Vec3 ax = (right * cs + up * sn) * h, ay = (up * cs - right * sn) * h;
+            Vec3 v0 = p.position - ax - ay, v1 = p.position + ax - ay, v2 = p.position + ax + ay,
+                 v3 = p.position - ax + ay;
+            SpriteVertex q[4] = {{v0.x, v0.y, v0.z, 0, 0, c.r, c.g, c.b, c.a},
+                                 {v1.x, v1.y, v1.z, 1, 0, c.r, c.g, c.b, c.a},
+                                 {v2.x, v2.y, v2.z, 1, 1, c.r, c.g, c.b, c.a},
+                                 {v3.x, v3.y, v3.z, 0, 1, c.r, c.g, c.b, c.a}};
+            _sprites.insert(_sprites.end(), q, q + 4);
+            ++_stats.particles;
+        }
+    }
+    DrawSprites(viewProj, 0.55f, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void SceneRenderer::DrawMeshes(const Mat4& viewProj, Vec3 eye, bool translucent) {
+    const RenderSettings& rs = RenderSettings::Of(_world);
+    glUseProgram(_meshProgram);
+    glUniformMatrix4fv(_mu.viewProj, 1, GL_FALSE, viewProj.m);
+    Vec3 ld = rs.m_lightDirection.Normalized();
+    glUniform3f(_mu.lightDir, ld.x, ld.y, ld.z);
+    Color lc = rs.m_lightColor.Scaled(rs.m_lightIntensity),
+          ac = rs.m_ambientColor.Scaled(rs.m_ambientIntensity);
+    glUniform3f(_mu.lightColor, lc.r, lc.g, lc.b);
+    glUniform3f(_mu.ambient, ac.r, ac.g, ac.b);
+    glUniform1f(_mu.rim, rs.m_rim);
+    glUniform3f(_mu.eye, eye.x, eye.y, eye.z);
+    glUniform3f(_mu.fogColor, rs.m_fogColor.r, rs.m_fogColor.g, rs.m_fogColor.b);
+    glUniform2f(_mu.fog, rs.m_fogStart, rs.m_fogEnd);
+    glUniform1i(_mu.tex, 0);
+    glActiveTexture(GL_TEXTURE0);
+    for (MeshRenderer* r : _visible) {
+        const Material& m = r->m_material;
+        if ((m.m_color.a < 0.999f) != translucent) continue;
+        const GpuMesh* g = _gl->Upload(r->m_mesh);
+        if (!g) continue;
+        Mat4 model = r->gameObject().transform().LocalToWorld();
+        float nm[9];
+        Mat3From(NormalMatrix(model), nm);
+        glUniformMatrix4fv(_mu.model, 1, GL_FALSE, model.m);
+        glUniformMatrix3fv(_mu.normal, 1, GL_FALSE, nm);
+        glUniform4f(_mu.color, m.m_color.r, m.m_color.g, m.m_color.b, m.m_color.a);
+        glUniform1f(_mu.unlit, m.m_unlit ? 1.0f : 0.0f);
+        glBindTexture(GL_TEXTURE_2D, _gl->TextureName(m.m_mainTexture));
+        glBindVertexArray(g->vao);
+        glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
+        ++_stats.drawCalls;
+        _stats.triangles += g->indexCount / 3;
+    }
+    glBindVertexArray(0);
+}
+
+void SceneRenderer::DrawSprites(const Mat4& viewProj, float softness, GLenum srcBlend, GLenum dstBlend) {
+    if (_sprites.empty()) return;
+    size_t quads = _sprites.size() / 4;
+    glBindVertexArray(_spriteVao);
+    if (quads > _spriteIboQuads) {
+        _spriteIboQuads = std::max(quads, _spriteIboQuads * 2);
+        _spriteIndices.clear();
+        for (uint32_t q = 0; q < _spriteIboQuads; ++q)
+            _spriteIndices.insert(_spriteIndices.end(),
+                                  {q * 4, q * 4 + 1, q * 4 + 2, q * 4, q * 4 + 2, q * 4 + 3});
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(_spriteIndices.size() * sizeof(uint32_t)), _spriteIndices.data(),
+                     GL_STATIC_DRAW);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, _spriteVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_sprites.size() * sizeof(SpriteVertex)),
+                 _sprites.data(), GL_STREAM_DRAW);
+    glUseProgram(_spriteProgram);
+    glUniformMatrix4fv(_su.viewProj, 1, GL_FALSE, viewProj.m);
+    glUniform1f(_su.softness, softness);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(srcBlend, dstBlend, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+    ++_stats.drawCalls;
+    glBindVertexArray(0);
+}
+
+}  // namespace engine

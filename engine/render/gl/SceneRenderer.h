@@ -1,0 +1,76 @@
+// The 3-D scene pass: for every enabled Camera of its World, lowest depth first, it clears as the
+// camera asks, then draws every active MeshRenderer on a layer in the camera's culling mask, lit
+// by the World's RenderSettings (directional Lambert + hemispheric ambient + a soft rim), then the
+// blob shadows of shadow casters on the ground plane (y = 0), then translucent meshes, then the
+// particles as camera-facing soft quads. Cameras with a target texture draw into a framebuffer
+// object of that name, which the UI can show.
+//
+// Order 0; Active only while the World holds a Camera. GL objects are made on first use and
+// cached (see GlResources); the draw lists are reused, so a steady frame allocates nothing.
+#pragma once
+
+#include <GLES3/gl3.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/math/Mat4.h"
+#include "engine/render/RenderPass.h"
+
+namespace engine {
+
+class Camera;
+class MeshRenderer;
+class ParticleSystem;
+class GlResources;
+
+class SceneRenderer : public RenderPass {
+public:
+    explicit SceneRenderer(World& world) : _world(world) {}
+
+    void Render(int width, int height) override;
+    [[nodiscard]] int Order() const override { return 0; }
+    [[nodiscard]] bool Active() const override;
+
+    struct Stats {
+        int cameras = 0;
+        int drawCalls = 0;
+        int64_t triangles = 0;
+        int shadows = 0;
+        int particles = 0;
+    };
+    [[nodiscard]] const Stats& LastFrame() const { return _stats; }
+
+private:
+    struct SpriteVertex {
+        float x, y, z, u, v, r, g, b, a;
+    };
+    bool EnsureGl();
+    void DrawCamera(Camera& camera, int width, int height);
+    void DrawMeshes(const Mat4& viewProj, Vec3 eye, bool translucent);
+    void DrawSprites(const Mat4& viewProj, float softness, GLenum srcBlend, GLenum dstBlend);
+
+    World& _world;
+    GlResources* _gl = nullptr;
+    bool _ready = false, _failed = false;
+    GLuint _meshProgram = 0, _spriteProgram = 0;
+    struct {
+        GLint model, viewProj, normal, tex, color, lightDir, lightColor, ambient, rim, eye, unlit, fogColor,
+            fog;
+    } _mu{};
+    struct {
+        GLint viewProj, softness;
+    } _su{};
+    GLuint _spriteVao = 0, _spriteVbo = 0, _spriteIbo = 0;
+    size_t _spriteIboQuads = 0;
+
+    std::vector<Camera*> _cameras;
+    std::vector<MeshRenderer*> _renderers;
+    std::vector<MeshRenderer*> _visible;
+    std::vector<ParticleSystem*> _particleSystems;
+    std::vector<SpriteVertex> _sprites;
+    std::vector<uint32_t> _spriteIndices;
+    Stats _stats;
+};
+
+}  // namespace engine

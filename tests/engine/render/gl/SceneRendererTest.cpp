@@ -1,0 +1,142 @@
+// The scene renderer draws what the cameras see: lit meshes where they project, the clear colour
+// elsewhere, culling masks and render targets honoured.
+#include <memory>
+
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/gl/GlResources.h"
+#include "engine/render/gl/SceneRenderer.h"
+#include "tests/engine/render/gl/GlTestContext.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr Color kClear{0.1f, 0.2f, 0.9f, 1};
+
+class SceneRendererTest : public gltest::GlTest {
+protected:
+    Camera& MakeCamera(Vec3 pos, Quat rot) {
+        GameObject& go = GameObject::Create("Camera");
+        go.transform().SetLocalPosition(pos);
+        go.transform().SetLocalRotation(rot);
+        Camera& cam = go.AddComponent<Camera>();
+        cam.m_clearColor = kClear;
+        return cam;
+    }
+    MeshRenderer& MakeBox(Vec3 pos, Color color, int layer = 0) {
+        auto mesh = std::make_shared<Mesh>();
+        MeshBuilder(*mesh).Box(Mat4::Identity(), {1, 1, 1}, color);
+        GameObject& go = GameObject::Create("Box");
+        go.transform().SetLocalPosition(pos);
+        go.SetLayer(layer);
+        return go.AddComponent<MeshRenderer>(mesh);
+    }
+    static bool IsRed(Color c) { return c.r > 0.5f && c.g < 0.25f && c.b < 0.25f; }
+    static bool IsClear(Color c) {
+        return std::abs(c.r - kClear.r) < 0.02f && std::abs(c.g - kClear.g) < 0.02f &&
+               std::abs(c.b - kClear.b) < 0.02f;
+    }
+    World _world;
+};
+
+TEST_F(SceneRendererTest, RedBoxShowsAtItsProjectedCentreAndClearColourElsewhere) {
+    // Looking down at an angle, as the follow camera does, and off to the side so the box is not at
+    // the picture's centre: the projection and the renderer must agree.
+    Camera& cam = MakeCamera({0, 6, -8}, Quat::Euler(35, 0, 0));
+    MakeBox({1.5f, 0.5f, 1}, {1, 0, 0, 1});
+    // Light straight from the eye and no ambient: only faces turned to the camera are lit, so
+    // drawing the inside of the box (wrong culling) would show black.
+    RenderSettings& rs = RenderSettings::Of(_world);
+    rs.m_lightDirection = cam.transform().Forward();
+    rs.m_ambientIntensity = 0;
+    rs.m_rim = 0;
+    auto& r = _world.AddSubsystem(std::make_unique<SceneRenderer>(_world));
+    ASSERT_TRUE(r.Active());
+    r.Render(gltest::kWidth, gltest::kHeight);
+    Vec3 s = cam.WorldToScreenPoint({1.5f, 0.5f, 1}, gltest::kWidth, gltest::kHeight);
+    ASSERT_GT(s.z, 0);
+    EXPECT_GT(s.x, gltest::kWidth / 2.0f + 5);  // +x shows on the right
+    EXPECT_TRUE(IsRed(Pixel(static_cast<int>(s.x), static_cast<int>(s.y))));
+    EXPECT_TRUE(IsClear(Pixel(2, 2)));
+    EXPECT_TRUE(IsClear(Pixel(gltest::kWidth - 3, gltest::kHeight - 3)));
+    EXPECT_EQ(r.LastFrame().drawCalls, 1);
+}
+
+TEST_F(SceneRendererTest, CullingMaskHidesOtherLayersAndNoCameraMeansInactive) {
+    SceneRenderer r(_world);
+    EXPECT_FALSE(r.Active());
+    Camera& cam = MakeCamera({0, 0, -5}, Quat::Identity());
+    cam.m_cullingMask = 1u << 3;
+    MakeBox({0, 0, 0}, {1, 0, 0, 1}, 0);
+    r.Render(gltest::kWidth, gltest::kHeight);
+    EXPECT_TRUE(IsClear(Pixel(gltest::kWidth / 2, gltest::kHeight / 2)));
+    cam.m_cullingMask = 1u << 0;
+    r.Render(gltest::kWidth, gltest::kHeight);
+    EXPECT_TRUE(IsRed(Pixel(gltest::kWidth / 2, gltest::kHeight / 2)));
+}
+
+TEST_F(SceneRendererTest, TargetCameraDrawsIntoItsTextureNotTheScreen) {
+    Camera& screen = MakeCamera({0, 0, -5}, Quat::Identity());
+    screen.m_cullingMask = 0;  // sees nothing: the screen stays clear
+    Camera& preview = MakeCamera({0, 0, -5}, Quat::Identity());
+    preview.m_targetTexture = "preview";
+    preview.m_targetWidth = preview.m_targetHeight = 32;
+    preview.m_depth = -1;
+    MakeBox({0, 0, 0}, {1, 0, 0, 1});
+    SceneRenderer r(_world);
+    r.Render(gltest::kWidth, gltest::kHeight);
+    EXPECT_TRUE(IsClear(Pixel(gltest::kWidth / 2, gltest::kHeight / 2)));
+    GLuint tex = GlResources::Of(_world).TargetTexture("preview");
+    ASSERT_NE(tex, 0u);
+    GLuint fbo = 0;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
+    EXPECT_TRUE(IsRed(Pixel(16, 16)));
+    EXPECT_TRUE(IsClear(Pixel(0, 0)));
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &fbo);
+}
+
+TEST_F(SceneRendererTest, ShadowsAndParticlesDarkenAndColourTheGround) {
+    Camera& cam = MakeCamera({0, 10, 0}, Quat::Euler(90, 0, 0));  // straight down
+    auto ground = std::make_shared<Mesh>();
+    MeshBuilder(*ground).Plane(Mat4::Identity(), {40, 40}, Color::White());
+    GameObject& g = GameObject::Create("Ground");
+    auto& gr = g.AddComponent<MeshRenderer>(ground);
+    gr.m_material.m_unlit = true;
+    GameObject& caster = GameObject::Create("Caster");
+    caster.transform().SetLocalPosition({-2, 0, 0});
+    auto& cr = caster.AddComponent<MeshRenderer>(std::make_shared<Mesh>());  // invisible, casts only
+    cr.m_castShadow = true;
+    cr.m_shadowRadius = 1;
+    GameObject& fx = GameObject::Create("Sparkle");
+    fx.transform().SetLocalPosition({2, 0.5f, 0});
+    auto& ps = fx.AddComponent<ParticleSystem>();
+    ps.m_startColor = ps.m_startColor2 = {1, 0.8f, 0, 1};
+    ps.m_startSpeed = {0, 0};
+    ps.m_gravity = {};
+    ps.m_startSize = {1.5f, 1.5f};
+    ps.m_playOnAwake = false;
+    ps.Emit(1);
+    SceneRenderer r(_world);
+    r.Render(gltest::kWidth, gltest::kHeight);
+    Vec3 sp = cam.WorldToScreenPoint({-2, 0, 0}, gltest::kWidth, gltest::kHeight);
+    Vec3 pp = cam.WorldToScreenPoint({2, 0.5f, 0}, gltest::kWidth, gltest::kHeight);
+    Color shadow = Pixel(static_cast<int>(sp.x), static_cast<int>(sp.y));
+    Color spark = Pixel(static_cast<int>(pp.x), static_cast<int>(pp.y));
+    Color plain = Pixel(static_cast<int>(sp.x), static_cast<int>(sp.y) + 50);
+    EXPECT_GT(plain.r, 0.95f);
+    EXPECT_LT(shadow.r, 0.8f);
+    EXPECT_GT(shadow.r, 0.4f);  // soft, not black
+    EXPECT_LT(spark.b, 0.3f);
+    EXPECT_GT(spark.r, 0.8f);
+    EXPECT_EQ(r.LastFrame().shadows, 1);
+    EXPECT_EQ(r.LastFrame().particles, 1);
+}
+
+}  // namespace
