@@ -2,6 +2,8 @@
 
 #include <GLES3/gl3.h>
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -68,6 +70,22 @@ bool MapKey(SDL_Scancode code, Key& key) {
         default:
             return false;
     }
+}
+
+// Keeps every library loaded so far (the GL driver SDL pulled in) loaded for good. Closing the
+// window would otherwise unload the driver each time: the next window pays to load it again, and
+// the allocations the driver keeps for the process turn into leak reports that name no module.
+void PinLoadedLibraries() {
+    static bool pinned = false;
+    if (pinned) return;
+    pinned = true;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            if (info->dlpi_name && *info->dlpi_name)
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
 }
 
 // Every active render pass of the world, by Order (registration order among equals).
@@ -177,6 +195,7 @@ bool DesktopRun::Open() {
         return false;
     }
     ++g_glGeneration;
+    PinLoadedLibraries();
     SDL_GL_SetSwapInterval(0);  // we pace ourselves
 
     Device::SetPlatform(Platform::Desktop);
