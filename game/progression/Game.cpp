@@ -1,11 +1,18 @@
 #include "game/progression/Game.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
+#include <sstream>
 
 #include "engine/core/Log.h"
 #include "game/match/GameDataLoader.h"
+#include "game/platform/AnalyticsKit.h"
+#include "game/platform/SocialKit.h"
+#include "game/progression/CryptoSystem.h"
+#include "game/progression/ProfileFile.h"
 
 namespace Tarvo {
 namespace {
@@ -25,9 +32,41 @@ std::string& AssetDirValue() {
     static std::string dir = SNOUT_ASSET_DIR;
     return dir;
 }
+
+// Reports the app's activation, initialising the kit first when needed.
+void ActivateSocial() {
+    if (SocialKit::IsInitialized())
+        SocialKit::ActivateApp();
+    else
+        SocialKit::Init([] { SocialKit::ActivateApp(); });
+}
+
+enum class ReadStatus { Missing, Read, Failed };
+
+ReadStatus ReadWhole(const std::string& p_path, std::string& p_text, std::string& p_error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::file_status st = fs::status(p_path, ec);
+    if (st.type() == fs::file_type::not_found) return ReadStatus::Missing;
+    if (ec || !fs::is_regular_file(st)) {
+        p_error = ec ? ec.message() : "not a regular file";
+        return ReadStatus::Failed;
+    }
+    std::ifstream in(p_path, std::ios::binary);
+    std::stringstream buf;
+    if (in) buf << in.rdbuf();
+    if (!in || in.bad()) {
+        p_error = "read error";
+        return ReadStatus::Failed;
+    }
+    p_text = buf.str();
+    return ReadStatus::Read;
+}
 }  // namespace
 
-UserData& Game::User() { return UserStorage(); }
+UserData& Game::User() {
+    return UserStorage();
+}
 
 const GameData& Game::Data() {
     auto& data = DataStorage();
@@ -35,11 +74,71 @@ const GameData& Game::Data() {
     return *data;
 }
 
-void Game::SetData(GameData p_data) { DataStorage() = std::move(p_data); }
+void Game::SetData(GameData p_data) {
+    DataStorage() = std::move(p_data);
+}
 
-void Game::LoadUser() {}
+std::string Game::UserPath() {
+    return StorageDir() + "/" + ProfileFile::kFileName;
+}
 
-bool Game::SaveUser() { return false; }
+void Game::LoadUser() {
+    const std::string path = UserPath();
+    std::string text, error;
+    switch (ReadWhole(path, text, error)) {
+        case ReadStatus::Missing:
+            return;
+        case ReadStatus::Failed:
+            engine::Log("Save: could not read " + path + ": " + error);
+            return;
+        case ReadStatus::Read:
+            break;
+    }
+    if (text.empty()) return;
+
+    const CryptoSystem& crypto = CryptoSystem::Instance();
+    // Without a usable key the file is not damaged, only unreadable for now: leave it alone.
+    if (!crypto.HasValidKey()) {
+        engine::Log("Save: " + path + " not read: no usable profile key");
+        return;
+    }
+    ProfileFile::ReadResult result = ProfileFile::Parse(text, crypto);
+    if (!result.Ok()) {
+        // Keep the unreadable file beside the next save, which would otherwise replace it.
+        std::error_code ec;
+        const std::string backup = path + ProfileFile::kBackupSuffix;
+        std::filesystem::copy_file(path, backup, std::filesystem::copy_options::overwrite_existing, ec);
+        engine::Log("Save: could not read " + path + " (" + result.error + "); " +
+                    (ec ? "could not keep a copy: " + ec.message() : "kept it as " + backup) +
+                    "; starting from a new profile");
+        return;
+    }
+    for (const std::string& line : result.skipped) engine::Log("Save: " + path + ": " + line);
+    UserStorage() = std::move(result.user);
+}
+
+bool Game::SaveUser() {
+    const CryptoSystem& crypto = CryptoSystem::Instance();
+    // The configuration error was logged when the key was set; never write what cannot be read.
+    if (!crypto.HasValidKey()) return false;
+    const std::string path = UserPath();
+    const std::string json = ProfileFile::ToJson(User());
+    CodecResult content = crypto.Encryption(json);
+    if (content.Ok()) {
+        CodecResult back = crypto.Decryption(content.value);
+        if (!back.Ok() || back.value != json) content = {{}, "the enciphered profile does not read back"};
+    }
+    if (!content.Ok()) {
+        engine::Log("Save: could not write " + path + ": " + content.error);
+        return false;
+    }
+    std::string error;
+    if (!ProfileFile::WriteAtomic(path, content.value, error)) {
+        engine::Log("Save: could not write " + path + ": " + error);
+        return false;
+    }
+    return true;
+}
 
 void Game::ResetUser() {
     UserStorage() = UserData{};
@@ -58,22 +157,34 @@ const std::string& Game::StorageDir() {
     }
     return dir;
 }
-void Game::SetStorageDir(const std::string& p_dir) { StorageDirValue() = p_dir; }
-const std::string& Game::AssetDir() { return AssetDirValue(); }
-void Game::SetAssetDir(const std::string& p_dir) { AssetDirValue() = p_dir; }
+void Game::SetStorageDir(const std::string& p_dir) {
+    StorageDirValue() = p_dir;
+}
+const std::string& Game::AssetDir() {
+    return AssetDirValue();
+}
+void Game::SetAssetDir(const std::string& p_dir) {
+    AssetDirValue() = p_dir;
+}
 
 void Game::Awake() {
     if (s_instance && s_instance.Get() != this) {
         engine::Destroy(gameObject());
         return;
     }
+    ActivateSocial();
+    AnalyticsKit::Initialize();
     s_instance = this;
     engine::Time::SetTargetFrameRate(60);
     engine::DontDestroyOnLoad(gameObject());
+    // Configure the key holder now, so a key problem shows in the log at launch.
+    (void)CryptoSystem::Instance();
     User() = UserData{};
     LoadUser();
 }
 
-void Game::OnApplicationPause(bool) {}
+void Game::OnApplicationPause(bool p_paused) {
+    if (!p_paused) ActivateSocial();
+}
 
 }  // namespace Tarvo

@@ -21,10 +21,14 @@ public:
     // Replaces the configuration (tests and tools); the next Data() returns it.
     static void SetData(GameData p_data);
 
+    // Reads the save file over a new profile. A missing or empty file leaves the new profile; a
+    // damaged one is logged, kept as "user.dat.bak" and leaves the new profile too.
     static void LoadUser();
     // Writes the profile; false when the file could not be written (the old file is kept).
     static bool SaveUser();
     static void ResetUser();
+    // The save file's full path: the storage folder + "/user.dat". Follows SetStorageDir.
+    static std::string UserPath();
 
     // The app's private storage folder (the save file, the kits' logs, the game log).
     static const std::string& StorageDir();

@@ -1,0 +1,266 @@
+#include "game/progression/ProfileFile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+namespace Tarvo::ProfileFile {
+namespace {
+
+using Json = nlohmann::json;
+using OrderedJson = nlohmann::ordered_json;
+
+// The stored fields, in file order. Visiting them in one place keeps writer and reader in step.
+template <class User, class Visit>
+void VisitFields(User& p_user, Visit&& p_visit) {
+    p_visit("m_skins", p_user.m_skins);
+    p_visit("m_hats", p_user.m_hats);
+    p_visit("m_glasses", p_user.m_glasses);
+    p_visit("m_musicMute", p_user.m_musicMute);
+    p_visit("m_sfxMute", p_user.m_sfxMute);
+    p_visit("m_vibrationMute", p_user.m_vibrationMute);
+    p_visit("m_skinSelected", p_user.m_skinSelected);
+    p_visit("m_currency", p_user.m_currency);
+    p_visit("m_coefDifficulty", p_user.m_coefDifficulty);
+    p_visit("m_gameCount", p_user.m_gameCount);
+    p_visit("m_customs", p_user.m_customs);
+    p_visit("m_rewardCounter", p_user.m_rewardCounter);
+    p_visit("m_xp", p_user.m_xp);
+    p_visit("m_level", p_user.m_level);
+    p_visit("m_giftStack", p_user.m_giftStack);
+    p_visit("m_giftFound", p_user.m_giftFound);
+    p_visit("m_victoryCount", p_user.m_victoryCount);
+    p_visit("m_newCosmetic", p_user.m_newCosmetic);
+    p_visit("m_gameWithoutGift", p_user.m_gameWithoutGift);
+    p_visit("m_giftFoundCount", p_user.m_giftFoundCount);
+    p_visit("m_askLike", p_user.m_askLike);
+    p_visit("m_like", p_user.m_like);
+    p_visit("m_review", p_user.m_review);
+    p_visit("m_lastSession", p_user.m_lastSession);
+    p_visit("m_consecutivePlay", p_user.m_consecutivePlay);
+}
+
+template <class Custom, class Visit>
+void VisitCustomFields(Custom& p_custom, Visit&& p_visit) {
+    p_visit("m_skinId", p_custom.m_skinId);
+    p_visit("m_name", p_custom.m_name);
+    p_visit("m_strippingIndex", p_custom.m_strippingIndex);
+    p_visit("m_hatId", p_custom.m_hatId);
+    p_visit("m_glassId", p_custom.m_glassId);
+}
+
+OrderedJson ToValue(int p_v) {
+    return p_v;
+}
+OrderedJson ToValue(bool p_v) {
+    return p_v;
+}
+OrderedJson ToValue(float p_v) {
+    return static_cast<double>(p_v);
+}
+OrderedJson ToValue(const std::string& p_v) {
+    return p_v;
+}
+OrderedJson ToValue(const std::vector<int>& p_v) {
+    return p_v;
+}
+OrderedJson ToValue(const std::vector<SkinCustom>& p_v) {
+    OrderedJson list = OrderedJson::array();
+    for (const SkinCustom& c : p_v) {
+        OrderedJson o = OrderedJson::object();
+        VisitCustomFields(c, [&](const char* p_key, const auto& p_field) { o[p_key] = ToValue(p_field); });
+        list.push_back(std::move(o));
+    }
+    return list;
+}
+
+// Each reader fills p_out from p_j, or returns the reason it cannot (p_out then untouched).
+std::string Read(const Json& p_j, int& p_out) {
+    if (p_j.is_number_unsigned()) {
+        if (p_j.get<uint64_t>() > static_cast<uint64_t>(INT_MAX)) return "is out of range";
+        p_out = static_cast<int>(p_j.get<uint64_t>());
+        return {};
+    }
+    if (!p_j.is_number_integer()) return "is not an integer";
+    int64_t v = p_j.get<int64_t>();
+    if (v < INT_MIN || v > INT_MAX) return "is out of range";
+    p_out = static_cast<int>(v);
+    return {};
+}
+std::string Read(const Json& p_j, bool& p_out) {
+    if (!p_j.is_boolean()) return "is not true or false";
+    p_out = p_j.get<bool>();
+    return {};
+}
+std::string Read(const Json& p_j, float& p_out) {
+    if (!p_j.is_number()) return "is not a number";
+    double v = p_j.get<double>();
+    if (!std::isfinite(v) || std::fabs(v) > FLT_MAX) return "is out of range";
+    p_out = static_cast<float>(v);
+    return {};
+}
+std::string Read(const Json& p_j, std::string& p_out) {
+    if (!p_j.is_string()) return "is not a string";
+    p_out = p_j.get<std::string>();
+    return {};
+}
+std::string Read(const Json& p_j, std::vector<int>& p_out) {
+    if (!p_j.is_array()) return "is not a list";
+    std::vector<int> list(p_j.size());
+    for (size_t i = 0; i < list.size(); ++i)
+        if (std::string why = Read(p_j[i], list[i]); !why.empty())
+            return "[" + std::to_string(i) + "] " + why;
+    p_out = std::move(list);
+    return {};
+}
+std::string Read(const Json& p_j, std::vector<SkinCustom>& p_out) {
+    if (!p_j.is_array()) return "is not a list";
+    std::vector<SkinCustom> list(p_j.size());
+    for (size_t i = 0; i < list.size(); ++i) {
+        const Json& element = p_j[i];
+        std::string at = "[" + std::to_string(i) + "]";
+        if (!element.is_object()) return at + " is not an object";
+        std::string why;
+        VisitCustomFields(list[i], [&](const char* p_key, auto& p_field) {
+            if (!why.empty()) return;
+            auto it = element.find(p_key);
+            if (it == element.end()) return;
+            if (std::string w = Read(*it, p_field); !w.empty()) why = at + "." + p_key + " " + w;
+        });
+        if (!why.empty()) return why;
+    }
+    p_out = std::move(list);
+    return {};
+}
+
+bool Errno(std::string& p_error) {
+    p_error = std::strerror(errno);
+    return false;
+}
+
+bool WriteSyncedPosix(const std::string& p_path, std::string_view p_content, std::string& p_error) {
+    int fd = ::open(p_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return Errno(p_error);
+    size_t done = 0;
+    while (done < p_content.size()) {
+        ssize_t n = ::write(fd, p_content.data() + done, p_content.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            Errno(p_error);
+            ::close(fd);
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (::fsync(fd) != 0) {
+        Errno(p_error);
+        ::close(fd);
+        return false;
+    }
+    if (::close(fd) != 0) return Errno(p_error);
+    return true;
+}
+
+bool RenamePosix(const std::string& p_from, const std::string& p_to, std::string& p_error) {
+    if (std::rename(p_from.c_str(), p_to.c_str()) != 0) return Errno(p_error);
+    return true;
+}
+
+// Makes the rename itself durable; a failure here loses nothing already written, so it is ignored.
+void SyncFolder(const std::string& p_dir) {
+    int fd = ::open(p_dir.empty() ? "." : p_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+FileOps& Ops() {
+    static FileOps ops = DefaultFileOps();
+    return ops;
+}
+
+}  // namespace
+
+std::string ToJson(const UserData& p_user) {
+    OrderedJson j = OrderedJson::object();
+    VisitFields(p_user, [&](const char* p_key, const auto& p_field) { j[p_key] = ToValue(p_field); });
+    // A name typed by the player is the only text; bad UTF-8 there must not stop a save.
+    return j.dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
+}
+
+ReadResult FromJson(std::string_view p_json) {
+    ReadResult r;
+    Json j;
+    try {
+        j = Json::parse(p_json);
+    } catch (const Json::parse_error& e) {
+        r.error = "malformed JSON at byte " + std::to_string(e.byte);
+        return r;
+    } catch (const Json::exception&) {  // a number too large for any field
+        r.error = "malformed JSON: a number is out of range";
+        return r;
+    }
+    if (!j.is_object()) {
+        r.error = "the JSON text is not an object";
+        return r;
+    }
+    VisitFields(r.user, [&](const char* p_key, auto& p_field) {
+        auto it = j.find(p_key);
+        if (it == j.end()) return;
+        if (std::string why = Read(*it, p_field); !why.empty())
+            r.skipped.push_back(std::string(p_key) + " " + why + "; kept the default");
+    });
+    return r;
+}
+
+CodecResult Serialize(const UserData& p_user, const CryptoSystem& p_crypto) {
+    return p_crypto.Encryption(ToJson(p_user));
+}
+
+ReadResult Parse(std::string_view p_content, const CryptoSystem& p_crypto) {
+    CodecResult json = p_crypto.Decryption(p_content);
+    if (!json.Ok()) {
+        ReadResult r;
+        r.error = json.error;
+        return r;
+    }
+    return FromJson(json.value);
+}
+
+FileOps DefaultFileOps() {
+    return {WriteSyncedPosix, RenamePosix};
+}
+
+void SetFileOps(FileOps p_ops) {
+    FileOps defaults = DefaultFileOps();
+    Ops().writeSynced = p_ops.writeSynced ? std::move(p_ops.writeSynced) : defaults.writeSynced;
+    Ops().rename = p_ops.rename ? std::move(p_ops.rename) : defaults.rename;
+}
+
+bool WriteAtomic(const std::string& p_path, std::string_view p_content, std::string& p_error) {
+    namespace fs = std::filesystem;
+    std::string dir = fs::path(p_path).parent_path().string();
+    std::error_code ec;
+    if (!dir.empty()) fs::create_directories(dir, ec);
+    if (ec) {
+        p_error = ec.message();
+        return false;
+    }
+    const std::string temp = p_path + kTempSuffix;
+    if (!Ops().writeSynced(temp, p_content, p_error) || !Ops().rename(temp, p_path, p_error)) {
+        fs::remove(temp, ec);
+        return false;
+    }
+    SyncFolder(dir);
+    return true;
+}
+
+}  // namespace Tarvo::ProfileFile

@@ -1,0 +1,60 @@
+// The profile's save file, "user.dat": one line of Base64 text holding the profile as compact
+// JSON (the 25 fields in declaration order) in UTF-16LE, enciphered by CryptoSystem.
+//
+// Parse and Serialize are pure (text in, record out; no files, no log) so the loader can be
+// driven by tests and the fuzzer directly. Reading lays the file's values over a new profile:
+// a key present replaces its field (lists whole), a missing key keeps the default, an unknown
+// key is ignored, and a key holding the wrong type is skipped and reported.
+//
+// WriteAtomic is the only writer: a temporary file beside the target, flushed and synced, then
+// renamed over it, so an interrupted save leaves the previous file whole.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/progression/CryptoSystem.h"
+#include "game/progression/UserData.h"
+
+namespace Tarvo::ProfileFile {
+
+inline constexpr const char* kFileName = "user.dat";
+inline constexpr const char* kTempSuffix = ".tmp";
+inline constexpr const char* kBackupSuffix = ".bak";
+
+struct ReadResult {
+    UserData user;                     // the file's values over a new profile; all defaults on error
+    std::string error;                 // why nothing could be read; empty when the content was read
+    std::vector<std::string> skipped;  // one plain line per key skipped for holding the wrong type
+    [[nodiscard]] bool Ok() const { return error.empty(); }
+};
+
+// The profile as compact JSON, keys in field order.
+[[nodiscard]] std::string ToJson(const UserData& p_user);
+// JSON text read over a new profile.
+[[nodiscard]] ReadResult FromJson(std::string_view p_json);
+
+// The whole file content for the profile.
+[[nodiscard]] CodecResult Serialize(const UserData& p_user, const CryptoSystem& p_crypto);
+// The profile back from the whole file content.
+[[nodiscard]] ReadResult Parse(std::string_view p_content, const CryptoSystem& p_crypto);
+
+// The file-system steps of a save, replaceable so tests can make one of them fail.
+struct FileOps {
+    // Writes the whole content to a new file at p_path, flushed and synced to the disk.
+    std::function<bool(const std::string& p_path, std::string_view p_content, std::string& p_error)>
+        writeSynced;
+    // Replaces p_to by p_from in one step.
+    std::function<bool(const std::string& p_from, const std::string& p_to, std::string& p_error)> rename;
+};
+[[nodiscard]] FileOps DefaultFileOps();
+// Steps left empty fall back to the default ones; SetFileOps({}) restores both.
+void SetFileOps(FileOps p_ops);
+
+// Creates the folder if needed, writes p_path + ".tmp", then renames it over p_path. On failure
+// the temporary file is removed, p_path is as it was and p_error holds the reason.
+[[nodiscard]] bool WriteAtomic(const std::string& p_path, std::string_view p_content, std::string& p_error);
+
+}  // namespace Tarvo::ProfileFile
