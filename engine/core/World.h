@@ -87,6 +87,12 @@ public:
         _subsystems.push_back(std::move(s));
         return ref;
     }
+    // Every subsystem of type T, in registration order.
+    template <class T>
+    void GetSubsystems(std::vector<T*>& out) const {
+        for (auto& s : _subsystems)
+            if (auto* t = dynamic_cast<T*>(s.get())) out.push_back(t);
+    }
     template <class T>
     T* GetSubsystem() const {
         for (auto& s : _subsystems)

@@ -16,6 +16,7 @@
 #include "game/match/PlayerDetector.h"
 #include "game/match/TreasureController.h"
 #include "game/presentation/ArenaView.h"
+#include "game/presentation/PauseControl.h"
 #include "game/privacy/AnalyticsSystem.h"
 #include "game/progression/Game.h"
 
@@ -75,6 +76,7 @@ void BuildSceneGame(const SceneOptions& p_options) {
     GameObject& camera = GameObject::Create("Camera");
     camera.AddComponent<FollowCamera>();
     camera.AddComponent<ArenaView>();
+    camera.AddComponent<PauseControl>();
 
     GameObject& joystick = GameObject::Create("Joystick");
     joystick.AddComponent<VirtualJoystick>();

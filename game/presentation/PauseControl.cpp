@@ -1,0 +1,25 @@
+#include "game/presentation/PauseControl.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+
+namespace Tarvo {
+
+void PauseControl::SetPaused(bool p_paused) {
+    if (_paused == p_paused) return;
+    _paused = p_paused;
+    engine::Time::SetTimeScale(p_paused ? 0.0f : 1.0f);
+    engine::Log(p_paused ? "Game: paused (Esc to resume)" : "Game: resumed");
+}
+
+void PauseControl::Update() {
+    if (engine::Input::KeyPressedThisFrame(engine::Key::Escape)) SetPaused(!_paused);
+}
+
+// A paused scene that is torn down must not leave the next one frozen.
+void PauseControl::OnDestroy() {
+    if (_paused) engine::Time::SetTimeScale(1.0f);
+}
+
+}  // namespace Tarvo
