@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/device/Device.h"
 #include "game/match/Scenes.h"
 #include "game/match/Simulation.h"
 #include "game/progression/Game.h"
@@ -35,15 +36,14 @@ const char* kUsage =
     "  --windowed             play in a window (default)\n"
     "  --fullscreen           play full screen\n"
     "  --size WxH             window size in pixels (default 540x960)\n"
-    "  --lang NAME            interface language (e.g. en, fr, ja)\n"
-    "  --admin                show the developer panel\n"
+    "  --lang NAME            device language the interface follows (e.g. en, fr, ja)\n"
     "  --headless             play without a window: simulate whole matches\n"
     "  --matches N            with --headless: number of matches (default 1)\n"
     "  --screenshot FILE      render --frames N frames, save a PNG and exit\n"
     "  --frames N             frames to render before the screenshot (default 60)\n";
 
 struct Options {
-    bool help = false, version = false, headless = false, fullscreen = false, admin = false;
+    bool help = false, version = false, headless = false, fullscreen = false;
     int matches = 1, frames = 60, width = 540, height = 960;
     std::optional<int> seed;
     std::string dataDir, lang, screenshot;
@@ -82,8 +82,6 @@ std::string Parse(int argc, char** argv, Options& o) {
             o.fullscreen = true;
         else if (a == "--windowed")
             o.fullscreen = false;
-        else if (a == "--admin")
-            o.admin = true;
         else if (a == "--data-dir") {
             if (!value(o.dataDir) || o.dataDir.empty()) return "--data-dir needs a folder";
         } else if (a == "--lang") {
@@ -131,6 +129,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!o.dataDir.empty()) Tarvo::Game::SetStorageDir(o.dataDir);
+    if (!o.lang.empty()) engine::Device::SetLanguage(o.lang);
 
     if (o.headless) {
         // Keep stdout for the JSON lines; the log still goes to stderr.
