@@ -1,4 +1,5 @@
 #include "game/match/GameController.h"
+#include "game/privacy/AnalyticsSystem.h"
 #include "tests/game/match/MatchFixture.h"
 
 namespace Tarvo {
@@ -175,6 +176,28 @@ TEST_F(GameControllerTest, WinRaisesDifficultyAndScoreCountsTwiceAsXp) {
     // 7 + 7 XP from level 1: 5 to reach level 2, then 9 of the 10 level 3 needs.
     EXPECT_EQ(Game::User().m_level, 2);
     EXPECT_EQ(Game::User().m_xp, 9);
+}
+
+TEST_F(GameControllerTest, TutorialSendsItsAnalyticsInOrderAndSavesTheProfile) {
+    AnalyticsKit::SetLogPath("");
+    AnalyticsKit::ClearRecords();
+    AnalyticsSystem::SetConsentSource([] { return true; });
+    LoadMatch(0);  // the match flow starts the tutorial by itself
+    backend->Step(1);
+    ASSERT_EQ(GameController::State(), S::Started);
+    PlayerDetectorTestAccess::SetScore(*GameController::UserPlayer(), 1, 1);
+    NotificationSystem::Publish(CollectEvent(GameController::UserPlayer(), {}));
+    Seconds(1.1f);
+    ASSERT_EQ(GameController::State(), S::GameOver);
+    AnalyticsSystem::SetConsentSource(nullptr);
+    std::vector<std::string> names;
+    for (const AnalyticsRecord& r : AnalyticsKit::Records())
+        if (r.name.rfind("Player Level:", 0) != 0) names.push_back(r.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Level 0", "Tutorial:Step1:Start", "Tutorial:Step1:Complete",
+                                               "Level 1"}));
+    EXPECT_EQ(AnalyticsKit::Records().back().status, ProgressionStatus::Complete);
+    EXPECT_EQ(AnalyticsKit::Records().back().score, 1);
+    EXPECT_TRUE(std::filesystem::exists(dir / "user.dat")) << "the match end saves the profile";
 }
 
 TEST_F(GameControllerTest, AccessorsWithoutAControllerAnswerSafeDefaults) {
