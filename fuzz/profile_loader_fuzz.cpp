@@ -1,0 +1,77 @@
+// Fuzzes the profile loader from the save file's text down to the JSON reader. The first input
+// byte picks the layer the rest enters at, so every layer is reached without having to guess a
+// valid cipher text:
+//   0: the rest is the file's content (Base64 -> AES -> UTF-16LE -> JSON)
+//   1: the rest is the deciphered payload (UTF-16LE -> JSON), enciphered here first
+//   2: the rest is the JSON text (UTF-8), enciphered here first
+// Whatever loads must survive a save and load unchanged; anything else is a finding.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Log.h"
+#include "game/progression/CryptoSystem.h"
+#include "game/progression/ProfileFile.h"
+
+namespace {
+
+using namespace Tarvo;
+
+// The tests' key, so the fixtures' files make valid seeds.
+const CryptoSystem& Crypto() {
+    static CryptoSystem* crypto = [] {
+        engine::log::SetEchoToStderr(false);
+        std::ifstream in(SNOUT_FUZZ_KEY_FILE);
+        auto* c = new CryptoSystem(nlohmann::json::parse(in).at("m_keyLocal").get<std::string>());
+        if (!c->HasValidKey()) std::abort();
+        return c;
+    }();
+    return *crypto;
+}
+
+void Check(bool p_holds) {
+    if (!p_holds) __builtin_trap();
+}
+
+void LoadAndRoundTrip(std::string_view p_content) {
+    ProfileFile::ReadResult first = ProfileFile::Parse(p_content, Crypto());
+    if (!first.Ok()) {
+        Check(first.user == UserData{});
+        return;
+    }
+    CodecResult saved = ProfileFile::Serialize(first.user, Crypto());
+    Check(saved.Ok());
+    ProfileFile::ReadResult second = ProfileFile::Parse(saved.value, Crypto());
+    Check(second.Ok() && second.skipped.empty());
+    Check(second.user == first.user);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* p_data, size_t p_size) {
+    if (p_size == 0) return 0;
+    const std::string_view rest(reinterpret_cast<const char*>(p_data) + 1, p_size - 1);
+    switch (p_data[0] % 3) {
+        case 0:
+            LoadAndRoundTrip(rest);
+            break;
+        case 1: {
+            CodecResult cipher = Crypto().EncryptionBytes(rest);
+            Check(cipher.Ok());
+            LoadAndRoundTrip(CryptoSystem::Base64Encode(cipher.value));
+            break;
+        }
+        case 2: {
+            CodecResult content = Crypto().Encryption(rest);
+            if (content.Ok()) LoadAndRoundTrip(content.value);
+            ProfileFile::ReadResult direct = ProfileFile::FromJson(rest);
+            if (content.Ok()) Check(direct.Ok() == ProfileFile::Parse(content.value, Crypto()).Ok());
+            break;
+        }
+    }
+    return 0;
+}
