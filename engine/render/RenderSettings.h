@@ -17,7 +17,7 @@ public:
     Color m_ambientColor = Color::FromHex(0x9fb4d8);  // sky-tinted fill, keeps shadow sides friendly
     float m_ambientIntensity = 0.55f;
     float m_rim = 0.18f;            // strength of the view-facing rim highlight
-    float m_shadowOpacity = 0.35f;  // centre alpha of a blob shadow
+    float m_shadowOpacity = 0.45f;  // centre alpha of a blob shadow
     Color m_fogColor = Color::FromHex(0x8fd3f4);
     float m_fogStart = 60, m_fogEnd = 160;  // world units from the eye; fog off when end <= start
 
