@@ -37,13 +37,14 @@ const char* kUsage =
     "  --fullscreen           play full screen\n"
     "  --size WxH             window size in pixels (default 540x960)\n"
     "  --lang NAME            device language the interface follows (e.g. en, fr, ja)\n"
+    "  --demo                 matches start by themselves and a pilot steers your dog\n"
     "  --headless             play without a window: simulate whole matches\n"
     "  --matches N            with --headless: number of matches (default 1)\n"
     "  --screenshot FILE      render --frames N frames, save a PNG and exit\n"
     "  --frames N             frames to render before the screenshot (default 60)\n";
 
 struct Options {
-    bool help = false, version = false, headless = false, fullscreen = false;
+    bool help = false, version = false, headless = false, fullscreen = false, demo = false;
     int matches = 1, frames = 60, width = 540, height = 960;
     std::optional<int> seed;
     std::string dataDir, lang, screenshot;
@@ -76,6 +77,8 @@ std::string Parse(int argc, char** argv, Options& o) {
             o.help = true;
         else if (a == "--version")
             o.version = true;
+        else if (a == "--demo")
+            o.demo = true;
         else if (a == "--headless")
             o.headless = true;
         else if (a == "--fullscreen")
@@ -149,7 +152,10 @@ int main(int argc, char** argv) {
     }
     engine::Random::InitState(o.seed.value_or(static_cast<int>(std::time(nullptr))));
     engine::World world;
-    Tarvo::RegisterGameContent(world);
+    Tarvo::SceneOptions scene;
+    scene.autoStart = o.demo;
+    scene.scriptedPilot = o.demo;
+    Tarvo::RegisterGameContent(world, scene);
     world.LoadSceneNow("SceneBoot");
     engine::DesktopOptions desktop;
     desktop.width = o.width;
