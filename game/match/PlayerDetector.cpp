@@ -6,6 +6,7 @@
 #include "game/core/Utils.h"
 #include "game/dog/Player.h"
 #include "game/dog/PlayerMove.h"
+#include "game/dog/PlayerSound.h"
 #include "game/match/GameController.h"
 #include "game/progression/Game.h"
 
@@ -65,7 +66,7 @@ void PlayerDetector::Detect(float p_dt) {
                 TreasureType type = ChooseType();
                 _score += type == TreasureType::GoldBone ? 3 : 1;
                 ++_digCount;
-                if (onDig) onDig();
+                if (auto* sound = GetComponent<PlayerSound>()) sound->Dig();
                 _lastDigTS = Utils::Timestamp();
                 engine::Vec3 hole = transform().Position() + forward * 3.0f;
                 TreasureController::Find(i, hole, type);
@@ -96,7 +97,10 @@ void PlayerDetector::Detect(float p_dt) {
 
     _nearDistance = inRange;
     if (onRadar) onRadar(_nearType);
-    if (sensed != _near && isUser && onSmelling) onSmelling(_nearType);
+    if (sensed != _near && isUser) {
+        if (auto* sound = GetComponent<PlayerSound>()) sound->DogSmelling(_nearType);
+        if (onSmelling) onSmelling(_nearType);
+    }
     _near = sensed;
 }
 

@@ -27,11 +27,12 @@ public:
     [[nodiscard]] int NearType() const { return _nearType; }
     [[nodiscard]] int DigCount() const { return _digCount; }
 
-    // Feedback hooks for the presentation layer (sounds, haptics, the radar indicator).
-    std::function<void()> onDig;
-    std::function<void(int p_level)> onSmelling;  // level > 0 starts the sniff loop, 0 stops it
-    std::function<void(int p_level)> onPulse;     // a haptic radar pulse of the user's dog
-    std::function<void(int p_level)> onRadar;     // the radar indicator's level, every frame
+    // Feedback for the presentation layer beside the dog's own sounds: the sniffing state of the
+    // user's dog (level > 0 starts, 0 stops), its haptic radar pulses, and the radar indicator's
+    // level every frame.
+    std::function<void(int p_level)> onSmelling;
+    std::function<void(int p_level)> onPulse;
+    std::function<void(int p_level)> onRadar;
 
 protected:
     void Update() override;

@@ -5,8 +5,10 @@
 #include "engine/render/Shape2D.h"
 #include "game/dog/FollowCamera.h"
 #include "game/dog/Player.h"
+#include "game/dog/PlayerDisplay.h"
 #include "game/dog/PlayerInput.h"
 #include "game/dog/PlayerMove.h"
+#include "game/dog/PlayerSound.h"
 #include "game/dog/ScriptedPilot.h"
 #include "game/dog/VirtualJoystick.h"
 #include "game/match/ArenaTemplates.h"
@@ -16,6 +18,7 @@
 #include "game/match/PlayerDetector.h"
 #include "game/match/TreasureController.h"
 #include "game/presentation/ArenaView.h"
+#include "game/presentation/Art.h"
 #include "game/presentation/PauseControl.h"
 #include "game/privacy/AnalyticsSystem.h"
 #include "game/progression/Game.h"
@@ -37,6 +40,8 @@ GameObject& BuildDog() {
     dog.AddComponent<PlayerInput>();
     dog.AddComponent<PlayerMove>().m_collider = &box;
     dog.AddComponent<PlayerDetector>();
+    dog.AddComponent<PlayerDisplay>();
+    dog.AddComponent<PlayerSound>();
     dog.AddComponent<Shape2D>(Shape2D::Kind::Circle, Color::FromHex(0xC98B4F), engine::Vec2{1.6f, 1.6f}, 10);
     // The nose marks the facing in the top-down view.
     GameObject& nose = GameObject::Create("Nose");
@@ -118,6 +123,8 @@ void BuildSceneBoot() {
 
 void RegisterGameContent(engine::World& p_world, const SceneOptions& p_options) {
     RegisterArenaTemplates(p_world);
+    RegisterArt();
+    RegisterArtTemplates(p_world);
     p_world.RegisterTemplate({"Dog", []() -> GameObject& { return BuildDog(); }});
     p_world.RegisterTemplate({"Treasure", []() -> GameObject& { return BuildTreasure(); }});
     p_world.RegisterTemplate({"Hole", []() -> GameObject& { return BuildHole(); }});

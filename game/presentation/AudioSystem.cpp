@@ -8,6 +8,7 @@ struct AudioState {
     std::string music;
     std::vector<std::string> effects;
     engine::Vec3 position;
+    std::map<const void*, std::string> loops;
 };
 AudioState& State() {
     static AudioState s;
@@ -29,6 +30,24 @@ void AudioSystem::PlaySFX(const std::string& p_name) {
     if (fx.size() >= 256) fx.erase(fx.begin(), fx.begin() + 128);
     fx.push_back(p_name);
 }
+void AudioSystem::PlaySFX(const std::string& p_name, const void*) {
+    PlaySFX(p_name);
+}
+
+void AudioSystem::PlaySFXLoop(const std::string& p_name, const void* p_source) {
+    if (Game::User().m_sfxMute) return;
+    State().loops[p_source] = p_name;
+}
+
+void AudioSystem::StopSource(const void* p_source) {
+    State().loops.erase(p_source);
+}
+
+std::string AudioSystem::SourceLoop(const void* p_source) {
+    auto it = State().loops.find(p_source);
+    return it == State().loops.end() ? std::string() : it->second;
+}
+
 void AudioSystem::SetPosition(engine::Vec3 p_position) {
     State().position = p_position;
 }

@@ -4,6 +4,7 @@
 // panel read.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,13 @@ public:
     static void PlayMusic(const std::string& p_name);
     static void StopMusic();
     static void PlaySFX(const std::string& p_name);
+    // On a sound source of its own (a dog's): one shot without stopping the source's loop, or a loop
+    // that replaces whatever the source played. Both do nothing while effects are muted.
+    static void PlaySFX(const std::string& p_name, const void* p_source);
+    static void PlaySFXLoop(const std::string& p_name, const void* p_source);
+    static void StopSource(const void* p_source);
+    // The loop a source plays, or empty.
+    [[nodiscard]] static std::string SourceLoop(const void* p_source);
     static void SetPosition(engine::Vec3 p_position);
 
     [[nodiscard]] static const std::string& CurrentMusic();

@@ -152,6 +152,7 @@ TEST_F(GameControllerTest, RankingOrdersByScoreThenLatestDigThenIndex) {
 }
 
 TEST_F(GameControllerTest, AllZeroScoresBookAFailThenTheUserHeadsTheList) {
+    Game::SetData(SoloData());
     LoadMatch(2);
     GameController::Instance()->StartGameCounter();
     Game::User().m_coefDifficulty = 0.3f;
@@ -165,6 +166,7 @@ TEST_F(GameControllerTest, AllZeroScoresBookAFailThenTheUserHeadsTheList) {
 }
 
 TEST_F(GameControllerTest, WinRaisesDifficultyAndScoreCountsTwiceAsXp) {
+    Game::SetData(SoloData());
     LoadMatch(2);
     GameController::Instance()->StartGameCounter();
     Seconds(2.1f);

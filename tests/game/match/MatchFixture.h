@@ -63,6 +63,13 @@ protected:
         std::filesystem::remove_all(dir);
     }
 
+    // Every level without opponents, for tests about the user's dog alone.
+    static GameData SoloData() {
+        GameData d = BuiltInGameData();
+        for (auto& level : d.m_levels) level.m_opponentNumber = 0;
+        return d;
+    }
+
     // Loads the game scene for the given match count and runs its first frame.
     void LoadMatch(int matchCount, SceneOptions options = {}) {
         Game::User().m_gameCount = matchCount;

@@ -59,6 +59,7 @@ TEST_F(PlayerDetectorTest, RadarLevelByDistanceAndAngle) {
 }
 
 TEST_F(PlayerDetectorTest, DogSteeredOntoATreasureDigsScoresAndTheTreasureMoves) {
+    Game::SetData(SoloData());
     StartWithOneTreasure();
     PlaceTreasure(6, 0);
     engine::Vec3 where = TreasureController::List()[0]->transform().Position();
@@ -70,7 +71,8 @@ TEST_F(PlayerDetectorTest, DogSteeredOntoATreasureDigsScoresAndTheTreasureMoves)
     EXPECT_EQ(nose->Score(), 1);
     EXPECT_GT(nose->LastDigTS(), 0);
     EXPECT_GT(nose->Dig(), 0.0f) << "the dog is busy digging";
-    backend->Step(1);  // the field buries the replacement in the next frame
+    // The field buries a replacement from the next frame on (a crowded arena may need a few tries).
+    for (int i = 0; i < 30 && TreasureController::List().empty(); ++i) backend->Step(1);
     ASSERT_EQ(TreasureController::List().size(), 1u);
     EXPECT_GT(engine::Vec3::Distance(TreasureController::List()[0]->transform().Position(), where), 0.01f);
     // A dig freezes the heading and the dog.

@@ -19,6 +19,10 @@ protected:
 };
 
 TEST_F(TreasureControllerTest, BuriesOnePerFrameOnceStartedAndStaysInsideTheMargin) {
+    // A bare arena, so every frame finds a spot.
+    GameData bare = BuiltInGameData();
+    for (auto& env : bare.m_environments) env.m_objects.clear();
+    Game::SetData(bare);
     LoadMatch(2, {.matchFlow = false});
     GameController::Instance()->StartGameCounter();
     TreasureController::SetNumber(5);

@@ -1,0 +1,103 @@
+#include "game/dog/PlayerDisplay.h"
+
+#include <vector>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/World.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/dog/Player.h"
+#include "game/dog/PlayerInput.h"
+#include "game/match/GameController.h"
+#include "game/match/PlayerDetector.h"
+#include "game/progression/AssetNames.h"
+#include "game/progression/Game.h"
+
+namespace Tarvo {
+namespace {
+
+// Direct children by name first, then each child's subtree in order, depth first.
+engine::GameObject* FindAnchor(engine::Transform& p_root, std::string_view p_name) {
+    for (engine::Transform* c : p_root.Children())
+        if (c->gameObject().Name() == p_name) return &c->gameObject();
+    for (engine::Transform* c : p_root.Children())
+        if (engine::GameObject* found = FindAnchor(*c, p_name)) return found;
+    return nullptr;
+}
+
+engine::GameObject& Instantiate(const std::string& p_template, engine::Transform& p_parent) {
+    engine::World& world = p_parent.gameObject().world();
+    const engine::Template* t = world.FindTemplate(p_template);
+    engine::GameObject& obj = t ? world.Instantiate(*t) : engine::GameObject::Create(p_template);
+    obj.transform().SetParent(&p_parent, false);
+    obj.transform().SetLocalPosition({});
+    obj.transform().SetLocalRotation({});
+    return obj;
+}
+
+}  // namespace
+
+engine::Animator* PlayerDisplay::ModelAnimator() const {
+    engine::GameObject* model = _model.Get();
+    return model ? model->GetComponentInChildren<engine::Animator>() : nullptr;
+}
+
+void PlayerDisplay::Start() {
+    NotificationSystem::Subscribe(this);
+}
+
+void PlayerDisplay::HandleEvent(const GameStateUpdateEvent&) {
+    GameState s = GameController::State();
+    // Both Loading and Starting are announced on a forced start: build once.
+    if ((s == GameState::Starting || s == GameState::Loading) && !_model) Build();
+}
+
+void PlayerDisplay::Build() {
+    Player* player = m_player();
+    if (!player || !player->GetSkinSetting()) return;
+    const SkinSetting& skin = *player->GetSkinSetting();
+    engine::GameObject* root = m_root.Get();
+    engine::GameObject& model =
+        Instantiate(AssetNames::DogModelName(skin.m_modelId), root ? root->transform() : transform());
+    float s = skin.Scale();
+    model.transform().SetLocalScale({s, s, s});
+    _model = &model;
+    Dress();
+}
+
+void PlayerDisplay::Dress() {
+    Player* player = m_player();
+    engine::GameObject* model = _model.Get();
+    const SkinSetting& skin = *player->GetSkinSetting();
+    int coat = player->Stripping() != 0 ? player->Stripping() : skin.m_textureId;
+    _coat = AssetNames::CoatTextureName(coat);
+    std::vector<engine::MeshRenderer*> renderers;
+    model->GetComponentsInChildren(renderers);
+    // Before the cosmetics are hung: they keep their own colours.
+    for (engine::MeshRenderer* r : renderers) r->m_material.SetMainTexture(_coat);
+
+    if (!_rootGlasses) _rootGlasses = FindAnchor(transform(), "ROOT_GLASSES");
+    if (!_rootHat) _rootHat = FindAnchor(transform(), "ROOT_HAT");
+    if (!_rootHear) _rootHear = FindAnchor(transform(), "dog_ear");
+
+    const GameData& data = Game::Data();
+    if (engine::GameObject* anchor = _rootGlasses.Get(); anchor && player->Glasses() > 0)
+        if (const CosmeticSetting* g = data.CosmeticAt(false, player->Glasses()))
+            Instantiate(g->m_model, anchor->transform());
+    if (engine::GameObject* anchor = _rootHat.Get(); anchor && player->Hat() > 0)
+        if (const CosmeticSetting* h = data.CosmeticAt(true, player->Hat()))
+            Instantiate(h->m_model, anchor->transform());
+    if (engine::GameObject* ear = _rootHear.Get()) ear->SetActive(player->Hat() == 0);
+}
+
+void PlayerDisplay::Update() {
+    engine::Animator* animator = ModelAnimator();
+    if (!animator) return;
+    PlayerInput* input = m_playerInput();
+    PlayerDetector* nose = m_playerDetector();
+    bool running = GameController::State() == GameState::Started;
+    animator->SetBool("isMoving", input && input->Direction().Magnitude() > 0 && running);
+    animator->SetBool("isSmelling", nose && nose->Near() && !GameController::IsGameOver());
+    animator->SetBool("isDigging", nose && nose->Dig() > 1.0f);
+}
+
+}  // namespace Tarvo

@@ -1,0 +1,43 @@
+// PlayerDisplay gives a dog its body: when the match is set up it builds the skin's model under
+// m_root, paints the coat, hangs the hat and glasses on their anchors (a hat replaces the ears),
+// scales it by the skin size, and from then on drives the model's animation flags.
+#pragma once
+
+#include "engine/core/Ref.h"
+#include "game/core/Events.h"
+#include "game/dog/PlayerBase.h"
+
+namespace engine {
+class Animator;
+}
+
+namespace Tarvo {
+
+class PlayerDisplay : public PlayerBase {
+public:
+    engine::Ref<engine::GameObject> m_root;  // parent of the model; the dog itself without one
+
+    void HandleEvent(const GameStateUpdateEvent& p_event);
+
+    [[nodiscard]] engine::GameObject* Model() const { return _model.Get(); }
+    [[nodiscard]] engine::GameObject* HatAnchor() const { return _rootHat.Get(); }
+    [[nodiscard]] engine::GameObject* GlassesAnchor() const { return _rootGlasses.Get(); }
+    [[nodiscard]] engine::GameObject* Ear() const { return _rootHear.Get(); }
+    [[nodiscard]] engine::Animator* ModelAnimator() const;
+    // The coat texture the model wears ("tex_dog_{0:00}").
+    [[nodiscard]] const std::string& CoatTexture() const { return _coat; }
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    void Build();
+    void Dress();
+
+    engine::Ref<engine::GameObject> _model;
+    engine::Ref<engine::GameObject> _rootGlasses, _rootHat, _rootHear;
+    std::string _coat;
+};
+
+}  // namespace Tarvo
