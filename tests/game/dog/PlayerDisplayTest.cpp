@@ -1,0 +1,108 @@
+#include "engine/anim/Animator.h"
+#include "game/dog/PlayerDisplay.h"
+#include "game/dog/PlayerSound.h"
+#include "game/presentation/AudioSystem.h"
+#include "game/progression/AssetNames.h"
+#include "tests/game/match/MatchFixture.h"
+
+namespace Tarvo {
+namespace {
+
+class PlayerDisplayTest : public MatchFixture {
+protected:
+    PlayerDisplay& StartWith(int hat, int glasses, int stripping) {
+        Game::SetData(SoloData());
+        const SkinSetting* skin = Game::Data().FindSkin(1);
+        UserData& u = Game::User();
+        u.m_skinSelected = 1;
+        u.SelectHat(*skin, hat);
+        u.SelectGlasses(*skin, glasses);
+        while (u.StrippingSelected(*skin) != stripping) u.CycleStripping(*skin);
+        LoadMatch(2, {.matchFlow = false});
+        GameController::Instance()->StartGameCounter();
+        return *GameController::UserPlayer()->gameObject().GetComponent<PlayerDisplay>();
+    }
+};
+
+TEST_F(PlayerDisplayTest, ModelCoatAndCosmeticsFollowTheDogsChoices) {
+    struct Case {
+        int hat, glasses, stripping;
+        bool earShown;
+    };
+    const Case cases[] = {{3, 2, 0, false}, {0, 0, 2, true}, {1, 0, 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("hat " + std::to_string(c.hat) + " glasses " + std::to_string(c.glasses));
+        TearDown();
+        SetUp();
+        PlayerDisplay& display = StartWith(c.hat, c.glasses, c.stripping);
+        ASSERT_NE(display.Model(), nullptr) << "built when the match is set up";
+        const SkinSetting* skin = Game::Data().FindSkin(1);
+        int coat = c.stripping != 0 ? c.stripping : skin->m_textureId;
+        EXPECT_EQ(display.CoatTexture(), AssetNames::CoatTextureName(coat));
+        ASSERT_NE(display.HatAnchor(), nullptr);
+        ASSERT_NE(display.GlassesAnchor(), nullptr);
+        ASSERT_NE(display.Ear(), nullptr);
+        EXPECT_EQ(display.HatAnchor()->transform().Children().size(), c.hat > 0 ? 1u : 0u);
+        EXPECT_EQ(display.GlassesAnchor()->transform().Children().size(), c.glasses > 0 ? 1u : 0u);
+        if (c.hat > 0)
+            EXPECT_EQ(display.HatAnchor()->transform().Children()[0]->gameObject().Name(),
+                      AssetNames::HatModelName(c.hat));
+        EXPECT_EQ(display.Ear()->ActiveSelf(), c.earShown);
+        EXPECT_NEAR(display.Model()->transform().LocalScale().x, skin->Scale(), 1e-6);
+    }
+}
+
+TEST_F(PlayerDisplayTest, BuiltOnceEvenWhenTheSetUpIsAnnouncedAgain) {
+    PlayerDisplay& display = StartWith(0, 0, 0);
+    engine::GameObject* model = display.Model();
+    NotificationSystem::Publish(GameStateUpdateEvent{});
+    backend->Step(1);
+    EXPECT_EQ(display.Model(), model);
+    size_t models = 0;
+    for (auto* c : display.transform().Children()) models += c->gameObject().Name().rfind("Dog_", 0) == 0;
+    EXPECT_EQ(models, 1u);
+}
+
+TEST_F(PlayerDisplayTest, EveryDogModelCarriesItsAnchors) {
+    RegisterGameContent(*world);
+    for (int id = 1; id <= 8; ++id) {
+        SCOPED_TRACE(id);
+        const engine::Template* t = world->FindTemplate(AssetNames::DogModelName(id));
+        ASSERT_NE(t, nullptr);
+        engine::GameObject& model = world->Instantiate(*t);
+        for (const char* anchor : {"ROOT_HAT", "ROOT_GLASSES", "dog_ear"})
+            EXPECT_NE(model.transform().FindDeep(anchor), nullptr) << anchor;
+        EXPECT_NE(model.GetComponentInChildren<engine::Animator>(), nullptr);
+    }
+}
+
+TEST_F(PlayerDisplayTest, AnimationFlagsFollowTheDog) {
+    PlayerDisplay& display = StartWith(0, 0, 0);
+    Seconds(2.1f);
+    engine::Animator* animator = display.ModelAnimator();
+    ASSERT_NE(animator, nullptr);
+    EXPECT_FALSE(animator->GetBool("isMoving"));
+    engine::Input::SetKey(engine::Key::W, true);
+    backend->Step(3);
+    EXPECT_TRUE(animator->GetBool("isMoving"));
+    EXPECT_FALSE(animator->GetBool("isDigging"));
+}
+
+TEST_F(PlayerDisplayTest, BarkAfterADigAndTheSniffLoop) {
+    StartWith(0, 0, 0);
+    auto* sound = GameController::UserPlayer()->gameObject().GetComponent<PlayerSound>();
+    AudioSystem::ClearHistory();
+    sound->Dig();
+    backend->Step(3);
+    EXPECT_TRUE(AudioSystem::PlayedEffects().empty()) << "the bark waits 0.1 s";
+    Seconds(0.1f);
+    ASSERT_EQ(AudioSystem::PlayedEffects().size(), 1u);
+    EXPECT_EQ(AudioSystem::PlayedEffects()[0], Game::Data().FindSkin(1)->BarkingSound());
+    sound->DogSmelling(2);
+    EXPECT_EQ(AudioSystem::SourceLoop(sound), "DogSmelling1");
+    sound->DogSmelling(0);
+    EXPECT_EQ(AudioSystem::SourceLoop(sound), "");
+}
+
+}  // namespace
+}  // namespace Tarvo
