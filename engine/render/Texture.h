@@ -21,8 +21,9 @@ public:
     void SetPixel(int x, int y, Color c);
     [[nodiscard]] Color GetPixel(int x, int y) const;
 
-    bool m_repeat = true;  // wrap mode: repeat, else clamp to edge
-    bool m_filter = true;  // linear with mipmaps, else nearest
+    bool m_repeat = true;   // wrap mode: repeat, else clamp to edge
+    bool m_filter = true;   // linear, else nearest
+    bool m_mipmaps = true;  // with linear filtering: mipmapped (3-D surfaces) or not (UI, text)
 
     [[nodiscard]] uint64_t Id() const { return _id; }
     [[nodiscard]] uint64_t Revision() const { return _revision; }

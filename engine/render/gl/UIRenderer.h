@@ -1,0 +1,47 @@
+// The UI pass: draws every UICanvas of its World over the scene (Order 50), as laid out by
+// BuildUIDrawList, in screen pixels with premultiplied-free alpha blending. Consecutive quads on
+// the same texture go in one draw call; buffers are reused, so a steady frame allocates nothing.
+// Active only while the World holds a UICanvas.
+#pragma once
+
+#include <GLES3/gl3.h>
+
+#include <vector>
+
+#include "engine/render/RenderPass.h"
+#include "engine/ui/UI.h"
+
+namespace engine {
+
+class GlResources;
+
+class UIRenderer : public RenderPass {
+public:
+    explicit UIRenderer(World& world) : _world(world) {}
+
+    void Render(int width, int height) override;
+    [[nodiscard]] int Order() const override { return 50; }
+    [[nodiscard]] bool Active() const override;
+    [[nodiscard]] int LastDrawCalls() const { return _drawCalls; }
+    [[nodiscard]] const UIDrawList& LastDrawList() const { return _list; }
+
+private:
+    struct V {
+        float x, y, u, v, r, g, b, a;
+    };
+    bool EnsureGl();
+    void Flush(GLuint texture);
+
+    World& _world;
+    GlResources* _gl = nullptr;
+    bool _ready = false, _failed = false;
+    GLuint _program = 0, _vao = 0, _vbo = 0, _ibo = 0;
+    GLint _uTex = -1;
+    size_t _iboQuads = 0;
+    UIDrawList _list;
+    std::vector<V> _verts;
+    std::vector<uint32_t> _indices;
+    int _drawCalls = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,285 @@
+#include "engine/ui/Font.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+
+#include "engine/core/Log.h"
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wpedantic"
+#define STB_TRUETYPE_IMPLEMENTATION
+#define STBTT_STATIC
+#include <stb/stb_truetype.h>
+#pragma GCC diagnostic pop
+
+namespace engine {
+
+class FontFace {
+public:
+    std::vector<unsigned char> data;
+    stbtt_fontinfo info{};
+};
+
+void DecodeUtf8(std::string_view s, std::vector<uint32_t>& out) {
+    out.clear();
+    size_t i = 0;
+    while (i < s.size()) {
+        auto c = static_cast<unsigned char>(s[i]);
+        int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        if (len == 0 || i + static_cast<size_t>(len) > s.size()) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        uint32_t cp = len == 1 ? c : c & (0xFFu >> (len + 1));
+        bool ok = true;
+        for (int k = 1; k < len; ++k) {
+            auto cc = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
+            if ((cc >> 6) != 2) ok = false;
+            cp = (cp << 6) | (cc & 0x3Fu);
+        }
+        out.push_back(ok ? cp : 0xFFFD);
+        i += ok ? static_cast<size_t>(len) : 1;
+    }
+}
+
+FontSet::FontSet() = default;
+FontSet::~FontSet() = default;
+
+FontSet& FontSet::Default() {
+    static FontSet s_fonts;
+    static bool s_loaded = false;
+    if (!s_loaded) {
+        s_loaded = true;
+        const char* kFaces[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+                                "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                                "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"};
+        for (const char* f : kFaces)
+            if (!s_fonts.AddFace(f)) Log(std::string("Render: font missing: ") + f);
+    }
+    return s_fonts;
+}
+
+bool FontSet::AddFace(const std::string& path, int index) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return false;
+    auto face = std::make_unique<FontFace>();
+    face->data.resize(static_cast<size_t>(in.tellg()));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(face->data.data()), static_cast<std::streamsize>(face->data.size())))
+        return false;
+    int offset = stbtt_GetFontOffsetForIndex(face->data.data(), index);
+    if (offset < 0 || !stbtt_InitFont(&face->info, face->data.data(), offset)) return false;
+    _faces.push_back(std::move(face));
+    return true;
+}
+
+int FontSet::FaceFor(uint32_t cp) const {
+    for (size_t i = 0; i < _faces.size(); ++i)
+        if (stbtt_FindGlyphIndex(&_faces[i]->info, static_cast<int>(cp)) != 0) return static_cast<int>(i);
+    return -1;
+}
+
+int FontSet::GlyphIndex(int face, uint32_t cp) const {
+    return stbtt_FindGlyphIndex(&_faces[static_cast<size_t>(face)]->info, static_cast<int>(cp));
+}
+
+void FontSet::LineMetrics(float px, float& ascent, float& lineHeight) const {
+    if (_faces.empty()) {
+        ascent = px * 0.8f;
+        lineHeight = px * 1.2f;
+        return;
+    }
+    int a, d, gap;
+    stbtt_GetFontVMetrics(&_faces[0]->info, &a, &d, &gap);
+    float s = stbtt_ScaleForPixelHeight(&_faces[0]->info, px);
+    ascent = static_cast<float>(a) * s;
+    lineHeight = static_cast<float>(a - d + gap) * s;
+}
+
+float FontSet::Advance(int face, int glyph, float px) const {
+    const stbtt_fontinfo& info = _faces[static_cast<size_t>(face)]->info;
+    int adv, lsb;
+    stbtt_GetGlyphHMetrics(&info, glyph, &adv, &lsb);
+    return static_cast<float>(adv) * stbtt_ScaleForPixelHeight(&info, px);
+}
+
+GlyphAtlas::GlyphAtlas(int size) : _size(size) {
+    Reset();
+}
+
+GlyphAtlas& GlyphAtlas::Default() {
+    static GlyphAtlas s_atlas;
+    return s_atlas;
+}
+
+void GlyphAtlas::Reset() {
+    _texture = std::make_shared<engine::Texture>(_size, _size, Color{1, 1, 1, 0});
+    _texture->m_repeat = false;
+    _texture->m_mipmaps = false;
+    _glyphs.clear();
+    _penX = _penY = 1;
+    _rowHeight = 0;
+    ++_generation;
+}
+
+const GlyphAtlas::Glyph& GlyphAtlas::Get(FontSet& fonts, int face, int glyph, int px) {
+    uint64_t key = (static_cast<uint64_t>(face) << 56) | (static_cast<uint64_t>(px) << 40) |
+                   static_cast<uint64_t>(glyph);
+    auto it = _glyphs.find(key);
+    if (it != _glyphs.end()) return it->second;
+    const stbtt_fontinfo& info = fonts._faces[static_cast<size_t>(face)]->info;
+    float scale = stbtt_ScaleForPixelHeight(&info, static_cast<float>(px));
+    int x0, y0, x1, y1;
+    stbtt_GetGlyphBitmapBox(&info, glyph, scale, scale, &x0, &y0, &x1, &y1);
+    int w = x1 - x0, h = y1 - y0;
+    Glyph g{0, 0, 0, 0, w, h, x0, y0, w > 0 && h > 0};
+    if (g.valid) {
+        if (w + 2 > _size || h + 2 > _size) return _glyphs[key] = Glyph{0, 0, 0, 0, 0, 0, 0, 0, false};
+        if (_penX + w + 1 > _size) {
+            _penX = 1;
+            _penY += _rowHeight + 1;
+            _rowHeight = 0;
+        }
+        if (_penY + h + 1 > _size) {
+            Log("Render: glyph atlas full, starting it again");
+            Reset();
+            return Get(fonts, face, glyph, px);
+        }
+        // Bake to a scratch row then copy to RGBA: white with coverage in alpha.
+        static std::vector<unsigned char> s_scratch;
+        s_scratch.assign(static_cast<size_t>(w * h), 0);
+        stbtt_MakeGlyphBitmap(&info, s_scratch.data(), w, h, w, scale, scale, glyph);
+        auto& px4 = _texture->Pixels();
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                // Glyph row y goes to texture row _penY + y; v = row / size, so quads map it upright.
+                size_t i = (static_cast<size_t>(_penY + y) * static_cast<size_t>(_size) +
+                            static_cast<size_t>(_penX + x)) *
+                           4;
+                px4[i + 3] = s_scratch[static_cast<size_t>(y * w + x)];
+            }
+        float inv = 1.0f / static_cast<float>(_size);
+        g.u0 = static_cast<float>(_penX) * inv;
+        g.v0 = static_cast<float>(_penY) * inv;
+        g.u1 = static_cast<float>(_penX + w) * inv;
+        g.v1 = static_cast<float>(_penY + h) * inv;
+        _penX += w + 1;
+        _rowHeight = std::max(_rowHeight, h);
+        _texture->MarkChanged();
+    }
+    return _glyphs[key] = g;
+}
+
+namespace {
+bool BreaksAnywhere(uint32_t cp) {
+    return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) ||
+           (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFF00 && cp <= 0xFFEF) || (cp >= 0x3000 && cp <= 0x30FF);
+}
+}  // namespace
+
+TextLayoutResult LayoutText(std::string_view text, float pixelHeight, float maxWidth, TextAlign align,
+                            FontSet& fonts, GlyphAtlas& atlas, std::vector<GlyphQuad>& quads) {
+    static std::vector<uint32_t> s_cps;
+    // Per code point: face, glyph, advance, and where the line breaks.
+    struct Item {
+        int face, glyph;
+        float advance;
+    };
+    static std::vector<Item> s_items;
+    static std::vector<size_t> s_lineStarts;
+    quads.clear();
+    TextLayoutResult res;
+    DecodeUtf8(text, s_cps);
+    int px = std::clamp(static_cast<int>(std::lround(pixelHeight)), 4, 256);
+    float size = static_cast<float>(px);
+    s_items.clear();
+    for (uint32_t cp : s_cps) {
+        if (cp == '\n') {
+            s_items.push_back({-2, 0, 0});
+            continue;
+        }
+        int face = fonts.FaceFor(cp);
+        if (face < 0) {
+            if (cp != ' ') ++res.missing;
+            s_items.push_back({-1, 0, size * 0.3f});
+            continue;
+        }
+        int glyph = fonts.GlyphIndex(face, cp);
+        s_items.push_back({face, glyph, fonts.Advance(face, glyph, size)});
+    }
+    // Line breaking.
+    s_lineStarts.clear();
+    s_lineStarts.push_back(0);
+    float x = 0;
+    size_t lastBreak = 0;
+    bool haveBreak = false;
+    for (size_t i = 0; i < s_items.size(); ++i) {
+        if (s_items[i].face == -2) {
+            s_lineStarts.push_back(i + 1);
+            x = 0;
+            haveBreak = false;
+            continue;
+        }
+        if (maxWidth > 0 && x + s_items[i].advance > maxWidth && i > s_lineStarts.back()) {
+            size_t at = haveBreak ? lastBreak : i;
+            s_lineStarts.push_back(at);
+            x = 0;
+            for (size_t k = at; k < i; ++k) x += s_items[k].advance;
+            haveBreak = false;
+        }
+        if (s_cps[i] == ' ') {
+            lastBreak = i + 1;
+            haveBreak = true;
+        } else if (BreaksAnywhere(s_cps[i])) {
+            lastBreak = i;
+            haveBreak = lastBreak > s_lineStarts.back();
+        }
+        x += s_items[i].advance;
+    }
+    float ascent, lineHeight;
+    fonts.LineMetrics(size, ascent, lineHeight);
+    res.lines = static_cast<int>(s_lineStarts.size());
+    auto lineWidth = [&](size_t from, size_t to) {
+        float w = 0;
+        for (size_t k = from; k < to; ++k)
+            if (s_items[k].face != -2) w += s_items[k].advance;
+        // Trailing spaces do not count.
+        for (size_t k = to; k > from && s_cps[k - 1] == ' '; --k) w -= s_items[k - 1].advance;
+        return w;
+    };
+    for (size_t l = 0; l < s_lineStarts.size(); ++l) {
+        size_t from = s_lineStarts[l],
+               to = l + 1 < s_lineStarts.size() ? s_lineStarts[l + 1] : s_items.size();
+        res.width = std::max(res.width, lineWidth(from, to));
+    }
+    float box = maxWidth > 0 ? maxWidth : res.width;
+    for (size_t l = 0; l < s_lineStarts.size(); ++l) {
+        size_t from = s_lineStarts[l],
+               to = l + 1 < s_lineStarts.size() ? s_lineStarts[l + 1] : s_items.size();
+        float w = lineWidth(from, to);
+        float pen = align == TextAlign::Left ? 0 : align == TextAlign::Center ? (box - w) * 0.5f : box - w;
+        float baseline = ascent + lineHeight * static_cast<float>(l);
+        for (size_t k = from; k < to; ++k) {
+            const Item& it = s_items[k];
+            if (it.face >= 0) {
+                const GlyphAtlas::Glyph& g = atlas.Get(fonts, it.face, it.glyph, px);
+                if (g.valid) {
+                    float gx = std::round(pen) + static_cast<float>(g.offsetX),
+                          gy = baseline + static_cast<float>(g.offsetY);
+                    quads.push_back({gx, gy, gx + static_cast<float>(g.width),
+                                     gy + static_cast<float>(g.height), g.u0, g.v0, g.u1, g.v1});
+                }
+            }
+            pen += it.advance;
+        }
+    }
+    res.height = lineHeight * static_cast<float>(res.lines);
+    return res;
+}
+
+}  // namespace engine

@@ -1,0 +1,98 @@
+// Text shaping for UI labels: font faces read with stb_truetype, a primary face with per-glyph
+// fallback to further faces (DejaVu Sans for Latin and Cyrillic, WenQuanYi Micro Hei for CJK), and
+// a glyph atlas filled on demand. All GL-free: the atlas is an engine::Texture the UI renderer
+// uploads when its revision changes.
+//
+// Coordinates of a layout: pixels, y down, origin at the top-left of the text's box.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+// Decodes UTF-8; malformed bytes give U+FFFD. Appends to `out` (cleared first).
+void DecodeUtf8(std::string_view text, std::vector<uint32_t>& out);
+
+class FontFace;
+
+class FontSet {
+public:
+    FontSet();
+    ~FontSet();
+    FontSet(const FontSet&) = delete;
+    FontSet& operator=(const FontSet&) = delete;
+
+    // The game's faces, loaded on first use from the Debian font packages; a missing file logs one
+    // "Render: ..." line and the set works with what it has (no faces: labels draw nothing).
+    static FontSet& Default();
+
+    // Adds a face after the existing ones (the first is the primary); false when it cannot be read.
+    bool AddFace(const std::string& path, int index = 0);
+    [[nodiscard]] int FaceCount() const { return static_cast<int>(_faces.size()); }
+
+    // The first face that has a glyph for `codepoint`; -1 when none does.
+    [[nodiscard]] int FaceFor(uint32_t codepoint) const;
+    [[nodiscard]] int GlyphIndex(int face, uint32_t codepoint) const;
+    // Primary face metrics at a pixel height: ascent (positive), line height.
+    void LineMetrics(float pixelHeight, float& ascent, float& lineHeight) const;
+    [[nodiscard]] float Advance(int face, int glyph, float pixelHeight) const;
+
+private:
+    friend class GlyphAtlas;
+    std::vector<std::unique_ptr<FontFace>> _faces;
+};
+
+struct GlyphQuad {
+    float x0, y0, x1, y1;  // pixels in the text box, y down
+    float u0, v0, u1, v1;  // atlas uv
+};
+
+// A shelf-packed atlas of glyph bitmaps as white pixels with coverage in alpha. When it fills up
+// it starts again empty and bumps Generation(), so cached layouts know to lay out again.
+class GlyphAtlas {
+public:
+    explicit GlyphAtlas(int size = 1024);
+
+    struct Glyph {
+        float u0, v0, u1, v1;
+        int width, height;     // bitmap pixels
+        int offsetX, offsetY;  // from the pen position on the baseline to the bitmap's top-left
+        bool valid;
+    };
+    // Bakes on first use.
+    const Glyph& Get(FontSet& fonts, int face, int glyph, int pixelHeight);
+    [[nodiscard]] const std::shared_ptr<engine::Texture>& AtlasTexture() const { return _texture; }
+    [[nodiscard]] uint64_t Generation() const { return _generation; }
+    static GlyphAtlas& Default();
+
+private:
+    void Reset();
+    std::shared_ptr<engine::Texture> _texture;
+    std::unordered_map<uint64_t, Glyph> _glyphs;
+    int _size;
+    int _penX = 1, _penY = 1, _rowHeight = 0;
+    uint64_t _generation = 1;
+};
+
+enum class TextAlign { Left, Center, Right };
+
+struct TextLayoutResult {
+    float width = 0, height = 0;  // pixels of the laid-out block
+    int lines = 0;
+    int missing = 0;  // code points no face could show (drawn as nothing)
+};
+
+// Lays `text` out at `pixelHeight`, wrapping at `maxWidth` (0: no wrapping; CJK may break between
+// any two characters, other scripts at spaces), each line aligned inside `maxWidth` (or the
+// block's own width). `quads` is cleared and refilled; reusing it keeps a frame allocation-free.
+TextLayoutResult LayoutText(std::string_view text, float pixelHeight, float maxWidth, TextAlign align,
+                            FontSet& fonts, GlyphAtlas& atlas, std::vector<GlyphQuad>& quads);
+
+}  // namespace engine

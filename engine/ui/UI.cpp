@@ -1,0 +1,145 @@
+#include "engine/ui/UI.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/World.h"
+#include "engine/render/Resources.h"
+
+namespace engine {
+
+float UICanvas::ScaleFor(int screenW, int screenH) const {
+    float sw = static_cast<float>(std::max(screenW, 1)) / std::max(m_referenceResolution.x, 1.0f);
+    float sh = static_cast<float>(std::max(screenH, 1)) / std::max(m_referenceResolution.y, 1.0f);
+    float t = Clamp01(m_matchWidthOrHeight);
+    return std::exp(std::log(sw) * (1 - t) + std::log(sh) * t);
+}
+
+void UIRect::Stretch(float inset) {
+    m_anchorMin = {0, 0};
+    m_anchorMax = {1, 1};
+    m_pivot = {0.5f, 0.5f};
+    m_anchoredPosition = {};
+    m_sizeDelta = {-2 * inset, -2 * inset};
+}
+
+Vec2 ScreenToCanvas(const UICanvas& canvas, Vec2 p, int screenW, int screenH) {
+    float s = canvas.ScaleFor(screenW, screenH);
+    return {p.x / s, p.y / s};
+}
+
+class UILayouter {
+public:
+    UILayouter(UIDrawList& list, FontSet& fonts, GlyphAtlas& atlas, float scale)
+        : _list(list), _fonts(fonts), _atlas(atlas), _scale(scale) {}
+
+    void Visit(const Transform& t, UIRectPx parent, float alpha) {
+        GameObject& go = t.gameObject();
+        if (!go.ActiveInHierarchy()) return;
+        UIRectPx r = parent;
+        if (auto* rect = go.GetComponent<UIRect>()) {
+            float ax0 = parent.x + rect->m_anchorMin.x * parent.width,
+                  ay0 = parent.y + rect->m_anchorMin.y * parent.height;
+            float ax1 = parent.x + rect->m_anchorMax.x * parent.width,
+                  ay1 = parent.y + rect->m_anchorMax.y * parent.height;
+            float w = std::max(0.0f, (ax1 - ax0) + rect->m_sizeDelta.x * _scale);
+            float h = std::max(0.0f, (ay1 - ay0) + rect->m_sizeDelta.y * _scale);
+            float px = ax0 + (ax1 - ax0) * rect->m_pivot.x + rect->m_anchoredPosition.x * _scale;
+            float py = ay0 + (ay1 - ay0) * rect->m_pivot.y + rect->m_anchoredPosition.y * _scale;
+            r = {px - w * rect->m_pivot.x, py - h * rect->m_pivot.y, w, h};
+            rect->_screen = r;
+        }
+        if (auto* g = go.GetComponent<UIGroup>(); g && g->Enabled()) alpha *= Clamp01(g->m_alpha);
+        if (alpha > 0) {
+            if (auto* img = go.GetComponent<UIImage>(); img && img->Enabled()) Image(*img, r, alpha);
+            if (auto* label = go.GetComponent<UILabel>(); label && label->Enabled()) Label(*label, r, alpha);
+        }
+        for (const Transform* c : t.Children()) Visit(*c, r, alpha);
+    }
+
+private:
+    void Image(UIImage& img, const UIRectPx& r, float alpha) {
+        Color c = img.m_color;
+        c.a *= alpha;
+        if (c.a <= 0) return;
+        const std::shared_ptr<Texture>* tex = nullptr;
+        const std::string* target = nullptr;
+        if (!img.m_texture.empty()) {
+            if (img._resolvedName != img.m_texture || !img._resolved) {
+                img._resolvedName = img.m_texture;
+                img._resolved = Resources::Instance().FindTexture(img.m_texture);
+            }
+            if (img._resolved)
+                tex = &img._resolved;
+            else
+                target = &img.m_texture;  // not in the store: a camera's render texture
+        }
+        const UIRectPx& uv = img.m_uvRect;
+        // Textures have v up; screen y goes down, so the top edge samples the top of the image.
+        _list.items.push_back({r.x, r.y, r.x + r.width, r.y + r.height, uv.x, uv.y + uv.height,
+                               uv.x + uv.width, uv.y, c, tex, target});
+    }
+
+    void Label(UILabel& l, const UIRectPx& r, float alpha) {
+        if (l.m_text.empty()) return;
+        float size = l.m_fontSize * _scale;
+        float width = l.m_wrap ? r.width : 0;
+        if (l._laidText != l.m_text || l._laidSize != size || l._laidWidth != width ||
+            l._laidAlign != l.m_align || l._laidGeneration != _atlas.Generation()) {
+            l._result = LayoutText(l.m_text, size, width, l.m_align, _fonts, _atlas, l._quads);
+            l._laidText = l.m_text;
+            l._laidSize = size;
+            l._laidWidth = width;
+            l._laidAlign = l.m_align;
+            l._laidGeneration = _atlas.Generation();
+        }
+        float ox = r.x;
+        if (!l.m_wrap) {
+            float w = l._result.width;
+            ox = l.m_align == TextAlign::Left     ? r.x
+                 : l.m_align == TextAlign::Center ? r.x + (r.width - w) * 0.5f
+                                                  : r.x + r.width - w;
+        }
+        float h = l._result.height;
+        float oy = l.m_verticalAlign == UILabel::VAlign::Top      ? r.y
+                   : l.m_verticalAlign == UILabel::VAlign::Middle ? r.y + (r.height - h) * 0.5f
+                                                                  : r.y + r.height - h;
+        ox = std::round(ox);
+        oy = std::round(oy);
+        const std::shared_ptr<Texture>* atlas = &_atlas.AtlasTexture();
+        auto emit = [&](float dx, float dy, Color c) {
+            c.a *= alpha;
+            for (const GlyphQuad& q : l._quads)
+                _list.items.push_back({ox + q.x0 + dx, oy + q.y0 + dy, ox + q.x1 + dx, oy + q.y1 + dy, q.u0,
+                                       q.v0, q.u1, q.v1, c, atlas, nullptr});
+        };
+        if (l.m_shadow) {
+            float d = std::max(1.0f, std::round(size * 0.06f));
+            emit(d * 0.5f, d, l.m_shadowColor);
+        }
+        emit(0, 0, l.m_color);
+    }
+
+    UIDrawList& _list;
+    FontSet& _fonts;
+    GlyphAtlas& _atlas;
+    float _scale;
+};
+
+void BuildUIDrawList(World& world, int screenW, int screenH, UIDrawList& list, FontSet& fonts,
+                     GlyphAtlas& atlas) {
+    list.items.clear();
+    static std::vector<UICanvas*> s_canvases;
+    s_canvases.clear();
+    world.FindComponents<UICanvas>(s_canvases);
+    std::stable_sort(s_canvases.begin(), s_canvases.end(),
+                     [](UICanvas* a, UICanvas* b) { return a->m_sortOrder < b->m_sortOrder; });
+    UIRectPx screen{0, 0, static_cast<float>(screenW), static_cast<float>(screenH)};
+    for (UICanvas* c : s_canvases) {
+        if (!c->IsActiveAndEnabled()) continue;
+        UILayouter(list, fonts, atlas, c->ScaleFor(screenW, screenH))
+            .Visit(c->gameObject().transform(), screen, 1);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,120 @@
+// A retained UI: widgets are components on GameObjects, the transform hierarchy is the widget
+// tree. A UICanvas marks a root; under it every UIRect is laid out against its parent's rect with
+// anchors, in reference pixels of a 1080 x 1920 portrait screen scaled to the real one. UIImage
+// draws a solid or textured rect, UILabel a line or block of text, UIGroup fades its subtree.
+//
+// Coordinates: pixels, y down, (0, 0) the top-left of the screen; anchors (0, 0) = parent's
+// top-left, (1, 1) = its bottom-right. BuildUIDrawList is the GL-free half of the UI renderer:
+// it turns the tree into quads, children after (over) their parents, canvases by sort order.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vec.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Font.h"
+
+namespace engine {
+
+struct UIRectPx {
+    float x = 0, y = 0, width = 0, height = 0;
+    [[nodiscard]] bool Contains(Vec2 p) const {
+        return p.x >= x && p.y >= y && p.x < x + width && p.y < y + height;
+    }
+};
+
+class UICanvas : public Component {
+public:
+    Vec2 m_referenceResolution{1080, 1920};
+    float m_matchWidthOrHeight = 0.5f;  // 0: scale by width, 1: by height, between: geometric blend
+    int m_sortOrder = 0;                // higher draws on top
+    [[nodiscard]] float ScaleFor(int screenW, int screenH) const;
+};
+
+class UIRect : public Component {
+public:
+    Vec2 m_anchorMin{0.5f, 0.5f}, m_anchorMax{0.5f, 0.5f};
+    Vec2 m_pivot{0.5f, 0.5f};
+    Vec2 m_anchoredPosition;     // reference pixels from the anchors' reference point to the pivot
+    Vec2 m_sizeDelta{100, 100};  // reference pixels added to the anchors' span
+
+    // Stretches over the whole parent, inset by `inset` reference pixels.
+    void Stretch(float inset = 0);
+    // Computed by the last layout: screen pixels.
+    [[nodiscard]] const UIRectPx& ScreenRect() const { return _screen; }
+
+private:
+    friend class UILayouter;
+    UIRectPx _screen;
+};
+
+class UIGroup : public Component {
+public:
+    float m_alpha = 1;  // multiplies every colour below
+};
+
+class UIImage : public Component {
+public:
+    Color m_color = Color::White();
+    // Empty: solid colour. Otherwise a texture of the resource store or a camera's render texture.
+    std::string m_texture;
+    UIRectPx m_uvRect{0, 0, 1, 1};  // sub-rect of the texture (sprite atlases), uv units
+
+private:
+    friend class UILayouter;
+    std::string _resolvedName;
+    std::shared_ptr<Texture> _resolved;
+};
+
+class UILabel : public Component {
+public:
+    enum class VAlign { Top, Middle, Bottom };
+    std::string m_text;
+    float m_fontSize = 64;  // reference pixels (line height of the primary face's em)
+    Color m_color = Color::White();
+    TextAlign m_align = TextAlign::Center;
+    VAlign m_verticalAlign = VAlign::Middle;
+    bool m_wrap = false;
+    bool m_shadow = true;  // a soft drop shadow keeps text readable over the 3-D scene
+    Color m_shadowColor{0, 0, 0, 0.35f};
+
+    // The last layout's block size, screen pixels.
+    [[nodiscard]] const TextLayoutResult& Layout() const { return _result; }
+
+private:
+    friend class UILayouter;
+    std::vector<GlyphQuad> _quads;
+    TextLayoutResult _result;
+    std::string _laidText;
+    float _laidSize = -1, _laidWidth = -1;
+    TextAlign _laidAlign = TextAlign::Center;
+    uint64_t _laidGeneration = 0;
+};
+
+struct UIDrawItem {
+    float x0, y0, x1, y1;  // screen pixels, y down
+    float u0, v0, u1, v1;  // uv at (x0, y0) and (x1, y1)
+    Color color;
+    // Null: white (solid) unless `target` is set. Points at the owner's handle, valid until the
+    // tree changes.
+    const std::shared_ptr<Texture>* texture;
+    const std::string* target;  // a render texture's name, or null
+};
+
+struct UIDrawList {
+    std::vector<UIDrawItem> items;
+};
+
+// Lays out every canvas of the world for a screen of the given size and fills `list` (cleared).
+void BuildUIDrawList(World& world, int screenW, int screenH, UIDrawList& list,
+                     FontSet& fonts = FontSet::Default(), GlyphAtlas& atlas = GlyphAtlas::Default());
+
+// Reference pixels to screen pixels and back for a canvas; handy for placing a tag over a 3-D point
+// (Camera::WorldToScreenPoint gives y up: flip with screenH - y first).
+[[nodiscard]] Vec2 ScreenToCanvas(const UICanvas& canvas, Vec2 screenPx, int screenW, int screenH);
+
+}  // namespace engine

@@ -1,0 +1,115 @@
+// Text shaping with the Debian fonts: every code point of the game's scripts finds a glyph (no
+// missing-glyph boxes), lines grow with their text and wrap inside their box, and the anchored
+// layout scales from the 1080 x 1920 reference to the real screen.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/UI.h"
+
+using namespace engine;
+
+namespace {
+
+TEST(TextLayoutTest, EveryScriptMapsEveryCodePointToAGlyph) {
+    FontSet& fonts = FontSet::Default();
+    ASSERT_GE(fonts.FaceCount(), 2) << "fonts-dejavu-core and fonts-wqy-microhei must be installed";
+    const char* samples[] = {"Buddy 12 points!",     "Пёс нашёл кость — ура",  "小狗找到了骨头",
+                             "子犬が骨を見つけた",   "강아지가 뼈를 찾았어요", "Ça fête: Größe, ¿qué?",
+                             "Köpek kemiği buldu İı"};
+    std::vector<uint32_t> cps;
+    for (const char* s : samples) {
+        SCOPED_TRACE(s);
+        DecodeUtf8(s, cps);
+        for (uint32_t cp : cps) {
+            if (cp == ' ') continue;
+            int face = fonts.FaceFor(cp);
+            ASSERT_GE(face, 0) << "U+" << std::hex << cp;
+            EXPECT_NE(fonts.GlyphIndex(face, cp), 0);
+        }
+        std::vector<GlyphQuad> quads;
+        TextLayoutResult r = LayoutText(s, 48, 0, TextAlign::Left, fonts, GlyphAtlas::Default(), quads);
+        EXPECT_EQ(r.missing, 0);
+        EXPECT_GT(r.width, 0);
+    }
+    // Latin comes from the primary face, CJK from the fallback.
+    EXPECT_EQ(fonts.FaceFor('A'), 0);
+    EXPECT_GT(fonts.FaceFor(0x72D7), 0);  // 狗
+}
+
+TEST(TextLayoutTest, WidthGrowsWithTextAndWrapsInsideTheBox) {
+    FontSet& fonts = FontSet::Default();
+    std::vector<GlyphQuad> quads;
+    float previous = 0;
+    for (const char* s : {"П", "Пё", "Пёс", "Пёс 小", "Пёс 小狗"}) {
+        TextLayoutResult r = LayoutText(s, 40, 0, TextAlign::Left, fonts, GlyphAtlas::Default(), quads);
+        EXPECT_GT(r.width, previous) << s;
+        EXPECT_EQ(r.lines, 1);
+        previous = r.width;
+    }
+    const std::string longText = "the quick dog digs up a golden bone and barks";
+    TextLayoutResult one = LayoutText(longText, 40, 0, TextAlign::Left, fonts, GlyphAtlas::Default(), quads);
+    TextLayoutResult wrapped =
+        LayoutText(longText, 40, 300, TextAlign::Center, fonts, GlyphAtlas::Default(), quads);
+    EXPECT_GT(wrapped.lines, 2);
+    EXPECT_LE(wrapped.width, 300);
+    EXPECT_NEAR(wrapped.height, one.height * static_cast<float>(wrapped.lines), 1e-3f);
+    for (const GlyphQuad& q : quads) {
+        EXPECT_GE(q.x0, -4);  // a glyph's left bearing may poke out by a pixel or two
+        EXPECT_LE(q.x1, 304);
+    }
+    // CJK wraps between characters even without spaces.
+    TextLayoutResult cjk = LayoutText("小狗找到了骨头小狗找到了骨头", 40, 200, TextAlign::Left, fonts,
+                                      GlyphAtlas::Default(), quads);
+    EXPECT_GT(cjk.lines, 1);
+    EXPECT_LE(cjk.width, 200);
+}
+
+TEST(UILayoutTest, AnchorsScaleFromTheReferenceResolution) {
+    World world;
+    GameObject& root = GameObject::Create("Canvas");
+    root.AddComponent<UICanvas>();
+    GameObject& bar = GameObject::Create("TopBar");
+    bar.transform().SetParent(&root.transform(), false);
+    auto& r = bar.AddComponent<UIRect>();
+    r.m_anchorMin = {0, 0};
+    r.m_anchorMax = {1, 0};  // stretched along the top edge
+    r.m_pivot = {0.5f, 0};
+    r.m_sizeDelta = {-40, 200};
+    r.m_anchoredPosition = {0, 20};
+    auto& img = bar.AddComponent<UIImage>();
+    img.m_color = {1, 0, 0, 1};
+    GameObject& dot = GameObject::Create("Dot");
+    dot.transform().SetParent(&bar.transform(), false);
+    auto& d = dot.AddComponent<UIRect>();  // centred, 100 x 100 reference pixels
+    dot.AddComponent<UIImage>();
+    dot.AddComponent<UIGroup>().m_alpha = 0.5f;
+
+    struct Case {
+        int w, h;
+        float scale;
+    } cases[] = {{1080, 1920, 1}, {540, 960, 0.5f}, {720, 1920, 0.816497f}};
+    UIDrawList list;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.w);
+        BuildUIDrawList(world, c.w, c.h, list);
+        ASSERT_EQ(list.items.size(), 2u);
+        const UIRectPx& br = r.ScreenRect();
+        EXPECT_NEAR(br.x, 20 * c.scale, 1e-3f);
+        EXPECT_NEAR(br.width, static_cast<float>(c.w) - 40 * c.scale, 1e-3f);
+        EXPECT_NEAR(br.y, 20 * c.scale, 1e-3f);
+        EXPECT_NEAR(br.height, 200 * c.scale, 1e-3f);
+        const UIRectPx& dr = d.ScreenRect();
+        EXPECT_NEAR(dr.x + dr.width / 2, br.x + br.width / 2, 1e-3f);
+        EXPECT_NEAR(dr.width, 100 * c.scale, 1e-3f);
+        EXPECT_FLOAT_EQ(list.items[1].color.a, 0.5f);
+    }
+    bar.SetActive(false);
+    BuildUIDrawList(world, 1080, 1920, list);
+    EXPECT_TRUE(list.items.empty());
+}
+
+}  // namespace
