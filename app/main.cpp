@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,10 @@
 
 #if SNOUT_HAVE_DESKTOP
 #include "engine/backend/sdl/DesktopBackend.h"
+#include "engine/backend/sdl/GlContext.h"
+#include "engine/render/gl/GlResources.h"
+#include "engine/render/gl/SceneRenderer.h"
+#include "engine/render/gl/UIRenderer.h"
 #endif
 
 namespace {
@@ -152,6 +157,10 @@ int main(int argc, char** argv) {
     }
     engine::Random::InitState(o.seed.value_or(static_cast<int>(std::time(nullptr))));
     engine::World world;
+    // The lit 3-D scene, then the interface over it; the top-down view stays as the fallback.
+    engine::SetGlContextGenerationSource(&engine::GlContextGeneration);
+    world.AddSubsystem(std::make_unique<engine::SceneRenderer>(world));
+    world.AddSubsystem(std::make_unique<engine::UIRenderer>(world));
     Tarvo::SceneOptions scene;
     scene.autoStart = o.demo;
     scene.scriptedPilot = o.demo;

@@ -41,7 +41,9 @@ engine::Animator* PlayerDisplay::ModelAnimator() const {
     return model ? model->GetComponentInChildren<engine::Animator>() : nullptr;
 }
 
-void PlayerDisplay::Start() {
+// Subscribed on creation: a forced start announces the set-up during the scene's very first
+// before-first-frame pass, possibly before this component's own Start.
+void PlayerDisplay::Awake() {
     NotificationSystem::Subscribe(this);
 }
 

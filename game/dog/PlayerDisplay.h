@@ -28,7 +28,7 @@ public:
     [[nodiscard]] const std::string& CoatTexture() const { return _coat; }
 
 protected:
-    void Start() override;
+    void Awake() override;
     void Update() override;
 
 private:

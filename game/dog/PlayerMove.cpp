@@ -12,9 +12,14 @@
 
 namespace Tarvo {
 
+// Subscribed on creation, not before the first frame: the tutorial announces Started from the
+// scene's first before-first-frame pass, which may run before this component's Start.
+void PlayerMove::Awake() {
+    NotificationSystem::Subscribe(this);
+}
+
 void PlayerMove::Start() {
     _coefSpeed = 1.0f;
-    NotificationSystem::Subscribe(this);
 }
 
 void PlayerMove::HandleEvent(const GameStateUpdateEvent&) {

@@ -28,6 +28,7 @@ public:
     engine::Transform& Facing();
 
 protected:
+    void Awake() override;
     void Start() override;
     void Update() override;
 

@@ -5,6 +5,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Shape2D.h"
 #include "game/match/Layers.h"
+#include "game/presentation/Art.h"
 
 namespace Tarvo {
 
@@ -58,6 +59,7 @@ GameObject& BuildRound(const RoundProp& p_prop) {
     o.AddComponent<engine::SphereCollider>(p_prop.radius, Vec3{}, p_prop.trigger);
     float d = 2 * p_prop.radius;
     o.AddComponent<Shape2D>(Shape2D::Kind::Circle, Color::FromHex(p_prop.color), Vec2{d, d}, p_prop.order);
+    AttachPropArt(o, p_prop.name);
     return o;
 }
 
@@ -67,6 +69,7 @@ GameObject& BuildBox(const BoxProp& p_prop) {
     o.AddComponent<engine::BoxCollider>(p_prop.size, Vec3{0, p_prop.size.y / 2, 0});
     o.AddComponent<Shape2D>(Shape2D::Kind::Box, Color::FromHex(p_prop.color),
                             Vec2{p_prop.size.x, p_prop.size.z}, p_prop.order);
+    AttachPropArt(o, p_prop.name);
     return o;
 }
 

@@ -2,6 +2,8 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Shape2D.h"
 #include "game/dog/FollowCamera.h"
 #include "game/dog/Player.h"
@@ -40,7 +42,11 @@ GameObject& BuildDog() {
     dog.AddComponent<PlayerInput>();
     dog.AddComponent<PlayerMove>().m_collider = &box;
     dog.AddComponent<PlayerDetector>();
-    dog.AddComponent<PlayerDisplay>();
+    // The model hangs under its own root, sized to the collision box.
+    GameObject& modelRoot = GameObject::Create("model_root");
+    modelRoot.transform().SetParent(&dog.transform(), false);
+    modelRoot.transform().SetLocalScale({1.4f, 1.4f, 1.4f});
+    dog.AddComponent<PlayerDisplay>().m_root = &modelRoot;
     dog.AddComponent<PlayerSound>();
     dog.AddComponent<Shape2D>(Shape2D::Kind::Circle, Color::FromHex(0xC98B4F), engine::Vec2{1.6f, 1.6f}, 10);
     // The nose marks the facing in the top-down view.
@@ -79,7 +85,11 @@ protected:
 
 void BuildSceneGame(const SceneOptions& p_options) {
     GameObject& camera = GameObject::Create("Camera");
-    camera.AddComponent<FollowCamera>();
+    auto& lens = camera.AddComponent<engine::Camera>();
+    lens.m_fieldOfView = 50;
+    lens.m_clearColor = Color::FromHex(0x8FD3F4);
+    auto& follow = camera.AddComponent<FollowCamera>();
+    camera.transform().SetRotation(engine::Quat::Euler(follow.m_angle.x, follow.m_angle.y, follow.m_angle.z));
     camera.AddComponent<ArenaView>();
     camera.AddComponent<PauseControl>();
 

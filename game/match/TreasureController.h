@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/math/Color.h"
 #include "engine/math/Curve.h"
 
 namespace Tarvo {
@@ -66,6 +67,12 @@ private:
 // On the hole template: shows what was found.
 class HoleDisplay : public engine::Component {
 public:
+    engine::Ref<engine::GameObject> m_hole;           // the hole model, turned at random
+    engine::Ref<engine::GameObject> m_objectBone;     // shown unless the find is a gift box
+    engine::Ref<engine::GameObject> m_objectGift;     // shown only for a gift box
+    engine::Ref<engine::GameObject> m_particleShiny;  // sparkle, unless a plain bone
+    engine::Color m_goldColor = engine::Color::FromHex(0xFFC83D);
+
     void SetTreasureType(TreasureType p_type);
     [[nodiscard]] TreasureType GetTreasureType() const { return _treasureType; }
     // "+3" for a golden bone, "+1" otherwise.

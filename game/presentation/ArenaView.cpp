@@ -2,6 +2,7 @@
 
 #include "engine/render/Canvas2D.h"
 #include "game/match/GameController.h"
+#include "game/presentation/Art.h"
 
 namespace Tarvo {
 
@@ -15,6 +16,8 @@ void ArenaView::Start() {
     if (env == "forest") ground = engine::Color::FromHex(0x5E9E58);
     engine::Canvas2D::SetColors(engine::Color::FromHex(0x8FD3F4), ground);
     engine::Canvas2D::SetView({0, 0}, GameController::AreaSize() + 1.5f);
+    // The 3-D ground, textured for the environment.
+    BuildGround(gc->m_groundTexture, GameController::AreaSize());
 }
 
 }  // namespace Tarvo

@@ -59,7 +59,8 @@ TEST_F(PlayerDisplayTest, BuiltOnceEvenWhenTheSetUpIsAnnouncedAgain) {
     backend->Step(1);
     EXPECT_EQ(display.Model(), model);
     size_t models = 0;
-    for (auto* c : display.transform().Children()) models += c->gameObject().Name().rfind("Dog_", 0) == 0;
+    for (auto* c : model->transform().Parent()->Children())
+        models += c->gameObject().Name().rfind("Dog_", 0) == 0;
     EXPECT_EQ(models, 1u);
 }
 

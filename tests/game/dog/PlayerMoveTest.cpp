@@ -1,3 +1,4 @@
+#include "game/dog/PlayerDisplay.h"
 #include "game/dog/PlayerInput.h"
 #include "game/dog/PlayerMove.h"
 #include "tests/game/match/MatchFixture.h"
@@ -66,6 +67,22 @@ TEST_F(PlayerMoveTest, ColliderScaledOnceBySkinSizeWhenTheMatchStarts) {
     EXPECT_NEAR(box->m_size.x, before.x * k, 1e-5);
     Seconds(5.0f);
     EXPECT_NEAR(box->m_size.x, before.x * k, 1e-5) << "scaled once per match";
+}
+
+}  // namespace
+}  // namespace Tarvo
+
+namespace Tarvo {
+namespace {
+
+TEST_F(PlayerMoveTest, TutorialStartedFromTheFirstFrameStillScalesTheColliderAndBuildsTheModel) {
+    LoadMatch(0);  // the match flow starts the tutorial inside the scene's first frame
+    ASSERT_EQ(GameController::State(), GameState::Started);
+    Player* user = GameController::UserPlayer();
+    auto* box = user->m_playerMove()->m_collider.Get();
+    float k = user->GetSkinSetting()->Scale();
+    EXPECT_NEAR(box->m_size.x, 1.2f * k, 1e-5);
+    EXPECT_NE(user->gameObject().GetComponent<PlayerDisplay>()->Model(), nullptr);
 }
 
 }  // namespace
