@@ -22,6 +22,8 @@ public:
     PlayerInput* m_playerInput() const;
     PlayerMove* m_playerMove() const;
     PlayerDetector* m_playerDetector() const;
+    PlayerAI* m_playerAI() const;
+    PlayerAISteering* m_playerAISteering() const;
 
 protected:
     template <class T>
@@ -37,6 +39,8 @@ private:
     mutable engine::Ref<PlayerInput> _playerInput;
     mutable engine::Ref<PlayerMove> _playerMove;
     mutable engine::Ref<PlayerDetector> _playerDetector;
+    mutable engine::Ref<PlayerAI> _playerAI;
+    mutable engine::Ref<PlayerAISteering> _playerAISteering;
 };
 
 }  // namespace Tarvo

@@ -5,6 +5,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "game/ai/PlayerAI.h"
+#include "game/ai/PlayerAISteering.h"
 #include "game/core/Utils.h"
 #include "game/dog/FollowCamera.h"
 #include "game/dog/Player.h"
@@ -227,6 +229,8 @@ void GameController::InitPlayers() {
     for (size_t i = 0; i < m_opponents.size(); ++i) {
         Player* opponent = m_opponents[i].Get();
         if (!opponent) continue;
+        opponent->gameObject().AddComponent<PlayerAI>();
+        opponent->gameObject().AddComponent<PlayerAISteering>();
         // The catalogue may hold fewer skins than there are dogs: refill the pool (repeats allowed)
         // rather than draw from an empty list.
         if (pool.empty()) {

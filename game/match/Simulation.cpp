@@ -1,5 +1,6 @@
 #include "game/match/Simulation.h"
 
+#include <cmath>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
+#include "game/ai/StuckWatch.h"
 #include "game/dog/Player.h"
 #include "game/match/GameController.h"
 #include "game/match/PlayerDetector.h"
@@ -71,6 +73,23 @@ nlohmann::ordered_json Report(int p_match, int p_matchCount, const StateRecorder
     j["xp"] = profile.m_xp;
     j["coefDifficulty"] = std::round(static_cast<double>(profile.m_coefDifficulty) * 1000.0) / 1000.0;
     if (p_timedOut) j["timedOut"] = true;
+    int stuck = 0;
+    nlohmann::ordered_json opponentScores = nlohmann::ordered_json::array();
+    bool inside = true;
+    const float fence = gc ? GameController::AreaSize() : 0.0f;
+    for (Player* p : byIndex) {
+        if (gc) {
+            engine::Vec3 at = p->transform().Position();
+            inside = inside && std::fabs(at.x) <= fence && std::fabs(at.z) <= fence;
+        }
+        if (p->IsUser()) continue;
+        PlayerDetector* d = p->m_playerDetector();
+        opponentScores.push_back(d ? d->Score() : 0);
+        if (const StuckWatch* watch = p->GetComponent<StuckWatch>()) stuck += watch->Episodes();
+    }
+    j["stuck"] = stuck;
+    j["opponentScores"] = opponentScores;
+    j["insideFence"] = inside;
     return j;
 }
 
@@ -100,6 +119,9 @@ int RunSimulation(const SimulationOptions& p_options, std::ostream& p_out) {
         backend.RunUntil([&] { return world.ActiveSceneName() == "SceneGame" && !world.SceneLoadPending(); },
                          600);
         int loads = world.SceneLoadCount();
+        if (const auto* opponents = GameController::Opponents())
+            for (const auto& ref : *opponents)
+                if (Player* opponent = ref.Get()) opponent->gameObject().AddComponent<StuckWatch>();
         recorder->states = {GameStateName(GameController::State())};
         recorder->startedAt = recorder->endedAt = -1;
         int matchCount = Game::User().m_gameCount;

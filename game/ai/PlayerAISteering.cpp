@@ -1,0 +1,241 @@
+#include "game/ai/PlayerAISteering.h"
+
+#include <cmath>
+#include <limits>
+
+#include "engine/core/Random.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "game/core/Utils.h"
+#include "game/dog/PlayerInput.h"
+#include "game/dog/PlayerMove.h"
+#include "game/match/GameController.h"
+#include "game/match/Layers.h"
+
+namespace Tarvo {
+namespace {
+
+using engine::Vec3;
+
+constexpr float kSpeedEpsilon = 0.00001f;  // a speed sum at or below this predicts no motion
+// Fence pieces stand on the fence line; decorations keep the placement margin inside it.
+constexpr float kFenceBand = 1.0f;  // world units inside the fence line still counted as fence
+
+// World point of a point given in p_node's frame (its world scale applied).
+Vec3 ToWorldPoint(const engine::Transform& p_node, Vec3 p_local) {
+    return p_node.Position() + p_node.Rotation() * Vec3::Scale(p_node.LossyScale(), p_local);
+}
+
+// p_world in p_node's frame; a zero scale axis reads as 0.
+Vec3 ToLocalPoint(const engine::Transform& p_node, Vec3 p_world) {
+    Vec3 rel = p_node.Rotation().Inverse() * (p_world - p_node.Position());
+    Vec3 s = p_node.LossyScale();
+    return {s.x != 0 ? rel.x / s.x : 0, s.y != 0 ? rel.y / s.y : 0, s.z != 0 ? rel.z / s.z : 0};
+}
+
+}  // namespace
+
+void PlayerAISteering::Start() {
+    _obstacles.reserve(16);
+}
+
+engine::Transform& PlayerAISteering::Heading() const {
+    if (PlayerMove* move = m_playerMove()) return move->Facing();
+    return transform();
+}
+
+Vec3 PlayerAISteering::CurrentInput() const {
+    PlayerInput* input = m_playerInput();
+    return input ? input->Direction() : Vec3{};
+}
+
+float PlayerAISteering::CurrentSpeed() const {
+    PlayerMove* move = m_playerMove();
+    return move ? move->SpeedCurrent() : 0.0f;
+}
+
+Vec3 PlayerAISteering::Seek(Vec3 p_targetPosition, int p_deceleration) {
+    Vec3 position = transform().Position();
+    float d = Vec3::Distance(position, p_targetPosition);
+    // At the target there is nowhere to go: not the negated input either.
+    if (!(d > 0)) return {};
+    Vec3 desired = (p_targetPosition - position).Normalized();
+    if (p_deceleration >= 1) desired *= d / (static_cast<float>(p_deceleration) * 0.3f);
+    return desired - CurrentInput();
+}
+
+Vec3 PlayerAISteering::Flee(Vec3 p_repulsivePosition, float p_range) {
+    Vec3 position = transform().Position();
+    float d = Vec3::Distance(position, p_repulsivePosition);
+    if (d > p_range * p_range) return {};
+    return (position - p_repulsivePosition).Normalized();
+}
+
+Vec3 PlayerAISteering::Pursuit(Vec3 p_targetPosition, Vec3 p_targetDirection, float p_targetSpeed) {
+    float speedSum = p_targetSpeed + CurrentSpeed();
+    float lookAhead =
+        speedSum > kSpeedEpsilon ? Vec3::Distance(p_targetPosition, transform().Position()) / speedSum : 0.0f;
+    return Seek(p_targetPosition + p_targetDirection * lookAhead, 0);
+}
+
+Vec3 PlayerAISteering::Evade(Vec3 p_chaserPosition, Vec3 p_chaserDirection, float p_chaserSpeed,
+                             float p_range) {
+    float speedSum = p_chaserSpeed + CurrentSpeed();
+    float lookAhead =
+        speedSum > kSpeedEpsilon ? Vec3::Distance(p_chaserPosition, transform().Position()) / speedSum : 0.0f;
+    return Flee(p_chaserPosition + p_chaserDirection * lookAhead, p_range);
+}
+
+Vec3 PlayerAISteering::Wander() {
+    // Two successive draws, x first: the seed fixes the drift.
+    _wanderTarget.x += engine::Random::Range(-1.0f, 1.0f) * m_wanderJitter;
+    _wanderTarget.z += engine::Random::Range(-1.0f, 1.0f) * m_wanderJitter;
+    _wanderTarget = _wanderTarget.Normalized() * m_wanderRadius;
+    Vec3 local = _wanderTarget + Vec3{0, 0, m_wanderDistance};
+    return ToWorldPoint(Heading(), local) - transform().Position();
+}
+
+Vec3 PlayerAISteering::StayInArea(Vec3 p_center, float p_radius) {
+    Vec3 position = transform().Position();
+    float d = Vec3::Distance(position, p_center);
+    if (d <= p_radius) return {};
+    return (p_center - position).Normalized() * (d - p_radius);
+}
+
+Vec3 PlayerAISteering::StayAway(const std::vector<Obstacle>& p_obstacles) {
+    Vec3 position = transform().Position();
+    Vec3 sum;
+    for (const Obstacle& o : p_obstacles) {
+        float reach = o.m_size + m_size;
+        float d = Vec3::Distance(o.m_position, position);
+        if (d < reach) sum += (position - o.m_position).Normalized() * (reach - d);
+    }
+    return sum;
+}
+
+Vec3 PlayerAISteering::ObstacleAvoidance(const std::vector<Obstacle>& p_obstacles) {
+    const Vec3 position = transform().Position();
+    const engine::GameObject* self = &gameObject();
+    _obstacles.clear();
+    for (const Obstacle& o : p_obstacles) {
+        if (o.m_object == self) continue;
+        if (Vec3::Distance(o.m_position, position) < o.m_size + m_avoidanceRange) _obstacles.push_back(&o);
+    }
+
+    _hasClosest = false;
+    const Obstacle* closest = nullptr;
+    float closestX = 0;
+    float closestHit = std::numeric_limits<float>::max();
+    const engine::Transform& heading = Heading();
+    for (const Obstacle* o : _obstacles) {
+        Vec3 local = ToLocalPoint(heading, o->m_position);
+        if (local.z < -m_size) continue;  // behind the dog
+        float r = o->m_size + m_size;
+        if (std::fabs(local.x) >= r) continue;  // clear of the heading line
+        float s = std::sqrt(r * r - local.x * local.x);
+        float hit = local.z - s;
+        if (hit <= 0) hit = local.z + s;
+        if (hit < closestHit) {  // strictly: ties keep the earlier obstacle
+            closest = o;
+            closestX = local.x;
+            closestHit = hit;
+        }
+    }
+    if (!closest) return {};
+    _closestIntersectedObstacle = *closest;
+    _hasClosest = true;
+
+    float c = closest->m_size;
+    float lateral = closestX > 0 ? closestX - c : closestX + c;
+    Vec3 local = Vec3{lateral, 0, m_avoidanceRange}.Normalized();
+    return heading.Rotation() * local;
+}
+
+void PlayerAISteering::InitFeelers() {
+    _feelers.clear();
+    PlayerMove* move = m_playerMove();
+    if (!move) return;
+    const engine::Transform& heading = move->Facing();
+    Vec3 f = heading.Forward().Normalized();
+    Vec3 r = heading.Right().Normalized();
+    _feelers.push_back(f * 6.0f);
+    _feelers.push_back((f + r) * 4.0f);
+    _feelers.push_back((f - r) * 4.0f);
+}
+
+Vec3 PlayerAISteering::AvoidWalls(const std::vector<Vec3>& p_walls) {
+    Vec3 force;
+    InitFeelers();
+    const Vec3 position = transform().Position();
+    const size_t count = p_walls.size();
+    for (const Vec3& feeler : _feelers) {
+        float best = std::numeric_limits<float>::max();
+        size_t bestWall = count;  // none
+        for (size_t j = 0; j < count; ++j) {
+            Vec3 meet = position;
+            if (!Utils::LineIntersection(position, position + feeler, p_walls[j], p_walls[(j + 1) % count],
+                                         meet))
+                continue;
+            float d = Vec3::Distance(position, meet);
+            if (d < best) {
+                best = d;
+                bestWall = j;
+            }
+        }
+        if (bestWall == count) continue;
+        Vec3 a = p_walls[bestWall];
+        Vec3 b = p_walls[(bestWall + 1) % count];
+        Vec3 n = (-(a + b)).Normalized();
+        Vec3 reflected = feeler - n * (2.0f * Vec3::Dot(feeler, n));
+        Vec3 push = n + reflected.Normalized();
+        force.x += push.x;
+        force.z += push.z;
+    }
+    return {force.x, 0, force.z};
+}
+
+Vec3 PlayerAISteering::Hide(const std::vector<Obstacle>& p_obstacles, Vec3 p_chaserPosition,
+                            Vec3 p_chaserDirection, float p_chaserSpeed, float p_range) {
+    const Vec3 position = transform().Position();
+    bool found = false;
+    Vec3 bestSpot;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (const Obstacle& o : p_obstacles) {
+        Vec3 spot = GetHidingPosition(o, p_chaserPosition);
+        float d = Vec3::Distance(spot, position);
+        if (!found || d < bestDistance) {
+            found = true;
+            bestSpot = spot;
+            bestDistance = d;
+        }
+    }
+    if (found) return Seek(bestSpot, 0);
+    return Evade(p_chaserPosition, p_chaserDirection, p_chaserSpeed, p_range);
+}
+
+Vec3 PlayerAISteering::GetHidingPosition(const Obstacle& p_obstacle, Vec3 p_targetPosition) {
+    return p_obstacle.m_position +
+           (p_obstacle.m_position - p_targetPosition).Normalized() * (p_obstacle.m_size + 2.0f);
+}
+
+void PlayerAISteering::NearbyObstacles(Vec3 p_centre, float p_radius, std::vector<Obstacle>& p_out) {
+    p_out.clear();
+    // Main thread only; kept so a steady frame does not allocate.
+    static std::vector<engine::Collider*> s_colliders;
+    engine::PhysicsWorld::OverlapSphereAll(p_centre, p_radius, kMaskObstacle, false, s_colliders);
+    const bool fenced = GameController::Instance() != nullptr;
+    const float fenceLine = fenced ? GameController::AreaSize() - kFenceBand : 0.0f;
+    for (engine::Collider* collider : s_colliders) {
+        engine::collision::Shape shape = collider->WorldShape();
+        if (fenced && (std::fabs(shape.center.x) >= fenceLine || std::fabs(shape.center.z) >= fenceLine))
+            continue;  // the walls' business
+        float size = shape.kind == engine::collision::Shape::Kind::Sphere
+                         ? shape.radius
+                         : std::sqrt(shape.half.x * shape.half.x + shape.half.z * shape.half.z);
+        if (!(size > 0)) continue;
+        const engine::GameObject& object = collider->gameObject();
+        Vec3 centre{shape.center.x, object.transform().Position().y, shape.center.z};
+        p_out.push_back({centre, size, &object});
+    }
+}
+
+}  // namespace Tarvo

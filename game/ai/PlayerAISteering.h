@@ -1,0 +1,99 @@
+// PlayerAISteering: the steering toolbox of a computer-driven dog. Each behaviour looks at the
+// dog's position, its heading and its current input direction and returns a wanted direction in
+// world space on the ground plane (y = 0 unless a behaviour says otherwise); the brain (PlayerAI)
+// adds some of them up into the dog's joystick input.
+//
+// Frames: the heading node is PlayerMove::Facing() (forward +z, right +x); "local" means that
+// node's frame with its world scale. The current input direction is PlayerInput::Direction(), the
+// current speed PlayerMove::SpeedCurrent(). Normalising gives zero at length <= 0.00001.
+//
+// Obstacles are round footprints (Obstacle below). The arena's decorations are read from the
+// physics: NearbyObstacles turns the solid colliders on kMaskObstacle around a point into such
+// circles, leaving out the fence, which AvoidWalls handles. Every list passed in is only read.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/math/Vec.h"
+#include "engine/physics/Collider.h"
+#include "game/dog/PlayerBase.h"
+
+namespace Tarvo {
+
+// A round obstacle on the ground, as the steering sees it.
+struct Obstacle {
+    engine::Vec3 m_position;                       // world position of its centre
+    float m_size = 0;                              // radius, world units; positive
+    const engine::GameObject* m_object = nullptr;  // the object it stands for, if any
+};
+
+class PlayerAISteering : public PlayerBase {
+public:
+    float m_size = 2.0f;            // the dog's own radius in obstacle tests, world units
+    float m_wanderRadius = 2.0f;    // radius of the wander circle
+    float m_wanderDistance = 8.0f;  // the wander circle's centre, this far ahead of the dog
+    float m_wanderJitter = 0.5f;    // largest random change per call of each wander-target component
+    float m_avoidanceRange = 6.0f;  // look-ahead of obstacle avoidance, world units
+
+    // Desired velocity toward the target minus the current input direction; zero at the target.
+    // p_deceleration >= 1 scales the pull by distance / (p_deceleration * 0.3).
+    engine::Vec3 Seek(engine::Vec3 p_targetPosition, int p_deceleration);
+    // Unit direction away from p_repulsivePosition while its distance is within p_range squared
+    // (the square is compared with the plain distance); zero beyond.
+    engine::Vec3 Flee(engine::Vec3 p_repulsivePosition, float p_range);
+    // Seek / Flee the target's predicted position. Both dogs standing still (a speed sum at or
+    // below 0.00001) predict no motion rather than divide by zero.
+    engine::Vec3 Pursuit(engine::Vec3 p_targetPosition, engine::Vec3 p_targetDirection, float p_targetSpeed);
+    engine::Vec3 Evade(engine::Vec3 p_chaserPosition, engine::Vec3 p_chaserDirection, float p_chaserSpeed,
+                       float p_range);
+    // From the dog to a point on a circle ahead of it that drifts by random jitter each call.
+    engine::Vec3 Wander();
+    // Zero inside the circle; outside, a pull toward p_center as long as the overshoot.
+    engine::Vec3 StayInArea(engine::Vec3 p_center, float p_radius);
+    // Pushes out of every obstacle the dog overlaps, by the overlap.
+    engine::Vec3 StayAway(const std::vector<Obstacle>& p_obstacles);
+    // A unit vector forward and to the side of the nearest obstacle in the dog's path (the circle of
+    // its radius + m_size crossing the heading line), or zero with none. Picks
+    // ClosestIntersectedObstacle().
+    engine::Vec3 ObstacleAvoidance(const std::vector<Obstacle>& p_obstacles);
+    // p_walls: the arena's corners in order, the last joined to the first. Each feeler that meets a
+    // wall adds the wall's inward normal plus the feeler reflected about it; x and z only.
+    engine::Vec3 AvoidWalls(const std::vector<engine::Vec3>& p_walls);
+    // Front feeler 6 long, side feelers 45 degrees right and left, 4 * sqrt(2) long; empty without a
+    // PlayerMove.
+    void InitFeelers();
+    // Seek the nearest hiding spot behind an obstacle, or Evade when there is no obstacle.
+    engine::Vec3 Hide(const std::vector<Obstacle>& p_obstacles, engine::Vec3 p_chaserPosition,
+                      engine::Vec3 p_chaserDirection, float p_chaserSpeed, float p_range);
+    // Two units beyond the obstacle's rim, on the side away from p_targetPosition.
+    [[nodiscard]] static engine::Vec3 GetHidingPosition(const Obstacle& p_obstacle,
+                                                        engine::Vec3 p_targetPosition);
+
+    // Fills p_out (cleared first) with the decorations whose solid colliders on kMaskObstacle lie
+    // within p_radius of p_centre. Boxes become their bounding circle; fence pieces (on or beyond
+    // the fence line of a running match) and trigger props, which dogs run over, are left out.
+    static void NearbyObstacles(engine::Vec3 p_centre, float p_radius, std::vector<Obstacle>& p_out);
+
+    [[nodiscard]] const Obstacle* ClosestIntersectedObstacle() const {
+        return _hasClosest ? &_closestIntersectedObstacle : nullptr;
+    }
+    [[nodiscard]] const std::vector<engine::Vec3>& Feelers() const { return _feelers; }
+    [[nodiscard]] engine::Vec3 WanderTarget() const { return _wanderTarget; }
+
+protected:
+    void Start() override;
+
+private:
+    [[nodiscard]] engine::Transform& Heading() const;
+    [[nodiscard]] engine::Vec3 CurrentInput() const;
+    [[nodiscard]] float CurrentSpeed() const;
+
+    engine::Vec3 _wanderTarget;               // on the wander circle, relative to its centre
+    std::vector<const Obstacle*> _obstacles;  // scratch: obstacles within range of the last avoidance
+    Obstacle _closestIntersectedObstacle;
+    bool _hasClosest = false;
+    std::vector<engine::Vec3> _feelers;  // of the last AvoidWalls
+};
+
+}  // namespace Tarvo

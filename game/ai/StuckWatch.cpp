@@ -1,0 +1,61 @@
+#include "game/ai/StuckWatch.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "game/ai/PlayerAISteering.h"
+#include "game/dog/PlayerInput.h"
+#include "game/match/GameController.h"
+#include "game/match/PlayerDetector.h"
+
+namespace Tarvo {
+
+void StuckWatch::Update() {
+    Observe(engine::Time::DeltaTime());
+}
+
+bool StuckWatch::AgainstWallOrDecoration(engine::Vec3 p_position) {
+    if (GameController::Instance()) {
+        const float line = GameController::AreaSize() - kContactReach;
+        if (std::fabs(p_position.x) >= line || std::fabs(p_position.z) >= line) return true;
+    }
+    // Main thread only; kept so a steady frame does not allocate.
+    static std::vector<Obstacle> s_near;
+    PlayerAISteering::NearbyObstacles(p_position, kContactReach, s_near);
+    return !s_near.empty();
+}
+
+void StuckWatch::Observe(float p_dt) {
+    const PlayerDetector* nose = m_playerDetector();
+    const PlayerInput* input = m_playerInput();
+    const bool wants = GameController::State() == GameState::Started && !(nose && nose->Dig() > 0) && input &&
+                       input->Direction().SqrMagnitude() > 0;
+    const engine::Vec3 here = transform().Position();
+    if (!wants) {
+        // Standing by choice (or digging) is no stay; start afresh when it wants to move again.
+        _anchored = false;
+        _stay = 0;
+        _counted = false;
+        return;
+    }
+    if (!_anchored || engine::Vec3::Distance(here, _anchor) > kStuckDistance) {
+        _anchor = here;
+        _anchored = true;
+        _stay = 0;
+        _counted = false;
+        return;
+    }
+    _stay += p_dt;
+    _longest = std::max(_longest, _stay);
+    if (_stay > kStuckSeconds && !_counted) {
+        _counted = true;
+        if (AgainstWallOrDecoration(here))
+            ++_episodes;
+        else
+            ++_otherStays;
+    }
+}
+
+}  // namespace Tarvo
