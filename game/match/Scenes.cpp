@@ -83,6 +83,28 @@ protected:
     }
 };
 
+// Confetti in front of the camera, off until the match switches it on.
+GameObject& Confetti(GameObject& p_camera, const char* p_name, engine::Vec3 p_local) {
+    GameObject& fx = GameObject::Create(p_name);
+    fx.transform().SetParent(&p_camera.transform(), false);
+    fx.transform().SetLocalPosition(p_local);
+    auto& ps = fx.AddComponent<engine::ParticleSystem>();
+    ps.m_looping = false;
+    ps.m_bursts = {{0.0f, 60}, {0.4f, 40}};
+    ps.m_duration = 1.5f;
+    ps.m_startLifetime = {1.2f, 2.0f};
+    ps.m_startSpeed = {4.0f, 7.0f};
+    ps.m_startSize = {0.12f, 0.22f};
+    ps.m_startColor = Color::FromHex(0xFF5FA2);
+    ps.m_startColor2 = Color::FromHex(0x4FD1FF);
+    ps.m_randomRotation = true;
+    ps.m_gravity = {0, -4.0f, 0};
+    ps.m_coneAngle = 50;
+    ps.m_maxParticles = 160;
+    fx.SetActive(false);
+    return fx;
+}
+
 void BuildSceneGame(const SceneOptions& p_options) {
     GameObject& camera = GameObject::Create("Camera");
     auto& lens = camera.AddComponent<engine::Camera>();
@@ -114,6 +136,9 @@ void BuildSceneGame(const SceneOptions& p_options) {
     auto& controller = controllerObject.AddComponent<GameController>();
     controller.m_layerObstacle = kMaskObstacle;
     controller.m_player = &user;
+    controller.m_fxEnd = {&Confetti(camera, "fx_end_left", {-3, -1, 9}),
+                          &Confetti(camera, "fx_end_right", {3, -1, 9})};
+    controller.m_tutoEnd = &Confetti(camera, "tutorial_end", {0, -2, 8});
     for (int i = 0; i < kOpponentSlots; ++i) controller.m_opponents.emplace_back(&dogAt(slots[i], 180));
 
     if (p_options.matchFlow) {
