@@ -1,5 +1,8 @@
 #include <cmath>
 
+#include "game/ai/PlayerAI.h"
+#include "game/ai/PlayerAISteering.h"
+#include "game/dog/PlayerInput.h"
 #include "game/dog/PlayerMove.h"
 #include "game/match/PlayerDetector.h"
 #include "game/match/TreasureController.h"
@@ -25,9 +28,8 @@ protected:
     // Puts the treasure d units from the nose, a degrees off the facing.
     void PlaceTreasure(float d, float a) {
         engine::Vec3 nose = user->m_playerDetector()->m_detector->transform().Position();
-        float r = a * engine::kDegToRad;
-        TreasureController::List()[0]->transform().SetPosition(nose +
-                                                               engine::Vec3{std::sin(r), 0, std::cos(r)} * d);
+        engine::Vec3 forward = user->m_playerMove()->Facing().Forward();
+        TreasureController::List()[0]->transform().SetPosition(nose + (engine::Quat::Yaw(a) * forward) * d);
     }
     Player* user = nullptr;
 };
@@ -84,9 +86,11 @@ TEST_F(PlayerDetectorTest, DogSteeredOntoATreasureDigsScoresAndTheTreasureMoves)
 TEST_F(PlayerDetectorTest, OpponentInTheFirstMatchesDigsOnlyWhenTwoPointsBehind) {
     StartWithOneTreasure(1);
     Player* rival = GameController::Opponents()->at(0).Get();
+    // Hold the rival still: its brain would steer it off the spot.
+    if (auto* brain = rival->gameObject().GetComponent<PlayerAI>()) brain->SetEnabled(false);
+    if (auto* steering = rival->gameObject().GetComponent<PlayerAISteering>()) steering->SetEnabled(false);
+    rival->m_playerInput()->SetDirection({0, 0});
     user = rival;
-    rival->transform().SetPosition({5, 0, 5});
-    rival->m_playerMove()->Facing().SetRotation(engine::Quat::Yaw(0));
     Player* leader = GameController::UserPlayer();
     PlayerDetectorTestAccess::SetScore(*leader, 1, 5);
     PlaceTreasure(1.0f, 0);
