@@ -248,13 +248,16 @@ void PhysicsWorld::Step(float p_deltaTime) {
 
 void PhysicsWorld::CollectContacts() {
     _contacts.clear();
-    for (size_t i = 0; i < _entries.size(); ++i) {
-        const Entry& a = _entries[i];
-        for (size_t j = i + 1; j < _entries.size(); ++j) {
+    // Every reported pair has a body on at least one side, so only body shapes need an outer loop;
+    // a pair of two body shapes is taken once, from its lower index.
+    for (int i : _bodyShapes) {
+        const Entry& a = _entries[static_cast<size_t>(i)];
+        for (size_t j = 0; j < _entries.size(); ++j) {
             const Entry& b = _entries[j];
-            if (a.target == b.target || (a.body && a.body == b.body)) continue;
+            if (static_cast<int>(j) == i || (b.body && static_cast<int>(j) < i)) continue;
+            if (a.target == b.target || a.body == b.body) continue;
             bool trigger = a.trigger || b.trigger;
-            if (trigger ? (!a.body && !b.body) : (!IsDynamic(a.body) && !IsDynamic(b.body))) continue;
+            if (!trigger && !IsDynamic(a.body) && !IsDynamic(b.body)) continue;
             if (!Overlap(a.shape.Inflated(kContactOffset), b.shape)) continue;
             uint64_t ka = KeyOf(*a.collider), kb = KeyOf(*b.collider);
             if (ka < kb)
