@@ -70,7 +70,7 @@ void PlayerAI::Think(float p_dt) {
         const float k = p_dt * kSmoothing;  // Lerp clamps it, so a long frame jumps to the target
 
         _stayInLevelBoundary = Vec3::Lerp(_stayInLevelBoundary, steering->AvoidWalls(_walls).Normalized(), k);
-        PlayerAISteering::NearbyObstacles(transform().Position(), steering->m_avoidanceRange, _nearby);
+        steering->NearbyObstaclesCached(steering->m_avoidanceRange, _nearby);
         // Negated: the dog backs off from what lies in its path.
         _obstacleAvoidance = Vec3::Lerp(_obstacleAvoidance, -steering->ObstacleAvoidance(_nearby), k);
 

@@ -18,7 +18,8 @@ using engine::Vec3;
 
 constexpr float kSpeedEpsilon = 0.00001f;  // a speed sum at or below this predicts no motion
 // Fence pieces stand on the fence line; decorations keep the placement margin inside it.
-constexpr float kFenceBand = 1.0f;  // world units inside the fence line still counted as fence
+constexpr float kFenceBand = 1.0f;     // world units inside the fence line still counted as fence
+constexpr float kEverywhere = 1.0e6f;  // world units: a query radius that takes in the whole arena
 
 // World point of a point given in p_node's frame (its world scale applied).
 Vec3 ToWorldPoint(const engine::Transform& p_node, Vec3 p_local) {
@@ -236,6 +237,24 @@ void PlayerAISteering::NearbyObstacles(Vec3 p_centre, float p_radius, std::vecto
         Vec3 centre{shape.center.x, object.transform().Position().y, shape.center.z};
         p_out.push_back({centre, size, &object});
     }
+}
+
+void PlayerAISteering::NearbyObstaclesCached(float p_radius, std::vector<Obstacle>& p_out) {
+    const engine::World& world = gameObject().world();
+    const auto* physics = world.GetSubsystem<engine::PhysicsWorld>();
+    const size_t colliders = physics ? physics->ColliderCount() : 0;
+    const uint64_t frame = world.Time().frameCount;
+    if (!_hasCopy || colliders != _copyColliders || frame < _copyFrame ||
+        frame - _copyFrame >= kObstacleRefreshFrames) {
+        NearbyObstacles({}, kEverywhere, _allObstacles);
+        _hasCopy = true;
+        _copyColliders = colliders;
+        _copyFrame = frame;
+    }
+    p_out.clear();
+    const Vec3 position = transform().Position();
+    for (const Obstacle& o : _allObstacles)
+        if (Vec3::Distance(o.m_position, position) < p_radius + o.m_size) p_out.push_back(o);
 }
 
 }  // namespace Tarvo

@@ -12,6 +12,7 @@
 // circles, leaving out the fence, which AvoidWalls handles. Every list passed in is only read.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -74,6 +75,12 @@ public:
     // within p_radius of p_centre. Boxes become their bounding circle; fence pieces (on or beyond
     // the fence line of a running match) and trigger props, which dogs run over, are left out.
     static void NearbyObstacles(engine::Vec3 p_centre, float p_radius, std::vector<Obstacle>& p_out);
+    // The same around this dog, with each circle's distance compared (centre distance below
+    // p_radius + its radius), read from this dog's copy of every decoration. Decorations stand
+    // still, so the copy is taken again only when colliders come or go and every
+    // kObstacleRefreshFrames frames; that keeps the physics query out of the dogs' frames.
+    void NearbyObstaclesCached(float p_radius, std::vector<Obstacle>& p_out);
+    static constexpr uint64_t kObstacleRefreshFrames = 30;
 
     [[nodiscard]] const Obstacle* ClosestIntersectedObstacle() const {
         return _hasClosest ? &_closestIntersectedObstacle : nullptr;
@@ -93,7 +100,11 @@ private:
     std::vector<const Obstacle*> _obstacles;  // scratch: obstacles within range of the last avoidance
     Obstacle _closestIntersectedObstacle;
     bool _hasClosest = false;
-    std::vector<engine::Vec3> _feelers;  // of the last AvoidWalls
+    std::vector<engine::Vec3> _feelers;   // of the last AvoidWalls
+    std::vector<Obstacle> _allObstacles;  // copy for NearbyObstaclesCached
+    bool _hasCopy = false;
+    size_t _copyColliders = 0;  // the physics' collider count when the copy was taken
+    uint64_t _copyFrame = 0;
 };
 
 }  // namespace Tarvo

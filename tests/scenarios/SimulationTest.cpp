@@ -20,8 +20,8 @@
 namespace Tarvo {
 namespace {
 
-// The Debug test binary plays about one match a second; the command line runs 200 in Release.
-constexpr int kMatches = 30;
+// The Debug test binary plays about two matches a second; the command line runs 200.
+constexpr int kMatches = 50;
 
 class SimulationTest : public ::testing::Test {
 protected:
@@ -80,8 +80,8 @@ TEST_F(SimulationTest, SeededMatchesBalanceAndOpponentsPlayProperly) {
         }
     }
     // The steps balance where 0.2 p = 0.5 (1 - p): the user wins p = 5/7 of the matches once the
-    // coefficient moves freely. A sample of 30 has a standard error of about 0.08, so the band is
-    // a little over two of them each side.
+    // coefficient moves freely. A sample of 50 has a standard error of about 0.065, so the band is
+    // about three of them each side.
     const double winRate = static_cast<double>(wins) / kMatches;
     EXPECT_GE(winRate, 0.5);
     EXPECT_LE(winRate, 0.9);
