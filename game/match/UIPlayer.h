@@ -1,0 +1,54 @@
+// UIPlayer: the name tag floating over one dog (slot m_index: 0 the user's dog, k the k-th
+// opponent), in the dog's colour, with a crown while that dog leads. The tag sits at the main
+// camera's projection of a point above the dog, nudged along z by the dog's heading and size so it
+// clears the head. Slots without a dog in this level remove their tag at the first refresh.
+//
+// The tag is a UIRect anchored at the canvas' top-left; its position is written each frame in
+// canvas (reference) pixels, y down. Without a camera the tag keeps its last position.
+#pragma once
+
+#include "engine/core/GameObject.h"
+#include "engine/math/Vec.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/UI.h"
+#include "game/core/Events.h"
+
+namespace Tarvo {
+
+class Player;
+
+class UIPlayer : public engine::Component {
+public:
+    int m_index = 0;  // 0: the user's dog; k: GameController::Opponents()[k - 1]
+    engine::Ref<engine::UILabel> m_name;
+    engine::Ref<engine::UIImage> m_iconCrown;
+    // Bounds of the z offset before the size factor, world units: m_maxOffset while the dog faces
+    // +z, towards m_minOffset as it turns away from it.
+    float m_minOffset = 0.4f;
+    float m_maxOffset = 1.2f;
+    float m_height = 2.2f;  // world units above the dog's feet (the offset's fixed y)
+
+    void HandleEvent(const GameStateUpdateEvent& p_event);
+    void HandleEvent(const CollectEvent& p_event);
+
+    void Refresh();
+    [[nodiscard]] Player* FollowedPlayer() const;
+    [[nodiscard]] engine::Vec3 Offset() const { return _offset; }
+
+protected:
+    void Awake() override;
+    void LateUpdate() override;
+
+private:
+    void LookUp();
+    void ShowCrown(bool p_show);
+    engine::Camera* MainCamera();
+
+    engine::Ref<engine::UIRect> _rect;
+    engine::Ref<engine::UICanvas> _canvas;
+    engine::Ref<engine::Camera> _camera;
+    engine::Ref<Player> _player;
+    engine::Vec3 _offset;
+};
+
+}  // namespace Tarvo
