@@ -15,7 +15,9 @@
 #include "game/dog/VirtualJoystick.h"
 #include "game/match/ArenaTemplates.h"
 #include "game/match/GameController.h"
+#include "game/match/HudArt.h"
 #include "game/match/Layers.h"
+#include "game/match/MatchHud.h"
 #include "game/match/MatchStarter.h"
 #include "game/match/PlayerDetector.h"
 #include "game/match/TreasureController.h"
@@ -141,6 +143,8 @@ void BuildSceneGame(const SceneOptions& p_options) {
     controller.m_tutoEnd = &Confetti(camera, "tutorial_end", {0, -2, 8});
     for (int i = 0; i < kOpponentSlots; ++i) controller.m_opponents.emplace_back(&dogAt(slots[i], 180));
 
+    BuildMatchHud(world);
+
     if (p_options.matchFlow) {
         GameObject& flow = GameObject::Create("MatchFlow");
         flow.AddComponent<MatchStarter>().m_autoStart = p_options.autoStart;
@@ -160,6 +164,7 @@ void RegisterGameContent(engine::World& p_world, const SceneOptions& p_options) 
     RegisterArenaTemplates(p_world);
     RegisterArt();
     RegisterArtTemplates(p_world);
+    RegisterHudArt();
     p_world.RegisterTemplate({"Dog", []() -> GameObject& { return BuildDog(); }});
     p_world.RegisterTemplate({"Treasure", []() -> GameObject& { return BuildTreasure(); }});
     p_world.RegisterTemplate({"Hole", []() -> GameObject& { return BuildHole(); }});
