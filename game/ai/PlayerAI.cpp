@@ -109,7 +109,7 @@ void PlayerAI::Unstick(float p_dt) {
     if (_escapeTime > 0) {
         _escapeTime -= p_dt;
         // An escape that makes no headway either is blocked too: turn it a quarter.
-        if (_progressTime >= kUnstickAfter * 0.5f) {
+        if (_progressTime >= kUnstickAfter) {
             _escapeDir = Vec3{_escapeDir.z, 0, -_escapeDir.x};
             _progressTime = 0;
         }

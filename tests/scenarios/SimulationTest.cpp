@@ -58,7 +58,8 @@ TEST_F(SimulationTest, SeededMatchesBalanceAndOpponentsPlayProperly) {
     double coef = 0;  // a new profile starts at 0
     for (const auto& j : lines) {
         SCOPED_TRACE("match " + std::to_string(j["match"].get<int>()));
-        const bool won = j["won"].get<bool>();
+        // A user's dog without a point is booked as a loss, though it heads the list afterwards.
+        const bool won = j["won"].get<bool>() && j["dogs"][0]["score"].get<int>() > 0;
         wins += won;
         // The coefficient rises by 0.2 after a win and falls by 0.5 after a loss, held to 0..1.
         coef = std::clamp(coef + (won ? 0.2 : -0.5), 0.0, 1.0);
