@@ -25,9 +25,9 @@ using engine::Vec2;
 
 // Layout, reference pixels (1080 x 1920, y down).
 constexpr float kMargin = 28;                       // from the screen's edges
-constexpr Vec2 kRowSize{440, 96};                   // one score row
+constexpr Vec2 kRowSize{376, 96};                   // one score row
 constexpr float kRowPitch = 108;                    // row to row
-constexpr Vec2 kClockSize{300, 136};                // the clock's pill
+constexpr Vec2 kClockSize{240, 120};                // the clock's pill, clear of the board on 9:16
 constexpr Vec2 kTagSize{360, 64};                   // a name tag, without its crown
 constexpr Color kHudInk{0.1f, 0.08f, 0.06f, 0.5f};  // translucent dark under white text
 constexpr Color kPulseColor = Color::FromHex(0xFF5A4F);
@@ -104,13 +104,16 @@ void BuildScoreBoard(GameObject& p_layer) {
         UIImage& iconImage = Image(icon, kHudDisc, Color::White());
 
         GameObject& name = Node("Name", row);
-        StretchBetween(name, 106, 104);
-        UILabel& nameLabel = Label(name, "", 44, TextAlign::Left, ScoreDisplay::kOpponentText);
+        StretchBetween(name, 102, 84);
+        UILabel& nameLabel = Label(name, "", 42, TextAlign::Left, ScoreDisplay::kOpponentText);
         nameLabel.m_shadow = false;
+        auto& fit = name.AddComponent<HudFitLabel>();
+        fit.m_label = &nameLabel;
+        fit.m_width = kRowSize.x - 102 - 84;
 
         GameObject& score = Node("Score", row);
-        Place(score, {1, 0.5f}, {1, 0.5f}, {-30, 0}, {96, 84});
-        UILabel& scoreLabel = Label(score, "", 60, TextAlign::Right, ScoreDisplay::kOpponentText);
+        Place(score, {1, 0.5f}, {1, 0.5f}, {-26, 0}, {64, 84});
+        UILabel& scoreLabel = Label(score, "", 56, TextAlign::Right, ScoreDisplay::kOpponentText);
         scoreLabel.m_shadow = false;
 
         auto& display = row.AddComponent<ScoreDisplay>();
@@ -176,12 +179,12 @@ void BuildClock(GameObject& p_layer) {
     Image(background, kHudPill, kHudInk);
 
     GameObject& icon = Node("ClockIcon", clock);
-    Place(icon, {0, 0.5f}, {0, 0.5f}, {26, 0}, {80, 80});
+    Place(icon, {0, 0.5f}, {0, 0.5f}, {20, 0}, {68, 68});
     Image(icon, kHudClock, Color::White());
 
     GameObject& time = Node("ClockTime", clock);
-    StretchBetween(time, 100, 16);
-    UILabel& timeLabel = Label(time, "", 110, TextAlign::Center, Color::White());
+    StretchBetween(time, 84, 12);
+    UILabel& timeLabel = Label(time, "", 96, TextAlign::Center, Color::White());
 
     engine::Animator& pulse = PopAnimator(clock, TimeDisplay::kPulseState, 0.4f);
     auto& beat = clock.AddComponent<HudPulse>();
@@ -299,6 +302,23 @@ void HudPulse::LateUpdate() {
                 engine::Lerp(_baseColor.r, m_flashColor.r, k), engine::Lerp(_baseColor.g, m_flashColor.g, k),
                 engine::Lerp(_baseColor.b, m_flashColor.b, k), engine::Lerp(_baseColor.a, m_flashColor.a, k)};
     }
+}
+
+// --- HudFitLabel -------------------------------------------------------------------------------
+
+void HudFitLabel::Start() {
+    if (UILabel* label = m_label.Get()) _maxSize = label->m_fontSize;
+}
+
+void HudFitLabel::LateUpdate() {
+    UILabel* label = m_label.Get();
+    if (!label || label->m_text == _fitted || _maxSize <= 0) return;
+    _fitted = label->m_text;
+    // Widths scale with the size, so one measure at the full size gives the size that fits.
+    engine::TextLayoutResult r =
+        engine::LayoutText(_fitted, _maxSize, 0, label->m_align, engine::FontSet::Default(),
+                           engine::GlyphAtlas::Default(), _quads);
+    label->m_fontSize = r.width > m_width && m_width > 0 ? _maxSize * m_width / r.width : _maxSize;
 }
 
 // --- HudLayers ---------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/World.h"
@@ -52,6 +53,23 @@ private:
     float _baseFont = 0;
     engine::Color _baseColor;
     bool _playing = false;
+};
+
+// Shrinks a one-line label's font, from its authored size down, until its text fits m_width
+// reference pixels; measured again only when the text changes.
+class HudFitLabel : public engine::Component {
+public:
+    engine::Ref<engine::UILabel> m_label;
+    float m_width = 0;  // reference pixels
+
+protected:
+    void Start() override;
+    void LateUpdate() override;
+
+private:
+    float _maxSize = 0;
+    std::string _fitted;
+    std::vector<engine::GlyphQuad> _quads;
 };
 
 // Shows the players' layer while the match loads, counts in and runs, and the clock's layer once

@@ -26,7 +26,7 @@ public:
     // +z, towards m_minOffset as it turns away from it.
     float m_minOffset = 0.4f;
     float m_maxOffset = 1.2f;
-    float m_height = 2.2f;  // world units above the dog's feet (the offset's fixed y)
+    float m_height = 1.6f;  // world units above the dog's feet (the offset's fixed y)
 
     void HandleEvent(const GameStateUpdateEvent& p_event);
     void HandleEvent(const CollectEvent& p_event);
