@@ -26,15 +26,18 @@ Vec3 Transform::LossyScale() const {
 void Transform::SetPosition(Vec3 world) {
     if (!_parent) {
         _localPosition = world;
+        Touch();
         return;
     }
     Vec3 rel = _parent->Rotation().Inverse() * (world - _parent->Position());
     Vec3 s = _parent->LossyScale();
     _localPosition = {s.x != 0 ? rel.x / s.x : 0, s.y != 0 ? rel.y / s.y : 0, s.z != 0 ? rel.z / s.z : 0};
+    Touch();
 }
 
 void Transform::SetRotation(Quat world) {
     _localRotation = _parent ? _parent->Rotation().Inverse() * world : world;
+    Touch();
 }
 
 Mat4 Transform::LocalToWorld() const {
@@ -52,6 +55,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
     _parent = parent;
+    Touch();
+    TouchStructure();
     if (_parent) _parent->_children.push_back(this);
     if (worldPositionStays) {
         SetPosition(pos);
@@ -67,6 +72,16 @@ Transform* Transform::FindDeep(std::string_view name) const {
     return nullptr;
 }
 
+namespace {
+uint64_t g_structureStamp = 1;
+}
+uint64_t StructureStamp() {
+    return g_structureStamp;
+}
+void TouchStructure() {
+    ++g_structureStamp;
+}
+
 // --- Component -----------------------------------------------------------------------------
 
 Transform& Component::transform() const {
@@ -80,6 +95,7 @@ bool Component::IsActiveAndEnabled() const {
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
     _enabled = enabled;
+    TouchStructure();
     if (!_awoken || !_owner->ActiveInHierarchy()) return;
     if (enabled && !_enabledCalled) {
         _enabledCalled = true;
@@ -119,6 +135,7 @@ bool GameObject::ActiveInHierarchy() const {
 
 void GameObject::SetActive(bool active) {
     if (_activeSelf == active) return;
+    TouchStructure();
     bool was = ActiveInHierarchy();
     _activeSelf = active;
     bool now = ActiveInHierarchy();

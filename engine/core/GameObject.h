@@ -44,9 +44,17 @@ public:
     [[nodiscard]] Vec3 LocalPosition() const { return _localPosition; }
     [[nodiscard]] Quat LocalRotation() const { return _localRotation; }
     [[nodiscard]] Vec3 LocalScale() const { return _localScale; }
-    void SetLocalPosition(Vec3 p) { _localPosition = p; }
-    void SetLocalRotation(Quat q) { _localRotation = q; }
-    void SetLocalScale(Vec3 s) { _localScale = s; }
+    void SetLocalPosition(Vec3 p) { _localPosition = p, Touch(); }
+    void SetLocalRotation(Quat q) { _localRotation = q, Touch(); }
+    void SetLocalScale(Vec3 s) { _localScale = s, Touch(); }
+
+    // Changes whenever this transform or one of its ancestors is moved, turned, scaled or
+    // re-parented: a cache of anything derived from the world placement compares it.
+    [[nodiscard]] uint64_t ChainStamp() const {
+        uint64_t stamp = 0;
+        for (const Transform* t = this; t; t = t->_parent) stamp = stamp > t->_stamp ? stamp : t->_stamp;
+        return stamp;
+    }
 
     [[nodiscard]] Vec3 Position() const;
     [[nodiscard]] Quat Rotation() const;
@@ -69,6 +77,9 @@ private:
     friend class GameObject;
     friend class World;
     GameObject* _owner;
+    void Touch() { _stamp = ++s_stampCounter; }
+    static inline uint64_t s_stampCounter = 0;
+    uint64_t _stamp = 0;
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
     Vec3 _localPosition;
@@ -198,6 +209,11 @@ template <class T>
 T* Component::GetComponent() const {
     return _owner->GetComponent<T>();
 }
+
+// Changes whenever a component is added, destroyed, enabled or disabled, an object is
+// (de)activated or re-parented: caches of "which component is where" compare it.
+uint64_t StructureStamp();
+void TouchStructure();
 
 // Deferred destruction: the object (with its children) or component is torn down at the destroy
 // point of the current frame; its handles turn null there.

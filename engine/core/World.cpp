@@ -143,6 +143,7 @@ GameObject& World::CreateObject(std::string name) {
 }
 
 void World::OnComponentAttached(Component& c) {
+    TouchStructure();
     c._order = _nextOrder++;
     _components.push_back(&c);
     if (_constructionDepth > 0)
@@ -202,6 +203,7 @@ void World::DestroyComponentNow(Component& c) {
     if (c._awoken) Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
     for (auto& s : _subsystems) s->OnComponentDestroyed(c);
     c.KillHandle();
+    TouchStructure();
     _dirtyObjects = true;
 }
 

@@ -9,9 +9,16 @@
 namespace engine {
 
 RigidBody* Collider::AttachedBody() const {
+    uint64_t stamp = StructureStamp();
+    if (stamp == _bodyStamp) return _body.Get();
+    _bodyStamp = stamp;
+    _body = nullptr;
     for (const Transform* t = &transform(); t; t = t->Parent())
-        if (auto* body = t->gameObject().GetComponent<RigidBody>(); body && body->Enabled()) return body;
-    return nullptr;
+        if (auto* body = t->gameObject().GetComponent<RigidBody>(); body && body->Enabled()) {
+            _body = body;
+            break;
+        }
+    return _body.Get();
 }
 
 void Collider::OnEnable() {
@@ -20,6 +27,19 @@ void Collider::OnEnable() {
 
 void Collider::OnDisable() {
     if (auto* physics = gameObject().world().GetSubsystem<PhysicsWorld>()) physics->Unregister(*this);
+}
+
+const collision::Shape& Collider::CachedWorldShape() const {
+    uint64_t stamp = transform().ChainStamp();
+    Vec3 fields = ShapeFields();
+    if (!_cached || stamp != _cachedStamp || !(m_center == _cachedCenter) || !(fields == _cachedFields)) {
+        _cachedShape = WorldShape();
+        _cachedStamp = stamp;
+        _cachedCenter = m_center;
+        _cachedFields = fields;
+        _cached = true;
+    }
+    return _cachedShape;
 }
 
 Vec3 Collider::WorldPoint(Vec3 p_local) const {

@@ -25,6 +25,9 @@ public:
     bool m_isTrigger = false;  // a trigger reports OnTriggerEnter/Exit and never pushes
 
     [[nodiscard]] virtual collision::Shape WorldShape() const = 0;
+    // WorldShape, recomputed only when the placement or the shape's fields changed (most colliders
+    // of an arena never move).
+    [[nodiscard]] const collision::Shape& CachedWorldShape() const;
     // The body this collider moves with, or null for a static collider.
     [[nodiscard]] RigidBody* AttachedBody() const;
 
@@ -33,6 +36,16 @@ protected:
     void OnDisable() override;
     // World position of a local point, turned by yaw only and scaled by lossy scale.
     [[nodiscard]] Vec3 WorldPoint(Vec3 p_local) const;
+    // The shape's own fields beside m_center, for the cache's change test.
+    [[nodiscard]] virtual Vec3 ShapeFields() const = 0;
+
+private:
+    mutable Ref<RigidBody> _body;
+    mutable uint64_t _bodyStamp = 0;
+    mutable collision::Shape _cachedShape;
+    mutable uint64_t _cachedStamp = 0;
+    mutable Vec3 _cachedCenter, _cachedFields;
+    mutable bool _cached = false;
 };
 
 class BoxCollider : public Collider {
@@ -46,6 +59,9 @@ public:
     Vec3 m_size{1, 1, 1};  // full extent along local x, y, z, object units
 
     [[nodiscard]] collision::Shape WorldShape() const override;
+
+protected:
+    [[nodiscard]] Vec3 ShapeFields() const override { return m_size; }
 };
 
 class SphereCollider : public Collider {
@@ -60,6 +76,9 @@ public:
     float m_radius = 0.5f;  // object units
 
     [[nodiscard]] collision::Shape WorldShape() const override;
+
+protected:
+    [[nodiscard]] Vec3 ShapeFields() const override { return {m_radius, 0, 0}; }
 };
 
 }  // namespace engine

@@ -72,7 +72,7 @@ bool PhysicsWorld::Overlaps(Vec3 p_centre, float p_radius, LayerMask p_mask, boo
     for (const Collider* c : _colliders) {
         if (!MaskHasLayer(p_mask, c->gameObject().Layer()) || (c->m_isTrigger && !p_includeTriggers))
             continue;
-        if (Usable(*c) && Overlap(query, c->WorldShape())) return true;
+        if (Usable(*c) && Overlap(query, c->CachedWorldShape())) return true;
     }
     return false;
 }
@@ -85,7 +85,7 @@ int PhysicsWorld::OverlapAll(Vec3 p_centre, float p_radius, LayerMask p_mask, bo
     for (Collider* c : _colliders) {
         if (!MaskHasLayer(p_mask, c->gameObject().Layer()) || (c->m_isTrigger && !p_includeTriggers))
             continue;
-        if (Usable(*c) && Overlap(query, c->WorldShape())) p_out.push_back(c);
+        if (Usable(*c) && Overlap(query, c->CachedWorldShape())) p_out.push_back(c);
     }
     return static_cast<int>(p_out.size());
 }
@@ -122,7 +122,7 @@ void PhysicsWorld::BuildEntries() {
         if (!Usable(*c)) continue;
         RigidBody* body = c->AttachedBody();
         GameObject* target = body ? &body->gameObject() : &c->gameObject();
-        _entries.push_back(Entry{c, body, target, c->WorldShape(), c->m_isTrigger});
+        _entries.push_back(Entry{c, body, target, c->CachedWorldShape(), c->m_isTrigger});
     }
     _bodyShapes.clear();
     for (RigidBody* body : _bodies) {

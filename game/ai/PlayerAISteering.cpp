@@ -226,7 +226,7 @@ void PlayerAISteering::NearbyObstacles(Vec3 p_centre, float p_radius, std::vecto
     const bool fenced = GameController::Instance() != nullptr;
     const float fenceLine = fenced ? GameController::AreaSize() - kFenceBand : 0.0f;
     for (engine::Collider* collider : s_colliders) {
-        engine::collision::Shape shape = collider->WorldShape();
+        const engine::collision::Shape& shape = collider->CachedWorldShape();
         if (fenced && (std::fabs(shape.center.x) >= fenceLine || std::fabs(shape.center.z) >= fenceLine))
             continue;  // the walls' business
         float size = shape.kind == engine::collision::Shape::Kind::Sphere
