@@ -21,10 +21,16 @@ class Raster {
 public:
     Raster(int p_w, int p_h) : _w(p_w), _h(p_h), _pixels(static_cast<size_t>(p_w * p_h), Color{1, 1, 1, 0}) {}
 
-    // Paints `p_color` wherever `p_inside` holds, 4 x 4 samples per pixel for smooth edges.
-    void Fill(const std::function<bool(float, float)>& p_inside, Color p_color) {
-        for (int y = 0; y < _h; ++y)
-            for (int x = 0; x < _w; ++x) {
+    // Paints `p_color` wherever `p_inside` holds, 4 x 4 samples per pixel for smooth edges. Only the
+    // pixels of the given bounds (the whole canvas by default) are sampled.
+    void Fill(const std::function<bool(float, float)>& p_inside, Color p_color, float p_x0 = -1e9f,
+              float p_y0 = -1e9f, float p_x1 = 1e9f, float p_y1 = 1e9f) {
+        int xa = std::max(0, static_cast<int>(std::floor(p_x0))),
+            xb = std::min(_w, static_cast<int>(std::ceil(p_x1)) + 1);
+        int ya = std::max(0, static_cast<int>(std::floor(p_y0))),
+            yb = std::min(_h, static_cast<int>(std::ceil(p_y1)) + 1);
+        for (int y = ya; y < yb; ++y)
+            for (int x = xa; x < xb; ++x) {
                 int hits = 0;
                 for (int sy = 0; sy < 4; ++sy)
                     for (int sx = 0; sx < 4; ++sx)
@@ -39,7 +45,8 @@ public:
                 float dx = (x - p_cx) / p_rx, dy = (y - p_cy) / p_ry;
                 return dx * dx + dy * dy <= 1.0f;
             },
-            p_color);
+            p_color, p_cx - std::fabs(p_rx) - 1, p_cy - std::fabs(p_ry) - 1, p_cx + std::fabs(p_rx) + 1,
+            p_cy + std::fabs(p_ry) + 1);
     }
     void Circle(float p_cx, float p_cy, float p_r, Color p_color) { Ellipse(p_cx, p_cy, p_r, p_r, p_color); }
 
