@@ -232,6 +232,18 @@ TEST_P(GameWindowTest, DogFenceAndGroundAreDrawnWhereTheCameraProjectsThem) {
         colours.insert(uint32_t{img.rgb[i]} << 16 | uint32_t{img.rgb[i + 1]} << 8 | img.rgb[i + 2]);
     EXPECT_GT(colours.size(), 500u);
 
+    // The interface (score board, clock, name tags) covers parts of the scene: samples skip it.
+    const auto* ui = world.GetSubsystem<engine::UIRenderer>();
+    ASSERT_NE(ui, nullptr);
+    auto underUi = [&](Vec3 s) {
+        const float x = s.x, yDown = static_cast<float>(kHeight) - s.y;
+        const auto& items = ui->LastDrawList().items;
+        return std::any_of(items.begin(), items.end(), [&](const engine::UIDrawItem& q) {
+            return x >= std::min(q.x0, q.x1) - 2 && x <= std::max(q.x0, q.x1) + 2 &&
+                   yDown >= std::min(q.y0, q.y1) - 2 && yDown <= std::max(q.y0, q.y1) + 2;
+        });
+    };
+
     // Everything drawn on the ground except the ground itself: ground samples keep away from it.
     std::vector<Vec3> props;
     for (const auto& o : world.Objects())
@@ -250,7 +262,7 @@ TEST_P(GameWindowTest, DogFenceAndGroundAreDrawnWhereTheCameraProjectsThem) {
     for (float z = 1 - area; z <= area - 1; z += 1.0f)
         for (float x = 1 - area; x <= area - 1; x += 1.0f) {
             Vec3 s = project({x, 0, z});
-            if (!img.Contains(s, 2) || !clearGround(x, z)) continue;
+            if (!img.Contains(s, 2) || !clearGround(x, z) || underUi(s)) continue;
             ++samples;
             if (InFamily(img.At(s), c.ground)) ++inFamily;
         }
@@ -268,7 +280,8 @@ TEST_P(GameWindowTest, DogFenceAndGroundAreDrawnWhereTheCameraProjectsThem) {
     std::vector<Color> beside;
     for (float side : {-2.5f, 2.5f, -3.5f, 3.5f}) {
         Vec3 s = project(feet + Vec3{side, 0, 0});
-        if (img.Contains(s, 2) && InFamily(img.At(s), c.ground)) beside.push_back(Mean3x3(img, s));
+        if (img.Contains(s, 2) && !underUi(s) && InFamily(img.At(s), c.ground))
+            beside.push_back(Mean3x3(img, s));
     }
     ASSERT_FALSE(beside.empty()) << "no plain ground beside the dog";
     int dogPixels = 0;
@@ -289,7 +302,7 @@ TEST_P(GameWindowTest, DogFenceAndGroundAreDrawnWhereTheCameraProjectsThem) {
         if (!fenceBox) continue;
         const Vec3 base = o->transform().Position();
         Vec3 centre = project(base + Vec3{0, fenceBox->m_size.y / 2, 0});
-        if (!img.Contains(centre, 4)) continue;
+        if (!img.Contains(centre, 4) || underUi(centre)) continue;
         ++piecesInView;
         // The column through the piece's middle, from just above its foot to just below its top.
         Vec3 low = project(base + Vec3{0, 0.1f * fenceBox->m_size.y, 0});
