@@ -119,8 +119,10 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The defaults mark the component as having no such step, so the frame loop stops calling it
+    // (most components - renderers, colliders, markers - have neither). Overrides never call them.
+    virtual void Update() { _noUpdate = true; }
+    virtual void LateUpdate() { _noLateUpdate = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool paused) { (void)paused; }
@@ -134,6 +136,8 @@ private:
     bool _started = false;
     bool _enabledCalled = false;  // OnEnable delivered and not yet matched by OnDisable
     bool _destroyRequested = false;
+    bool _noUpdate = false;
+    bool _noLateUpdate = false;
     uint64_t _order = 0;  // creation order, for deterministic iteration
 };
 

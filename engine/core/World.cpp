@@ -298,12 +298,13 @@ void World::RunStarts() {
     }
 }
 
-void World::ForEachLiveComponent(const std::function<void(Component&)>& fn, uint64_t maxOrder) {
+template <class Fn>
+void World::ForEachLiveComponent(Fn&& fn, bool Component::*skip) {
+    // Components created during the pass have not started, so they are skipped by the test below.
     size_t n = _components.size();
     for (size_t i = 0; i < n && i < _components.size(); ++i) {
         Component* c = _components[i];
-        if (c->_order > maxOrder || !c->_started || c->_destroyRequested || !c->IsAlive() ||
-            !c->IsActiveAndEnabled())
+        if (c->*skip || !c->_started || c->_destroyRequested || !c->IsAlive() || !c->IsActiveAndEnabled())
             continue;
         fn(*c);
     }
@@ -323,12 +324,13 @@ void World::Step(float unscaledDeltaTime) {
     ++_time.frameCount;
 
     RunStarts();
-    uint64_t frameOrder = _nextOrder;
-    ForEachLiveComponent([](Component& c) { Guarded(c, "Update", [&] { c.Update(); }); }, frameOrder);
+    ForEachLiveComponent([](Component& c) { Guarded(c, "Update", [&] { c.Update(); }); },
+                         &Component::_noUpdate);
     RunDelayedCalls();
     // Index loop: a subsystem may be added while another one steps.
     for (size_t i = 0; i < _subsystems.size(); ++i) _subsystems[i]->AfterUpdate(_time.deltaTime);
-    ForEachLiveComponent([](Component& c) { Guarded(c, "LateUpdate", [&] { c.LateUpdate(); }); }, frameOrder);
+    ForEachLiveComponent([](Component& c) { Guarded(c, "LateUpdate", [&] { c.LateUpdate(); }); },
+                         &Component::_noLateUpdate);
     FlushDestroyed();
     _inStep = false;
     if (!_pendingScene.empty()) {

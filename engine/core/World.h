@@ -160,7 +160,8 @@ private:
     void DestroyComponentNow(Component& component);
     void FreeObjects();
     void DoSceneLoad(const std::string& name);
-    void ForEachLiveComponent(const std::function<void(Component&)>& fn, uint64_t maxOrder);
+    template <class Fn>
+    void ForEachLiveComponent(Fn&& fn, bool Component::*skip);
 
     static World* s_current;
     World* _previous = nullptr;

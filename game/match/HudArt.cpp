@@ -223,7 +223,6 @@ void RegisterHudArt() {
         store.AddTexture(kHudCrown, MakeCrown());
         store.AddTexture(kHudClock, MakeClock());
     }
-    for (const SkinSetting& skin : Game::Data().m_skins) EnsureSkinIcon(skin);
 }
 
 }  // namespace Tarvo

@@ -19,12 +19,11 @@ inline constexpr const char* kHudCrown = "ui_hud_crown";  // 96 x 64, gold
 inline constexpr const char* kHudClock = "ui_hud_clock";  // 96 x 96, white stopwatch
 inline constexpr int kSkinIconSize = 128;                 // pixels
 
-// Draws every shape once and an icon for every skin of the catalogue (Game::Data()) that has none
-// yet. Later calls only add icons for skins that are new since.
+// Draws every shape of the HUD once. Skin icons are drawn on first use (EnsureSkinIcon): a match
+// shows at most five of them, and drawing the whole catalogue up front slowed the start.
 void RegisterHudArt();
 
-// The icon's resource name for a skin, drawing it first when the store has none (a skin that came
-// with data loaded after RegisterHudArt).
+// The icon's resource name for a skin, drawing it first when the store has none.
 std::string EnsureSkinIcon(const SkinSetting& p_skin);
 
 }  // namespace Tarvo
