@@ -44,9 +44,10 @@ TEST_F(PlayerDisplayTest, ModelCoatAndCosmeticsFollowTheDogsChoices) {
         ASSERT_NE(display.Ear(), nullptr);
         EXPECT_EQ(display.HatAnchor()->transform().Children().size(), c.hat > 0 ? 1u : 0u);
         EXPECT_EQ(display.GlassesAnchor()->transform().Children().size(), c.glasses > 0 ? 1u : 0u);
-        if (c.hat > 0)
+        if (c.hat > 0) {
             EXPECT_EQ(display.HatAnchor()->transform().Children()[0]->gameObject().Name(),
                       AssetNames::HatModelName(c.hat));
+        }
         EXPECT_EQ(display.Ear()->ActiveSelf(), c.earShown);
         EXPECT_NEAR(display.Model()->transform().LocalScale().x, skin->Scale(), 1e-6);
     }
