@@ -184,25 +184,26 @@ void PhysicsWorld::Sweep(RigidBody& p_body, Vec3 p_target) {
 
 void PhysicsWorld::SeparateDynamicPairs() {
     bool any = false;
-    for (size_t i = 0; i < _entries.size(); ++i) {
-        const Entry& a = _entries[i];
+    // Only body shapes can be dynamic: pair them among themselves.
+    for (size_t ia = 0; ia < _bodyShapes.size(); ++ia) {
+        const Entry& a = _entries[static_cast<size_t>(_bodyShapes[ia])];
         if (a.trigger || !IsDynamic(a.body)) continue;
-        for (size_t j = i + 1; j < _entries.size(); ++j) {
-            const Entry& b = _entries[j];
+        for (size_t ib = ia + 1; ib < _bodyShapes.size(); ++ib) {
+            const Entry& b = _entries[static_cast<size_t>(_bodyShapes[ib])];
             if (b.trigger || !IsDynamic(b.body) || b.body == a.body) continue;
             Penetration pen;
             if (!Overlap(a.shape, b.shape, &pen)) continue;
             RigidBody& ba = *a.body;
             RigidBody& bb = *b.body;
-            float ia = 1.0f / ba.Mass(), ib = 1.0f / bb.Mass(), sum = ia + ib;
-            ShiftBody(ba, pen.normal * (pen.depth * ia / sum));
-            ShiftBody(bb, pen.normal * (-pen.depth * ib / sum));
+            float ima = 1.0f / ba.Mass(), imb = 1.0f / bb.Mass(), sum = ima + imb;
+            ShiftBody(ba, pen.normal * (pen.depth * ima / sum));
+            ShiftBody(bb, pen.normal * (-pen.depth * imb / sum));
             float vn = Vec3::Dot(ba.m_velocity - bb.m_velocity, pen.normal);
             if (vn < 0) {
                 float e = std::clamp(std::min(ba.m_bounciness, bb.m_bounciness), 0.0f, 1.0f);
                 float impulse = -(1.0f + e) * vn / sum;
-                ba.m_velocity += pen.normal * (impulse * ia);
-                bb.m_velocity -= pen.normal * (impulse * ib);
+                ba.m_velocity += pen.normal * (impulse * ima);
+                bb.m_velocity -= pen.normal * (impulse * imb);
             }
             any = true;
         }
@@ -252,13 +253,14 @@ void PhysicsWorld::CollectContacts() {
     // a pair of two body shapes is taken once, from its lower index.
     for (int i : _bodyShapes) {
         const Entry& a = _entries[static_cast<size_t>(i)];
+        const collision::Shape touching = a.shape.Inflated(kContactOffset);
         for (size_t j = 0; j < _entries.size(); ++j) {
             const Entry& b = _entries[j];
             if (static_cast<int>(j) == i || (b.body && static_cast<int>(j) < i)) continue;
             if (a.target == b.target || a.body == b.body) continue;
             bool trigger = a.trigger || b.trigger;
             if (!trigger && !IsDynamic(a.body) && !IsDynamic(b.body)) continue;
-            if (!Overlap(a.shape.Inflated(kContactOffset), b.shape)) continue;
+            if (!Overlap(touching, b.shape)) continue;
             uint64_t ka = KeyOf(*a.collider), kb = KeyOf(*b.collider);
             if (ka < kb)
                 _contacts.push_back(
