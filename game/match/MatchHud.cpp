@@ -234,6 +234,17 @@ void BuildPauseOverlay(GameObject& p_canvas) {
     p_canvas.AddComponent<PauseOverlay>().m_overlay = &overlay;
 }
 
+void BuildPlayPrompt(GameObject& p_canvas) {
+    GameObject& prompt = Node("PlayPrompt", p_canvas);
+    Place(prompt, {0.5f, 0.72f}, {0.5f, 0.5f}, {0, 0}, {980, 140});
+    Image(prompt, kHudPill, Color{0, 0, 0, 0.45f});
+    GameObject& text = Node("PlayPromptText", prompt);
+    text.AddComponent<UIRect>().Stretch();
+    Label(text, "Tap, click or press Space to play", 54, TextAlign::Center, Color::White());
+    prompt.SetActive(false);
+    p_canvas.AddComponent<PlayPrompt>().m_prompt = &prompt;
+}
+
 // Screen size for layout maths: the reported one, else the canvas' reference screen (headless).
 void ScreenSize(const engine::UICanvas& p_canvas, int& p_w, int& p_h) {
     p_w = engine::Device::ScreenWidth();
@@ -269,6 +280,7 @@ void BuildMatchHud(engine::World& p_world) {
 
     BuildJoystickView(canvasObject);
     BuildPauseOverlay(canvasObject);
+    BuildPlayPrompt(canvasObject);
 
     auto& layers = canvasObject.AddComponent<HudLayers>();
     layers.m_uiPlayers = &players;
@@ -363,6 +375,14 @@ void PauseOverlay::LateUpdate() {
     }
     PauseControl* pause = _pause.Get();
     SetActive(m_overlay.Get(), pause && pause->IsPaused());
+}
+
+// --- PlayPrompt --------------------------------------------------------------------------------
+
+void PlayPrompt::LateUpdate() {
+    // Only a regular match waits for the player; the tutorial and forced starts begin by themselves.
+    SetActive(m_prompt.Get(), GameController::Instance() && GameController::State() == GameState::Menu &&
+                                  engine::Time::FrameCount() > 1);
 }
 
 }  // namespace Tarvo

@@ -110,4 +110,13 @@ private:
     int _searchCooldown = 0;  // frames until the next look for a PauseControl
 };
 
+// Shows the "tap to play" prompt while a match waits on the home screen for the player.
+class PlayPrompt : public engine::Component {
+public:
+    engine::Ref<engine::GameObject> m_prompt;
+
+protected:
+    void LateUpdate() override;
+};
+
 }  // namespace Tarvo
