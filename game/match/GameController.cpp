@@ -304,6 +304,7 @@ void GameController::GameOver() {
     user.AddXP(score);
 
     bool win = IsFirstPlayer(me);
+    _won = win;
     user.m_coefDifficulty = std::clamp(user.m_coefDifficulty + (win ? 0.2f : -0.5f), 0.0f, 1.0f);
     AnalyticsSystem::NewProgressionEvent(win ? ProgressionStatus::Complete : ProgressionStatus::Fail,
                                          "Level " + std::to_string(user.m_gameCount), score);

@@ -68,6 +68,8 @@ public:
     [[nodiscard]] const LevelData& CurrentLevel() const { return _level; }
     [[nodiscard]] float MatchTime() const { return _time; }
     [[nodiscard]] int DecorationCount() const { return _decorationCount; }
+    // Whether the match was booked as a win (decided while it was still running).
+    [[nodiscard]] bool Won() const { return _won; }
 
 protected:
     void Awake() override;
@@ -91,6 +93,7 @@ private:
     int _previousLevel = 0;
     int _previousXp = 0;
     int _decorationCount = 0;
+    bool _won = false;
 };
 
 }  // namespace Tarvo

@@ -66,7 +66,7 @@ nlohmann::ordered_json Report(int p_match, int p_matchCount, const StateRecorder
     j["states"] = p_rec.states;
     Player* user = GameController::UserPlayer();
     int score = user && user->m_playerDetector() ? user->m_playerDetector()->Score() : 0;
-    j["won"] = GameController::IsFirstPlayer(user);
+    j["won"] = gc && gc->Won();
     j["xpGained"] = 2 * score;
     const UserData& profile = Game::User();
     j["level"] = profile.m_level;
