@@ -7,6 +7,7 @@
 
 #include "engine/backend/sdl/GlContext.h"
 #include "engine/core/Log.h"
+#include "engine/render/gl/GlResources.h"
 
 namespace engine {
 namespace {
@@ -53,22 +54,6 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum type, const char* source, std::string& error) {
-    GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char buf[512] = {};
-        glGetShaderInfoLog(shader, sizeof buf, nullptr, buf);
-        error = buf;
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
 void PushQuad(std::vector<float>& v, const Canvas2DItem& item) {
     float rad = item.yawDegrees * kDegToRad;
     float c = std::cos(rad), s = std::sin(rad);
@@ -98,29 +83,9 @@ bool Canvas2DPass::EnsureGL() {
     _built = true;
     _generation = generation;
 
-    std::string error;
-    GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader, error);
-    GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, kFragmentShader, error) : 0;
-    if (!vs || !fs) {
-        if (vs) glDeleteShader(vs);
-        Log("Canvas2D: shader did not compile: " + error);
-        _failed = true;
-        return false;
-    }
-    _program = glCreateProgram();
-    glAttachShader(_program, vs);
-    glAttachShader(_program, fs);
-    glLinkProgram(_program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(_program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char buf[512] = {};
-        glGetProgramInfoLog(_program, sizeof buf, nullptr, buf);
-        Log(std::string("Canvas2D: shader did not link: ") + buf);
-        glDeleteProgram(_program);
-        _program = 0;
+    // Compile and link failures are logged by the builder.
+    _program = GlResources::BuildProgram("Canvas2D", kVertexShader, kFragmentShader);
+    if (!_program) {
         _failed = true;
         return false;
     }
