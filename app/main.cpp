@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -120,6 +122,20 @@ std::string Parse(int argc, char** argv, Options& o) {
     return {};
 }
 
+// Every log line also goes to "snoutfield.log" in the storage folder, started afresh each run, so a
+// player's report can include it. A folder that cannot be written just means no file log.
+void OpenGameLog() {
+    static std::ofstream file;
+    std::error_code ec;
+    std::filesystem::create_directories(Tarvo::Game::StorageDir(), ec);
+    file.open(Tarvo::Game::StorageDir() + "/snoutfield.log", std::ios::trunc);
+    if (!file) return;
+    engine::log::AddSink([](std::string_view line) {
+        file << line << '\n';
+        file.flush();
+    });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -138,6 +154,7 @@ int main(int argc, char** argv) {
     }
     if (!o.dataDir.empty()) Tarvo::Game::SetStorageDir(o.dataDir);
     if (!o.lang.empty()) engine::Device::SetLanguage(o.lang);
+    OpenGameLog();
 
     if (o.headless) {
         // Keep stdout for the JSON lines; the log still goes to stderr.
