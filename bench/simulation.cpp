@@ -67,7 +67,7 @@ void BM_RegularMatch(benchmark::State& p_state) {
         Game::m_forceStartGame = false;
         auto world = std::make_unique<engine::World>();
         engine::HeadlessBackend backend(*world);
-        RegisterGameContent(*world, {.scriptedPilot = true, .matchFlow = false});
+        RegisterGameContent(*world, {.scriptedPilot = true, .matchFlow = false, .presentation = false});
         world->LoadSceneNow("SceneGame");
         backend.Step(1);
         GameController::Instance()->StartGameCounter();

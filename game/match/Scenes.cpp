@@ -34,7 +34,7 @@ using engine::Color;
 using engine::GameObject;
 using engine::Shape2D;
 
-GameObject& BuildDog() {
+GameObject& BuildDog(bool p_presentation) {
     GameObject& dog = GameObject::Create("Dog");
     dog.SetLayer(kLayerDog);
     dog.AddComponent<engine::RigidBody>().m_drag = 8.0f;
@@ -44,11 +44,13 @@ GameObject& BuildDog() {
     dog.AddComponent<PlayerInput>();
     dog.AddComponent<PlayerMove>().m_collider = &box;
     dog.AddComponent<PlayerDetector>();
-    // The model hangs under its own root, sized to the collision box.
-    GameObject& modelRoot = GameObject::Create("model_root");
-    modelRoot.transform().SetParent(&dog.transform(), false);
-    modelRoot.transform().SetLocalScale({1.4f, 1.4f, 1.4f});
-    dog.AddComponent<PlayerDisplay>().m_root = &modelRoot;
+    if (p_presentation) {
+        // The model hangs under its own root, sized to the collision box.
+        GameObject& modelRoot = GameObject::Create("model_root");
+        modelRoot.transform().SetParent(&dog.transform(), false);
+        modelRoot.transform().SetLocalScale({1.4f, 1.4f, 1.4f});
+        dog.AddComponent<PlayerDisplay>().m_root = &modelRoot;
+    }
     dog.AddComponent<PlayerSound>();
     dog.AddComponent<Shape2D>(Shape2D::Kind::Circle, Color::FromHex(0xC98B4F), engine::Vec2{1.6f, 1.6f}, 10);
     // The nose marks the facing in the top-down view.
@@ -60,18 +62,60 @@ GameObject& BuildDog() {
     return dog;
 }
 
-GameObject& BuildTreasure() {
+GameObject& BuildTreasure(bool p_presentation) {
     GameObject& t = GameObject::Create("Treasure");
     t.SetLayer(kLayerTreasure);
     t.AddComponent<Shape2D>(Shape2D::Kind::Circle, Color::FromHex(0x8A6A3B, 0.55f), engine::Vec2{1.2f, 1.2f},
                             2);
+    if (p_presentation) AttachPropArt(t, "TreasureMound");
     return t;
 }
 
-GameObject& BuildHole() {
+GameObject& BuildHole(bool p_presentation) {
     GameObject& h = GameObject::Create("Hole");
     h.AddComponent<Shape2D>(Shape2D::Kind::Circle, Color::FromHex(0x4A3420), engine::Vec2{1.4f, 1.4f}, 1);
-    h.AddComponent<HoleDisplay>();
+    auto& display = h.AddComponent<HoleDisplay>();
+    if (!p_presentation) return h;
+
+    GameObject& model = GameObject::Create("hole_model");
+    model.transform().SetParent(&h.transform(), false);
+    AttachPropArt(model, "Hole");
+    auto find = [&](const char* p_name, const char* p_art) -> GameObject& {
+        GameObject& c = GameObject::Create(p_name);
+        c.transform().SetParent(&h.transform(), false);
+        c.transform().SetLocalPosition({0, 0.15f, 0});
+        AttachPropArt(c, p_art);
+        return c;
+    };
+    display.m_hole = &model;
+    display.m_objectBone = &find("bone", "Bone");
+    display.m_objectGift = &find("gift", "GiftBox");
+
+    GameObject& sparkle = GameObject::Create("sparkle");
+    sparkle.transform().SetParent(&h.transform(), false);
+    sparkle.transform().SetLocalPosition({0, 0.4f, 0});
+    auto& shine = sparkle.AddComponent<engine::ParticleSystem>();
+    shine.m_rateOverTime = 10;
+    shine.m_startLifetime = {0.8f, 1.2f};
+    shine.m_startSpeed = {0.4f, 0.9f};
+    shine.m_startSize = {0.08f, 0.16f};
+    shine.m_startColor = Color::FromHex(0xFFF3A0);
+    shine.m_startColor2 = Color::White();
+    shine.m_gravity = {0, 0.6f, 0};
+    shine.m_coneAngle = 40;
+    display.m_particleShiny = &sparkle;
+
+    // The dirt thrown up by the dig, once.
+    auto& dirt = model.AddComponent<engine::ParticleSystem>();
+    dirt.m_looping = false;
+    dirt.m_bursts = {{0.0f, 24}};
+    dirt.m_duration = 1.0f;
+    dirt.m_startLifetime = {0.5f, 0.9f};
+    dirt.m_startSpeed = {3.0f, 5.0f};
+    dirt.m_startSize = {0.12f, 0.25f};
+    dirt.m_startColor = Color::FromHex(0x7A5230);
+    dirt.m_startColor2 = Color::FromHex(0xA57A4A);
+    dirt.m_coneAngle = 35;
     return h;
 }
 
@@ -143,7 +187,7 @@ void BuildSceneGame(const SceneOptions& p_options) {
     controller.m_tutoEnd = &Confetti(camera, "tutorial_end", {0, -2, 8});
     for (int i = 0; i < kOpponentSlots; ++i) controller.m_opponents.emplace_back(&dogAt(slots[i], 180));
 
-    BuildMatchHud(world);
+    if (p_options.presentation) BuildMatchHud(world);
 
     if (p_options.matchFlow) {
         GameObject& flow = GameObject::Create("MatchFlow");
@@ -165,9 +209,11 @@ void RegisterGameContent(engine::World& p_world, const SceneOptions& p_options) 
     RegisterArt();
     RegisterArtTemplates(p_world);
     RegisterHudArt();
-    p_world.RegisterTemplate({"Dog", []() -> GameObject& { return BuildDog(); }});
-    p_world.RegisterTemplate({"Treasure", []() -> GameObject& { return BuildTreasure(); }});
-    p_world.RegisterTemplate({"Hole", []() -> GameObject& { return BuildHole(); }});
+    bool presentation = p_options.presentation;
+    p_world.RegisterTemplate({"Dog", [presentation]() -> GameObject& { return BuildDog(presentation); }});
+    p_world.RegisterTemplate(
+        {"Treasure", [presentation]() -> GameObject& { return BuildTreasure(presentation); }});
+    p_world.RegisterTemplate({"Hole", [presentation]() -> GameObject& { return BuildHole(presentation); }});
     p_world.RegisterScene("SceneBoot", BuildSceneBoot);
     p_world.RegisterScene("SceneGame", [p_options] { BuildSceneGame(p_options); });
 }

@@ -11,6 +11,9 @@ struct SceneOptions {
     bool autoStart = false;      // start each match without waiting for the player
     bool scriptedPilot = false;  // the user's dog is driven by the scripted pilot
     bool matchFlow = true;       // start matches and load the next one (off: tests drive the controller)
+    // Build what only a view needs: dog models, the HUD, effects. Headless runs without a window
+    // switch it off; the match itself (and every random draw) is the same either way.
+    bool presentation = true;
 };
 
 void RegisterGameContent(engine::World& p_world, const SceneOptions& p_options = {});

@@ -106,6 +106,7 @@ int RunSimulation(const SimulationOptions& p_options, std::ostream& p_out) {
     SceneOptions scene;
     scene.autoStart = true;
     scene.scriptedPilot = true;
+    scene.presentation = false;  // nobody watches
     RegisterGameContent(world, scene);
     engine::HeadlessBackend backend(world);
 
