@@ -132,12 +132,11 @@ float Shape::PlanarThickness() const {
     return kind == Kind::Sphere ? radius : std::min(half.x, half.z);
 }
 
-namespace {
-// Radius of a circle around the shape in the x-z plane, and its half height.
 float PlanarBound(const Shape& p_s) {
     return p_s.kind == Shape::Kind::Sphere ? p_s.radius
                                            : std::sqrt(p_s.half.x * p_s.half.x + p_s.half.z * p_s.half.z);
 }
+namespace {
 float HalfHeight(const Shape& p_s) {
     return p_s.kind == Shape::Kind::Sphere ? p_s.radius : p_s.half.y;
 }

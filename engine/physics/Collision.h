@@ -34,6 +34,9 @@ struct Penetration {
     float depth = 0;  // moving a by normal * depth separates the two
 };
 
+// Radius of a circle around the shape in the x-z plane (for broad-phase tests).
+[[nodiscard]] float PlanarBound(const Shape& p_shape);
+
 // True when the shapes overlap by more than zero (touching is not overlapping). p_out, when
 // given, receives how to push a out of b.
 bool Overlap(const Shape& p_a, const Shape& p_b, Penetration* p_out = nullptr);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <stdexcept>
 #include <string>
@@ -25,8 +26,13 @@ bool PendingDestroy(const GameObject& p_object) {
 }
 
 bool Usable(const Collider& p_collider) {
-    return p_collider.IsAlive() && p_collider.IsActiveAndEnabled() &&
-           !PendingDestroy(p_collider.gameObject());
+    if (!p_collider.IsAlive() || !p_collider.Enabled()) return false;
+    // Active in the hierarchy and not waiting to be destroyed, in one walk up the parents.
+    for (const Transform* t = &p_collider.transform(); t; t = t->Parent()) {
+        const GameObject& o = t->gameObject();
+        if (!o.ActiveSelf() || o.DestroyRequested()) return false;
+    }
+    return true;
 }
 
 bool IsDynamic(const RigidBody* p_body) {
@@ -133,6 +139,78 @@ void PhysicsWorld::BuildEntries() {
     }
 }
 
+namespace {
+int64_t CellKey(int64_t p_x, int64_t p_z) {
+    return (p_x << 32) ^ (p_z & 0xFFFFFFFF);
+}
+constexpr float kGridCell = 4.0f;  // world units: about one decoration
+int CellOf(float p_v) {
+    return static_cast<int>(std::floor(p_v / kGridCell));
+}
+constexpr int64_t kMaxCellsPerEntry = 4096;
+}  // namespace
+
+void PhysicsWorld::BuildGrid() {
+    // The arena's colliders hardly ever change: rebuild only when an entry or a static shape did.
+    uint64_t signature = 1469598103934665603ull;
+    auto mix = [&](uint64_t v) { signature = (signature ^ v) * 1099511628211ull; };
+    auto bits = [](float f) {
+        uint32_t u;
+        std::memcpy(&u, &f, sizeof u);
+        return uint64_t{u};
+    };
+    for (const Entry& e : _entries) {
+        mix(reinterpret_cast<uintptr_t>(e.collider));
+        mix(reinterpret_cast<uintptr_t>(e.body));
+        if (e.body) continue;
+        mix(bits(e.shape.center.x) << 32 | bits(e.shape.center.z));
+        mix(bits(collision::PlanarBound(e.shape)));
+    }
+    if (_seen.size() < _entries.size()) _seen.resize(_entries.size(), 0);
+    if (signature == _gridSignature) return;
+    _gridSignature = signature;
+    _cells.clear();
+    _large.clear();
+    for (size_t i = 0; i < _entries.size(); ++i) {
+        const Entry& e = _entries[i];
+        if (e.body) continue;
+        float r = collision::PlanarBound(e.shape);
+        int x0 = CellOf(e.shape.center.x - r), x1 = CellOf(e.shape.center.x + r);
+        int z0 = CellOf(e.shape.center.z - r), z1 = CellOf(e.shape.center.z + r);
+        if (!std::isfinite(r) || int64_t{x1 - x0 + 1} * int64_t{z1 - z0 + 1} > kMaxCellsPerEntry) {
+            _large.push_back(static_cast<int>(i));
+            continue;
+        }
+        for (int x = x0; x <= x1; ++x)
+            for (int z = z0; z <= z1; ++z) _cells.emplace_back(CellKey(x, z), static_cast<int>(i));
+    }
+    std::sort(_cells.begin(), _cells.end());
+}
+
+void PhysicsWorld::GatherFixed(const collision::Shape& p_shape, float p_margin, std::vector<int>& p_out) {
+    if (++_query == 0) {  // wrapped: forget every mark
+        std::fill(_seen.begin(), _seen.end(), 0);
+        _query = 1;
+    }
+    size_t first = p_out.size();
+    float r = collision::PlanarBound(p_shape) + p_margin;
+    int x0 = CellOf(p_shape.center.x - r), x1 = CellOf(p_shape.center.x + r);
+    int z0 = CellOf(p_shape.center.z - r), z1 = CellOf(p_shape.center.z + r);
+    auto mark = [&](int index) {
+        if (_seen[static_cast<size_t>(index)] == _query) return;
+        _seen[static_cast<size_t>(index)] = _query;
+        p_out.push_back(index);
+    };
+    for (int index : _large) mark(index);
+    for (int x = x0; x <= x1; ++x)
+        for (int z = z0; z <= z1; ++z) {
+            int64_t key = CellKey(x, z);
+            auto it = std::lower_bound(_cells.begin(), _cells.end(), std::make_pair(key, -1));
+            for (; it != _cells.end() && it->first == key; ++it) mark(it->second);
+        }
+    std::sort(p_out.begin() + static_cast<std::ptrdiff_t>(first), p_out.end());
+}
+
 void PhysicsWorld::ShiftBody(RigidBody& p_body, Vec3 p_delta) {
     p_body._work += p_delta;
     for (int k = p_body._shapeBegin; k < p_body._shapeEnd; ++k)
@@ -146,7 +224,15 @@ void PhysicsWorld::ResolveAgainstFixed(RigidBody& p_body) {
         for (int k = p_body._shapeBegin; k < p_body._shapeEnd; ++k) {
             const Entry& mine = _entries[_bodyShapes[k]];
             if (mine.trigger) continue;
-            for (const Entry& other : _entries) {
+            // Candidates in entry order, as a scan of every entry would meet them: the static ones
+            // near the shape (with room for the pushes of this pass) and the kinematic bodies.
+            _candidates.clear();
+            GatherFixed(mine.shape, collision::PlanarBound(mine.shape) + 1.0f, _candidates);
+            for (int j : _bodyShapes)
+                if (_entries[static_cast<size_t>(j)].body != &p_body) _candidates.push_back(j);
+            std::sort(_candidates.begin(), _candidates.end());
+            for (int j : _candidates) {
+                const Entry& other = _entries[static_cast<size_t>(j)];
                 if (other.trigger || other.body == &p_body || IsDynamic(other.body)) continue;
                 Penetration pen;
                 if (!Overlap(mine.shape, other.shape, &pen)) continue;
@@ -216,6 +302,7 @@ void PhysicsWorld::SeparateDynamicPairs() {
 void PhysicsWorld::Step(float p_deltaTime) {
     float dt = p_deltaTime >= 0 ? p_deltaTime : 0.0f;  // also catches NaN
     BuildEntries();
+    BuildGrid();
 
     for (RigidBody* body : _bodies) {
         if (PendingDestroy(body->gameObject())) continue;
@@ -254,9 +341,12 @@ void PhysicsWorld::CollectContacts() {
     for (int i : _bodyShapes) {
         const Entry& a = _entries[static_cast<size_t>(i)];
         const collision::Shape touching = a.shape.Inflated(kContactOffset);
-        for (size_t j = 0; j < _entries.size(); ++j) {
-            const Entry& b = _entries[j];
-            if (static_cast<int>(j) == i || (b.body && static_cast<int>(j) < i)) continue;
+        _candidates.clear();
+        GatherFixed(touching, 0.0f, _candidates);
+        for (int j : _bodyShapes)
+            if (j > i) _candidates.push_back(j);
+        for (int jj : _candidates) {
+            const Entry& b = _entries[static_cast<size_t>(jj)];
             if (a.target == b.target || a.body == b.body) continue;
             bool trigger = a.trigger || b.trigger;
             if (!trigger && !IsDynamic(a.body) && !IsDynamic(b.body)) continue;

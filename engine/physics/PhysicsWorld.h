@@ -75,6 +75,12 @@ private:
     enum class Event { ContactEnter, ContactStay, ContactExit, TriggerEnter, TriggerExit };
 
     void BuildEntries();
+    // Broad phase for the entries without a body, which do not move during a step: a sorted list
+    // of (cell, entry) pairs over a uniform grid, rebuilt with the entries.
+    void BuildGrid();
+    // Appends, in ascending entry order and without repeats, the bodiless entries whose cells touch
+    // the square of half side PlanarBound(p_shape) + p_margin around it.
+    void GatherFixed(const collision::Shape& p_shape, float p_margin, std::vector<int>& p_out);
     void Sweep(RigidBody& p_body, Vec3 p_target);
     void ResolveAgainstFixed(RigidBody& p_body);
     void SeparateDynamicPairs();
@@ -88,6 +94,12 @@ private:
     // Per-step scratch, reused so a steady frame does not allocate.
     std::vector<Entry> _entries;
     std::vector<int> _bodyShapes;
+    std::vector<std::pair<int64_t, int>> _cells;
+    std::vector<int> _large;      // entries too big for the grid: always candidates
+    uint64_t _gridSignature = 0;  // of the entries the grid was built from
+    std::vector<uint32_t> _seen;
+    uint32_t _query = 0;
+    std::vector<int> _candidates;
     std::vector<Contact> _contacts;
     std::vector<Contact> _previous;
     std::vector<Component*> _receivers;

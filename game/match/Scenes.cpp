@@ -122,11 +122,19 @@ GameObject& BuildHole(bool p_presentation) {
 // Keeps the dogs' colours in the top-down view in step with their skins.
 class DogColour : public engine::Component {
 protected:
+    void Start() override {
+        _player = GetComponent<Player>();
+        _shape = GetComponent<Shape2D>();
+    }
     void Update() override {
-        auto* player = GetComponent<Player>();
-        auto* shape = GetComponent<Shape2D>();
+        Player* player = _player.Get();
+        Shape2D* shape = _shape.Get();
         if (player && shape && player->GetSkinSetting()) shape->m_color = player->GetColor();
     }
+
+private:
+    engine::Ref<Player> _player;
+    engine::Ref<Shape2D> _shape;
 };
 
 // Confetti in front of the camera, off until the match switches it on.
@@ -171,7 +179,7 @@ void BuildSceneGame(const SceneOptions& p_options) {
     engine::World& world = engine::World::Current();
     auto dogAt = [&](engine::Vec3 pos, float yaw) -> Player& {
         GameObject& dog = world.Instantiate(*world.FindTemplate("Dog"), pos, engine::Quat::Yaw(yaw));
-        dog.AddComponent<DogColour>();
+        if (p_options.presentation) dog.AddComponent<DogColour>();
         return *dog.GetComponent<Player>();
     };
     Player& user = dogAt({0, 0, -4}, 0);
