@@ -146,6 +146,7 @@ void World::OnComponentAttached(Component& c) {
     TouchStructure();
     c._order = _nextOrder++;
     _components.push_back(&c);
+    _unstarted.push_back(&c);
     if (_constructionDepth > 0)
         _pendingWake.push_back(&c);
     else
@@ -241,6 +242,9 @@ void World::FreeObjects() {
     _pendingWake.erase(
         std::remove_if(_pendingWake.begin(), _pendingWake.end(), [](Component* c) { return !c->IsAlive(); }),
         _pendingWake.end());
+    _unstarted.erase(
+        std::remove_if(_unstarted.begin(), _unstarted.end(), [](Component* c) { return !c->IsAlive(); }),
+        _unstarted.end());
     for (auto& o : _objects) {
         if (!o->IsAlive()) continue;
         auto& cs = o->_components;
@@ -289,13 +293,17 @@ void World::RunDelayedCalls() {
 // --- frame -------------------------------------------------------------------------------------
 
 void World::RunStarts() {
-    for (size_t i = 0; i < _components.size(); ++i) {
-        Component* c = _components[i];
+    // Index loop: a Start may create components, which get theirs in this same pass.
+    for (size_t i = 0; i < _unstarted.size(); ++i) {
+        Component* c = _unstarted[i];
         if (c->_started || !c->_awoken || c->_destroyRequested || !c->IsAlive() || !c->IsActiveAndEnabled())
             continue;
         c->_started = true;
         Guarded(*c, "Start", [&] { c->Start(); });
     }
+    _unstarted.erase(std::remove_if(_unstarted.begin(), _unstarted.end(),
+                                    [](Component* c) { return c->_started || !c->IsAlive(); }),
+                     _unstarted.end());
 }
 
 template <class Fn>

@@ -175,6 +175,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> _objects;  // creation order
     std::vector<Component*> _components;                // creation order; compacted at the destroy point
     std::vector<Component*> _pendingWake;
+    std::vector<Component*> _unstarted;  // creation order; those waiting for their Start
     int _constructionDepth = 0;
     uint64_t _nextOrder = 1;
     std::vector<GameObject*> _destroyQueue;
