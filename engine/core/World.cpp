@@ -184,6 +184,7 @@ void World::MarkPersistent(GameObject& object) {
 void World::RequestDestroy(GameObject& object) {
     if (object._destroyRequested || !object.IsAlive()) return;
     object._destroyRequested = true;
+    TouchStructure();
     _destroyQueue.push_back(&object);
     // Outside a frame step the lifecycle runs at once; memory waits for the next destroy point,
     // so a caller up the stack never holds a dangling pointer.
@@ -193,6 +194,7 @@ void World::RequestDestroy(GameObject& object) {
 void World::RequestDestroy(Component& component) {
     if (component._destroyRequested || !component.IsAlive()) return;
     component._destroyRequested = true;
+    TouchStructure();
     _componentDestroyQueue.push_back(&component);
     if (!_inStep && _constructionDepth == 0) FlushDestroyed(false);
 }

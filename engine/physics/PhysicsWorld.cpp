@@ -123,6 +123,20 @@ void PhysicsWorld::OnComponentDestroyed(Component& p_component) {
 // --- step --------------------------------------------------------------------------------------
 
 void PhysicsWorld::BuildEntries() {
+    // Nothing added, removed, switched or marked for destruction since the last step: the same
+    // entries stand, and only their shapes (moved bodies) need refreshing.
+    uint64_t stamp = StructureStamp();
+    if (stamp == _entriesStamp && _entriesColliders == _colliders.size() &&
+        _entriesBodies == _bodies.size()) {
+        for (Entry& e : _entries) {
+            e.shape = e.collider->CachedWorldShape();
+            e.trigger = e.collider->m_isTrigger;
+        }
+        return;
+    }
+    _entriesStamp = stamp;
+    _entriesColliders = _colliders.size();
+    _entriesBodies = _bodies.size();
     _entries.clear();
     for (Collider* c : _colliders) {
         if (!Usable(*c)) continue;

@@ -94,6 +94,8 @@ private:
     // Per-step scratch, reused so a steady frame does not allocate.
     std::vector<Entry> _entries;
     std::vector<int> _bodyShapes;
+    uint64_t _entriesStamp = 0;  // StructureStamp the entries were built at
+    size_t _entriesColliders = 0, _entriesBodies = 0;
     std::vector<std::pair<int64_t, int>> _cells;
     std::vector<int> _large;      // entries too big for the grid: always candidates
     uint64_t _gridSignature = 0;  // of the entries the grid was built from
