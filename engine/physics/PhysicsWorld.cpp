@@ -128,12 +128,18 @@ void PhysicsWorld::BuildEntries() {
     uint64_t stamp = StructureStamp();
     if (stamp == _entriesStamp && _entriesColliders == _colliders.size() &&
         _entriesBodies == _bodies.size()) {
+        _staticChanged = false;
         for (Entry& e : _entries) {
-            e.shape = e.collider->CachedWorldShape();
+            const collision::Shape& now = e.collider->CachedWorldShape();
+            if (!e.body && !(now.center == e.shape.center && now.half == e.shape.half &&
+                             now.radius == e.shape.radius && now.axisX == e.shape.axisX))
+                _staticChanged = true;
+            e.shape = now;
             e.trigger = e.collider->m_isTrigger;
         }
         return;
     }
+    _staticChanged = true;
     _entriesStamp = stamp;
     _entriesColliders = _colliders.size();
     _entriesBodies = _bodies.size();
@@ -166,6 +172,8 @@ constexpr int64_t kMaxCellsPerEntry = 4096;
 
 void PhysicsWorld::BuildGrid() {
     // The arena's colliders hardly ever change: rebuild only when an entry or a static shape did.
+    if (_seen.size() < _entries.size()) _seen.resize(_entries.size(), 0);
+    if (!_staticChanged) return;
     uint64_t signature = 1469598103934665603ull;
     auto mix = [&](uint64_t v) { signature = (signature ^ v) * 1099511628211ull; };
     auto bits = [](float f) {

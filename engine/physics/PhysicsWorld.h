@@ -95,6 +95,7 @@ private:
     std::vector<Entry> _entries;
     std::vector<int> _bodyShapes;
     uint64_t _entriesStamp = 0;  // StructureStamp the entries were built at
+    bool _staticChanged = true;  // an entry without a body was added, removed or moved this step
     size_t _entriesColliders = 0, _entriesBodies = 0;
     std::vector<std::pair<int64_t, int>> _cells;
     std::vector<int> _large;      // entries too big for the grid: always candidates
