@@ -147,6 +147,8 @@ void World::OnComponentAttached(Component& c) {
     c._order = _nextOrder++;
     _components.push_back(&c);
     _unstarted.push_back(&c);
+    _updatables.push_back(&c);
+    _lateUpdatables.push_back(&c);
     if (_constructionDepth > 0)
         _pendingWake.push_back(&c);
     else
@@ -244,9 +246,9 @@ void World::FreeObjects() {
     _pendingWake.erase(
         std::remove_if(_pendingWake.begin(), _pendingWake.end(), [](Component* c) { return !c->IsAlive(); }),
         _pendingWake.end());
-    _unstarted.erase(
-        std::remove_if(_unstarted.begin(), _unstarted.end(), [](Component* c) { return !c->IsAlive(); }),
-        _unstarted.end());
+    for (auto* list : {&_unstarted, &_updatables, &_lateUpdatables})
+        list->erase(std::remove_if(list->begin(), list->end(), [](Component* c) { return !c->IsAlive(); }),
+                    list->end());
     for (auto& o : _objects) {
         if (!o->IsAlive()) continue;
         auto& cs = o->_components;
@@ -309,15 +311,22 @@ void World::RunStarts() {
 }
 
 template <class Fn>
-void World::ForEachLiveComponent(Fn&& fn, bool Component::*skip) {
+void World::ForEachLiveComponent(std::vector<Component*>& list, Fn&& fn, bool Component::*skip) {
     // Components created during the pass have not started, so they are skipped by the test below.
-    size_t n = _components.size();
-    for (size_t i = 0; i < n && i < _components.size(); ++i) {
-        Component* c = _components[i];
-        if (c->*skip || !c->_started || c->_destroyRequested || !c->IsAlive() || !c->IsActiveAndEnabled())
+    size_t n = list.size();
+    bool drop = false;
+    for (size_t i = 0; i < n && i < list.size(); ++i) {
+        Component* c = list[i];
+        if (c->*skip) {
+            drop = true;
             continue;
+        }
+        if (!c->_started || c->_destroyRequested || !c->IsAlive() || !c->IsActiveAndEnabled()) continue;
         fn(*c);
     }
+    if (drop)
+        list.erase(std::remove_if(list.begin(), list.end(), [&](Component* c) { return c->*skip; }),
+                   list.end());
 }
 
 void World::Step(float unscaledDeltaTime) {
@@ -334,13 +343,14 @@ void World::Step(float unscaledDeltaTime) {
     ++_time.frameCount;
 
     RunStarts();
-    ForEachLiveComponent([](Component& c) { Guarded(c, "Update", [&] { c.Update(); }); },
-                         &Component::_noUpdate);
+    ForEachLiveComponent(
+        _updatables, [](Component& c) { Guarded(c, "Update", [&] { c.Update(); }); }, &Component::_noUpdate);
     RunDelayedCalls();
     // Index loop: a subsystem may be added while another one steps.
     for (size_t i = 0; i < _subsystems.size(); ++i) _subsystems[i]->AfterUpdate(_time.deltaTime);
-    ForEachLiveComponent([](Component& c) { Guarded(c, "LateUpdate", [&] { c.LateUpdate(); }); },
-                         &Component::_noLateUpdate);
+    ForEachLiveComponent(
+        _lateUpdatables, [](Component& c) { Guarded(c, "LateUpdate", [&] { c.LateUpdate(); }); },
+        &Component::_noLateUpdate);
     FlushDestroyed();
     _inStep = false;
     if (!_pendingScene.empty()) {

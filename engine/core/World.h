@@ -161,7 +161,7 @@ private:
     void FreeObjects();
     void DoSceneLoad(const std::string& name);
     template <class Fn>
-    void ForEachLiveComponent(Fn&& fn, bool Component::*skip);
+    void ForEachLiveComponent(std::vector<Component*>& list, Fn&& fn, bool Component::*skip);
 
     static World* s_current;
     World* _previous = nullptr;
@@ -176,6 +176,9 @@ private:
     std::vector<Component*> _components;                // creation order; compacted at the destroy point
     std::vector<Component*> _pendingWake;
     std::vector<Component*> _unstarted;  // creation order; those waiting for their Start
+    // Creation order; a component leaves a list once it turns out to have no such step.
+    std::vector<Component*> _updatables;
+    std::vector<Component*> _lateUpdatables;
     int _constructionDepth = 0;
     uint64_t _nextOrder = 1;
     std::vector<GameObject*> _destroyQueue;
