@@ -152,8 +152,6 @@ void GameController::Start() {
     }
 }
 
-void GameController::OnDestroy() {}
-
 void GameController::SetState(GameState p_state) {
     _gameState = p_state;
     NotificationSystem::Publish(GameStateUpdateEvent{});
