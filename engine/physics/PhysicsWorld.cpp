@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <exception>
@@ -160,9 +161,6 @@ void PhysicsWorld::BuildEntries() {
 }
 
 namespace {
-int64_t CellKey(int64_t p_x, int64_t p_z) {
-    return (p_x << 32) ^ (p_z & 0xFFFFFFFF);
-}
 constexpr float kGridCell = 4.0f;  // world units: about one decoration
 int CellOf(float p_v) {
     return static_cast<int>(std::floor(p_v / kGridCell));
@@ -191,22 +189,56 @@ void PhysicsWorld::BuildGrid() {
     if (_seen.size() < _entries.size()) _seen.resize(_entries.size(), 0);
     if (signature == _gridSignature) return;
     _gridSignature = signature;
-    _cells.clear();
     _large.clear();
+    _cellStart.clear();
+    _cellItems.clear();
+    _gridW = _gridH = 0;
+    // Bounds of the cells the static entries cover; entries too big for a grid are always candidates.
+    auto span = [](const Entry& e, int& x0, int& x1, int& z0, int& z1) {
+        float r = collision::PlanarBound(e.shape);
+        x0 = CellOf(e.shape.center.x - r), x1 = CellOf(e.shape.center.x + r);
+        z0 = CellOf(e.shape.center.z - r), z1 = CellOf(e.shape.center.z + r);
+        return std::isfinite(r) && int64_t{x1 - x0 + 1} * int64_t{z1 - z0 + 1} <= kMaxCellsPerEntry;
+    };
+    int gx0 = INT32_MAX, gz0 = INT32_MAX, gx1 = INT32_MIN, gz1 = INT32_MIN;
     for (size_t i = 0; i < _entries.size(); ++i) {
         const Entry& e = _entries[i];
         if (e.body) continue;
-        float r = collision::PlanarBound(e.shape);
-        int x0 = CellOf(e.shape.center.x - r), x1 = CellOf(e.shape.center.x + r);
-        int z0 = CellOf(e.shape.center.z - r), z1 = CellOf(e.shape.center.z + r);
-        if (!std::isfinite(r) || int64_t{x1 - x0 + 1} * int64_t{z1 - z0 + 1} > kMaxCellsPerEntry) {
-            _large.push_back(static_cast<int>(i));
-            continue;
-        }
-        for (int x = x0; x <= x1; ++x)
-            for (int z = z0; z <= z1; ++z) _cells.emplace_back(CellKey(x, z), static_cast<int>(i));
+        int x0, x1, z0, z1;
+        if (!span(e, x0, x1, z0, z1)) continue;
+        gx0 = std::min(gx0, x0), gx1 = std::max(gx1, x1), gz0 = std::min(gz0, z0), gz1 = std::max(gz1, z1);
     }
-    std::sort(_cells.begin(), _cells.end());
+    int64_t cells = gx0 <= gx1 ? int64_t{gx1 - gx0 + 1} * int64_t{gz1 - gz0 + 1} : 0;
+    bool dense = cells > 0 && cells <= (int64_t{1} << 20);
+    if (dense) {
+        _gridX0 = gx0, _gridZ0 = gz0, _gridW = gx1 - gx0 + 1, _gridH = gz1 - gz0 + 1;
+        _cellStart.assign(static_cast<size_t>(cells) + 1, 0);
+    }
+    // Two passes: count per cell, then fill, so each cell lists its entries in ascending order.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (size_t i = 0; i < _entries.size(); ++i) {
+            const Entry& e = _entries[i];
+            if (e.body) continue;
+            int x0, x1, z0, z1;
+            if (!dense || !span(e, x0, x1, z0, z1)) {
+                if (pass == 0) _large.push_back(static_cast<int>(i));
+                continue;
+            }
+            for (int z = z0; z <= z1; ++z)
+                for (int x = x0; x <= x1; ++x) {
+                    size_t cell = static_cast<size_t>((z - _gridZ0) * _gridW + (x - _gridX0));
+                    if (pass == 0)
+                        ++_cellStart[cell + 1];
+                    else
+                        _cellItems[static_cast<size_t>(_cellFill[cell]++)] = static_cast<int>(i);
+                }
+        }
+        if (pass == 0 && dense) {
+            for (size_t c = 1; c < _cellStart.size(); ++c) _cellStart[c] += _cellStart[c - 1];
+            _cellItems.assign(static_cast<size_t>(_cellStart.back()), 0);
+            _cellFill.assign(_cellStart.begin(), _cellStart.end() - 1);
+        }
+    }
 }
 
 void PhysicsWorld::GatherFixed(const collision::Shape& p_shape, float p_margin, std::vector<int>& p_out) {
@@ -224,11 +256,13 @@ void PhysicsWorld::GatherFixed(const collision::Shape& p_shape, float p_margin, 
         p_out.push_back(index);
     };
     for (int index : _large) mark(index);
-    for (int x = x0; x <= x1; ++x)
-        for (int z = z0; z <= z1; ++z) {
-            int64_t key = CellKey(x, z);
-            auto it = std::lower_bound(_cells.begin(), _cells.end(), std::make_pair(key, -1));
-            for (; it != _cells.end() && it->first == key; ++it) mark(it->second);
+    x0 = std::max(x0, _gridX0), z0 = std::max(z0, _gridZ0);
+    x1 = std::min(x1, _gridX0 + _gridW - 1), z1 = std::min(z1, _gridZ0 + _gridH - 1);
+    for (int z = z0; z <= z1; ++z)
+        for (int x = x0; x <= x1; ++x) {
+            size_t cell = static_cast<size_t>((z - _gridZ0) * _gridW + (x - _gridX0));
+            for (int k = _cellStart[cell]; k < _cellStart[cell + 1]; ++k)
+                mark(_cellItems[static_cast<size_t>(k)]);
         }
     std::sort(p_out.begin() + static_cast<std::ptrdiff_t>(first), p_out.end());
 }

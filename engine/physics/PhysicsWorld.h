@@ -75,8 +75,8 @@ private:
     enum class Event { ContactEnter, ContactStay, ContactExit, TriggerEnter, TriggerExit };
 
     void BuildEntries();
-    // Broad phase for the entries without a body, which do not move during a step: a sorted list
-    // of (cell, entry) pairs over a uniform grid, rebuilt with the entries.
+    // Broad phase for the entries without a body, which do not move during a step: a uniform grid,
+    // rebuilt when one of them changes.
     void BuildGrid();
     // Appends, in ascending entry order and without repeats, the bodiless entries whose cells touch
     // the square of half side PlanarBound(p_shape) + p_margin around it.
@@ -97,7 +97,10 @@ private:
     uint64_t _entriesStamp = 0;  // StructureStamp the entries were built at
     bool _staticChanged = true;  // an entry without a body was added, removed or moved this step
     size_t _entriesColliders = 0, _entriesBodies = 0;
-    std::vector<std::pair<int64_t, int>> _cells;
+    // Dense grid over the cells the static entries cover: entries of cell c are
+    // _cellItems[_cellStart[c] .. _cellStart[c + 1]), cells row by row from (_gridX0, _gridZ0).
+    int _gridX0 = 0, _gridZ0 = 0, _gridW = 0, _gridH = 0;
+    std::vector<int> _cellStart, _cellItems, _cellFill;
     std::vector<int> _large;      // entries too big for the grid: always candidates
     uint64_t _gridSignature = 0;  // of the entries the grid was built from
     std::vector<uint32_t> _seen;
