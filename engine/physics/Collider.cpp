@@ -38,6 +38,7 @@ const collision::Shape& Collider::CachedWorldShape() const {
         _cachedCenter = m_center;
         _cachedFields = fields;
         _cached = true;
+        ++_shapeVersion;
     }
     return _cachedShape;
 }

@@ -28,6 +28,8 @@ public:
     // WorldShape, recomputed only when the placement or the shape's fields changed (most colliders
     // of an arena never move).
     [[nodiscard]] const collision::Shape& CachedWorldShape() const;
+    // Changes each time CachedWorldShape computes a new shape.
+    [[nodiscard]] uint64_t ShapeVersion() const { return _shapeVersion; }
     // The body this collider moves with, or null for a static collider.
     [[nodiscard]] RigidBody* AttachedBody() const;
 
@@ -46,6 +48,7 @@ private:
     mutable uint64_t _cachedStamp = 0;
     mutable Vec3 _cachedCenter, _cachedFields;
     mutable bool _cached = false;
+    mutable uint64_t _shapeVersion = 0;
 };
 
 class BoxCollider : public Collider {

@@ -132,11 +132,13 @@ void PhysicsWorld::BuildEntries() {
         _staticChanged = false;
         for (Entry& e : _entries) {
             const collision::Shape& now = e.collider->CachedWorldShape();
-            if (!e.body && !(now.center == e.shape.center && now.half == e.shape.half &&
-                             now.radius == e.shape.radius && now.axisX == e.shape.axisX))
-                _staticChanged = true;
-            e.shape = now;
             e.trigger = e.collider->m_isTrigger;
+            uint64_t version = e.collider->ShapeVersion();
+            // A body's shape was shifted during the last step: always take it afresh.
+            if (!e.body && version == e.shapeVersion) continue;
+            if (!e.body) _staticChanged = true;
+            e.shape = now;
+            e.shapeVersion = version;
         }
         return;
     }
@@ -149,7 +151,8 @@ void PhysicsWorld::BuildEntries() {
         if (!Usable(*c)) continue;
         RigidBody* body = c->AttachedBody();
         GameObject* target = body ? &body->gameObject() : &c->gameObject();
-        _entries.push_back(Entry{c, body, target, c->CachedWorldShape(), c->m_isTrigger});
+        const collision::Shape& shape = c->CachedWorldShape();
+        _entries.push_back(Entry{c, body, target, shape, c->m_isTrigger, c->ShapeVersion()});
     }
     _bodyShapes.clear();
     for (RigidBody* body : _bodies) {

@@ -65,6 +65,7 @@ private:
         GameObject* target;
         collision::Shape shape;
         bool trigger;
+        uint64_t shapeVersion;  // the collider's ShapeVersion when `shape` was taken
     };
     struct Contact {
         uint64_t keyA, keyB;  // collider handles, keyA < keyB
