@@ -138,7 +138,6 @@ private:
     bool _destroyRequested = false;
     bool _noUpdate = false;
     bool _noLateUpdate = false;
-    uint64_t _order = 0;  // creation order, for deterministic iteration
 };
 
 class GameObject : public Object {

@@ -144,7 +144,6 @@ GameObject& World::CreateObject(std::string name) {
 
 void World::OnComponentAttached(Component& c) {
     TouchStructure();
-    c._order = _nextOrder++;
     _components.push_back(&c);
     _unstarted.push_back(&c);
     _updatables.push_back(&c);

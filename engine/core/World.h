@@ -180,7 +180,6 @@ private:
     std::vector<Component*> _updatables;
     std::vector<Component*> _lateUpdatables;
     int _constructionDepth = 0;
-    uint64_t _nextOrder = 1;
     std::vector<GameObject*> _destroyQueue;
     std::vector<Component*> _componentDestroyQueue;
     bool _dirtyObjects = false;
