@@ -121,6 +121,11 @@ GameObject& World::Instantiate(const Template& t, Vec3 position, Quat rotation, 
     return *root;
 }
 
+GameObject& World::Instantiate(const std::string& name, Vec3 position, Quat rotation, Transform* parent) {
+    const Template* t = FindTemplate(name);
+    return Instantiate(t ? *t : Template{name, {}}, position, rotation, parent);
+}
+
 // --- construction and lifecycle ----------------------------------------------------------------
 
 void World::BeginConstruction() {

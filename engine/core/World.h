@@ -71,6 +71,9 @@ public:
     [[nodiscard]] const Template* FindTemplate(const std::string& name) const;
     GameObject& Instantiate(const Template& t, Vec3 position = {}, Quat rotation = {},
                             Transform* parent = nullptr);
+    // By registered name; an unknown name is logged and an empty object of that name stands in.
+    GameObject& Instantiate(const std::string& name, Vec3 position = {}, Quat rotation = {},
+                            Transform* parent = nullptr);
 
     // --- frame -----------------------------------------------------------------------------
     void Step(float unscaledDeltaTime);

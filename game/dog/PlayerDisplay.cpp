@@ -25,10 +25,8 @@ engine::GameObject* FindAnchor(engine::Transform& p_root, std::string_view p_nam
 }
 
 engine::GameObject& Instantiate(const std::string& p_template, engine::Transform& p_parent) {
-    engine::World& world = p_parent.gameObject().world();
-    const engine::Template* t = world.FindTemplate(p_template);
-    engine::GameObject& obj = t ? world.Instantiate(*t) : engine::GameObject::Create(p_template);
-    obj.transform().SetParent(&p_parent, false);
+    engine::GameObject& obj = p_parent.gameObject().world().Instantiate(p_template, {}, {}, &p_parent);
+    // Exactly at the anchor, whatever the parents' placement.
     obj.transform().SetLocalPosition({});
     obj.transform().SetLocalRotation({});
     return obj;

@@ -82,22 +82,14 @@ bool TreasureController::ChooseSpot(engine::Vec3& p_out) {
 void TreasureController::Spawn() {
     engine::Vec3 spot;
     if (!ChooseSpot(spot)) return;
-    engine::World& world = gameObject().world();
-    const engine::Template* t = world.FindTemplate(m_treasure);
-    engine::GameObject& treasure = t ? world.Instantiate(*t, spot) : engine::GameObject::Create(m_treasure);
-    treasure.transform().SetPosition(spot);
-    _objectSpawned.emplace_back(treasure);
+    _objectSpawned.emplace_back(gameObject().world().Instantiate(m_treasure, spot));
     ++_counter;
 }
 
 void TreasureController::Find(int p_index, engine::Vec3 p_position, TreasureType p_type) {
     TreasureController* self = Instance();
     if (!self || p_index < 0 || p_index >= static_cast<int>(self->_objectSpawned.size())) return;
-    engine::World& world = self->gameObject().world();
-    const engine::Template* t = world.FindTemplate(self->m_hole);
-    engine::GameObject& hole =
-        t ? world.Instantiate(*t, p_position) : engine::GameObject::Create(self->m_hole);
-    hole.transform().SetPosition(p_position);
+    engine::GameObject& hole = self->gameObject().world().Instantiate(self->m_hole, p_position);
     HoleDisplay* display = hole.GetComponent<HoleDisplay>();
     if (!display) display = &hole.AddComponent<HoleDisplay>();
     display->SetTreasureType(p_type);
