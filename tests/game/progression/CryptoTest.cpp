@@ -10,6 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "game/progression/CryptoSystem.h"
+#include "tests/game/progression/ProfileFixtures.h"
 
 using namespace Tarvo;
 
@@ -17,20 +18,9 @@ namespace {
 
 using namespace std::string_literals;
 
-const std::string kDataDir = std::string(SNOUT_TEST_DATA_DIR) + "/profile";
-
-std::string ReadFile(const std::string& p_path) {
-    std::ifstream in(p_path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// The tests' own key, read from the fixture setting directly so that an environment override
-// cannot change what the fixtures were made with.
-std::string TestKey() {
-    return nlohmann::json::parse(ReadFile(kDataDir + "/crypto.json")).at("m_keyLocal");
-}
+const std::string& kDataDir = profile_fixtures::kProfileDataDir;
+using profile_fixtures::ReadFile;
+using profile_fixtures::TestKey;
 
 // Sets or clears the key override for one test and puts the previous state back.
 class ScopedKeyEnvironment {

@@ -16,6 +16,7 @@
 #include "game/progression/CryptoSystem.h"
 #include "game/progression/Game.h"
 #include "game/progression/ProfileFile.h"
+#include "tests/game/progression/ProfileFixtures.h"
 
 using namespace Tarvo;
 namespace fs = std::filesystem;
@@ -24,20 +25,12 @@ namespace {
 
 using namespace std::string_literals;
 
-const std::string kDataDir = std::string(SNOUT_TEST_DATA_DIR) + "/profile";
+const std::string& kDataDir = profile_fixtures::kProfileDataDir;
+using profile_fixtures::ReadFile;
+using profile_fixtures::TestKey;
 
-std::string ReadFile(const std::string& p_path) {
-    std::ifstream in(p_path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 void WriteFile(const std::string& p_path, const std::string& p_text) {
     std::ofstream(p_path, std::ios::binary) << p_text;
-}
-
-std::string TestKey() {
-    return nlohmann::json::parse(ReadFile(kDataDir + "/crypto.json")).at("m_keyLocal");
 }
 
 // The profile behind tests/data/profile/known.json and known.dat: every field off its default,
