@@ -87,9 +87,10 @@ struct Run {
 
     std::vector<double> updateMs, submitMs, frameMs;
     std::vector<double> updateCpuMs, submitCpuMs;  // the main thread's CPU time in the same spans
+    std::vector<double> sceneSubmitMs;             // the 3-D scene pass's share of the submission
     double openMs = 0, registerMs = 0, sceneMs = 0, firstRenderMs = 0, firstFrameMs = 0;
     long firstFrameRssKb = 0;
-    int drawCalls = 0, uiDrawCalls = 0, shadows = 0, particles = 0;
+    int drawCalls = 0, culled = 0, uiDrawCalls = 0, shadows = 0, particles = 0;
     int64_t triangles = 0;
     int dogs = 0, decorations = 0, objects = 0;
     double meshUploadsPerFrame = 0;  // a steady frame should upload nothing
@@ -144,10 +145,14 @@ struct Run {
         CollectPasses();
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, kWidth, kHeight);
+        double scene = 0;
         for (engine::RenderPass* pass : passes) {
+            Clock::time_point p0 = Clock::now();
             pass->Render(kWidth, kHeight);
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            if (dynamic_cast<engine::SceneRenderer*>(pass)) scene += Ms(Clock::now() - p0);
         }
+        sceneSubmitMs.push_back(scene);
         Clock::time_point t2 = Clock::now();
         double c2 = ThreadCpuMs();
         glFinish();
@@ -236,6 +241,7 @@ void BM_MatchFrame(benchmark::State& p_state) {
     run.frameMs.clear();
     run.updateCpuMs.clear();
     run.submitCpuMs.clear();
+    run.sceneSubmitMs.clear();
     const uint64_t uploadsBefore = engine::GlResources::Of(*run.world).UploadCount();
     for (auto _ : p_state) {
         double update = 0, submit = 0, updateCpu = 0, submitCpu = 0;
@@ -252,6 +258,7 @@ void BM_MatchFrame(benchmark::State& p_state) {
         static_cast<double>(std::max<int64_t>(1, p_state.iterations()));
     if (auto* scene = run.world->GetSubsystem<engine::SceneRenderer>()) {
         run.drawCalls = scene->LastFrame().drawCalls;
+        run.culled = scene->LastFrame().culled;
         run.triangles = scene->LastFrame().triangles;
         run.shadows = scene->LastFrame().shadows;
         run.particles = scene->LastFrame().particles;
@@ -281,9 +288,10 @@ void PrintTable(const Run& p_run) {
     std::printf("\nframe of a regular match: %dx%d, video driver %s, renderer %s\n", kWidth, kHeight,
                 SDL_GetCurrentVideoDriver(), renderer ? renderer : "?");
     std::printf(
-        "  %d dogs, %d decorations, %d objects, %d scene draw calls (%lld triangles), %d UI draw calls\n",
+        "  %d dogs, %d decorations, %d objects, %d scene draw calls (%lld triangles, %d meshes culled), %d UI "
+        "draw calls\n",
         p_run.dogs, p_run.decorations, p_run.objects, p_run.drawCalls,
-        static_cast<long long>(p_run.triangles), p_run.uiDrawCalls);
+        static_cast<long long>(p_run.triangles), p_run.culled, p_run.uiDrawCalls);
     std::printf("  %d blob shadows, %d particles, %.2f mesh uploads per frame\n", p_run.shadows,
                 p_run.particles, p_run.meshUploadsPerFrame);
     std::printf("\n  %-26s %10s %10s %10s\n", "per frame (ms)", "median", "p95", "goal");
@@ -291,6 +299,8 @@ void PrintTable(const Run& p_run) {
                 Percentile(p_run.updateMs, 0.95));
     std::printf("  %-26s %10.3f %10.3f\n", "render submit", Percentile(p_run.submitMs, 0.5),
                 Percentile(p_run.submitMs, 0.95));
+    std::printf("  %-26s %10.3f %10.3f\n", "  of which the scene pass", Percentile(p_run.sceneSubmitMs, 0.5),
+                Percentile(p_run.sceneSubmitMs, 0.95));
     std::printf("  %-26s %10.3f %10.3f\n", "  main thread CPU in update", Percentile(p_run.updateCpuMs, 0.5),
                 Percentile(p_run.updateCpuMs, 0.95));
     std::printf("  %-26s %10.3f %10.3f\n", "  main thread CPU in submit", Percentile(p_run.submitCpuMs, 0.5),

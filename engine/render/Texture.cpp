@@ -42,4 +42,24 @@ Color Texture::GetPixel(int x, int y) const {
     return {_pixels[i] / 255.0f, _pixels[i + 1] / 255.0f, _pixels[i + 2] / 255.0f, _pixels[i + 3] / 255.0f};
 }
 
+std::vector<uint8_t> HalveRgba(const std::vector<uint8_t>& pixels, int width, int height) {
+    const int w = std::max(1, width / 2), h = std::max(1, height / 2);
+    std::vector<uint8_t> out(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    if (pixels.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4) return out;
+    auto at = [&](int x, int y, int c) {
+        x = std::min(x, width - 1);  // only a side of 1 reaches past its end
+        y = std::min(y, height - 1);
+        return static_cast<int>(pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4 + static_cast<size_t>(c)]);
+    };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 4; ++c) {
+                int sum = at(2 * x, 2 * y, c) + at(2 * x + 1, 2 * y, c) + at(2 * x, 2 * y + 1, c) +
+                          at(2 * x + 1, 2 * y + 1, c);
+                out[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4 + static_cast<size_t>(c)] =
+                    static_cast<uint8_t>((sum + 2) / 4);
+            }
+    return out;
+}
+
 }  // namespace engine

@@ -36,4 +36,9 @@ private:
     uint64_t _revision = 1;
 };
 
+// The next mipmap level of RGBA8 rows: each texel the average of a 2x2 block. Sizes halve rounding
+// down, as GL's own levels do, so an odd side leaves its last column or row out; a side of 1 stays 1
+// and averages with itself.
+std::vector<uint8_t> HalveRgba(const std::vector<uint8_t>& pixels, int width, int height);
+
 }  // namespace engine

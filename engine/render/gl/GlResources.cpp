@@ -1,5 +1,7 @@
 #include "engine/render/gl/GlResources.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -97,6 +99,10 @@ const GpuMesh* GlResources::Upload(const std::shared_ptr<Mesh>& mesh) {
     g.owner = mesh;
     g.revision = mesh->Revision();
     g.indexCount = static_cast<GLsizei>(mesh->indices.size());
+    g.center = mesh->ComputeBounds().Center();
+    float r2 = 0;
+    for (const Vertex& v : mesh->vertices) r2 = std::max(r2, (v.position - g.center).SqrMagnitude());
+    g.radius = std::sqrt(r2);
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->vertices.size() * sizeof(Vertex)),
@@ -143,22 +149,25 @@ GLuint GlResources::TextureName(const std::shared_ptr<Texture>& texture) {
     g.revision = texture->Revision();
     glBindTexture(GL_TEXTURE_2D, g.name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->Width(), texture->Height(), 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, texture->Pixels().data());
+    const bool mipmapped = texture->m_filter && texture->m_mipmaps;
+    // The smaller levels are made here rather than by glGenerateMipmap: a software rasteriser
+    // draws those into the texture, and from then on treats it as a render target that every
+    // later frame must wait for before it samples the texture (milliseconds a frame).
+    std::vector<uint8_t> level = texture->Pixels();
+    int w = texture->Width(), h = texture->Height();
+    for (int i = 0;; ++i) {
+        glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+        if (!mipmapped || (w == 1 && h == 1)) break;
+        level = HalveRgba(level, w, h);
+        w = std::max(1, w / 2);
+        h = std::max(1, h / 2);
+    }
     GLint wrap = texture->m_repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-    if (texture->m_filter && !texture->m_mipmaps) {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    } else if (texture->m_filter) {
-        glGenerateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    } else {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    }
+    GLint min = !texture->m_filter ? GL_NEAREST : mipmapped ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, texture->m_filter ? GL_LINEAR : GL_NEAREST);
     ++_uploads;
     return g.name;
 }

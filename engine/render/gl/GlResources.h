@@ -28,6 +28,8 @@ struct GpuMesh {
     GLsizei indexCount = 0;
     uint64_t revision = 0;
     std::weak_ptr<Mesh> owner;
+    Vec3 center;  // a sphere around every vertex, in the mesh's own space, for culling
+    float radius = 0;
 };
 
 struct RenderTarget {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/math/Frustum.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -99,6 +100,16 @@ void main() {
 }
 )";
 
+constexpr float kSqrt2 = 1.41421356f;  // a square's corner from its centre, in half sides
+
+// The largest stretch the matrix gives any axis: a bounding sphere's radius grows by it.
+float MaxAxisScale(const Mat4& m) {
+    float s = 0;
+    for (int c = 0; c < 3; ++c)
+        s = std::max(s, m.At(0, c) * m.At(0, c) + m.At(1, c) * m.At(1, c) + m.At(2, c) * m.At(2, c));
+    return std::sqrt(s);
+}
+
 void Mat3From(const Mat4& m, float out[9]) {
     for (int c = 0; c < 3; ++c)
         for (int r = 0; r < 3; ++r) out[c * 3 + r] = m.At(r, c);
@@ -192,10 +203,23 @@ void SceneRenderer::DrawCamera(Camera& cam, int width, int height) {
     Mat4 viewProj = cam.ProjectionMatrix(static_cast<float>(vw) / static_cast<float>(vh)) * view;
     Vec3 eye = cam.gameObject().transform().Position();
 
+    // Whole objects outside the view never reach the driver: on a software rasteriser the vertex
+    // work runs on this thread, and the follow camera sees a fraction of the arena.
+    const Frustum frustum = Frustum::FromViewProjection(viewProj);
+    _onLayers.clear();
     _visible.clear();
-    for (MeshRenderer* r : _renderers)
-        if (r->IsActiveAndEnabled() && r->m_mesh && cam.SeesLayer(r->gameObject().Layer()))
-            _visible.push_back(r);
+    for (MeshRenderer* r : _renderers) {
+        if (!r->IsActiveAndEnabled() || !r->m_mesh || !cam.SeesLayer(r->gameObject().Layer())) continue;
+        _onLayers.push_back(r);
+        const GpuMesh* g = _gl->Upload(r->m_mesh);
+        if (!g) continue;
+        Mat4 model = r->gameObject().transform().LocalToWorld();
+        if (!frustum.IntersectsSphere(model.MultiplyPoint(g->center), g->radius * MaxAxisScale(model))) {
+            ++_stats.culled;
+            continue;
+        }
+        _visible.push_back({r, g, model});
+    }
 
     // The view mirrors z, so outward counter-clockwise triangles arrive clockwise on screen.
     glEnable(GL_DEPTH_TEST);
@@ -209,12 +233,13 @@ void SceneRenderer::DrawCamera(Camera& cam, int width, int height) {
     // Blob shadows: ground-plane quads, depth-tested against what was drawn, never written.
     const RenderSettings& rs = RenderSettings::Of(_world);
     _sprites.clear();
-    for (MeshRenderer* r : _visible) {
+    for (MeshRenderer* r : _onLayers) {
         if (!r->m_castShadow) continue;
         const Transform& t = r->gameObject().transform();
         Vec3 p = t.Position();
         Vec3 s = t.LossyScale();
         float rad = r->m_shadowRadius * std::max(std::fabs(s.x), std::fabs(s.z));
+        if (!frustum.IntersectsSphere({p.x, 0, p.z}, rad * kSqrt2)) continue;
         // Fades as the object rises, so a jump lifts it off its shadow.
         float a = rs.m_shadowOpacity * Clamp01(1 - std::max(p.y, 0.0f) * 0.3f);
         const float y = 0.02f;
@@ -278,12 +303,11 @@ void SceneRenderer::DrawMeshes(const Mat4& viewProj, Vec3 eye, bool translucent)
     glUniform2f(_mu.fog, rs.m_fogStart, rs.m_fogEnd);
     glUniform1i(_mu.tex, 0);
     glActiveTexture(GL_TEXTURE0);
-    for (MeshRenderer* r : _visible) {
-        const Material& m = r->m_material;
+    for (const Visible& v : _visible) {
+        const Material& m = v.renderer->m_material;
         if ((m.m_color.a < 0.999f) != translucent) continue;
-        const GpuMesh* g = _gl->Upload(r->m_mesh);
-        if (!g) continue;
-        Mat4 model = r->gameObject().transform().LocalToWorld();
+        const GpuMesh* g = v.mesh;
+        const Mat4& model = v.model;
         float nm[9];
         Mat3From(NormalMatrix(model), nm);
         glUniformMatrix4fv(_mu.model, 1, GL_FALSE, model.m);

@@ -1,5 +1,6 @@
 // The 3-D scene pass: for every enabled Camera of its World, lowest depth first, it clears as the
-// camera asks, then draws every active MeshRenderer on a layer in the camera's culling mask, lit
+// camera asks, then draws every active MeshRenderer on a layer in the camera's culling mask whose
+// bounding sphere meets the view, lit
 // by the World's RenderSettings (directional Lambert + hemispheric ambient + a soft rim), then the
 // blob shadows of shadow casters on the ground plane (y = 0), then translucent meshes, then the
 // particles as camera-facing soft quads. Cameras with a target texture draw into a framebuffer
@@ -23,6 +24,7 @@ class Camera;
 class MeshRenderer;
 class ParticleSystem;
 class GlResources;
+struct GpuMesh;
 
 class SceneRenderer : public RenderPass {
 public:
@@ -35,6 +37,7 @@ public:
     struct Stats {
         int cameras = 0;
         int drawCalls = 0;
+        int culled = 0;  // meshes left out as outside a camera's view (summed over the cameras)
         int64_t triangles = 0;
         int shadows = 0;
         int particles = 0;
@@ -66,7 +69,13 @@ private:
 
     std::vector<Camera*> _cameras;
     std::vector<MeshRenderer*> _renderers;
-    std::vector<MeshRenderer*> _visible;
+    struct Visible {
+        MeshRenderer* renderer;
+        const GpuMesh* mesh;
+        Mat4 model;
+    };
+    std::vector<MeshRenderer*> _onLayers;  // on the camera's layers, culled or not
+    std::vector<Visible> _visible;
     std::vector<ParticleSystem*> _particleSystems;
     std::vector<SpriteVertex> _sprites;
     std::vector<uint32_t> _spriteIndices;

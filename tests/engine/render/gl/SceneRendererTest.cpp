@@ -139,4 +139,43 @@ TEST_F(SceneRendererTest, ShadowsAndParticlesDarkenAndColourTheGround) {
     EXPECT_EQ(r.LastFrame().particles, 1);
 }
 
+TEST_F(SceneRendererTest, MeshesWhollyOutsideTheViewAreCulledAndScaleIsHonoured) {
+    MakeCamera({0, 0, -5}, Quat::Identity());
+    MakeBox({0, 0, 0}, {1, 0, 0, 1});
+    MakeBox({0, 0, -10}, {1, 0, 0, 1});  // behind the camera
+    MakeBox({60, 0, 0}, {1, 0, 0, 1});   // far off to the side
+    // Its centre is out of view, but scaled up it reaches the picture's right edge.
+    MakeBox({8, 0, 0}, {1, 0, 0, 1}).gameObject().transform().SetLocalScale({10, 10, 10});
+    SceneRenderer r(_world);
+    r.Render(gltest::kWidth, gltest::kHeight);
+    EXPECT_EQ(r.LastFrame().drawCalls, 2);
+    EXPECT_EQ(r.LastFrame().culled, 2);
+    EXPECT_TRUE(IsRed(Pixel(gltest::kWidth / 2, gltest::kHeight / 2)));
+    EXPECT_TRUE(IsRed(Pixel(gltest::kWidth - 2, gltest::kHeight / 2)));
+}
+
+TEST_F(SceneRendererTest, MipmappedTextureSeenFromAfarAveragesItsTexels) {
+    // A one-texel black and white checker far away: with a complete mip chain the distance shows
+    // grey; a missing level would sample black, no mipmaps at all a noisy black and white.
+    auto checker = std::make_shared<Texture>(64, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) checker->SetPixel(x, y, (x + y) % 2 ? Color::White() : Color{0, 0, 0, 1});
+    MakeCamera({0, 0, -60}, Quat::Identity());
+    auto plane = std::make_shared<Mesh>();
+    MeshBuilder(*plane).Plane(Mat4::TRS({}, Quat::Euler(-90, 0, 0), {1, 1, 1}), {20, 20}, Color::White(), {8, 8});
+    GameObject& go = GameObject::Create("Checker");
+    auto& mr = go.AddComponent<MeshRenderer>(plane);
+    mr.m_material.m_mainTexture = checker;
+    mr.m_material.m_unlit = true;
+    SceneRenderer r(_world);
+    r.Render(gltest::kWidth, gltest::kHeight);
+    ASSERT_EQ(r.LastFrame().drawCalls, 1);
+    for (int dx : {-6, 0, 6}) {
+        SCOPED_TRACE(dx);
+        Color c = Pixel(gltest::kWidth / 2 + dx, gltest::kHeight / 2 + dx);
+        EXPECT_NEAR(c.r, 0.5f, 0.12f);
+        EXPECT_NEAR(c.g, 0.5f, 0.12f);
+    }
+}
+
 }  // namespace
