@@ -1,5 +1,6 @@
 #include "game/match/PlayerDetector.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "game/core/Events.h"
@@ -96,7 +97,7 @@ void PlayerDetector::Detect(float p_dt) {
     }
 
     _nearDistance = inRange;
-    if (onRadar) onRadar(_nearType);
+    if (engine::Animator* indicator = m_radarIndicator.Get()) indicator->SetInteger("Radar", _nearType);
     if (sensed != _near && isUser) {
         if (auto* sound = GetComponent<PlayerSound>()) sound->DogSmelling(_nearType);
         if (onSmelling) onSmelling(_nearType);

@@ -10,6 +10,10 @@
 #include "game/dog/PlayerBase.h"
 #include "game/match/TreasureController.h"
 
+namespace engine {
+class Animator;
+}
+
 namespace Tarvo {
 
 class PlayerDetector : public PlayerBase {
@@ -17,6 +21,9 @@ public:
     static constexpr float kDigTime = 1.5f;  // seconds a dig keeps the dog busy
 
     engine::Ref<engine::GameObject> m_detector;  // the sensing point (nose); the dog itself without one
+    // Optional: its integer parameter "Radar" follows the radar level every frame (0 when nothing is
+    // sensed, and from the end of the match).
+    engine::Ref<engine::Animator> m_radarIndicator;
 
     [[nodiscard]] int LastDigTS() const { return _lastDigTS; }
     [[nodiscard]] engine::Vec3 TreasurePos() const { return _treasurePos; }
@@ -28,11 +35,9 @@ public:
     [[nodiscard]] int DigCount() const { return _digCount; }
 
     // Feedback for the presentation layer beside the dog's own sounds: the sniffing state of the
-    // user's dog (level > 0 starts, 0 stops), its haptic radar pulses, and the radar indicator's
-    // level every frame.
+    // user's dog (level > 0 starts, 0 stops) and its haptic radar pulses.
     std::function<void(int p_level)> onSmelling;
     std::function<void(int p_level)> onPulse;
-    std::function<void(int p_level)> onRadar;
 
 protected:
     void Update() override;

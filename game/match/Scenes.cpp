@@ -11,6 +11,7 @@
 #include "game/dog/PlayerInput.h"
 #include "game/dog/PlayerMove.h"
 #include "game/dog/PlayerSound.h"
+#include "game/dog/RadarIndicator.h"
 #include "game/dog/ScriptedPilot.h"
 #include "game/dog/VirtualJoystick.h"
 #include "game/match/ArenaTemplates.h"
@@ -183,6 +184,7 @@ void BuildSceneGame(const SceneOptions& p_options) {
         return *dog.GetComponent<Player>();
     };
     Player& user = dogAt({0, 0, -4}, 0);
+    if (p_options.presentation) user.m_playerDetector()->m_radarIndicator = &RadarIndicator::Attach(user.gameObject());
     if (p_options.scriptedPilot) user.gameObject().AddComponent<ScriptedPilot>();
     const engine::Vec3 slots[kOpponentSlots] = {{-6, 0, 2}, {6, 0, 2}, {-3, 0, 7}, {3, 0, 7}};
 

@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "engine/anim/Animator.h"
 #include "game/ai/PlayerAI.h"
 #include "game/ai/PlayerAISteering.h"
 #include "game/dog/PlayerInput.h"
@@ -54,6 +55,8 @@ TEST_F(PlayerDetectorTest, RadarLevelByDistanceAndAngle) {
         backend->Step(1);
         PlayerDetector* nose = user->m_playerDetector();
         EXPECT_EQ(nose->NearType(), c.level);
+        ASSERT_NE(nose->m_radarIndicator.Get(), nullptr);
+        EXPECT_EQ(nose->m_radarIndicator->GetInteger("Radar"), c.level);
         EXPECT_EQ(nose->Near(), c.level > 0);
         EXPECT_EQ(nose->NearDistance(), c.inRange);
         EXPECT_EQ(nose->Score(), 0);
@@ -113,6 +116,20 @@ TEST_F(PlayerDetectorTest, SniffSoundStartsOnceAndStopsOnce) {
     PlaceTreasure(20, 0);
     backend->Step(1);
     EXPECT_EQ(calls, (std::vector<int>{1, 0}));
+}
+
+TEST_F(PlayerDetectorTest, RadarAndSniffFallToNothingWhenTheMatchEnds) {
+    StartWithOneTreasure();
+    std::vector<int> calls;
+    user->m_playerDetector()->onSmelling = [&](int level) { calls.push_back(level); };
+    PlaceTreasure(4, 0);
+    backend->Step(1);
+    ASSERT_EQ(user->m_playerDetector()->m_radarIndicator->GetInteger("Radar"), 3);
+    GameController::Instance()->GameOver();
+    backend->Step(1);
+    EXPECT_EQ(user->m_playerDetector()->NearType(), 0);
+    EXPECT_EQ(user->m_playerDetector()->m_radarIndicator->GetInteger("Radar"), 0);
+    EXPECT_EQ(calls, (std::vector<int>{3, 0}));
 }
 
 TEST_F(PlayerDetectorTest, ZeroPulsePeriodPulsesWithoutDividing) {
