@@ -1,10 +1,9 @@
 // The 3-D scene pass: for every enabled Camera of its World, lowest depth first, it clears as the
 // camera asks, then draws every active MeshRenderer on a layer in the camera's culling mask whose
-// bounding sphere meets the view, lit
-// by the World's RenderSettings (directional Lambert + hemispheric ambient + a soft rim), then the
-// blob shadows of shadow casters on the ground plane (y = 0), then translucent meshes, then the
-// particles as camera-facing soft quads. Cameras with a target texture draw into a framebuffer
-// object of that name, which the UI can show.
+// bounding sphere meets the view, lit by the World's RenderSettings (directional Lambert +
+// hemispheric ambient + a soft rim), then the blob shadows of shadow casters on the ground plane
+// (y = 0), then translucent meshes, then the particles as camera-facing soft quads. Cameras with a
+// target texture draw into a framebuffer object of that name, which the UI can show.
 //
 // Order 0; Active only while the World holds a Camera. GL objects are made on first use and
 // cached (see GlResources); the draw lists are reused, so a steady frame allocates nothing.
