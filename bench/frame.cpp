@@ -288,8 +288,8 @@ void PrintTable(const Run& p_run) {
     std::printf("\nframe of a regular match: %dx%d, video driver %s, renderer %s\n", kWidth, kHeight,
                 SDL_GetCurrentVideoDriver(), renderer ? renderer : "?");
     std::printf(
-        "  %d dogs, %d decorations, %d objects, %d scene draw calls (%lld triangles, %d meshes culled), %d UI "
-        "draw calls\n",
+        "  %d dogs, %d decorations, %d objects, %d scene draw calls (%lld triangles, %d meshes culled), "
+        "%d UI draw calls\n",
         p_run.dogs, p_run.decorations, p_run.objects, p_run.drawCalls,
         static_cast<long long>(p_run.triangles), p_run.culled, p_run.uiDrawCalls);
     std::printf("  %d blob shadows, %d particles, %.2f mesh uploads per frame\n", p_run.shadows,

@@ -46,19 +46,19 @@ std::vector<uint8_t> HalveRgba(const std::vector<uint8_t>& pixels, int width, in
     const int w = std::max(1, width / 2), h = std::max(1, height / 2);
     std::vector<uint8_t> out(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
     if (pixels.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4) return out;
-    auto at = [&](int x, int y, int c) {
-        x = std::min(x, width - 1);  // only a side of 1 reaches past its end
-        y = std::min(y, height - 1);
-        return static_cast<int>(pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4 + static_cast<size_t>(c)]);
+    auto offset = [](int x, int y, int rowWidth) {
+        return (static_cast<size_t>(y) * static_cast<size_t>(rowWidth) + static_cast<size_t>(x)) * 4;
     };
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            for (int c = 0; c < 4; ++c) {
-                int sum = at(2 * x, 2 * y, c) + at(2 * x + 1, 2 * y, c) + at(2 * x, 2 * y + 1, c) +
-                          at(2 * x + 1, 2 * y + 1, c);
-                out[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4 + static_cast<size_t>(c)] =
-                    static_cast<uint8_t>((sum + 2) / 4);
-            }
+        for (int x = 0; x < w; ++x) {
+            // Only a side of 1 reaches past its end: it averages with itself.
+            const int x1 = std::min(2 * x + 1, width - 1), y1 = std::min(2 * y + 1, height - 1);
+            const size_t a = offset(2 * x, 2 * y, width), b = offset(x1, 2 * y, width),
+                         c = offset(2 * x, y1, width), d = offset(x1, y1, width), o = offset(x, y, w);
+            for (size_t k = 0; k < 4; ++k)
+                out[o + k] = static_cast<uint8_t>(
+                    (pixels[a + k] + pixels[b + k] + pixels[c + k] + pixels[d + k] + 2) / 4);
+        }
     return out;
 }
 

@@ -28,15 +28,17 @@ public:
     static constexpr std::array<Look, 3> kLooks = {{{1.3f, engine::Color::FromHex(0xFFF3A0)},
                                                     {0.85f, engine::Color::FromHex(0xFFB347)},
                                                     {0.5f, engine::Color::FromHex(0xFF5A6E)}}};
-    static constexpr int kRings = 2;          // half a period apart
+    static constexpr int kRings = 2;                                  // half a period apart
     static constexpr float kInnerRadius = 0.9f, kOuterRadius = 2.6f;  // world units
-    static constexpr float kOpacity = 0.85f;  // of a ring as it leaves the dog
+    static constexpr float kOpacity = 0.85f;                          // of a ring as it leaves the dog
 
     // Builds the indicator under `dog`: its own object with the Animator and the rings.
     static engine::Animator& Attach(engine::GameObject& dog);
 
     [[nodiscard]] int Level() const { return _level; }
-    [[nodiscard]] const engine::MeshRenderer* Ring(int index) const { return _rings[static_cast<size_t>(index)].Get(); }
+    [[nodiscard]] const engine::MeshRenderer* Ring(int index) const {
+        return _rings[static_cast<size_t>(index)].Get();
+    }
 
 protected:
     void Awake() override;

@@ -184,7 +184,8 @@ void BuildSceneGame(const SceneOptions& p_options) {
         return *dog.GetComponent<Player>();
     };
     Player& user = dogAt({0, 0, -4}, 0);
-    if (p_options.presentation) user.m_playerDetector()->m_radarIndicator = &RadarIndicator::Attach(user.gameObject());
+    if (p_options.presentation)
+        user.m_playerDetector()->m_radarIndicator = &RadarIndicator::Attach(user.gameObject());
     if (p_options.scriptedPilot) user.gameObject().AddComponent<ScriptedPilot>();
     const engine::Vec3 slots[kOpponentSlots] = {{-6, 0, 2}, {6, 0, 2}, {-3, 0, 7}, {3, 0, 7}};
 

@@ -13,7 +13,8 @@ namespace {
 
 std::vector<uint8_t> Grey(std::initializer_list<int> values) {
     std::vector<uint8_t> px;
-    for (int v : values) px.insert(px.end(), {static_cast<uint8_t>(v), static_cast<uint8_t>(v), static_cast<uint8_t>(v), 255});
+    for (int v : values)
+        px.insert(px.end(), {static_cast<uint8_t>(v), static_cast<uint8_t>(v), static_cast<uint8_t>(v), 255});
     return px;
 }
 

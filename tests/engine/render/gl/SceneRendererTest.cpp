@@ -159,10 +159,12 @@ TEST_F(SceneRendererTest, MipmappedTextureSeenFromAfarAveragesItsTexels) {
     // grey; a missing level would sample black, no mipmaps at all a noisy black and white.
     auto checker = std::make_shared<Texture>(64, 64);
     for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x) checker->SetPixel(x, y, (x + y) % 2 ? Color::White() : Color{0, 0, 0, 1});
+        for (int x = 0; x < 64; ++x)
+            checker->SetPixel(x, y, (x + y) % 2 ? Color::White() : Color{0, 0, 0, 1});
     MakeCamera({0, 0, -60}, Quat::Identity());
     auto plane = std::make_shared<Mesh>();
-    MeshBuilder(*plane).Plane(Mat4::TRS({}, Quat::Euler(-90, 0, 0), {1, 1, 1}), {20, 20}, Color::White(), {8, 8});
+    MeshBuilder(*plane).Plane(Mat4::TRS({}, Quat::Euler(-90, 0, 0), {1, 1, 1}), {20, 20}, Color::White(),
+                              {8, 8});
     GameObject& go = GameObject::Create("Checker");
     auto& mr = go.AddComponent<MeshRenderer>(plane);
     mr.m_material.m_mainTexture = checker;
