@@ -35,7 +35,6 @@ public:
     // Builds the indicator under `dog`: its own object with the Animator and the rings.
     static engine::Animator& Attach(engine::GameObject& dog);
 
-    [[nodiscard]] int Level() const { return _level; }
     [[nodiscard]] const engine::MeshRenderer* Ring(int index) const {
         return _rings[static_cast<size_t>(index)].Get();
     }
@@ -48,7 +47,7 @@ private:
     std::array<engine::Ref<engine::MeshRenderer>, kRings> _rings;
     engine::Ref<engine::Animator> _animator;
     float _phase = 0;  // 0..1 through the current period
-    int _level = 0;
+    int _level = 0;  // last frame's, to start a new scent's rings at the dog
 };
 
 }  // namespace Tarvo
