@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "app/Simulation.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/device/Device.h"
-#include "game/match/Scenes.h"
-#include "game/match/Simulation.h"
+#include "game/flow/Scenes.h"
 #include "game/progression/Game.h"
 
 #if SNOUT_HAVE_DESKTOP
@@ -127,8 +127,8 @@ std::string Parse(int argc, char** argv, Options& o) {
 void OpenGameLog() {
     static std::ofstream file;
     std::error_code ec;
-    std::filesystem::create_directories(Tarvo::Game::StorageDir(), ec);
-    file.open(Tarvo::Game::StorageDir() + "/snoutfield.log", std::ios::trunc);
+    std::filesystem::create_directories(engine::Device::StorageDir(), ec);
+    file.open(engine::Device::StorageDir() + "/snoutfield.log", std::ios::trunc);
     if (!file) return;
     engine::log::AddSink([](std::string_view line) {
         file << line << '\n';
@@ -152,7 +152,7 @@ int main(int argc, char** argv) {
         std::printf("snoutfield %s\n", SNOUT_VERSION);
         return 0;
     }
-    if (!o.dataDir.empty()) Tarvo::Game::SetStorageDir(o.dataDir);
+    if (!o.dataDir.empty()) engine::Device::SetStorageDir(o.dataDir);
     if (!o.lang.empty()) engine::Device::SetLanguage(o.lang);
     OpenGameLog();
 

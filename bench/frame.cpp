@@ -45,8 +45,8 @@
 #include "engine/render/gl/SceneRenderer.h"
 #include "engine/render/gl/UIRenderer.h"
 #include "game/dog/Player.h"
+#include "game/flow/Scenes.h"
 #include "game/match/GameController.h"
-#include "game/match/Scenes.h"
 #include "game/progression/Game.h"
 
 namespace {
@@ -118,7 +118,7 @@ struct Run {
         char name[] = "/tmp/snout_bench_frame_XXXXXX";
         if (!mkdtemp(name)) return false;
         dataDir = name;
-        Tarvo::Game::SetStorageDir(dataDir);
+        engine::Device::SetStorageDir(dataDir);
         Tarvo::Game::User() = Tarvo::UserData{};
         Tarvo::Game::User().m_gameCount = kMatchesPlayed;
         return Tarvo::Game::SaveUser();

@@ -25,7 +25,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/math/Vec.h"
-#include "game/match/PoissonDiscSampler.h"
+#include "game/arena/PoissonDiscSampler.h"
 
 namespace {
 

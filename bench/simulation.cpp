@@ -22,12 +22,13 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/device/Device.h"
 #include "engine/input/Input.h"
 #include "game/ai/PlayerAI.h"
+#include "game/config/GameDataDefaults.h"
 #include "game/dog/Player.h"
+#include "game/flow/Scenes.h"
 #include "game/match/GameController.h"
-#include "game/match/GameDataDefaults.h"
-#include "game/match/Scenes.h"
 #include "game/progression/Game.h"
 
 namespace Tarvo {
@@ -51,7 +52,7 @@ void BM_RegularMatch(benchmark::State& p_state) {
         std::filesystem::temp_directory_path() / ("snout-bench-sim-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     engine::log::SetEchoToStderr(false);
-    Game::SetStorageDir(dir.string());
+    engine::Device::SetStorageDir(dir.string());
     Game::SetData(BuiltInGameData());
     engine::clock::UseSimulatedTime(1.8e9);
     engine::Input::Reset();

@@ -35,7 +35,8 @@ struct DeviceState {
     int width = 0, height = 0;
     float dpi = 0;
     std::optional<ScreenRect> safeArea;
-    std::string language;  // override; empty means "ask the environment"
+    std::string language;    // override; empty means "ask the environment"
+    std::string storageDir;  // empty until first asked or set: then the XDG default
     Device::VibrateHook vibrate;
     Device::OpenUrlHook openUrl;
     std::vector<pid_t> openers;  // started xdg-open processes not reaped yet
@@ -155,6 +156,22 @@ void Device::ClearSafeArea() {
 }
 void Device::SetLanguage(std::string code) {
     State().language = std::move(code);
+}
+
+const std::string& Device::StorageDir() {
+    std::string& dir = State().storageDir;
+    if (dir.empty()) {
+        if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+            dir = std::string(xdg) + "/snoutfield";
+        else if (const char* home = std::getenv("HOME"); home && *home)
+            dir = std::string(home) + "/.local/share/snoutfield";
+        else
+            dir = "./snoutfield-data";
+    }
+    return dir;
+}
+void Device::SetStorageDir(std::string dir) {
+    State().storageDir = std::move(dir);
 }
 
 void Device::Reset() {

@@ -47,6 +47,11 @@ public:
     using OpenUrlHook = std::function<bool(const std::string& url)>;
     static void SetOpenUrlHook(OpenUrlHook hook);  // empty restores the default
 
+    // The app's private storage folder: $XDG_DATA_HOME/snoutfield, else ~/.local/share/snoutfield,
+    // unless a folder was set. Not created here; writers create it when they first write.
+    [[nodiscard]] static const std::string& StorageDir();
+    static void SetStorageDir(std::string dir);  // "" restores the default
+
     // --- setters for backends and tests ----------------------------------------------------------
     static void SetPlatform(Platform platform);
     static void SetScreenSize(int width, int height);

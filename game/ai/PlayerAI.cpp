@@ -6,12 +6,12 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "game/core/MatchInfo.h"
 #include "game/dog/Player.h"
+#include "game/dog/PlayerDetector.h"
 #include "game/dog/PlayerInput.h"
-#include "game/match/GameController.h"
-#include "game/match/PlayerDetector.h"
-#include "game/match/TreasureController.h"
 #include "game/progression/Game.h"
+#include "game/treasure/TreasureController.h"
 
 namespace Tarvo {
 
@@ -27,8 +27,8 @@ float PlayerAI::HintDelay(float p_coef) {
 
 void PlayerAI::Start() {
     _walls.clear();
-    if (!GameController::Instance()) return;  // no arena, no walls to keep off
-    const float s = GameController::AreaSize();
+    if (!MatchInfo::Exists()) return;  // no arena, no walls to keep off
+    const float s = MatchInfo::AreaSize();
     _walls = {{-s, 0, s}, {-s, 0, -s}, {s, 0, -s}, {s, 0, s}};
     _nearby.reserve(16);
 }
@@ -44,7 +44,8 @@ Player* PlayerAI::ClosestPlayerNear() const {
     const Vec3 position = transform().Position();
     Player* closest = nullptr;
     float best = std::numeric_limits<float>::max();
-    for (Player* other : Player::AllActivePlayers) {
+    for (const auto& ref : Player::AllActivePlayers) {
+        Player* other = ref.Get();
         if (!other || other == self) continue;
         const PlayerDetector* nose = other->m_playerDetector();
         if (!nose || !nose->NearDistance()) continue;
@@ -64,8 +65,8 @@ void PlayerAI::Update() {
 
 void PlayerAI::Think(float p_dt) {
     _dir = {};
-    PlayerAISteering* steering = m_playerAISteering();
-    if (GameController::IsGameStarted() && steering) {
+    PlayerAISteering* steering = Steering();
+    if (MatchInfo::IsGameStarted() && steering) {
         const float coef = std::clamp(Game::User().m_coefDifficulty, 0.0f, 1.0f);
         const float k = p_dt * kSmoothing;  // Lerp clamps it, so a long frame jumps to the target
 
@@ -99,7 +100,7 @@ void PlayerAI::Unstick(float p_dt) {
     const Vec3 here = transform().Position();
     const PlayerDetector* nose = m_playerDetector();
     const bool digging = nose && nose->Dig() > 0;
-    const bool wants = GameController::State() == GameState::Started && !digging && _dir.SqrMagnitude() > 0;
+    const bool wants = MatchInfo::State() == GameState::Started && !digging && _dir.SqrMagnitude() > 0;
     if (!wants || Vec3::Distance(here, _progressAnchor) > kUnstickDistance) {
         _progressAnchor = here;
         _progressTime = 0;
@@ -126,7 +127,8 @@ void PlayerAI::Unstick(float p_dt) {
         float gap = off.Magnitude() - o.m_size;
         if (gap < kEscapeReach) away += off.Normalized() * (kEscapeReach - gap);
     }
-    for (const Player* other : Player::AllActivePlayers) {
+    for (const auto& ref : Player::AllActivePlayers) {
+        const Player* other = ref.Get();
         if (!other || other == m_player()) continue;
         Vec3 off = here - other->transform().Position();
         off.y = 0;

@@ -66,6 +66,9 @@ protected:
     void Update() override;
 
 private:
+    PlayerAISteering* Steering() const { return Sibling(_steering); }
+
+    mutable engine::Ref<PlayerAISteering> _steering;
     // One frame of the decision, with the frame time in seconds.
     void Think(float p_dt);
     void UpdateGoal(PlayerAISteering& p_steering, float p_dt, float p_coef);

@@ -5,11 +5,11 @@
 
 #include "engine/core/Random.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/core/Layers.h"
+#include "game/core/MatchInfo.h"
 #include "game/core/Utils.h"
 #include "game/dog/PlayerInput.h"
 #include "game/dog/PlayerMove.h"
-#include "game/match/GameController.h"
-#include "game/match/Layers.h"
 
 namespace Tarvo {
 namespace {
@@ -223,8 +223,8 @@ void PlayerAISteering::NearbyObstacles(Vec3 p_centre, float p_radius, std::vecto
     // Main thread only; kept so a steady frame does not allocate.
     static std::vector<engine::Collider*> s_colliders;
     engine::PhysicsWorld::OverlapSphereAll(p_centre, p_radius, kMaskObstacle, false, s_colliders);
-    const bool fenced = GameController::Instance() != nullptr;
-    const float fenceLine = fenced ? GameController::AreaSize() - kFenceBand : 0.0f;
+    const bool fenced = MatchInfo::Exists();
+    const float fenceLine = fenced ? MatchInfo::AreaSize() - kFenceBand : 0.0f;
     for (engine::Collider* collider : s_colliders) {
         const engine::collision::Shape& shape = collider->CachedWorldShape();
         if (fenced && (std::fabs(shape.center.x) >= fenceLine || std::fabs(shape.center.z) >= fenceLine))

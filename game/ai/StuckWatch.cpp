@@ -6,9 +6,9 @@
 
 #include "engine/core/World.h"
 #include "game/ai/PlayerAISteering.h"
+#include "game/core/MatchInfo.h"
+#include "game/dog/PlayerDetector.h"
 #include "game/dog/PlayerInput.h"
-#include "game/match/GameController.h"
-#include "game/match/PlayerDetector.h"
 
 namespace Tarvo {
 
@@ -17,8 +17,8 @@ void StuckWatch::Update() {
 }
 
 bool StuckWatch::AgainstWallOrDecoration(engine::Vec3 p_position) {
-    if (GameController::Instance()) {
-        const float line = GameController::AreaSize() - kContactReach;
+    if (MatchInfo::Exists()) {
+        const float line = MatchInfo::AreaSize() - kContactReach;
         if (std::fabs(p_position.x) >= line || std::fabs(p_position.z) >= line) return true;
     }
     // Main thread only; kept so a steady frame does not allocate.
@@ -30,7 +30,7 @@ bool StuckWatch::AgainstWallOrDecoration(engine::Vec3 p_position) {
 void StuckWatch::Observe(float p_dt) {
     const PlayerDetector* nose = m_playerDetector();
     const PlayerInput* input = m_playerInput();
-    const bool wants = GameController::State() == GameState::Started && !(nose && nose->Dig() > 0) && input &&
+    const bool wants = MatchInfo::State() == GameState::Started && !(nose && nose->Dig() > 0) && input &&
                        input->Direction().SqrMagnitude() > 0;
     const engine::Vec3 here = transform().Position();
     if (!wants) {

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/device/Device.h"
 #include "engine/math/Color.h"
@@ -47,7 +48,7 @@ public:
     static constexpr int32_t DAY = 86400;  // seconds
     static constexpr int32_t HOUR = 3600;  // seconds
 
-    // --- time stamps -------------------------------------------------------------------------------
+    // Time stamps
     [[nodiscard]] static int32_t Timestamp();  // now, UTC
     // Now on the device's wall clock: the UTC stamp plus the current UTC offset.
     [[nodiscard]] static int32_t TimestampLocal();
@@ -59,7 +60,7 @@ public:
     // Seconds from the epoch to p_input as its clock reads; the kind is not considered.
     [[nodiscard]] static int64_t DateTimeToTimestamp(const DateTime& p_input);
 
-    // --- text ------------------------------------------------------------------------------------------
+    // Text
     // Digit groups of three separated by one space: 1234567 -> "1 234 567", -1500 -> "-1 500".
     [[nodiscard]] static std::string FormatNumber(int32_t p_value);
     // Hours (within the day), minutes, seconds as "1h02m" / "2m05s" / "42s" when p_litteral, else
@@ -78,14 +79,14 @@ public:
     [[nodiscard]] static std::string GetColorString(const engine::Color& p_color, std::string_view p_text);
     [[nodiscard]] static std::string GetSizeString(int32_t p_size, std::string_view p_text);
 
-    // --- geometry --------------------------------------------------------------------------------------
+    // Geometry
     // True when segment p1-p2 meets segment p3-p4 in the x-z plane (end points count, parallel and
     // collinear segments never meet); then writes the meeting point's x and z into intersection and
     // leaves its y alone. On false, intersection is untouched.
     static bool LineIntersection(engine::Vec3 p1, engine::Vec3 p2, engine::Vec3 p3, engine::Vec3 p4,
                                  engine::Vec3& intersection);
 
-    // --- random ----------------------------------------------------------------------------------------
+    // Random
     // Fisher-Yates from the back on the engine's source: one Range(0, n) draw per element beyond the
     // first, so lists of zero or one element draw nothing. Any container with std::size and [].
     template <class List>
@@ -102,11 +103,17 @@ public:
     }
     static void SetRandomSeed(int32_t seed);
 
-    // --- device ----------------------------------------------------------------------------------------
+    // Device
     // Phones (Android, iPhone) count as tablets from a 6-inch diagonal; an unknown density (<= 0)
     // means not a tablet. Every other platform is a tablet.
     [[nodiscard]] static bool IsTablet(const ScreenInfo& p_screen);
     [[nodiscard]] static bool IsTablet();  // the running device, from engine::Device
 };
+
+// Shows or hides an object, touching it only when that changes (activation runs lifecycle
+// hooks). Null does nothing.
+inline void SetActiveIfChanged(engine::GameObject* p_object, bool p_active) {
+    if (p_object && p_object->ActiveSelf() != p_active) p_object->SetActive(p_active);
+}
 
 }  // namespace Tarvo

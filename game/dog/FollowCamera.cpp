@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/core/World.h"
+#include "game/core/MatchInfo.h"
 #include "game/dog/PlayerMove.h"
-#include "game/match/GameController.h"
 
 namespace Tarvo {
 
@@ -32,7 +32,7 @@ engine::Vec3 FollowCamera::InertialFollow(engine::Vec3 p_aim, float p_dt, float 
 
 void FollowCamera::LateUpdate() {
     PlayerMove* target = m_target.Get();
-    if (!target || GameController::State() == GameState::Menu) return;
+    if (!target || MatchInfo::State() == GameState::Menu) return;
     float dt = engine::Time::DeltaTime();
     engine::Vec3 aim = target->transform().Position() + target->Direction() * 5.0f;
     transform().SetPosition(InertialFollow(aim, dt, target->CoefMove()));

@@ -4,8 +4,6 @@
 
 namespace Tarvo {
 
-std::vector<Player*> Player::AllActivePlayers;
-
 void Player::SetNameAndSkin(int p_index, const SkinSetting* p_skin, const std::string& p_name, int p_glasses,
                             int p_hat, int p_stripping) {
     _index = p_index;
@@ -22,7 +20,9 @@ void Player::Start() {
 
 void Player::OnDestroy() {
     auto& all = AllActivePlayers;
-    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+    all.erase(std::remove_if(all.begin(), all.end(),
+                             [this](const engine::Ref<Player>& p) { return p.Get() == this || !p; }),
+              all.end());
 }
 
 }  // namespace Tarvo

@@ -6,16 +6,16 @@
 #include <vector>
 
 #include "engine/math/Color.h"
+#include "game/config/SkinSetting.h"
 #include "game/dog/PlayerBase.h"
-#include "game/progression/SkinSetting.h"
 
 namespace Tarvo {
 
 class Player : public PlayerBase {
 public:
-    // Every dog of the current scene that has started; survives scene loads, emptied by the
-    // match controller when it is created.
-    static std::vector<Player*> AllActivePlayers;
+    // Every dog of the current scene that has started, in the order they started; emptied by the
+    // match controller when it is created. Handles, so a dog destroyed with its scene reads null.
+    static inline std::vector<engine::Ref<Player>> AllActivePlayers;
 
     void SetNameAndSkin(int p_index, const SkinSetting* p_skin, const std::string& p_name, int p_glasses,
                         int p_hat, int p_stripping);

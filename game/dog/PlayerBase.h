@@ -1,4 +1,5 @@
-// Base of every dog component: cached access to the sibling components of the same dog. An
+// Base of every dog component: cached access to the sibling components of the same dog (the
+// brain's parts reach each other the same way, through Sibling, from the layer above). An
 // accessor looks its sibling up the first time and again whenever the cached one is gone, so a
 // destroyed sibling is never returned; it answers null when the dog has no such component.
 #pragma once
@@ -13,8 +14,6 @@ class PlayerMove;
 class PlayerDetector;
 class PlayerDisplay;
 class PlayerSound;
-class PlayerAI;
-class PlayerAISteering;
 
 class PlayerBase : public engine::Component {
 public:
@@ -22,8 +21,6 @@ public:
     PlayerInput* m_playerInput() const;
     PlayerMove* m_playerMove() const;
     PlayerDetector* m_playerDetector() const;
-    PlayerAI* m_playerAI() const;
-    PlayerAISteering* m_playerAISteering() const;
 
 protected:
     template <class T>
@@ -39,8 +36,6 @@ private:
     mutable engine::Ref<PlayerInput> _playerInput;
     mutable engine::Ref<PlayerMove> _playerMove;
     mutable engine::Ref<PlayerDetector> _playerDetector;
-    mutable engine::Ref<PlayerAI> _playerAI;
-    mutable engine::Ref<PlayerAISteering> _playerAISteering;
 };
 
 }  // namespace Tarvo

@@ -5,11 +5,11 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/World.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/config/AssetNames.h"
+#include "game/core/MatchInfo.h"
 #include "game/dog/Player.h"
+#include "game/dog/PlayerDetector.h"
 #include "game/dog/PlayerInput.h"
-#include "game/match/GameController.h"
-#include "game/match/PlayerDetector.h"
-#include "game/progression/AssetNames.h"
 #include "game/progression/Game.h"
 
 namespace Tarvo {
@@ -46,7 +46,7 @@ void PlayerDisplay::Awake() {
 }
 
 void PlayerDisplay::HandleEvent(const GameStateUpdateEvent&) {
-    GameState s = GameController::State();
+    GameState s = MatchInfo::State();
     // Both Loading and Starting are announced on a forced start: build once.
     if ((s == GameState::Starting || s == GameState::Loading) && !_model) Build();
 }
@@ -94,9 +94,9 @@ void PlayerDisplay::Update() {
     if (!animator) return;
     PlayerInput* input = m_playerInput();
     PlayerDetector* nose = m_playerDetector();
-    bool running = GameController::State() == GameState::Started;
+    bool running = MatchInfo::State() == GameState::Started;
     animator->SetBool("isMoving", input && input->Direction().Magnitude() > 0 && running);
-    animator->SetBool("isSmelling", nose && nose->Near() && !GameController::IsGameOver());
+    animator->SetBool("isSmelling", nose && nose->Near() && !MatchInfo::IsGameOver());
     animator->SetBool("isDigging", nose && nose->Dig() > 1.0f);
 }
 

@@ -1,6 +1,6 @@
 #include "game/dog/PlayerInput.h"
 
-#include "game/match/PlayerDetector.h"
+#include "game/dog/PlayerDetector.h"
 
 namespace Tarvo {
 

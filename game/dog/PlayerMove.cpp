@@ -5,10 +5,10 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
+#include "game/core/MatchInfo.h"
 #include "game/dog/Player.h"
+#include "game/dog/PlayerDetector.h"
 #include "game/dog/PlayerInput.h"
-#include "game/match/GameController.h"
-#include "game/match/PlayerDetector.h"
 
 namespace Tarvo {
 
@@ -23,7 +23,7 @@ void PlayerMove::Start() {
 }
 
 void PlayerMove::HandleEvent(const GameStateUpdateEvent&) {
-    if (GameController::State() != GameState::Started) return;
+    if (MatchInfo::State() != GameState::Started) return;
     ScaleColliderForSkin();
 }
 
@@ -34,7 +34,7 @@ void PlayerMove::Update() {
     _coefSpeed = digging ? 0.0f : (detector && detector->Near() ? 0.5f : 1.0f);
 
     float dt = engine::Time::DeltaTime();
-    if (GameController::State() == GameState::Started && !digging) {
+    if (MatchInfo::State() == GameState::Started && !digging) {
         PlayerInput* input = m_playerInput();
         engine::Vec3 wanted = input ? input->Direction() : engine::Vec3{};
         Player* player = m_player();

@@ -5,8 +5,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
-#include "game/match/GameController.h"
-#include "game/match/PlayerDetector.h"
+#include "game/core/MatchInfo.h"
+#include "game/dog/PlayerDetector.h"
 
 namespace Tarvo {
 
@@ -33,8 +33,8 @@ void ScriptedPilot::Update() {
         float a = 0.9f * _turn * dt;
         want = {_heading.x * std::cos(a) - _heading.y * std::sin(a),
                 _heading.x * std::sin(a) + _heading.y * std::cos(a)};
-        if (GameController::Instance()) {
-            float limit = GameController::AreaSize() - GameController::Offset() - 1.0f;
+        if (MatchInfo::Exists()) {
+            float limit = MatchInfo::AreaSize() - MatchInfo::Offset() - 1.0f;
             if (std::fabs(pos.x) > limit || std::fabs(pos.z) > limit)
                 want = engine::Vec2{-pos.x, -pos.z}.Normalized();
         }

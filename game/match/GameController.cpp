@@ -7,41 +7,27 @@
 #include "engine/core/Random.h"
 #include "game/ai/PlayerAI.h"
 #include "game/ai/PlayerAISteering.h"
+#include "game/arena/ArenaBuilder.h"
 #include "game/core/Utils.h"
 #include "game/dog/FollowCamera.h"
 #include "game/dog/Player.h"
+#include "game/dog/PlayerDetector.h"
 #include "game/dog/PlayerInput.h"
 #include "game/dog/PlayerMove.h"
+#include "game/dog/Ranking.h"
 #include "game/dog/VirtualJoystick.h"
-#include "game/match/ArenaBuilder.h"
-#include "game/match/PlayerDetector.h"
-#include "game/match/TreasureController.h"
 #include "game/presentation/AudioSystem.h"
 #include "game/privacy/AnalyticsSystem.h"
 #include "game/progression/Game.h"
+#include "game/treasure/TreasureController.h"
 
 namespace Tarvo {
 namespace {
-
 int Score(const Player* p) {
     const PlayerDetector* d = p ? p->m_playerDetector() : nullptr;
     return d ? d->Score() : 0;
 }
-int LastDig(const Player* p) {
-    const PlayerDetector* d = p ? p->m_playerDetector() : nullptr;
-    return d ? d->LastDigTS() : 0;
-}
-bool RanksBefore(const Player* a, const Player* b) {
-    int sa = Score(a), sb = Score(b);
-    if (sa != sb) return sa > sb;
-    int ta = LastDig(a), tb = LastDig(b);
-    if (ta != tb) return ta > tb;
-    return a->Index() < b->Index();
-}
-
 }  // namespace
-
-// --- static accessors --------------------------------------------------------------------------
 
 GameState GameController::State() {
     return Instance() ? Instance()->_gameState : GameState::Menu;
@@ -75,40 +61,26 @@ float GameController::TimeRemaining() {
     return Instance()->_timeCurrent;
 }
 
-void GameController::SortPlayers() {
-    auto& all = Player::AllActivePlayers;
-    std::stable_sort(all.begin(), all.end(), RanksBefore);
-}
-
 Player* GameController::GetOrdinalPlayer(int p_position) {
-    SortPlayers();
-    if (p_position < 0 || p_position >= static_cast<int>(Player::AllActivePlayers.size())) return nullptr;
-    return Player::AllActivePlayers[p_position];
+    return Ranking::Ordinal(p_position);
 }
 
 bool GameController::IsFirstPlayer(const Player* p_player) {
     if (!p_player) return false;
-    SortPlayers();
     bool userAtGameOver = State() == GameState::GameOver && p_player == UserPlayer();
     if (Score(p_player) <= 0 && !userAtGameOver) return false;
-    return !Player::AllActivePlayers.empty() && Player::AllActivePlayers.front() == p_player;
+    return Ranking::Ordinal(0) == p_player;
 }
 
 int GameController::DiffFirst(const Player* p_player) {
-    int best = 0;
-    if (Instance()) {
-        best = std::max(best, Score(Instance()->m_player.Get()));
-        for (auto& o : Instance()->m_opponents) best = std::max(best, Score(o.Get()));
-    }
-    return best - Score(p_player);
+    return Ranking::DiffFirst(p_player);
 }
-
-// --- lifecycle ---------------------------------------------------------------------------------
 
 void GameController::Awake() {
     engine::Time::SetTargetFrameRate(60);
     Player::AllActivePlayers.clear();
     s_instance = this;
+    MatchInfo::Register(this, this);
     NotificationSystem::Subscribe(this);
 
     const GameData& data = Game::Data();
@@ -156,8 +128,6 @@ void GameController::SetState(GameState p_state) {
     _gameState = p_state;
     NotificationSystem::Publish(GameStateUpdateEvent{});
 }
-
-// --- starting ----------------------------------------------------------------------------------
 
 void GameController::StartGameCounter() {
     if (_gameState != GameState::Menu) return;
@@ -257,8 +227,6 @@ void GameController::InitPlayers() {
         if (!pool.empty()) pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(skinIndex));
     }
 }
-
-// --- during the match --------------------------------------------------------------------------
 
 void GameController::Update() {
     if (_gameState != GameState::Started) return;

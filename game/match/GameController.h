@@ -11,15 +11,16 @@
 #include <vector>
 
 #include "engine/core/World.h"
+#include "game/config/GameData.h"
 #include "game/core/Events.h"
-#include "game/match/GameData.h"
-#include "game/match/GameState.h"
+#include "game/core/GameState.h"
+#include "game/core/MatchInfo.h"
 
 namespace Tarvo {
 
 class Player;
 
-class GameController : public engine::Component {
+class GameController : public engine::Component, public MatchInfo {
 public:
     // Static accessors; the ones that tolerate a missing controller answer Menu / false / null / 0.
     static GameController* Instance() { return s_instance.Get(); }
@@ -35,13 +36,11 @@ public:
     static float Offset();
     static float TimeRemaining();
 
-    // Ranking: higher score, then later last dig, then lower index. Null for a position at or past
-    // the number of active dogs.
+    // Ranking (see Ranking.h): higher score, then later last dig, then lower index. Null for a
+    // position outside the dogs in play.
     static Player* GetOrdinalPlayer(int p_position);
     static bool IsFirstPlayer(const Player* p_player);
     static int DiffFirst(const Player* p_player);
-    // Sorts `Player::AllActivePlayers` in place by the ranking order.
-    static void SortPlayers();
 
     static void ForceStartGame();
 
@@ -72,6 +71,10 @@ public:
     [[nodiscard]] bool Won() const { return _won; }
 
 protected:
+    GameState MatchState() const override { return _gameState; }
+    float MatchAreaSize() const override { return static_cast<float>(_areaSize); }
+    float MatchOffset() const override { return static_cast<float>(m_offset); }
+
     void Awake() override;
     void Start() override;
     void Update() override;

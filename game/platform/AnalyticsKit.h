@@ -1,39 +1,56 @@
-// The analytics kit's local backend: every event it receives is appended as one JSON line to
-// "analytics.jsonl" in the storage folder, and kept in memory for the developer panel and tests.
-// Only AnalyticsSystem calls it, so nothing reaches it without the player's consent.
+// The analytics kit as the game uses it: initialise once, then design and progression events.
+// Events reach it only through AnalyticsSystem, the consent gate; the app root initialises it.
+// The local backend (LocalAnalyticsKit) appends each event as one JSON line to "analytics.jsonl"
+// in the storage folder; tests install a fake through Kits.
 #pragma once
 
+#include <optional>
 #include <string>
-#include <vector>
 
 namespace Tarvo {
 
 enum class ProgressionStatus : int { Start = 1, Complete = 2, Fail = 3 };
 
+[[nodiscard]] const char* ProgressionStatusName(ProgressionStatus p_status);
+
 struct AnalyticsRecord {
-    std::string kind;  // "init", "design" or "progression"
+    std::string kind;  // "design" or "progression"
     std::string name;
-    ProgressionStatus status = ProgressionStatus::Start;
-    bool hasValue = false;
-    float value = 0;
-    bool hasScore = false;
-    int score = 0;
+    ProgressionStatus status = ProgressionStatus::Start;  // progression events only
+    std::optional<float> value;                           // design events may carry one
+    std::optional<int> score;                             // progression events may carry one
 };
 
 class AnalyticsKit {
 public:
-    static void Initialize();
-    static bool Initialized();
-    static void DesignEvent(const std::string& p_name);
-    static void DesignEvent(const std::string& p_name, float p_value);
-    static void ProgressionEvent(ProgressionStatus p_status, const std::string& p_name);
-    static void ProgressionEvent(ProgressionStatus p_status, const std::string& p_name, int p_score);
+    virtual ~AnalyticsKit() = default;
 
-    // Events received since start (or since ClearRecords), oldest first.
-    static const std::vector<AnalyticsRecord>& Records();
-    static void ClearRecords();
-    // Where the lines go; empty turns file output off (tests). Defaults to the storage folder.
-    static void SetLogPath(const std::string& p_path);
+    virtual void Initialize() = 0;
+    [[nodiscard]] virtual bool Initialized() const = 0;
+    virtual void Submit(const AnalyticsRecord& p_event) = 0;
+
+    void DesignEvent(const std::string& p_name, std::optional<float> p_value = {}) {
+        Submit({"design", p_name, ProgressionStatus::Start, p_value, {}});
+    }
+    void ProgressionEvent(ProgressionStatus p_status, const std::string& p_name,
+                          std::optional<int> p_score = {}) {
+        Submit({"progression", p_name, p_status, {}, p_score});
+    }
+};
+
+// Writes to a file that follows the device's storage folder unless a path was set.
+class LocalAnalyticsKit : public AnalyticsKit {
+public:
+    void Initialize() override;
+    [[nodiscard]] bool Initialized() const override { return _initialized; }
+    void Submit(const AnalyticsRecord& p_event) override;
+
+    // Empty turns file output off.
+    void SetLogPath(std::string p_path) { _path = std::move(p_path); }
+
+private:
+    bool _initialized = false;
+    std::optional<std::string> _path;
 };
 
 }  // namespace Tarvo

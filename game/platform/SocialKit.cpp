@@ -3,32 +3,18 @@
 #include "engine/core/Log.h"
 
 namespace Tarvo {
-namespace {
-bool& Initialized() {
-    static bool initialized = false;
-    return initialized;
-}
-}  // namespace
 
-bool SocialKit::IsInitialized() {
-    return Initialized();
-}
-
-void SocialKit::Init(const std::function<void()>& p_onInitialized) {
-    if (!Initialized()) {
-        Initialized() = true;
+void LocalSocialKit::Init(const std::function<void()>& p_onInitialized) {
+    if (!_initialized) {
+        _initialized = true;
         engine::Log("Social: initialised");
     }
     if (p_onInitialized) p_onInitialized();
 }
 
-void SocialKit::ActivateApp() {
-    if (!Initialized()) return;
+void LocalSocialKit::ActivateApp() {
+    if (!_initialized) return;
     engine::Log("Social: app activated");
-}
-
-void SocialKit::Reset() {
-    Initialized() = false;
 }
 
 }  // namespace Tarvo

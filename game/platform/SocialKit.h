@@ -1,6 +1,6 @@
-// The social kit's local backend. It has nothing to connect to, so Init succeeds at once and
-// calls back right away on the caller's (main) thread; ActivateApp reports the app's start or
-// return to the foreground as one log line.
+// The social kit as the game uses it: initialise once with a completion callback, then report
+// each activation of the app. The local backend has nothing to connect to, so Init succeeds at
+// once and calls back right away on the caller's (main) thread; activations become log lines.
 #pragma once
 
 #include <functional>
@@ -9,14 +9,24 @@ namespace Tarvo {
 
 class SocialKit {
 public:
-    [[nodiscard]] static bool IsInitialized();
-    // Initialises the kit (once) and then calls p_onInitialized, if given.
-    static void Init(const std::function<void()>& p_onInitialized);
-    // Logs "Social: app activated". Does nothing before Init.
-    static void ActivateApp();
+    virtual ~SocialKit() = default;
 
-    // Back to the state before Init; for tests.
-    static void Reset();
+    [[nodiscard]] virtual bool IsInitialized() const = 0;
+    // Initialises the kit (once) and then calls p_onInitialized, if given.
+    virtual void Init(const std::function<void()>& p_onInitialized) = 0;
+    // Reports the app's start or return to the foreground. Does nothing before Init.
+    virtual void ActivateApp() = 0;
+};
+
+class LocalSocialKit : public SocialKit {
+public:
+    [[nodiscard]] bool IsInitialized() const override { return _initialized; }
+    void Init(const std::function<void()>& p_onInitialized) override;
+    // Logs "Social: app activated".
+    void ActivateApp() override;
+
+private:
+    bool _initialized = false;
 };
 
 }  // namespace Tarvo

@@ -14,7 +14,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Resources.h"
 #include "engine/render/Texture.h"
-#include "game/progression/AssetNames.h"
+#include "game/config/AssetNames.h"
 
 namespace Tarvo {
 
@@ -40,7 +40,6 @@ Color Mix(Color a, Color b, float t) {
             engine::Lerp(a.a, b.a, t)};
 }
 
-// ---------------------------------------------------------------------------------------------
 // Noise for textures: tileable value noise over a period of `cells` cells.
 float Hash(int x, int y, uint32_t seed) {
     uint32_t h =
@@ -75,7 +74,6 @@ std::shared_ptr<Texture> MakeTexture(int size, Fn colourAt) {
     return t;
 }
 
-// ---------------------------------------------------------------------------------------------
 // Coats. Textures 01..03 are the stripe patterns any skin can wear; 11..34 are the skins' own coats
 // in catalogue order; 101 is the unicorn; the other numbers get a coat from a friendly palette.
 enum class Pattern { Plain, Spots, Saddle, Patches, Stripes, Rainbow };
@@ -184,7 +182,6 @@ std::shared_ptr<Texture> MakeGround(const std::string& kind) {
     });
 }
 
-// ---------------------------------------------------------------------------------------------
 // Object helpers.
 GameObject& Child(GameObject& parent, const std::string& name, Vec3 pos = {}) {
     GameObject& c = GameObject::Create(name);
@@ -257,7 +254,6 @@ void Bone(MeshBuilder& b, const Mat4& t, Color c) {
             b.Ellipsoid(t * engine::Translate({x, 0, z}), {0.11f, 0.1f, 0.11f}, c, 8);
 }
 
-// ---------------------------------------------------------------------------------------------
 // Dogs.
 enum class Ear { Floppy, Pointy, Round, Long, BigPointy };
 enum class Tail { Up, Curl, Stub, Low, Plume };
@@ -438,7 +434,6 @@ const DogMeshes& DogMeshesFor(int modelId) {
     return it->second;
 }
 
-// ---------------------------------------------------------------------------------------------
 // Cosmetics, authored for a head of radius kCosmeticHeadRadius: hats stand on y = 0 (the top of
 // the head), glasses sit on the z = 0 plane in front of the eyes, eyes at x = +-0.126.
 void BuildHatMesh(int id, MeshBuilder& b) {
@@ -592,7 +587,6 @@ void BuildGlassesMesh(int id, MeshBuilder& b) {
     }
 }
 
-// ---------------------------------------------------------------------------------------------
 // Props: origin on the ground at the prop's centre; sizes in world units.
 struct PropDef {
     const char* name;

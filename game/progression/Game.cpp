@@ -8,9 +8,9 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
-#include "game/match/GameDataLoader.h"
-#include "game/platform/AnalyticsKit.h"
-#include "game/platform/SocialKit.h"
+#include "engine/device/Device.h"
+#include "game/config/GameDataLoader.h"
+#include "game/platform/Kits.h"
 #include "game/progression/CryptoSystem.h"
 #include "game/progression/ProfileFile.h"
 
@@ -24,10 +24,6 @@ std::optional<GameData>& DataStorage() {
     static std::optional<GameData> data;
     return data;
 }
-std::string& StorageDirValue() {
-    static std::string dir;
-    return dir;
-}
 std::string& AssetDirValue() {
     static std::string dir = SNOUT_ASSET_DIR;
     return dir;
@@ -35,10 +31,11 @@ std::string& AssetDirValue() {
 
 // Reports the app's activation, initialising the kit first when needed.
 void ActivateSocial() {
-    if (SocialKit::IsInitialized())
-        SocialKit::ActivateApp();
+    SocialKit& social = Kits::Social();
+    if (social.IsInitialized())
+        social.ActivateApp();
     else
-        SocialKit::Init([] { SocialKit::ActivateApp(); });
+        social.Init([&social] { social.ActivateApp(); });
 }
 
 enum class ReadStatus { Missing, Read, Failed };
@@ -79,7 +76,7 @@ void Game::SetData(GameData p_data) {
 }
 
 std::string Game::UserPath() {
-    return StorageDir() + "/" + ProfileFile::kFileName;
+    return engine::Device::StorageDir() + "/" + ProfileFile::kFileName;
 }
 
 void Game::LoadUser() {
@@ -145,21 +142,6 @@ void Game::ResetUser() {
     SaveUser();
 }
 
-const std::string& Game::StorageDir() {
-    std::string& dir = StorageDirValue();
-    if (dir.empty()) {
-        if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-            dir = std::string(xdg) + "/snoutfield";
-        else if (const char* home = std::getenv("HOME"); home && *home)
-            dir = std::string(home) + "/.local/share/snoutfield";
-        else
-            dir = "./snoutfield-data";
-    }
-    return dir;
-}
-void Game::SetStorageDir(const std::string& p_dir) {
-    StorageDirValue() = p_dir;
-}
 const std::string& Game::AssetDir() {
     return AssetDirValue();
 }
@@ -173,7 +155,7 @@ void Game::Awake() {
         return;
     }
     ActivateSocial();
-    AnalyticsKit::Initialize();
+    Kits::Analytics().Initialize();
     s_instance = this;
     engine::Time::SetTargetFrameRate(60);
     engine::DontDestroyOnLoad(gameObject());

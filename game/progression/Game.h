@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/core/World.h"
-#include "game/match/GameData.h"
+#include "game/config/GameData.h"
 #include "game/progression/UserData.h"
 
 namespace Tarvo {
@@ -27,12 +27,8 @@ public:
     // Writes the profile; false when the file could not be written (the old file is kept).
     static bool SaveUser();
     static void ResetUser();
-    // The save file's full path: the storage folder + "/user.dat". Follows SetStorageDir.
+    // The save file's full path: the device's storage folder + "/user.dat".
     static std::string UserPath();
-
-    // The app's private storage folder (the save file, the kits' logs, the game log).
-    static const std::string& StorageDir();
-    static void SetStorageDir(const std::string& p_dir);
     // Where the designer data lives.
     static const std::string& AssetDir();
     static void SetAssetDir(const std::string& p_dir);

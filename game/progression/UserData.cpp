@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <climits>
 
+#include "game/config/GameData.h"
 #include "game/core/Events.h"
-#include "game/match/GameData.h"
 #include "game/privacy/AnalyticsSystem.h"
 #include "game/progression/Game.h"
 

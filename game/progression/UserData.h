@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/progression/SkinSetting.h"
+#include "game/config/SkinSetting.h"
 
 namespace Tarvo {
 

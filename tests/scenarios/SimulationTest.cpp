@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "app/Simulation.h"
 #include "engine/core/Log.h"
-#include "game/match/GameDataDefaults.h"
-#include "game/match/Simulation.h"
+#include "game/config/GameDataDefaults.h"
 #include "game/progression/Game.h"
 
 namespace Tarvo {

@@ -10,8 +10,8 @@
 #include <fstream>
 #include <string>
 
-#include "game/match/GameData.h"
-#include "game/match/GameDataLoader.h"
+#include "game/config/GameData.h"
+#include "game/config/GameDataLoader.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "engine/core/World.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Resources.h"
+#include "game/config/AssetNames.h"
 #include "game/presentation/Art.h"
-#include "game/progression/AssetNames.h"
 
 using namespace engine;
 

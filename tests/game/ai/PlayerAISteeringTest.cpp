@@ -7,9 +7,9 @@
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/ai/PlayerAISteering.h"
+#include "game/core/Layers.h"
 #include "game/dog/PlayerInput.h"
 #include "game/dog/PlayerMove.h"
-#include "game/match/Layers.h"
 
 namespace Tarvo {
 namespace {

@@ -3,10 +3,10 @@
 
 #include "game/ai/PlayerAI.h"
 #include "game/ai/PlayerAISteering.h"
+#include "game/core/Layers.h"
 #include "game/dog/PlayerInput.h"
 #include "game/dog/PlayerMove.h"
-#include "game/match/Layers.h"
-#include "game/match/TreasureController.h"
+#include "game/treasure/TreasureController.h"
 #include "tests/game/match/MatchFixture.h"
 
 namespace Tarvo {
@@ -36,11 +36,11 @@ protected:
         }
         me = (*GameController::Opponents())[0].Get();
         rival = GameController::UserPlayer();
-        ai = me->m_playerAI();
+        ai = me->GetComponent<PlayerAI>();
         ASSERT_NE(ai, nullptr);
-        ASSERT_NE(me->m_playerAISteering(), nullptr);
-        EXPECT_EQ(rival->m_playerAI(), nullptr) << "the user's dog has no brain";
-        for (Player* p : Player::AllActivePlayers)
+        ASSERT_NE(me->GetComponent<PlayerAISteering>(), nullptr);
+        EXPECT_EQ(rival->GetComponent<PlayerAI>(), nullptr) << "the user's dog has no brain";
+        for (Player* p : ActivePlayers())
             if (p_freeze) p->m_playerMove()->m_speed = 0;  // dogs stay put and keep their facing
         Put(*me, {0, 0, 0}, 0);
         Put(*rival, {-18, 0, 0}, 0);
@@ -202,7 +202,7 @@ TEST_F(PlayerAITest, ZeroHeadingBeforeTheStartAndSteeringAfterTheEnd) {
     Seconds(45.0f);
     ASSERT_EQ(GameController::State(), GameState::GameOver);
     for (const auto& o : *GameController::Opponents())
-        EXPECT_NEAR(o->m_playerAI()->Dir().Magnitude(), 1.0f, 1e-4f);
+        EXPECT_NEAR(o->GetComponent<PlayerAI>()->Dir().Magnitude(), 1.0f, 1e-4f);
 }
 
 TEST_F(PlayerAITest, LiveMatchKeepsTheBlendRulesAndTheFence) {
@@ -212,7 +212,7 @@ TEST_F(PlayerAITest, LiveMatchKeepsTheBlendRulesAndTheFence) {
     for (int frame = 0; frame < 60 * 15; ++frame) {
         backend->Step(1);
         for (const auto& ref : *GameController::Opponents()) {
-            PlayerAI* brain = ref->m_playerAI();
+            PlayerAI* brain = ref->GetComponent<PlayerAI>();
             float len = brain->Dir().Magnitude();
             ASSERT_TRUE(std::fabs(len - 1) < 1e-4f || len == 0) << len;
             if (brain->WallTerm().Magnitude() + brain->ObstacleTerm().Magnitude() >= 1) {
@@ -238,7 +238,7 @@ TEST_F(PlayerAITest, DogHeadingIntoTheFenceTurnsAwayBeforeTouchingIt) {
         TearDown();
         SetUp();
         Start(0, false);
-        for (Player* p : Player::AllActivePlayers)
+        for (Player* p : ActivePlayers())
             if (p != me) p->m_playerMove()->m_speed = 0;
         Put(*me, c.from, c.yaw);
         float closest = 100;
@@ -253,7 +253,7 @@ TEST_F(PlayerAITest, DogHeadingIntoTheFenceTurnsAwayBeforeTouchingIt) {
 
 TEST_F(PlayerAITest, DogKeepsOffADecorationInItsPath) {
     Start(0, false);
-    for (Player* p : Player::AllActivePlayers)
+    for (Player* p : ActivePlayers())
         if (p != me) p->m_playerMove()->m_speed = 0;
     engine::GameObject& rock = world->Instantiate(*world->FindTemplate("Rock"), {0.3f, 0, 7});
     backend->Step(1);

@@ -36,7 +36,7 @@ TEST_F(StuckWatchTest, CountsStaysAgainstTheFenceOrADecorationOnce) {
         ASSERT_EQ(GameController::State(), GameState::Started);
         // An opponent with its brain off: the test holds its stick, and a zero speed holds it in place.
         Player* dog = (*GameController::Opponents())[0].Get();
-        dog->m_playerAI()->SetEnabled(false);
+        dog->GetComponent<PlayerAI>()->SetEnabled(false);
         dog->m_playerMove()->m_speed = 0;
         dog->transform().SetPosition(c.at);
         if (c.rock) world->Instantiate(*world->FindTemplate("Rock"), c.at + engine::Vec3{1.6f, 0, 0});

@@ -9,8 +9,8 @@
 #include "engine/ui/UI.h"
 #include "game/dog/JoystickView.h"
 #include "game/dog/VirtualJoystick.h"
-#include "game/match/HudArt.h"
-#include "game/match/MatchHud.h"
+#include "game/hud/HudArt.h"
+#include "game/hud/MatchHud.h"
 #include "tests/game/match/MatchFixture.h"
 
 namespace Tarvo {

@@ -1,8 +1,8 @@
 #include "engine/anim/Animator.h"
+#include "game/config/AssetNames.h"
 #include "game/dog/PlayerDisplay.h"
 #include "game/dog/PlayerSound.h"
 #include "game/presentation/AudioSystem.h"
-#include "game/progression/AssetNames.h"
 #include "tests/game/match/MatchFixture.h"
 
 namespace Tarvo {

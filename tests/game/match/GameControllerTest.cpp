@@ -1,6 +1,7 @@
 #include "game/match/GameController.h"
 #include "game/privacy/AnalyticsSystem.h"
 #include "tests/game/match/MatchFixture.h"
+#include "tests/game/platform/FakeKits.h"
 
 namespace Tarvo {
 namespace {
@@ -121,7 +122,7 @@ TEST_F(GameControllerTest, LevelAndEnvironmentFollowTheMatchCount) {
 TEST_F(GameControllerTest, RankingOrdersByScoreThenLatestDigThenIndex) {
     LoadMatch(2);
     GameController::Instance()->StartGameCounter();
-    auto& all = Player::AllActivePlayers;
+    const std::vector<Player*> all = ActivePlayers();
     ASSERT_GE(all.size(), 3u);
     Player* user = GameController::UserPlayer();
     Player* o1 = GameController::Opponents()->at(0).Get();
@@ -181,8 +182,7 @@ TEST_F(GameControllerTest, WinRaisesDifficultyAndScoreCountsTwiceAsXp) {
 }
 
 TEST_F(GameControllerTest, TutorialSendsItsAnalyticsInOrderAndSavesTheProfile) {
-    AnalyticsKit::SetLogPath("");
-    AnalyticsKit::ClearRecords();
+    fakes::FakeKits kits;
     AnalyticsSystem::SetConsentSource([] { return true; });
     LoadMatch(0);  // the match flow starts the tutorial by itself
     backend->Step(1);
@@ -193,12 +193,12 @@ TEST_F(GameControllerTest, TutorialSendsItsAnalyticsInOrderAndSavesTheProfile) {
     ASSERT_EQ(GameController::State(), S::GameOver);
     AnalyticsSystem::SetConsentSource(nullptr);
     std::vector<std::string> names;
-    for (const AnalyticsRecord& r : AnalyticsKit::Records())
+    for (const AnalyticsRecord& r : kits.analytics->records)
         if (r.name.rfind("Player Level:", 0) != 0) names.push_back(r.name);
     EXPECT_EQ(names, (std::vector<std::string>{"Level 0", "Tutorial:Step1:Start", "Tutorial:Step1:Complete",
                                                "Level 1"}));
-    EXPECT_EQ(AnalyticsKit::Records().back().status, ProgressionStatus::Complete);
-    EXPECT_EQ(AnalyticsKit::Records().back().score, 1);
+    EXPECT_EQ(kits.analytics->records.back().status, ProgressionStatus::Complete);
+    EXPECT_EQ(kits.analytics->records.back().score, 1);
     EXPECT_TRUE(std::filesystem::exists(dir / "user.dat")) << "the match end saves the profile";
 }
 

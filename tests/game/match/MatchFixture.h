@@ -13,13 +13,14 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/device/Device.h"
 #include "engine/input/Input.h"
+#include "game/config/GameDataDefaults.h"
 #include "game/core/Events.h"
 #include "game/dog/Player.h"
+#include "game/dog/PlayerDetector.h"
+#include "game/flow/Scenes.h"
 #include "game/match/GameController.h"
-#include "game/match/GameDataDefaults.h"
-#include "game/match/PlayerDetector.h"
-#include "game/match/Scenes.h"
 #include "game/progression/Game.h"
 
 namespace Tarvo {
@@ -31,6 +32,14 @@ struct PlayerDetectorTestAccess {
         d->_lastDigTS = lastDig;
     }
 };
+
+// The dogs in play, in the order they started.
+inline std::vector<Player*> ActivePlayers() {
+    std::vector<Player*> players;
+    for (const auto& ref : Player::AllActivePlayers)
+        if (Player* p = ref.Get()) players.push_back(p);
+    return players;
+}
 
 struct StateLog {
     std::vector<GameState> states;
@@ -47,7 +56,7 @@ protected:
               ("snout-match-" + std::to_string(::getpid()) + "-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
-        Game::SetStorageDir(dir.string());
+        engine::Device::SetStorageDir(dir.string());
         Game::SetData(BuiltInGameData());
         Game::User() = UserData{};
         Game::m_forceStartGame = false;

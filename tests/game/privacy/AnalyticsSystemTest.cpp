@@ -1,6 +1,7 @@
-#include "game/privacy/AnalyticsSystem.h"
-
 #include <gtest/gtest.h>
+
+#include "game/privacy/AnalyticsSystem.h"
+#include "tests/game/platform/FakeKits.h"
 
 using namespace Tarvo;
 
@@ -8,11 +9,11 @@ namespace {
 
 class AnalyticsGateTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        AnalyticsKit::SetLogPath("");
-        AnalyticsKit::ClearRecords();
-    }
     void TearDown() override { AnalyticsSystem::SetConsentSource(nullptr); }
+    const std::vector<AnalyticsRecord>& Records() const { return _kits.analytics->records; }
+
+private:
+    fakes::FakeKits _kits;
 };
 
 TEST_F(AnalyticsGateTest, NothingPassesWithoutConsentAndTheGateIsReadAtEveryCall) {
@@ -22,19 +23,19 @@ TEST_F(AnalyticsGateTest, NothingPassesWithoutConsentAndTheGateIsReadAtEveryCall
     AnalyticsSystem::NewDesignEvent("B", 2.0f);
     AnalyticsSystem::NewProgressionEvent(ProgressionStatus::Start, "Level 0");
     AnalyticsSystem::NewProgressionEvent(ProgressionStatus::Fail, "Level 1", 3);
-    EXPECT_TRUE(AnalyticsKit::Records().empty());
+    EXPECT_TRUE(Records().empty());
     allowed = true;
     AnalyticsSystem::NewProgressionEvent(ProgressionStatus::Complete, "Level 1", 4);
-    ASSERT_EQ(AnalyticsKit::Records().size(), 1u);
-    EXPECT_EQ(AnalyticsKit::Records()[0].name, "Level 1");
-    EXPECT_EQ(AnalyticsKit::Records()[0].status, ProgressionStatus::Complete);
-    EXPECT_EQ(AnalyticsKit::Records()[0].score, 4);
+    ASSERT_EQ(Records().size(), 1u);
+    EXPECT_EQ(Records()[0].name, "Level 1");
+    EXPECT_EQ(Records()[0].status, ProgressionStatus::Complete);
+    EXPECT_EQ(Records()[0].score, 4);
 }
 
 TEST_F(AnalyticsGateTest, NoConsentSourceDropsEverything) {
     AnalyticsSystem::SetConsentSource(nullptr);
     AnalyticsSystem::NewDesignEvent("A");
-    EXPECT_TRUE(AnalyticsKit::Records().empty());
+    EXPECT_TRUE(Records().empty());
 }
 
 }  // namespace

@@ -10,12 +10,12 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "game/match/GameDataDefaults.h"
-#include "game/platform/AnalyticsKit.h"
-#include "game/platform/SocialKit.h"
+#include "engine/device/Device.h"
+#include "game/config/GameDataDefaults.h"
 #include "game/progression/CryptoSystem.h"
 #include "game/progression/Game.h"
 #include "game/progression/ProfileFile.h"
+#include "tests/game/platform/FakeKits.h"
 #include "tests/game/progression/ProfileFixtures.h"
 
 using namespace Tarvo;
@@ -70,7 +70,7 @@ protected:
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(_dir);
         fs::create_directories(_dir);
-        Game::SetStorageDir(_dir.string());
+        engine::Device::SetStorageDir(_dir.string());
         Game::SetData(BuiltInGameData());
         CryptoSystem::Instance().SetKeyLocal(TestKey());
         Game::User() = UserData{};
@@ -306,13 +306,13 @@ TEST_F(SaveFileTest, AFailedSaveLeavesTheOldFileReadable) {
 }
 
 TEST_F(SaveFileTest, SaveCreatesAMissingFolderAndFailsWhereNoneCanBeMade) {
-    Game::SetStorageDir((_dir / "a" / "b").string());
+    engine::Device::SetStorageDir((_dir / "a" / "b").string());
     EXPECT_TRUE(Game::SaveUser());
     EXPECT_TRUE(fs::exists(Path()));
 
     // A regular file where the folder should be: no folder can be made there, even by root.
     WriteFile((_dir / "blocker").string(), "x");
-    Game::SetStorageDir((_dir / "blocker" / "sub").string());
+    engine::Device::SetStorageDir((_dir / "blocker" / "sub").string());
     engine::log::Capture log;
     EXPECT_FALSE(Game::SaveUser());
     ASSERT_EQ(log.Lines().size(), 1u);
@@ -362,11 +362,8 @@ TEST_F(SaveFileTest, ResetUserReplacesTheProfileAndSavesIt) {
 
 class GameRootTest : public SaveFileTest {
 protected:
-    void SetUp() override {
-        SaveFileTest::SetUp();
-        SocialKit::Reset();
-        AnalyticsKit::SetLogPath("");
-    }
+    void SetUp() override { SaveFileTest::SetUp(); }
+    fakes::FakeKits _kits;
     engine::World _world;
 };
 
@@ -381,9 +378,9 @@ TEST_F(GameRootTest, CreationStartsTheKitsAndLoadsTheProfile) {
     EXPECT_EQ(Game::Instance(), &game);
     EXPECT_TRUE(root.Persistent());
     EXPECT_EQ(engine::Time::TargetFrameRate(), 60);
-    EXPECT_TRUE(SocialKit::IsInitialized());
-    EXPECT_EQ(log.Count("Social: app activated"), 1);
-    EXPECT_TRUE(AnalyticsKit::Initialized());
+    EXPECT_TRUE(_kits.social->IsInitialized());
+    EXPECT_EQ(_kits.social->activations, 1);
+    EXPECT_TRUE(_kits.analytics->Initialized());
     EXPECT_EQ(Game::User().m_level, 7);
 
     // A second root gives way to the first and touches nothing.
@@ -393,14 +390,14 @@ TEST_F(GameRootTest, CreationStartsTheKitsAndLoadsTheProfile) {
     EXPECT_EQ(Game::Instance(), &game);
     EXPECT_TRUE(second.DestroyRequested());
     EXPECT_EQ(Game::User().m_level, 13);
-    EXPECT_EQ(log.Count("Social: app activated"), 1);
+    EXPECT_EQ(_kits.social->activations, 1);
 
     // Only a resume reports the activation again; nothing is saved on pause.
     fs::remove(Path());
     _world.SetPaused(true);
-    EXPECT_EQ(log.Count("Social: app activated"), 1);
+    EXPECT_EQ(_kits.social->activations, 1);
     _world.SetPaused(false);
-    EXPECT_EQ(log.Count("Social: app activated"), 2);
+    EXPECT_EQ(_kits.social->activations, 2);
     EXPECT_FALSE(fs::exists(Path()));
 }
 

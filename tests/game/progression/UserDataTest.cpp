@@ -9,13 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/device/Device.h"
+#include "game/config/GameDataDefaults.h"
 #include "game/core/Events.h"
-#include "game/match/GameDataDefaults.h"
-#include "game/platform/AnalyticsKit.h"
 #include "game/privacy/AnalyticsSystem.h"
 #include "game/progression/CryptoSystem.h"
 #include "game/progression/Game.h"
 #include "game/progression/UserData.h"
+#include "tests/game/platform/FakeKits.h"
 
 using namespace Tarvo;
 namespace fs = std::filesystem;
@@ -25,13 +26,6 @@ namespace {
 std::string TestKey() {
     std::ifstream in(std::string(SNOUT_TEST_DATA_DIR) + "/profile/crypto.json");
     return nlohmann::json::parse(in).at("m_keyLocal");
-}
-
-std::vector<std::string> DesignEvents() {
-    std::vector<std::string> names;
-    for (const AnalyticsRecord& r : AnalyticsKit::Records())
-        if (r.kind == "design") names.push_back(r.name);
-    return names;
 }
 
 SkinSetting Skin(int p_id, const char* p_name, int p_stripes = 0) {
@@ -49,21 +43,20 @@ protected:
                ("snout_user_" + std::to_string(::getpid()) + "_" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(_dir);
-        Game::SetStorageDir(_dir.string());
+        engine::Device::SetStorageDir(_dir.string());
         Game::SetData(BuiltInGameData());
         CryptoSystem::Instance().SetKeyLocal(TestKey());
-        AnalyticsKit::SetLogPath("");
-        AnalyticsKit::ClearRecords();
         AnalyticsSystem::SetConsentSource([] { return true; });
     }
     void TearDown() override {
         AnalyticsSystem::SetConsentSource(nullptr);
-        AnalyticsKit::ClearRecords();
         CryptoSystem::Instance().ConfigureFromSetting(Game::AssetDir() + "/Settings/crypto.json");
         Game::User() = UserData{};
         Game::SetData(BuiltInGameData());
         fs::remove_all(_dir);
     }
+    fakes::FakeKits _kits;
+
     // What the save file holds now, read back into a fresh profile.
     UserData Saved() {
         UserData keep = Game::User();
@@ -100,7 +93,7 @@ TEST_F(UserDataTest, AddXPCrossesLevelsWithOneGiftAndOneEventEach) {
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level) + " xp " + std::to_string(c.xp) + " +" +
                      std::to_string(c.gain));
-        AnalyticsKit::ClearRecords();
+        _kits.analytics->records.clear();
         UserData u;
         u.m_level = c.level;
         u.m_xp = c.xp;
@@ -109,7 +102,7 @@ TEST_F(UserDataTest, AddXPCrossesLevelsWithOneGiftAndOneEventEach) {
         EXPECT_EQ(u.m_level, c.level_);
         EXPECT_EQ(u.m_xp, c.xp_);
         EXPECT_EQ(u.m_giftStack, 2 + c.gifts);
-        EXPECT_EQ(DesignEvents(), c.events);
+        EXPECT_EQ(_kits.analytics->Names("design"), c.events);
     }
     // AddXP leaves saving to its callers.
     EXPECT_FALSE(fs::exists(Game::UserPath()));
@@ -120,7 +113,7 @@ TEST_F(UserDataTest, AddXPStillLevelsUpWhenAnalyticsIsRefused) {
     UserData u;
     u.AddXP(30);
     EXPECT_EQ(u.m_level, 4);
-    EXPECT_TRUE(AnalyticsKit::Records().empty());
+    EXPECT_TRUE(_kits.analytics->records.empty());
 }
 
 TEST_F(UserDataTest, CycleStrippingRunsThroughEveryCoatAndBack) {

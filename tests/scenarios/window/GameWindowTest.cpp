@@ -23,6 +23,7 @@
 #include "engine/backend/sdl/GlContext.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/device/Device.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
@@ -31,8 +32,8 @@
 #include "engine/render/gl/SceneRenderer.h"
 #include "engine/render/gl/UIRenderer.h"
 #include "game/dog/Player.h"
+#include "game/flow/Scenes.h"
 #include "game/match/GameController.h"
-#include "game/match/Scenes.h"
 #include "game/progression/Game.h"
 
 #pragma GCC diagnostic push
@@ -161,7 +162,7 @@ protected:
     // A profile that has played p_matches matches, so the next game scene is that match.
     void WriteProfile(const std::string& p_dataDir, int p_matches) {
         std::filesystem::create_directories(p_dataDir);
-        Tarvo::Game::SetStorageDir(p_dataDir);
+        engine::Device::SetStorageDir(p_dataDir);
         if (p_matches == 0) return;
         Tarvo::Game::User() = Tarvo::UserData{};
         Tarvo::Game::User().m_gameCount = p_matches;

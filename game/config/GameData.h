@@ -1,0 +1,71 @@
+// The designer-authored configuration records: levels, environments (decoration sets), the
+// opponent name pool and the catalogue, all inside one GameData reached as Tarvo::Game::Data().
+// Templates, textures and atlases are referred to by their resource names.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/math/Color.h"
+#include "engine/math/Curve.h"
+#include "game/config/SkinSetting.h"
+
+namespace Tarvo {
+
+struct LevelData {
+    std::string m_levelObject;   // template instantiated once per match; empty for none
+    int m_areaSize = 20;         // half the side of the square arena, world units
+    float m_opponentNumber = 2;  // opponent slots at or above this index are removed
+};
+
+struct Environment {
+    std::string m_name;                  // for logs and screenshots
+    std::string m_groundTexture;         // texture put on the ground material
+    std::vector<std::string> m_objects;  // decoration templates scattered over the arena
+    std::string m_areaObject;            // one fence piece template
+};
+
+struct OpponentSetting {
+    int m_countryId = 0;  // group of the name in the source list
+    std::string m_name;
+};
+
+struct OpponentData {
+    std::vector<OpponentSetting> m_opponents;
+    // Rebuilds the list from the names file: a line starting with '#' opens the next group.
+    // Returns false (list untouched) when the file cannot be read.
+    bool UpdateList(const std::string& p_path);
+    void UpdateListFromText(const std::string& p_text);
+};
+
+struct GameData {
+    engine::Curve m_goldBonePercentUser;
+    engine::Curve m_goldBonePercentOpponent;
+    std::string m_gift;
+    std::string m_unlockSkin;
+    std::string m_unlockCosmetic;
+    std::string m_review;
+    OpponentData m_opponents;
+    engine::Color m_colorUnknown{0.2f, 0.2f, 0.2f, 1.0f};
+    std::string m_skinIcons;
+    std::string m_hatIcons;
+    std::string m_glassesIcons;
+    std::vector<SkinSetting> m_skins;
+    std::vector<Environment> m_environments;
+    std::vector<CosmeticSetting> m_hats;
+    std::vector<CosmeticSetting> m_glasses;
+    std::string m_noHat;
+    std::string m_noGlasses;
+    std::vector<LevelData> m_levels;
+
+    static constexpr int LevelMax = 25;
+    // XP needed to rise from level - 1 to `level`.
+    static int GetXpForLevel(int p_level);
+
+    // First skin with the id, or null.
+    [[nodiscard]] const SkinSetting* FindSkin(int p_id) const;
+    // Hat or glasses k is the k-th entry (from 1); null for 0 or out of range.
+    [[nodiscard]] const CosmeticSetting* CosmeticAt(bool p_isHat, int p_id) const;
+};
+
+}  // namespace Tarvo

@@ -1,0 +1,133 @@
+#include "game/dog/PlayerDetector.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "game/core/Events.h"
+#include "game/core/MatchInfo.h"
+#include "game/core/Utils.h"
+#include "game/dog/Player.h"
+#include "game/dog/PlayerMove.h"
+#include "game/dog/PlayerSound.h"
+#include "game/dog/Ranking.h"
+#include "game/progression/Game.h"
+
+namespace Tarvo {
+
+void PlayerDetector::Update() {
+    if (!MatchInfo::IsGameStarted()) return;
+    float dt = engine::Time::DeltaTime();
+    Detect(dt);
+    if (_dig > 0) _dig -= dt;
+}
+
+engine::Vec3 PlayerDetector::NosePosition() const {
+    engine::GameObject* nose = m_detector.Get();
+    return nose ? nose->transform().Position() : transform().Position();
+}
+
+engine::Vec3 PlayerDetector::Forward() const {
+    if (PlayerMove* move = m_playerMove()) return move->Facing().Forward();
+    return transform().Forward();
+}
+
+void PlayerDetector::Detect(float p_dt) {
+    _nearType = 0;
+    bool sensed = false;
+    bool inRange = false;
+    Player* self = m_player();
+    bool isUser = self && self->IsUser();
+
+    if (!MatchInfo::IsGameOver() && TreasureController::Instance()) {
+        const float dMax = TreasureController::DetectorMaxDistance();
+        const float dMid = TreasureController::DetectorMidDistance();
+        const float dMin = TreasureController::DetectorMinDistance();
+        const float dDig = TreasureController::DigDistance();
+        const float aMax = TreasureController::DetectorMaxAngle();
+        const float aMid = TreasureController::DetectorMidAngle();
+        const float aMin = TreasureController::DetectorMinAngle();
+        const int matchCount = Game::User().m_gameCount;
+        const engine::Vec3 nose = NosePosition();
+        const engine::Vec3 forward = Forward();
+
+        // From the last index down, so a dig (which removes its entry) never disturbs the walk.
+        for (int i = static_cast<int>(TreasureController::List().size()) - 1; i >= 0; --i) {
+            engine::GameObject* treasure = TreasureController::List()[i].Get();
+            if (!treasure) continue;
+            engine::Vec3 pos = treasure->transform().Position();
+            float d = engine::Vec3::Distance(nose, pos);
+            float a = engine::Vec3::Angle(forward, pos - nose);
+            if (d >= dMax) continue;
+            inRange = true;
+            if (a >= aMax) continue;
+            _treasurePos = pos;
+
+            bool mayDig = isUser || matchCount >= 2 || Ranking::DiffFirst(self) >= 2;
+            if (d < dDig && mayDig) {
+                _dig = kDigTime;
+                TreasureType type = ChooseType();
+                _score += type == TreasureType::GoldBone ? 3 : 1;
+                ++_digCount;
+                if (auto* sound = GetComponent<PlayerSound>()) sound->Dig();
+                _lastDigTS = Utils::Timestamp();
+                engine::Vec3 hole = transform().Position() + forward * 3.0f;
+                TreasureController::Find(i, hole, type);
+                NotificationSystem::Publish(CollectEvent(self, hole));
+                sensed = true;
+                inRange = true;
+                continue;
+            }
+
+            int level = (d < dMin && a < aMin) ? 3 : (d < dMid && a < aMid) ? 2 : 1;
+            _nearType = level;
+            if (isUser) {
+                float period = TreasureController::DetectorFrequency().Evaluate(d / dMax);
+                // A period of 0 or less would divide by zero: pulse at once instead.
+                if (period <= 0) {
+                    _detectorTime = 1.0f;
+                } else {
+                    _detectorTime += p_dt / period;
+                }
+                if (_detectorTime >= 1.0f) {
+                    _detectorTime = 0;
+                    if (onPulse) onPulse(level);
+                }
+            }
+            sensed = true;
+        }
+    }
+
+    _nearDistance = inRange;
+    if (engine::Animator* indicator = m_radarIndicator.Get()) indicator->SetInteger("Radar", _nearType);
+    if (sensed != _near && isUser) {
+        if (auto* sound = GetComponent<PlayerSound>()) sound->DogSmelling(_nearType);
+        if (onSmelling) onSmelling(_nearType);
+    }
+    _near = sensed;
+}
+
+TreasureType PlayerDetector::ChooseType() {
+    UserData& user = Game::User();
+    if (user.m_gameCount < 2) return TreasureType::Bone;
+    Player* self = m_player();
+    bool isUser = self && self->IsUser();
+    if (isUser) {
+        if (!user.m_giftFound && user.m_gameWithoutGift >= 1) {
+            int v = engine::Random::Range(0, 100);
+            if (v <= 6 * user.m_gameWithoutGift &&
+                user.RewardAvailable() + user.m_level - GameData::LevelMax > 0) {
+                user.m_giftFound = true;
+                return TreasureType::Gift;
+            }
+        }
+    } else if (engine::Random::Range(0, 10) == 0) {
+        return TreasureType::Gift;
+    }
+    float r = engine::Random::Range(0.0f, 1.0f);
+    const GameData& data = Game::Data();
+    const engine::Curve& curve = isUser ? data.m_goldBonePercentUser : data.m_goldBonePercentOpponent;
+    return r < curve.Evaluate(static_cast<float>(Ranking::DiffFirst(self))) ? TreasureType::GoldBone
+                                                                            : TreasureType::Bone;
+}
+
+}  // namespace Tarvo

@@ -1,0 +1,63 @@
+// PlayerDetector: a dog's nose. Each frame of a match it senses the buried treasures within the
+// radar's range and cone (three strengths), digs up a sensed treasure closer than the dig distance,
+// decides what it was, scores it and announces the find with CollectEvent.
+#pragma once
+
+#include <functional>
+
+#include "engine/core/Ref.h"
+#include "engine/math/Vec.h"
+#include "game/dog/PlayerBase.h"
+#include "game/treasure/TreasureController.h"
+
+namespace engine {
+class Animator;
+}
+
+namespace Tarvo {
+
+class PlayerDetector : public PlayerBase {
+public:
+    static constexpr float kDigTime = 1.5f;  // seconds a dig keeps the dog busy
+
+    engine::Ref<engine::GameObject> m_detector;  // the sensing point (nose); the dog itself without one
+    // Optional: its integer parameter "Radar" follows the radar level every frame (0 when nothing is
+    // sensed, and from the end of the match).
+    engine::Ref<engine::Animator> m_radarIndicator;
+
+    [[nodiscard]] int LastDigTS() const { return _lastDigTS; }
+    [[nodiscard]] engine::Vec3 TreasurePos() const { return _treasurePos; }
+    [[nodiscard]] int Score() const { return _score; }
+    [[nodiscard]] bool Near() const { return _near; }
+    [[nodiscard]] bool NearDistance() const { return _nearDistance; }
+    [[nodiscard]] float Dig() const { return _dig; }
+    [[nodiscard]] int NearType() const { return _nearType; }
+    [[nodiscard]] int DigCount() const { return _digCount; }
+
+    // Feedback for the presentation layer beside the dog's own sounds: the sniffing state of the
+    // user's dog (level > 0 starts, 0 stops) and its haptic radar pulses.
+    std::function<void(int p_level)> onSmelling;
+    std::function<void(int p_level)> onPulse;
+
+protected:
+    void Update() override;
+
+private:
+    friend struct PlayerDetectorTestAccess;
+    void Detect(float p_dt);
+    TreasureType ChooseType();
+    [[nodiscard]] engine::Vec3 NosePosition() const;
+    [[nodiscard]] engine::Vec3 Forward() const;
+
+    float _detectorTime = 0;
+    bool _near = false;
+    bool _nearDistance = false;
+    float _dig = 0;
+    int _score = 0;
+    int _lastDigTS = 0;
+    int _nearType = 0;
+    engine::Vec3 _treasurePos;
+    int _digCount = 0;
+};
+
+}  // namespace Tarvo

@@ -1,0 +1,217 @@
+#include "game/flow/Scenes.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Shape2D.h"
+#include "game/arena/ArenaTemplates.h"
+#include "game/core/Layers.h"
+#include "game/dog/DogColour.h"
+#include "game/dog/FollowCamera.h"
+#include "game/dog/Player.h"
+#include "game/dog/PlayerDetector.h"
+#include "game/dog/PlayerDisplay.h"
+#include "game/dog/PlayerInput.h"
+#include "game/dog/PlayerMove.h"
+#include "game/dog/PlayerSound.h"
+#include "game/dog/RadarIndicator.h"
+#include "game/dog/ScriptedPilot.h"
+#include "game/dog/VirtualJoystick.h"
+#include "game/flow/MatchStarter.h"
+#include "game/hud/ArenaView.h"
+#include "game/hud/HudArt.h"
+#include "game/hud/MatchHud.h"
+#include "game/match/GameController.h"
+#include "game/presentation/Art.h"
+#include "game/presentation/PauseControl.h"
+#include "game/privacy/AnalyticsSystem.h"
+#include "game/progression/Game.h"
+#include "game/treasure/HoleDisplay.h"
+#include "game/treasure/TreasureController.h"
+
+namespace Tarvo {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Shape2D;
+
+GameObject& BuildDog(bool p_presentation) {
+    GameObject& dog = GameObject::Create("Dog");
+    dog.SetLayer(kLayerDog);
+    dog.AddComponent<engine::RigidBody>().m_drag = 8.0f;
+    auto& box =
+        dog.AddComponent<engine::BoxCollider>(engine::Vec3{1.2f, 1.0f, 1.8f}, engine::Vec3{0, 0.5f, 0});
+    dog.AddComponent<Player>();
+    dog.AddComponent<PlayerInput>();
+    dog.AddComponent<PlayerMove>().m_collider = &box;
+    dog.AddComponent<PlayerDetector>();
+    if (p_presentation) {
+        // The model hangs under its own root, sized to the collision box.
+        GameObject& modelRoot = GameObject::Create("model_root");
+        modelRoot.transform().SetParent(&dog.transform(), false);
+        modelRoot.transform().SetLocalScale({1.4f, 1.4f, 1.4f});
+        dog.AddComponent<PlayerDisplay>().m_root = &modelRoot;
+    }
+    dog.AddComponent<PlayerSound>();
+    dog.AddComponent<Shape2D>(Shape2D::Kind::Circle, Color::FromHex(0xC98B4F), engine::Vec2{1.6f, 1.6f}, 10);
+    // The nose marks the facing in the top-down view.
+    GameObject& nose = GameObject::Create("Nose");
+    nose.transform().SetParent(&dog.transform(), false);
+    nose.transform().SetLocalPosition({0, 0, 0.8f});
+    nose.AddComponent<Shape2D>(Shape2D::Kind::Circle, Color::FromHex(0x2B2B2B), engine::Vec2{0.5f, 0.5f}, 11);
+    dog.GetComponent<PlayerDetector>()->m_detector = &nose;
+    return dog;
+}
+
+GameObject& BuildTreasure(bool p_presentation) {
+    GameObject& t = GameObject::Create("Treasure");
+    t.SetLayer(kLayerTreasure);
+    t.AddComponent<Shape2D>(Shape2D::Kind::Circle, Color::FromHex(0x8A6A3B, 0.55f), engine::Vec2{1.2f, 1.2f},
+                            2);
+    if (p_presentation) AttachPropArt(t, "TreasureMound");
+    return t;
+}
+
+GameObject& BuildHole(bool p_presentation) {
+    GameObject& h = GameObject::Create("Hole");
+    h.AddComponent<Shape2D>(Shape2D::Kind::Circle, Color::FromHex(0x4A3420), engine::Vec2{1.4f, 1.4f}, 1);
+    auto& display = h.AddComponent<HoleDisplay>();
+    if (!p_presentation) return h;
+
+    GameObject& model = GameObject::Create("hole_model");
+    model.transform().SetParent(&h.transform(), false);
+    AttachPropArt(model, "Hole");
+    auto find = [&](const char* p_name, const char* p_art) -> GameObject& {
+        GameObject& c = GameObject::Create(p_name);
+        c.transform().SetParent(&h.transform(), false);
+        c.transform().SetLocalPosition({0, 0.15f, 0});
+        AttachPropArt(c, p_art);
+        return c;
+    };
+    display.m_hole = &model;
+    display.m_objectBone = &find("bone", "Bone");
+    display.m_objectGift = &find("gift", "GiftBox");
+
+    GameObject& sparkle = GameObject::Create("sparkle");
+    sparkle.transform().SetParent(&h.transform(), false);
+    sparkle.transform().SetLocalPosition({0, 0.4f, 0});
+    auto& shine = sparkle.AddComponent<engine::ParticleSystem>();
+    shine.m_rateOverTime = 10;
+    shine.m_startLifetime = {0.8f, 1.2f};
+    shine.m_startSpeed = {0.4f, 0.9f};
+    shine.m_startSize = {0.08f, 0.16f};
+    shine.m_startColor = Color::FromHex(0xFFF3A0);
+    shine.m_startColor2 = Color::White();
+    shine.m_gravity = {0, 0.6f, 0};
+    shine.m_coneAngle = 40;
+    display.m_particleShiny = &sparkle;
+
+    // The dirt thrown up by the dig, once.
+    auto& dirt = model.AddComponent<engine::ParticleSystem>();
+    dirt.m_looping = false;
+    dirt.m_bursts = {{0.0f, 24}};
+    dirt.m_duration = 1.0f;
+    dirt.m_startLifetime = {0.5f, 0.9f};
+    dirt.m_startSpeed = {3.0f, 5.0f};
+    dirt.m_startSize = {0.12f, 0.25f};
+    dirt.m_startColor = Color::FromHex(0x7A5230);
+    dirt.m_startColor2 = Color::FromHex(0xA57A4A);
+    dirt.m_coneAngle = 35;
+    return h;
+}
+
+// Confetti in front of the camera, off until the match switches it on.
+GameObject& Confetti(GameObject& p_camera, const char* p_name, engine::Vec3 p_local) {
+    GameObject& fx = GameObject::Create(p_name);
+    fx.transform().SetParent(&p_camera.transform(), false);
+    fx.transform().SetLocalPosition(p_local);
+    auto& ps = fx.AddComponent<engine::ParticleSystem>();
+    ps.m_looping = false;
+    ps.m_bursts = {{0.0f, 60}, {0.4f, 40}};
+    ps.m_duration = 1.5f;
+    ps.m_startLifetime = {1.2f, 2.0f};
+    ps.m_startSpeed = {4.0f, 7.0f};
+    ps.m_startSize = {0.12f, 0.22f};
+    ps.m_startColor = Color::FromHex(0xFF5FA2);
+    ps.m_startColor2 = Color::FromHex(0x4FD1FF);
+    ps.m_randomRotation = true;
+    ps.m_gravity = {0, -4.0f, 0};
+    ps.m_coneAngle = 50;
+    ps.m_maxParticles = 160;
+    fx.SetActive(false);
+    return fx;
+}
+
+void BuildSceneGame(const SceneOptions& p_options) {
+    GameObject& camera = GameObject::Create("Camera");
+    auto& lens = camera.AddComponent<engine::Camera>();
+    lens.m_fieldOfView = 50;
+    lens.m_clearColor = Color::FromHex(0x8FD3F4);
+    auto& follow = camera.AddComponent<FollowCamera>();
+    camera.transform().SetRotation(engine::Quat::Euler(follow.m_angle.x, follow.m_angle.y, follow.m_angle.z));
+    camera.AddComponent<ArenaView>();
+    camera.AddComponent<PauseControl>();
+
+    GameObject& joystick = GameObject::Create("Joystick");
+    joystick.AddComponent<VirtualJoystick>();
+
+    GameObject& field = GameObject::Create("TreasureField");
+    auto& treasures = field.AddComponent<TreasureController>();
+    treasures.layerMaskObstacle = kMaskObstacle;
+
+    engine::World& world = engine::World::Current();
+    auto dogAt = [&](engine::Vec3 pos, float yaw) -> Player& {
+        GameObject& dog = world.Instantiate(*world.FindTemplate("Dog"), pos, engine::Quat::Yaw(yaw));
+        if (p_options.presentation) dog.AddComponent<DogColour>();
+        return *dog.GetComponent<Player>();
+    };
+    Player& user = dogAt({0, 0, -4}, 0);
+    if (p_options.presentation)
+        user.m_playerDetector()->m_radarIndicator = &RadarIndicator::Attach(user.gameObject());
+    if (p_options.scriptedPilot) user.gameObject().AddComponent<ScriptedPilot>();
+    const engine::Vec3 slots[kOpponentSlots] = {{-6, 0, 2}, {6, 0, 2}, {-3, 0, 7}, {3, 0, 7}};
+
+    GameObject& controllerObject = GameObject::Create("GameController");
+    auto& controller = controllerObject.AddComponent<GameController>();
+    controller.m_layerObstacle = kMaskObstacle;
+    controller.m_player = &user;
+    controller.m_fxEnd = {&Confetti(camera, "fx_end_left", {-3, -1, 9}),
+                          &Confetti(camera, "fx_end_right", {3, -1, 9})};
+    controller.m_tutoEnd = &Confetti(camera, "tutorial_end", {0, -2, 8});
+    for (int i = 0; i < kOpponentSlots; ++i) controller.m_opponents.emplace_back(&dogAt(slots[i], 180));
+
+    if (p_options.presentation) BuildMatchHud(world);
+
+    if (p_options.matchFlow) {
+        GameObject& flow = GameObject::Create("MatchFlow");
+        flow.AddComponent<MatchStarter>().m_autoStart = p_options.autoStart;
+    }
+}
+
+void BuildSceneBoot() {
+    GameObject& root = GameObject::Create("Game");
+    root.AddComponent<Game>();
+    root.AddComponent<AnalyticsSystem>();
+    engine::World::Current().LoadScene("SceneGame");
+}
+
+}  // namespace
+
+void RegisterGameContent(engine::World& p_world, const SceneOptions& p_options) {
+    RegisterArenaTemplates(p_world);
+    RegisterArt();
+    RegisterArtTemplates(p_world);
+    RegisterHudArt();
+    bool presentation = p_options.presentation;
+    p_world.RegisterTemplate({"Dog", [presentation]() -> GameObject& { return BuildDog(presentation); }});
+    p_world.RegisterTemplate(
+        {"Treasure", [presentation]() -> GameObject& { return BuildTreasure(presentation); }});
+    p_world.RegisterTemplate({"Hole", [presentation]() -> GameObject& { return BuildHole(presentation); }});
+    p_world.RegisterScene("SceneBoot", BuildSceneBoot);
+    p_world.RegisterScene("SceneGame", [p_options] { BuildSceneGame(p_options); });
+}
+
+}  // namespace Tarvo

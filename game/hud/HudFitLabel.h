@@ -1,0 +1,27 @@
+// Shrinks a one-line label's font, from its authored size down, until its text fits m_width
+// reference pixels; measured again only when the text changes.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/ui/UI.h"
+
+namespace Tarvo {
+
+class HudFitLabel : public engine::Component {
+public:
+    engine::Ref<engine::UILabel> m_label;
+    float m_width = 0;  // reference pixels
+
+protected:
+    void Start() override;
+    void LateUpdate() override;
+
+private:
+    float _maxSize = 0;
+    std::string _fitted;
+    std::vector<engine::GlyphQuad> _quads;
+};
+
+}  // namespace Tarvo

@@ -1,0 +1,22 @@
+// The in-match HUD: one canvas built into the game scene with the score board (rows 0..4 at the
+// top left), a name tag per dog slot (0..4), the clock (top centre) with its finish sign, the
+// floating joystick and a pause sign. Laid out on the 1080 x 1920 reference screen; the board and
+// the clock keep clear of the screen's top safe-area inset.
+//
+// Objects (by name): "MatchHud" (the canvas), its layers "HudPlayers" (board and tags) and
+// "HudGame" (clock and finish), "ScoreRow0".."ScoreRow4", "NameTag0".."NameTag4", "Clock",
+// "Finish", "JoystickView", "PauseOverlay".
+#pragma once
+
+#include "engine/core/World.h"
+
+namespace Tarvo {
+
+inline constexpr int kScoreRows = 5;  // the user's dog and up to four opponents
+inline constexpr int kNameTags = 5;
+
+// Builds the HUD in the current world. Meant for the game scene's builder; it opens its own
+// construction batch, so it also works outside one.
+void BuildMatchHud(engine::World& p_world);
+
+}  // namespace Tarvo

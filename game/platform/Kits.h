@@ -1,0 +1,21 @@
+// The kits the game talks to, one of each for the whole process. Each starts as its local
+// backend; tests (and other builds) install their own with the setters, and Reset brings fresh
+// local backends back, so no kit state leaks from one test into the next.
+#pragma once
+
+#include <memory>
+
+#include "game/platform/AnalyticsKit.h"
+#include "game/platform/SocialKit.h"
+
+namespace Tarvo::Kits {
+
+[[nodiscard]] AnalyticsKit& Analytics();
+[[nodiscard]] SocialKit& Social();
+
+// Null installs a fresh local backend.
+void SetAnalytics(std::unique_ptr<AnalyticsKit> p_kit);
+void SetSocial(std::unique_ptr<SocialKit> p_kit);
+void Reset();
+
+}  // namespace Tarvo::Kits

@@ -1,0 +1,34 @@
+#include "game/treasure/HoleDisplay.h"
+
+#include <vector>
+
+#include "engine/core/Random.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/presentation/AudioSystem.h"
+
+namespace Tarvo {
+
+void HoleDisplay::SetTreasureType(TreasureType p_type) {
+    _treasureType = p_type;
+    bool gold = p_type == TreasureType::GoldBone;
+    if (engine::GameObject* bone = m_objectBone.Get()) {
+        bone->SetActive(p_type != TreasureType::Gift);
+        std::vector<engine::MeshRenderer*> renderers;
+        bone->GetComponentsInChildren(renderers);
+        for (engine::MeshRenderer* r : renderers)
+            r->m_material.m_color = gold ? m_goldColor : engine::Color::White();
+    }
+    if (engine::GameObject* gift = m_objectGift.Get()) gift->SetActive(p_type == TreasureType::Gift);
+    if (engine::GameObject* shiny = m_particleShiny.Get()) shiny->SetActive(p_type != TreasureType::Bone);
+    _label = gold ? "+3" : "+1";
+    _labelSize = gold ? 20 : 12;
+}
+
+void HoleDisplay::Start() {
+    engine::GameObject* hole = m_hole.Get();
+    (hole ? hole->transform() : transform())
+        .SetRotation(engine::Quat::Yaw(engine::Random::Range(0.0f, 360.0f)));
+    Invoke(2.0f, [] { AudioSystem::PlaySFX("Currency"); });
+}
+
+}  // namespace Tarvo

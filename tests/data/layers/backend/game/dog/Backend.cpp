@@ -1,0 +1,3 @@
+// Game code that names a backend.
+#include "engine/backend/headless/HeadlessBackend.h"
+#include "game/core/Events.h"

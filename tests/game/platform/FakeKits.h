@@ -1,0 +1,70 @@
+// Kits that remember what the game asked of them, installed for one test and removed after it.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/platform/Kits.h"
+
+namespace Tarvo::fakes {
+
+class FakeAnalyticsKit : public AnalyticsKit {
+public:
+    void Initialize() override { _initialized = true; }
+    [[nodiscard]] bool Initialized() const override { return _initialized; }
+    void Submit(const AnalyticsRecord& p_event) override { records.push_back(p_event); }
+
+    [[nodiscard]] std::vector<std::string> Names(const std::string& p_kind) const {
+        std::vector<std::string> names;
+        for (const AnalyticsRecord& r : records)
+            if (r.kind == p_kind) names.push_back(r.name);
+        return names;
+    }
+
+    std::vector<AnalyticsRecord> records;
+
+private:
+    bool _initialized = false;
+};
+
+class FakeSocialKit : public SocialKit {
+public:
+    [[nodiscard]] bool IsInitialized() const override { return _initialized; }
+    void Init(const std::function<void()>& p_onInitialized) override {
+        _initialized = true;
+        ++inits;
+        if (p_onInitialized) p_onInitialized();
+    }
+    void ActivateApp() override {
+        if (_initialized) ++activations;
+    }
+
+    int inits = 0;
+    int activations = 0;
+
+private:
+    bool _initialized = false;
+};
+
+// Installs both fakes for its lifetime; the fixtures hold one as a member.
+class FakeKits {
+public:
+    FakeKits() {
+        auto analytics = std::make_unique<FakeAnalyticsKit>();
+        auto social = std::make_unique<FakeSocialKit>();
+        this->analytics = analytics.get();
+        this->social = social.get();
+        Kits::SetAnalytics(std::move(analytics));
+        Kits::SetSocial(std::move(social));
+    }
+    ~FakeKits() { Kits::Reset(); }
+    FakeKits(const FakeKits&) = delete;
+    FakeKits& operator=(const FakeKits&) = delete;
+
+    FakeAnalyticsKit* analytics;
+    FakeSocialKit* social;
+};
+
+}  // namespace Tarvo::fakes
