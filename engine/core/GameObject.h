@@ -37,7 +37,8 @@ class World;
 
 class Transform {
 public:
-    explicit Transform(GameObject& owner) : _owner(&owner) {}
+    // `stamps` is the counter of the owner's World that every move of its transforms advances.
+    Transform(GameObject& owner, uint64_t& stamps) : _owner(&owner), _stamps(&stamps) {}
 
     [[nodiscard]] GameObject& gameObject() const { return *_owner; }
 
@@ -77,8 +78,8 @@ private:
     friend class GameObject;
     friend class World;
     GameObject* _owner;
-    void Touch() { _stamp = ++s_stampCounter; }
-    static inline uint64_t s_stampCounter = 0;
+    void Touch() { _stamp = ++*_stamps; }
+    uint64_t* _stamps;
     uint64_t _stamp = 0;
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
@@ -212,11 +213,6 @@ template <class T>
 T* Component::GetComponent() const {
     return _owner->GetComponent<T>();
 }
-
-// Changes whenever a component is added, destroyed, enabled or disabled, an object is
-// (de)activated or re-parented: caches of "which component is where" compare it.
-uint64_t StructureStamp();
-void TouchStructure();
 
 // Deferred destruction: the object (with its children) or component is torn down at the destroy
 // point of the current frame; its handles turn null there.

@@ -136,7 +136,13 @@ public:
                     if (auto* t = dynamic_cast<T*>(c.get()); t && c->IsAlive()) out.push_back(t);
     }
 
+    // Changes whenever a component is added, destroyed, enabled or disabled, an object is
+    // (de)activated or re-parented: caches of "which component is where" compare it.
+    [[nodiscard]] uint64_t StructureStamp() const { return _structureStamp; }
+    void TouchStructure() { ++_structureStamp; }
+
     // Internal, used by GameObject/Component.
+    uint64_t& TransformStamps() { return _transformStamps; }
     GameObject& CreateObject(std::string name);
     void RequestDestroy(GameObject& object);
     void RequestDestroy(Component& component);
@@ -194,6 +200,8 @@ private:
     std::vector<std::unique_ptr<Subsystem>> _subsystems;
     TimeState _time;
     bool _paused = false;
+    uint64_t _structureStamp = 1;
+    uint64_t _transformStamps = 0;  // Transform::ChainStamp's counter
 };
 
 // Unity-style static time accessors for game code; all read World::Current().
