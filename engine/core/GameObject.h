@@ -99,6 +99,8 @@ public:
     void SetEnabled(bool enabled);
     [[nodiscard]] bool IsActiveAndEnabled() const;
     [[nodiscard]] bool Started() const { return _started; }
+    // Destroy was called; the component is torn down at the frame's destroy point.
+    [[nodiscard]] bool DestroyRequested() const { return _destroyRequested; }
 
     template <class T>
     T* GetComponent() const;
@@ -131,7 +133,12 @@ protected:
 private:
     friend class GameObject;
     friend class World;
+    // Called once as the component joins its object, before its Awake: engine components that a
+    // subsystem walks every frame (renderers, cameras, canvases...) enter the World's list of their
+    // kind here (World::Registry), so nobody has to scan the scene for them.
+    virtual void JoinLists(World& world) { (void)world; }
     GameObject* _owner = nullptr;
+    uint64_t _serial = 0;  // the World's count of components added when this one was
     bool _enabled = true;
     bool _awoken = false;
     bool _started = false;
@@ -200,6 +207,7 @@ private:
     void PropagateActive(bool nowActive);
 
     World* _world;
+    uint64_t _serial = 0;  // the World's count of objects created when this one was
     std::string _name;
     int _layer = 0;
     bool _activeSelf = true;
