@@ -144,11 +144,14 @@ void World::EndConstruction() {
 
 GameObject& World::CreateObject(std::string name) {
     _objects.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    _objects.back()->_serial = ++_objectSerials;
     return *_objects.back();
 }
 
 void World::OnComponentAttached(Component& c) {
     TouchStructure();
+    c._serial = ++_componentSerials;
+    c.JoinLists(*this);
     _components.push_back(&c);
     _unstarted.push_back(&c);
     _updatables.push_back(&c);
@@ -244,6 +247,7 @@ void World::FlushDestroyed(bool freeMemory) {
 void World::FreeObjects() {
     if (!_dirtyObjects) return;
     _dirtyObjects = false;
+    for (auto& r : _registries) r.registry->DropDead();
     _components.erase(
         std::remove_if(_components.begin(), _components.end(), [](Component* c) { return !c->IsAlive(); }),
         _components.end());

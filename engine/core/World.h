@@ -16,11 +16,14 @@
 //      new scene is built in one construction batch (Awake and OnEnable after the whole build)
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -34,6 +37,35 @@ public:
     virtual void AfterUpdate(float deltaTime) { (void)deltaTime; }
     // A component is about to be destroyed; drop any raw pointer to it.
     virtual void OnComponentDestroyed(Component& component) { (void)component; }
+};
+
+class ComponentRegistryBase {
+public:
+    virtual ~ComponentRegistryBase() = default;
+
+private:
+    friend class World;
+    virtual void DropDead() = 0;
+};
+
+// The components of one kind (T and its subclasses) in a World, in the order a walk over every
+// object would meet them: objects in creation order, each object's components in the order they
+// were added. A component enters in its JoinLists (when it is added, before Awake) and leaves at the
+// destroy point that frees it; until then a destroyed one stays listed with IsAlive() false. Being
+// listed says nothing of enabled or active: a walker tests those itself.
+template <class T>
+class ComponentRegistry final : public ComponentRegistryBase {
+public:
+    [[nodiscard]] const std::vector<T*>& Items() const { return _items; }
+    void Add(T& component);
+
+private:
+    void DropDead() override {
+        _items.erase(std::remove_if(_items.begin(), _items.end(),
+                                    [](T* c) { return !static_cast<const Component*>(c)->IsAlive(); }),
+                     _items.end());
+    }
+    std::vector<T*> _items;
 };
 
 // A template is a factory: it builds an object tree (root returned) in the current world.
@@ -103,6 +135,28 @@ public:
         return nullptr;
     }
 
+    // The registry of T, made empty on first use. Components of kinds a subsystem walks each frame
+    // join theirs by themselves (see Component::JoinLists).
+    template <class T>
+    ComponentRegistry<T>& Registry() {
+        for (auto& r : _registries)
+            if (r.type == typeid(T)) return static_cast<ComponentRegistry<T>&>(*r.registry);
+        _registries.push_back({typeid(T), std::make_unique<ComponentRegistry<T>>()});
+        return static_cast<ComponentRegistry<T>&>(*_registries.back().registry);
+    }
+    // Null while no component of kind T ever joined.
+    template <class T>
+    [[nodiscard]] const ComponentRegistry<T>* FindRegistry() const {
+        for (auto& r : _registries)
+            if (r.type == typeid(T)) return static_cast<const ComponentRegistry<T>*>(r.registry.get());
+        return nullptr;
+    }
+    // True when a comes before b in a walk over every object's components.
+    [[nodiscard]] static bool WalkOrder(const Component& a, const Component& b) {
+        return a._owner->_serial != b._owner->_serial ? a._owner->_serial < b._owner->_serial
+                                                      : a._serial < b._serial;
+    }
+
     // --- time ------------------------------------------------------------------------------
     struct TimeState {
         float deltaTime = 0;          // scaled, seconds
@@ -136,7 +190,13 @@ public:
                     if (auto* t = dynamic_cast<T*>(c.get()); t && c->IsAlive()) out.push_back(t);
     }
 
+    // Changes whenever a component is added, destroyed, enabled or disabled, an object is
+    // (de)activated or re-parented: caches of "which component is where" compare it.
+    [[nodiscard]] uint64_t StructureStamp() const { return _structureStamp; }
+    void TouchStructure() { ++_structureStamp; }
+
     // Internal, used by GameObject/Component.
+    uint64_t& TransformStamps() { return _transformStamps; }
     GameObject& CreateObject(std::string name);
     void RequestDestroy(GameObject& object);
     void RequestDestroy(Component& component);
@@ -192,9 +252,25 @@ private:
     uint64_t _nextInvokeOrder = 1;
 
     std::vector<std::unique_ptr<Subsystem>> _subsystems;
+    struct RegistrySlot {
+        std::type_index type;
+        std::unique_ptr<ComponentRegistryBase> registry;
+    };
+    std::vector<RegistrySlot> _registries;
+    uint64_t _objectSerials = 0, _componentSerials = 0;
     TimeState _time;
     bool _paused = false;
+    uint64_t _structureStamp = 1;
+    uint64_t _transformStamps = 0;  // Transform::ChainStamp's counter
 };
+
+template <class T>
+void ComponentRegistry<T>::Add(T& component) {
+    // Nearly always the newest object's: the walk back from the end stops at once.
+    auto at = _items.end();
+    while (at != _items.begin() && World::WalkOrder(component, **(at - 1))) --at;
+    _items.insert(at, &component);
+}
 
 // Unity-style static time accessors for game code; all read World::Current().
 struct Time {

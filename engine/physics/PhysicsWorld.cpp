@@ -126,7 +126,7 @@ void PhysicsWorld::OnComponentDestroyed(Component& p_component) {
 void PhysicsWorld::BuildEntries() {
     // Nothing added, removed, switched or marked for destruction since the last step: the same
     // entries stand, and only their shapes (moved bodies) need refreshing.
-    uint64_t stamp = StructureStamp();
+    uint64_t stamp = _world.StructureStamp();
     if (stamp == _entriesStamp && _entriesColliders == _colliders.size() &&
         _entriesBodies == _bodies.size()) {
         _staticChanged = false;
@@ -492,7 +492,7 @@ void PhysicsWorld::Deliver(const Ref<GameObject>& p_target, const Ref<GameObject
 
 PhysicsWorld& Physics::Of(World& p_world) {
     if (auto* physics = p_world.GetSubsystem<PhysicsWorld>()) return *physics;
-    return p_world.AddSubsystem(std::make_unique<PhysicsWorld>());
+    return p_world.AddSubsystem(std::make_unique<PhysicsWorld>(p_world));
 }
 
 PhysicsWorld& Physics::Get() {

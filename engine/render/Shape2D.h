@@ -21,6 +21,9 @@ public:
     Color m_color = Color::White();
     Vec2 m_size{1, 1};  // world units: box extent along local x and z; circle: diameter in x
     int m_order = 0;    // higher draws on top
+
+private:
+    void JoinLists(World& world) override;
 };
 
 }  // namespace engine

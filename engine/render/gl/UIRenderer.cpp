@@ -31,7 +31,7 @@ void main() { oColor = vColor * texture(uTex, vUv); }
 }  // namespace
 
 bool UIRenderer::Active() const {
-    return _world.FindComponent<UICanvas>() != nullptr;
+    return UICanvas::Any(_world);
 }
 
 bool UIRenderer::EnsureGl() {

@@ -2,6 +2,7 @@
 // shapes come out in draw order with their world placement, size and yaw.
 #include <gtest/gtest.h>
 
+#include "engine/ProcessState.h"
 #include "engine/render/Canvas2D.h"
 
 using namespace engine;
@@ -10,8 +11,8 @@ namespace {
 
 class Canvas2DTest : public ::testing::Test {
 protected:
-    void SetUp() override { Canvas2D::Reset(); }
-    void TearDown() override { Canvas2D::Reset(); }
+    void SetUp() override { ResetProcessState(); }
+    void TearDown() override { ResetProcessState(); }
     World world;
 };
 

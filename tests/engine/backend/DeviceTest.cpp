@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/ProcessState.h"
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
 
@@ -17,8 +18,8 @@ namespace {
 
 class DeviceTest : public ::testing::Test {
 protected:
-    void SetUp() override { Device::Reset(); }
-    void TearDown() override { Device::Reset(); }
+    void SetUp() override { ResetProcessState(); }
+    void TearDown() override { ResetProcessState(); }
 };
 
 // Sets an environment variable for one scope, then restores it.

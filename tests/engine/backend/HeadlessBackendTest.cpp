@@ -2,6 +2,7 @@
 // that follows it.
 #include <gtest/gtest.h>
 
+#include "engine/ProcessState.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/input/Input.h"
 
@@ -64,7 +65,7 @@ TEST(HeadlessBackendTest, RunUntilStopsAtTheCondition) {
 }
 
 TEST(HeadlessBackendTest, ScriptedPressIsSeenByExactlyTheNextFrame) {
-    Input::Reset();
+    ResetProcessState();
     World world;
     auto& recorder = GameObject::Create("r").AddComponent<PressRecorder>();
     HeadlessBackend backend(world);
@@ -73,7 +74,7 @@ TEST(HeadlessBackendTest, ScriptedPressIsSeenByExactlyTheNextFrame) {
     backend.Step(3);
     EXPECT_EQ(recorder.presses, 1);
     EXPECT_EQ(recorder.lastPressFrame, 4u);
-    Input::Reset();
+    ResetProcessState();
 }
 
 }  // namespace

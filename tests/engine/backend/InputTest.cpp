@@ -2,6 +2,7 @@
 // are never lost between two BeginFrames, and the stick's dead zone shapes the raw deflection.
 #include <gtest/gtest.h>
 
+#include "engine/ProcessState.h"
 #include "engine/input/Input.h"
 
 using namespace engine;
@@ -10,8 +11,8 @@ namespace {
 
 class InputTest : public ::testing::Test {
 protected:
-    void SetUp() override { Input::Reset(); }
-    void TearDown() override { Input::Reset(); }
+    void SetUp() override { ResetProcessState(); }
+    void TearDown() override { ResetProcessState(); }
 };
 
 TEST_F(InputTest, PointerPressDragReleaseOverFrames) {

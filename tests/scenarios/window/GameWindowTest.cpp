@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ProcessState.h"
 #include "engine/backend/sdl/DesktopBackend.h"
 #include "engine/backend/sdl/GlContext.h"
 #include "engine/core/Random.h"
@@ -175,7 +176,7 @@ protected:
                          const std::string& p_png) {
         _world.reset();
         WriteProfile(_dir + "/data-" + p_tag, p_case.matchesPlayed);
-        engine::Input::Reset();
+        engine::ResetProcessState();
         engine::Random::InitState(kSeed);
         _world = std::make_unique<engine::World>();
         engine::World& world = *_world;
