@@ -175,8 +175,8 @@ protected:
     engine::World& Shoot(const Case& p_case, const std::string& p_tag, int p_frames,
                          const std::string& p_png) {
         _world.reset();
+        engine::ResetProcessState();  // before the storage folder is set: it is device state too
         WriteProfile(_dir + "/data-" + p_tag, p_case.matchesPlayed);
-        engine::ResetProcessState();
         engine::Random::InitState(kSeed);
         _world = std::make_unique<engine::World>();
         engine::World& world = *_world;
