@@ -1,11 +1,10 @@
-#include "engine/backend/sdl/Canvas2DPass.h"
+#include "Canvas2DPass.h"
 
 #include <GLES3/gl3.h>
 
 #include <cmath>
 #include <string>
 
-#include "engine/backend/sdl/GlContext.h"
 #include "engine/core/Log.h"
 #include "engine/render/gl/GlResources.h"
 
@@ -74,7 +73,7 @@ void PushQuad(std::vector<float>& v, const Canvas2DItem& item) {
 }  // namespace
 
 bool Canvas2DPass::EnsureGL() {
-    uint64_t generation = GlContextGeneration();
+    uint64_t generation = Generation();
     if (_built && _generation == generation) return !_failed;
     // Names from an older context died with it; start over.
     _program = _vao = _vbo = 0;
@@ -154,7 +153,7 @@ void Canvas2DPass::Render(int width, int height) {
 }
 
 void Canvas2DPass::ReleaseGL() {
-    if (_built && _generation == GlContextGeneration()) {
+    if (_built && _generation == Generation()) {
         if (_vbo) glDeleteBuffers(1, &_vbo);
         if (_vao) glDeleteVertexArrays(1, &_vao);
         if (_program) glDeleteProgram(_program);

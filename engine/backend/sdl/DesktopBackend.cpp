@@ -111,7 +111,7 @@ void CollectPasses(const W& world, std::vector<RenderPass*>& out) {
 class DesktopRun {
 public:
     DesktopRun(World& world, const DesktopOptions& options)
-        : _world(world), _options(options), _fallback(&world) {}
+        : _world(world), _options(options), _fallback(&world, &GlContextGeneration) {}
     ~DesktopRun() {
         if (_context) {
             _fallback.ReleaseGL();
