@@ -47,7 +47,7 @@ public:
     using OpenUrlHook = std::function<bool(const std::string& url)>;
     static void SetOpenUrlHook(OpenUrlHook hook);  // empty restores the default
 
-    // --- setters for backends and tests ----------------------------------------------------------
+    // Set by the backends and tests.
     static void SetPlatform(Platform platform);
     static void SetScreenSize(int width, int height);
     static void SetDpi(float dpi);
