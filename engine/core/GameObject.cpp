@@ -6,8 +6,6 @@
 
 namespace engine {
 
-// --- Transform -----------------------------------------------------------------------------
-
 Vec3 Transform::Position() const {
     if (!_parent) return _localPosition;
     return _parent->Position() + _parent->Rotation() * Vec3::Scale(_parent->LossyScale(), _localPosition);
@@ -72,8 +70,6 @@ Transform* Transform::FindDeep(std::string_view name) const {
     return nullptr;
 }
 
-// --- Component -----------------------------------------------------------------------------
-
 Transform& Component::transform() const {
     return _owner->transform();
 }
@@ -105,8 +101,6 @@ void Component::CancelInvokes() {
 bool Component::IsInvoking() const {
     return _owner->world().HasInvokes(*this);
 }
-
-// --- GameObject ----------------------------------------------------------------------------
 
 GameObject::GameObject(World& world, std::string name)
     : _world(&world), _name(std::move(name)), _transform(*this, world.TransformStamps()) {}

@@ -4,7 +4,7 @@
 // objects' lifetimes follow it (destroying a parent destroys its children). Everyone else holds
 // Ref<T> handles, which turn null when the target is destroyed.
 //
-// Lifecycle of a component (the order is pinned by tests/engine/LifecycleTest.cpp):
+// Lifecycle of a component (the order is pinned by tests/engine/core/LifecycleTest.cpp):
 //   Awake      when created - but inside a construction batch (a scene build, Instantiate) only
 //              after the whole batch is built, in creation order, so every component of a freshly
 //              built scene exists (and has subscribed) before anything else runs; on an inactive

@@ -46,8 +46,6 @@ bool World::HasCurrent() {
     return s_current != nullptr;
 }
 
-// --- scenes ----------------------------------------------------------------------------------
-
 void World::RegisterScene(const std::string& name, SceneBuilder builder) {
     _scenes[name] = std::move(builder);
 }
@@ -93,8 +91,6 @@ void World::DoSceneLoad(const std::string& name) {
     EndConstruction();
 }
 
-// --- templates -------------------------------------------------------------------------------
-
 void World::RegisterTemplate(Template t) {
     std::string key = t.name;
     _templates[key] = std::move(t);
@@ -125,8 +121,6 @@ GameObject& World::Instantiate(const std::string& name, Vec3 position, Quat rota
     const Template* t = FindTemplate(name);
     return Instantiate(t ? *t : Template{name, {}}, position, rotation, parent);
 }
-
-// --- construction and lifecycle ----------------------------------------------------------------
 
 void World::BeginConstruction() {
     ++_constructionDepth;
@@ -187,8 +181,6 @@ void World::MarkPersistent(GameObject& object) {
     while (root->transform().Parent()) root = &root->transform().Parent()->gameObject();
     root->_persistent = true;
 }
-
-// --- destruction -------------------------------------------------------------------------------
 
 void World::RequestDestroy(GameObject& object) {
     if (object._destroyRequested || !object.IsAlive()) return;
@@ -266,8 +258,6 @@ void World::FreeObjects() {
                    _objects.end());
 }
 
-// --- delayed calls -----------------------------------------------------------------------------
-
 void World::ScheduleInvoke(Component& owner, float seconds, std::function<void()> fn) {
     _delayed.push_back(DelayedCall{Ref<Component>(owner), _time.time + std::max(0.0f, seconds),
                                    _nextInvokeOrder++, std::move(fn)});
@@ -301,8 +291,6 @@ void World::RunDelayedCalls() {
         Guarded(*owner, "delayed call", [&] { d.fn(); });
     }
 }
-
-// --- frame -------------------------------------------------------------------------------------
 
 void World::RunStarts() {
     // Index loop: a Start may create components, which get theirs in this same pass.

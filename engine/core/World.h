@@ -2,7 +2,7 @@
 // kept across loads. Exactly one World is current at a time (World::Current()); the backends
 // create it, tests create one per test.
 //
-// One frame step, in this order (pinned by tests/engine/LifecycleTest.cpp):
+// One frame step, in this order (pinned by tests/engine/core/LifecycleTest.cpp):
 //   1. time advances by the frame's delta (scaled by TimeScale)
 //   2. Start for every enabled, active component that has not started, in creation order
 //      (components created by a Start get theirs in the same pass)
@@ -85,7 +85,6 @@ public:
     static World& Current();
     static bool HasCurrent();
 
-    // --- scenes --------------------------------------------------------------------------
     using SceneBuilder = std::function<void()>;
     void RegisterScene(const std::string& name, SceneBuilder builder);
     [[nodiscard]] bool HasScene(const std::string& name) const;
@@ -98,7 +97,6 @@ public:
     [[nodiscard]] int SceneLoadCount() const { return _sceneLoads; }
     [[nodiscard]] bool SceneLoadPending() const { return !_pendingScene.empty(); }
 
-    // --- templates and resources ------------------------------------------------------------
     void RegisterTemplate(Template t);
     [[nodiscard]] const Template* FindTemplate(const std::string& name) const;
     GameObject& Instantiate(const Template& t, Vec3 position = {}, Quat rotation = {},
@@ -107,7 +105,6 @@ public:
     GameObject& Instantiate(const std::string& name, Vec3 position = {}, Quat rotation = {},
                             Transform* parent = nullptr);
 
-    // --- frame -----------------------------------------------------------------------------
     void Step(float unscaledDeltaTime);
     void SetPaused(bool paused);  // delivers OnApplicationPause; a paused app does not step
     [[nodiscard]] bool Paused() const { return _paused; }
@@ -157,7 +154,6 @@ public:
                                                       : a._serial < b._serial;
     }
 
-    // --- time ------------------------------------------------------------------------------
     struct TimeState {
         float deltaTime = 0;          // scaled, seconds
         float unscaledDeltaTime = 0;  // seconds
@@ -172,7 +168,6 @@ public:
     TimeState& Time() { return _time; }
     [[nodiscard]] const TimeState& Time() const { return _time; }
 
-    // --- queries -----------------------------------------------------------------------------
     [[nodiscard]] const std::vector<std::unique_ptr<GameObject>>& Objects() const { return _objects; }
     [[nodiscard]] GameObject* Find(std::string_view name) const;
     template <class T>

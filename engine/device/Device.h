@@ -52,7 +52,7 @@ public:
     [[nodiscard]] static const std::string& StorageDir();
     static void SetStorageDir(std::string dir);  // "" restores the default
 
-    // --- setters for backends and tests ----------------------------------------------------------
+    // Set by the backends and tests.
     static void SetPlatform(Platform platform);
     static void SetScreenSize(int width, int height);
     static void SetDpi(float dpi);

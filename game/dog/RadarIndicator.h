@@ -47,7 +47,7 @@ private:
     std::array<engine::Ref<engine::MeshRenderer>, kRings> _rings;
     engine::Ref<engine::Animator> _animator;
     float _phase = 0;  // 0..1 through the current period
-    int _level = 0;  // last frame's, to start a new scent's rings at the dog
+    int _level = 0;    // last frame's, to start a new scent's rings at the dog
 };
 
 }  // namespace Tarvo

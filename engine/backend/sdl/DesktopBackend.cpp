@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/backend/sdl/Canvas2DPass.h"
 #include "engine/backend/sdl/GlContext.h"
 #include "engine/backend/sdl/Screenshot.h"
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderPass.h"
+#include "engine/render/gl/Canvas2DPass.h"
 
 namespace engine {
 namespace {
@@ -111,7 +111,7 @@ void CollectPasses(const W& world, std::vector<RenderPass*>& out) {
 class DesktopRun {
 public:
     DesktopRun(World& world, const DesktopOptions& options)
-        : _world(world), _options(options), _fallback(&world) {}
+        : _world(world), _options(options), _fallback(&world, &GlContextGeneration) {}
     ~DesktopRun() {
         if (_context) {
             _fallback.ReleaseGL();

@@ -15,7 +15,8 @@ namespace engine {
 
 namespace {
 
-const char* kMeshVs = R"(#version 300 es
+const char* kMeshVs = R"(
+precision highp float;
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
@@ -37,8 +38,7 @@ void main() {
 }
 )";
 
-const char* kMeshFs = R"(#version 300 es
-precision mediump float;
+const char* kMeshFs = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
@@ -71,7 +71,8 @@ void main() {
 }
 )";
 
-const char* kSpriteVs = R"(#version 300 es
+const char* kSpriteVs = R"(
+precision highp float;
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -86,8 +87,7 @@ void main() {
 )";
 
 // A round sprite: full alpha inside `uSoftness` of the radius, fading to 0 at the rim.
-const char* kSpriteFs = R"(#version 300 es
-precision mediump float;
+const char* kSpriteFs = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform float uSoftness;

@@ -1,11 +1,10 @@
-#include "engine/backend/sdl/Canvas2DPass.h"
+#include "engine/render/gl/Canvas2DPass.h"
 
 #include <GLES3/gl3.h>
 
 #include <cmath>
 #include <string>
 
-#include "engine/backend/sdl/GlContext.h"
 #include "engine/core/Log.h"
 #include "engine/render/gl/GlResources.h"
 
@@ -16,41 +15,41 @@ namespace {
 constexpr int kFloatsPerVertex = 9;
 constexpr int kVerticesPerShape = 6;
 
-const char* kVertexShader = R"(#version 300 es
-layout(location = 0) in vec2 a_world;
-layout(location = 1) in vec2 a_local;
-layout(location = 2) in vec4 a_color;
-layout(location = 3) in float a_circle;
-uniform vec2 u_centre;
-uniform vec2 u_scale;
-out vec2 v_local;
-out vec4 v_color;
-out float v_circle;
+const char* kVertexShader = R"(
+precision highp float;
+layout(location = 0) in vec2 aWorld;
+layout(location = 1) in vec2 aLocal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aCircle;
+uniform vec2 uCentre;
+uniform vec2 uScale;
+out vec2 vLocal;
+out vec4 vColor;
+out float vCircle;
 void main() {
-    v_local = a_local;
-    v_color = a_color;
-    v_circle = a_circle;
-    gl_Position = vec4((a_world - u_centre) * u_scale, 0.0, 1.0);
+    vLocal = aLocal;
+    vColor = aColor;
+    vCircle = aCircle;
+    gl_Position = vec4((aWorld - uCentre) * uScale, 0.0, 1.0);
 }
 )";
 
 // Circles are quads cut round in the fragment stage, with a one-pixel soft edge.
-const char* kFragmentShader = R"(#version 300 es
-precision mediump float;
-in vec2 v_local;
-in vec4 v_color;
-in float v_circle;
-out vec4 o_color;
+const char* kFragmentShader = R"(
+in vec2 vLocal;
+in vec4 vColor;
+in float vCircle;
+out vec4 oColor;
 void main() {
-    float alpha = v_color.a;
-    if (v_circle > 0.5) {
-        float d = length(v_local);
+    float alpha = vColor.a;
+    if (vCircle > 0.5) {
+        float d = length(vLocal);
         float edge = max(fwidth(d), 1e-4);
         float cover = clamp((1.0 - d) / edge + 0.5, 0.0, 1.0);
         if (cover <= 0.0) discard;
         alpha *= cover;
     }
-    o_color = vec4(v_color.rgb, alpha);
+    oColor = vec4(vColor.rgb, alpha);
 }
 )";
 
@@ -74,7 +73,7 @@ void PushQuad(std::vector<float>& v, const Canvas2DItem& item) {
 }  // namespace
 
 bool Canvas2DPass::EnsureGL() {
-    uint64_t generation = GlContextGeneration();
+    uint64_t generation = Generation();
     if (_built && _generation == generation) return !_failed;
     // Names from an older context died with it; start over.
     _program = _vao = _vbo = 0;
@@ -89,8 +88,8 @@ bool Canvas2DPass::EnsureGL() {
         _failed = true;
         return false;
     }
-    _uCentre = glGetUniformLocation(_program, "u_centre");
-    _uScale = glGetUniformLocation(_program, "u_scale");
+    _uCentre = glGetUniformLocation(_program, "uCentre");
+    _uScale = glGetUniformLocation(_program, "uScale");
 
     glGenVertexArrays(1, &_vao);
     glGenBuffers(1, &_vbo);
@@ -154,7 +153,7 @@ void Canvas2DPass::Render(int width, int height) {
 }
 
 void Canvas2DPass::ReleaseGL() {
-    if (_built && _generation == GlContextGeneration()) {
+    if (_built && _generation == Generation()) {
         if (_vbo) glDeleteBuffers(1, &_vbo);
         if (_vao) glDeleteVertexArrays(1, &_vao);
         if (_program) glDeleteProgram(_program);

@@ -3,9 +3,10 @@
 // order Canvas2D::Collect gives. One dynamic vertex buffer is reused across frames; in steady
 // state nothing is allocated.
 //
-// GL objects are made on the first Render with a context current, and made again when the desktop
-// backend has created a new context since (GlContextGeneration), so a pass registered in a World
-// survives several windows. The destructor makes no GL call (the context may be gone by then).
+// GL objects are made on the first Render with a context current, and made again when the
+// generation source given at construction (the desktop backend's GlContextGeneration) reports a new
+// context since, so a pass registered in a World survives several windows. The destructor makes no
+// GL call (the context may be gone by then).
 #pragma once
 
 #include <cstdint>
@@ -18,8 +19,10 @@ namespace engine {
 
 class Canvas2DPass : public RenderPass {
 public:
-    // Draws `world`, or World::Current() at each frame when null.
-    explicit Canvas2DPass(const World* world = nullptr) : _world(world) {}
+    // Draws `world`, or World::Current() at each frame when null. Without a generation source the
+    // GL objects are made once.
+    explicit Canvas2DPass(const World* world = nullptr, uint64_t (*generation)() = nullptr)
+        : _world(world), _generationSource(generation) {}
     ~Canvas2DPass() override = default;
     Canvas2DPass(const Canvas2DPass&) = delete;
     Canvas2DPass& operator=(const Canvas2DPass&) = delete;
@@ -32,8 +35,10 @@ public:
 
 private:
     bool EnsureGL();
+    [[nodiscard]] uint64_t Generation() const { return _generationSource ? _generationSource() : 0; }
 
     const World* _world;
+    uint64_t (*_generationSource)();
     bool _built = false;       // GL objects were made (or failed) under _generation
     uint64_t _generation = 0;  // the context the GL names below belong to
     bool _failed = false;      // the shaders did not build in this context; draw nothing
