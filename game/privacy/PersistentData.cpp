@@ -27,6 +27,8 @@ void PersistentData::Awake() {
     s_instance = this;
     engine::DontDestroyOnLoad(gameObject());
     Load();
+    // An answer from an earlier launch goes back to the ad kit before anything can show an ad.
+    if (hasAccepted) Kits::Ads().SetConsent(personalisedAds);
 }
 
 void PersistentData::Load() {

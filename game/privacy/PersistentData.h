@@ -4,8 +4,9 @@
 // directly and call the save operations; a direct write reaches the file with the next save.
 //
 // Two consequences of a choice apply the moment it is saved: the ad kit's consent flag follows
-// the personalised-ads save operations, and attribution tracking follows AnalyticsOn() after every
-// save (and after loading), so refusing analytics stops tracking at once rather than next launch.
+// the personalised-ads save operations (and an accepted choice loaded at launch), and attribution
+// tracking follows AnalyticsOn() after every save and after loading, so refusing analytics stops
+// tracking at once rather than at the next launch.
 #pragma once
 
 #include <string>

@@ -74,6 +74,7 @@ protected:
 TEST_F(PersistentDataTest, FirstLaunchWritesTheDefaultsAndLaterLaunchesReadTheChoices) {
     PersistentData& first = Launch();
     EXPECT_FALSE(first.LoadedStoredChoice());
+    EXPECT_TRUE(_kits.ads->consents.empty()) << "no answer yet, nothing to tell the ad kit";
     EXPECT_EQ(File(), HexFixture("choices-011.hex")) << "not accepted, ads personalised, analytics on";
     EXPECT_EQ(PersistentData::Instance(), &first);
 
@@ -99,6 +100,7 @@ TEST_F(PersistentDataTest, AnotherProgramsFileIsObeyed) {
     EXPECT_FALSE(store.personalisedAds);
     EXPECT_FALSE(store.analyticsOn);
     EXPECT_FALSE(PersistentData::AnalyticsOn());
+    EXPECT_EQ(_kits.ads->consents, std::vector<bool>{false}) << "an accepted choice goes back to the ad kit";
     EXPECT_EQ(File(), HexFixture("other-writer.hex")) << "reading never rewrites a good file";
 }
 
