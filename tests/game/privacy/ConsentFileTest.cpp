@@ -120,7 +120,8 @@ TEST(ConsentFileTest, DamagedFilesAreRefusedWithTheirReasonAndTheDefaultsKept) {
          Swap(std::string("\x41", 1) + "Snout", std::string("\xFF\xFF\xFF\xFF\x0F") + "Snout")},
         {"name length over 2^31",
          Swap(std::string("\x41", 1) + "Snout", std::string("\x80\x80\x80\x80\x08") + "Snout")},
-        {"over the size limit", [](std::string& b) { b.resize(ConsentFile::kMaxBytes + 1, '\0'); }},
+        {"over the size limit, though well formed",
+         [](std::string& b) { b = ConsentFile::Serialize({}, std::string(ConsentFile::kMaxBytes, 'x')); }},
     };
     for (size_t n = 0; n < good.size(); ++n)
         cases.push_back({"cut after " + std::to_string(n) + " bytes", [n](std::string& b) { b.resize(n); }});
