@@ -6,6 +6,7 @@
 #include "engine/device/Device.h"
 #include "game/platform/Kits.h"
 #include "game/platform/StorageFile.h"
+#include "game/privacy/AnalyticsSystem.h"
 #include "game/privacy/Attribution.h"
 
 namespace Tarvo {
@@ -105,6 +106,19 @@ void PersistentData::SaveAnalyticsOn() {
 void PersistentData::SaveAnalyticsOff() {
     analyticsOn = false;
     Save();
+}
+
+void PersistentData::SaveSettings() {
+    if (personalisedAds)
+        SavePersonal();
+    else
+        SaveNonPersonal();
+    AnalyticsSystem::NewDesignEvent(personalisedAds ? "Player:Chose:Personalised"
+                                                    : "Player:Chose:NonPersonalised");
+    if (analyticsOn)
+        SaveAnalyticsOn();
+    else
+        SaveAnalyticsOff();
 }
 
 bool PersistentData::StoreChoicesAndAccept() {

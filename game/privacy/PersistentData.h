@@ -46,6 +46,11 @@ public:
     // then acceptance when the age switch (consentOn) is on. Returns whether it accepted.
     bool StoreChoicesAndAccept();
 
+    // What save on the settings page (reopened later from the menu) stores: the ads choice, sending
+    // "Player:Chose:Personalised" or "Player:Chose:NonPersonalised" through the analytics gate,
+    // which already reads the analytics switch's new state, then the analytics choice.
+    void SaveSettings();
+
     // The last Load found a readable file (false on a first launch or after a damaged file).
     [[nodiscard]] bool LoadedStoredChoice() const { return _loadedStoredChoice; }
 

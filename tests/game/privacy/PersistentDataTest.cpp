@@ -195,6 +195,39 @@ TEST_F(PersistentDataTest, PlayStoresTheChoicesButAcceptsOnlyWithTheAgeConfirmed
     EXPECT_TRUE(_kits.attribution->Tracking());
 }
 
+TEST_F(PersistentDataTest, SavingTheSettingsSendsTheAdsChoiceOnlyWhenTheNewAnalyticsChoiceAllows) {
+    struct Case {
+        bool wasAnalytics, ads, analytics;
+        std::vector<std::string> events;
+        const char* file;
+    } cases[] = {
+        {true, false, true, {"Player:Chose:NonPersonalised"}, "choices-101.hex"},
+        {true, true, true, {"Player:Chose:Personalised"}, "choices-111.hex"},
+        {true, true, false, {}, "choices-110.hex"},  // switched off: not even this event
+        {false, false, true, {"Player:Chose:NonPersonalised"}, "choices-101.hex"},  // switched on: sent
+        {false, true, false, {}, "choices-110.hex"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        PersistentData& store = Launch();
+        store.SaveHasAccepted();
+        if (c.wasAnalytics)
+            store.SaveAnalyticsOn();
+        else
+            store.SaveAnalyticsOff();
+        _kits.analytics->records.clear();
+        _kits.ads->consents.clear();
+        // The switches write the fields; the save button stores them.
+        store.personalisedAds = c.ads;
+        store.analyticsOn = c.analytics;
+        store.SaveSettings();
+        EXPECT_EQ(_kits.analytics->Names("design"), c.events);
+        EXPECT_EQ(_kits.ads->consents, std::vector<bool>{c.ads});
+        EXPECT_EQ(_kits.attribution->Tracking(), c.analytics);
+        EXPECT_EQ(File(), HexFixture(c.file));
+    }
+}
+
 TEST_F(PersistentDataTest, AnalyticsNeedsAStoreAnAnswerAndAYes) {
     EXPECT_FALSE(PersistentData::AnalyticsOn()) << "no store";
     fs::create_directories(_dir);
