@@ -47,6 +47,8 @@ const char* kUsage =
     "  --demo                 matches start by themselves and a pilot steers your dog\n"
     "  --headless             play without a window: simulate whole matches\n"
     "  --matches N            with --headless: number of matches (default 1)\n"
+    "  --consent LIST         with --headless: how a first launch answers the consent screens,\n"
+    "                         e.g. age=on,ads=off,analytics=off (any subset; each on by default)\n"
     "  --screenshot FILE      render --frames N frames, save a PNG and exit\n"
     "  --frames N             frames to render before the screenshot (default 60)\n";
 
@@ -55,6 +57,7 @@ struct Options {
     int matches = 1, frames = 60, width = 540, height = 960;
     std::optional<int> seed;
     std::string dataDir, lang, screenshot;
+    std::optional<Tarvo::ConsentAnswers> consent;
 };
 
 bool ParseInt(const std::string& s, int& out) {
@@ -105,6 +108,11 @@ std::string Parse(int argc, char** argv, Options& o) {
         } else if (a == "--matches") {
             if (!value(v) || !ParseInt(v, o.matches) || o.matches < 1)
                 return "--matches needs a number of 1 or more";
+        } else if (a == "--consent") {
+            Tarvo::ConsentAnswers answers = o.consent.value_or(Tarvo::ConsentAnswers{});
+            if (!value(v)) return "--consent needs a list such as age=on,ads=on,analytics=on";
+            if (std::string error = Tarvo::ParseConsentAnswers(v, answers); !error.empty()) return error;
+            o.consent = answers;
         } else if (a == "--frames") {
             if (!value(v) || !ParseInt(v, o.frames) || o.frames < 1)
                 return "--frames needs a number of 1 or more";
@@ -148,6 +156,11 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stdout);
         return 0;
     }
+    if (o.consent && !o.headless) {
+        // The window asks the player; only the simulation answers for one.
+        std::fprintf(stderr, "snoutfield: --consent works with --headless only (see --help)\n");
+        return 2;
+    }
     if (o.version) {
         std::printf("snoutfield %s\n", SNOUT_VERSION);
         return 0;
@@ -162,6 +175,7 @@ int main(int argc, char** argv) {
         sim.matches = o.matches;
         sim.seed = o.seed.value_or(1);
         sim.dataDir = o.dataDir;
+        sim.consent = o.consent.value_or(Tarvo::ConsentAnswers{});
         return Tarvo::RunSimulation(sim, std::cout);
     }
 

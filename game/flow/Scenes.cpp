@@ -19,6 +19,7 @@
 #include "game/dog/RadarIndicator.h"
 #include "game/dog/ScriptedPilot.h"
 #include "game/dog/VirtualJoystick.h"
+#include "game/flow/AttributionMilestones.h"
 #include "game/flow/MatchStarter.h"
 #include "game/hud/ArenaView.h"
 #include "game/hud/HudArt.h"
@@ -27,6 +28,7 @@
 #include "game/presentation/Art.h"
 #include "game/presentation/PauseControl.h"
 #include "game/privacy/AnalyticsSystem.h"
+#include "game/privacy/PersistentData.h"
 #include "game/progression/Game.h"
 #include "game/treasure/HoleDisplay.h"
 #include "game/treasure/TreasureController.h"
@@ -194,7 +196,9 @@ void BuildSceneGame(const SceneOptions& p_options) {
 void BuildSceneBoot() {
     GameObject& root = GameObject::Create("Game");
     root.AddComponent<Game>();
+    root.AddComponent<PersistentData>();
     root.AddComponent<AnalyticsSystem>();
+    root.AddComponent<AttributionMilestones>();
     engine::World::Current().LoadScene("SceneGame");
 }
 
