@@ -16,7 +16,9 @@ void HudFitLabel::LateUpdate() {
     engine::TextLayoutResult r =
         engine::LayoutText(_fitted, _maxSize, 0, label->m_align, engine::FontSet::Default(),
                            engine::GlyphAtlas::Default(), _quads);
-    label->m_fontSize = r.width > m_width && m_width > 0 ? _maxSize * m_width / r.width : _maxSize;
+    float size = r.width > m_width && m_width > 0 ? _maxSize * m_width / r.width : _maxSize;
+    label->m_wrap = size < m_minSize;
+    label->m_fontSize = label->m_wrap ? m_minSize : size;
 }
 
 }  // namespace Tarvo
