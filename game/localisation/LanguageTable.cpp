@@ -58,6 +58,13 @@ void AppendText(const pugi::xml_node& p_node, std::string& p_out) {
     }
 }
 
+// Whitespace between elements, there only to lay the file out.
+bool IsLayout(const pugi::xml_node& p_node) {
+    if (p_node.type() != pugi::node_pcdata) return false;
+    std::string_view text = p_node.value();
+    return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
+
 std::string Describe(const pugi::xml_node& p_node, size_t p_position) {
     return "entry " + std::to_string(p_position) + " <" + p_node.name() + ">";
 }
@@ -74,8 +81,11 @@ LanguageTableResult ReadLanguageTable(std::string_view p_text) {
     if (!IsUtf8(p_text)) return fail("not UTF-8 text");
 
     pugi::xml_document doc;
-    // Comments and processing instructions are kept so that one under the root can be refused.
-    const unsigned options = pugi::parse_default | pugi::parse_comments | pugi::parse_pi;
+    // Comments and processing instructions are kept so that one under the root can be refused;
+    // whitespace is kept because inside an entry it is part of the text ("<b>A</b> <b>B</b>"); read
+    // as a fragment, text beside the root shows up as a node instead of being dropped.
+    const unsigned options = pugi::parse_default | pugi::parse_comments | pugi::parse_pi | pugi::parse_ws_pcdata |
+                             pugi::parse_fragment;
     pugi::xml_parse_result parsed =
         doc.load_buffer(p_text.data(), p_text.size(), options, pugi::encoding_utf8);
     if (!parsed)
@@ -84,6 +94,7 @@ LanguageTableResult ReadLanguageTable(std::string_view p_text) {
 
     pugi::xml_node root;
     for (pugi::xml_node child : doc.children()) {
+        if (IsLayout(child)) continue;
         if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
             return fail("text outside the root element");
         if (child.type() != pugi::node_element) continue;
@@ -94,6 +105,7 @@ LanguageTableResult ReadLanguageTable(std::string_view p_text) {
 
     size_t position = 0;
     for (pugi::xml_node entry : root.children()) {
+        if (IsLayout(entry)) continue;
         ++position;
         if (entry.type() != pugi::node_element) {
             const char* what = entry.type() == pugi::node_comment ? "a comment" : "text or markup";
@@ -124,8 +136,8 @@ std::string WriteLanguageTable(const LanguageTable& p_table) {
     for (const auto& entry : p_table) sorted.push_back(&entry);
     std::sort(sorted.begin(), sorted.end(), [](auto* a, auto* b) { return a->first < b->first; });
 
-    // Escaped by hand: the reader folds line ends and drops whitespace-only text, so those are
-    // written as character references, which it keeps as they are.
+    // Escaped by hand: the reader folds line ends, so a carriage return is written as a character
+    // reference, which it keeps as it is.
     auto escape = [](std::string_view p_text, bool p_attribute, std::string& p_out) {
         for (char c : p_text) {
             switch (c) {
@@ -160,12 +172,7 @@ std::string WriteLanguageTable(const LanguageTable& p_table) {
         out += "  <Entry Key=\"";
         escape(entry->first, true, out);
         out += "\">";
-        std::string_view value = entry->second;
-        if (!value.empty() && value.find_first_not_of(" \t\n\r") == std::string_view::npos) {
-            out += "&#" + std::to_string(static_cast<int>(value[0])) + ";";
-            value.remove_prefix(1);
-        }
-        escape(value, false, out);
+        escape(entry->second, false, out);
         out += "</Entry>\n";
     }
     out += "</Language>\n";
