@@ -84,8 +84,8 @@ LanguageTableResult ReadLanguageTable(std::string_view p_text) {
     // Comments and processing instructions are kept so that one under the root can be refused;
     // whitespace is kept because inside an entry it is part of the text ("<b>A</b> <b>B</b>"); read
     // as a fragment, text beside the root shows up as a node instead of being dropped.
-    const unsigned options = pugi::parse_default | pugi::parse_comments | pugi::parse_pi | pugi::parse_ws_pcdata |
-                             pugi::parse_fragment;
+    const unsigned options = pugi::parse_default | pugi::parse_comments | pugi::parse_pi |
+                             pugi::parse_ws_pcdata | pugi::parse_fragment;
     pugi::xml_parse_result parsed =
         doc.load_buffer(p_text.data(), p_text.size(), options, pugi::encoding_utf8);
     if (!parsed)
@@ -123,6 +123,9 @@ LanguageTableResult ReadLanguageTable(std::string_view p_text) {
         if (name.empty()) return fail(Describe(entry, position) + " has an empty Key");
         std::string value;
         AppendText(entry, value);
+        // A character reference can name what is no character (&#xD800;): refuse that too.
+        if (!IsUtf8(name) || !IsUtf8(value))
+            return fail(Describe(entry, position) + " refers to a code point that is no character");
         if (!result.entries.emplace(std::move(name), std::move(value)).second)
             return fail("key \"" + std::string(key.value()) + "\" given twice (" + Describe(entry, position) +
                         ")");

@@ -72,6 +72,7 @@ TEST(LanguageTableTest, BrokenFilesAreRejectedWhole) {
         {"two Key attributes", R"(<L><e Key="a" Key="b">A</e></L>)", "two Key"},
         {"bytes that are not UTF-8", "<L><e Key=\"a\">\xC3\x28</e></L>", "UTF-8"},
         {"an overlong encoding", "<L><e Key=\"a\">\xC0\xAF</e></L>", "UTF-8"},
+        {"a reference to a surrogate", R"(<L><e Key="a">&#xD800;</e></L>)", "no character"},
         {"a cut-off sequence at the end", "<L><e Key=\"a\">A</e></L>\xE6\x97", "UTF-8"},
     };
     for (const BrokenCase& c : cases) {
