@@ -9,8 +9,8 @@
 #include "engine/ui/UI.h"
 #include "game/hud/HudArt.h"
 #include "game/hud/HudFitLabel.h"
-#include "game/hud/MatchHud.h"
 #include "game/localisation/LanguageManager.h"
+#include "game/localisation/Languages.h"
 #include "game/localisation/LocalisationKeys.h"
 #include "tests/game/match/MatchFixture.h"
 
@@ -45,8 +45,7 @@ TEST_F(HudTextTest, EverySignShowsItsTextAndFitsItsBoxInEveryLanguage) {
     for (SystemLanguage language : kOfferedLanguages) {
         SCOPED_TRACE(LanguageName(language));
         LanguageManager::SetLanguage(language);
-        world->LoadSceneNow("SceneGame");
-        BuildMatchHud(*world);
+        world->LoadSceneNow("SceneGame");  // builds the HUD with the scene
         for (const auto& sign : signs) world->Find(sign.shown)->SetActive(true);
         backend->Step(1);
         for (const auto& sign : signs) {
@@ -80,8 +79,7 @@ TEST_F(HudTextTest, ALongPromptWrapsAtItsFloorAndAShortOneKeepsOneLine) {
     for (const auto& c : cases) {
         SCOPED_TRACE(LanguageName(c.language));
         LanguageManager::SetLanguage(c.language);
-        world->LoadSceneNow("SceneGame");
-        BuildMatchHud(*world);
+        world->LoadSceneNow("SceneGame");  // builds the HUD with the scene
         world->Find("PlayPrompt")->SetActive(true);
         backend->Step(1);
         engine::GameObject* go = world->Find("PlayPromptText");
@@ -92,6 +90,27 @@ TEST_F(HudTextTest, ALongPromptWrapsAtItsFloorAndAShortOneKeepsOneLine) {
             EXPECT_EQ(label->m_fontSize, fit->m_minSize);
         }
     }
+}
+
+TEST_F(HudTextTest, ChoosingALanguageReloadsTheSceneInIt) {
+    Game::User().m_gameCount = 2;
+    RegisterGameContent(*world);
+    RegisterHudArt();
+    engine::Device::SetLanguage("en");
+    world->LoadSceneNow("SceneGame");
+    backend->Step(1);
+    // The sign's label wakes, and takes its text, when the sign is first shown.
+    auto pauseTitle = [&] {
+        world->Find("PauseOverlay")->SetActive(true);
+        return world->Find("PauseTitle")->GetComponent<engine::UILabel>()->m_text;
+    };
+    EXPECT_EQ(pauseTitle(), "Paused");
+
+    engine::GameObject::Create("LanguagePicker").AddComponent<Languages>().ChangeLanguage(9);
+    backend->Step(2);
+    EXPECT_EQ(LanguageManager::CurrentLanguage(), SystemLanguage::Spanish);
+    EXPECT_EQ(pauseTitle(), "En pausa");
+    engine::Device::Reset();
 }
 
 }  // namespace
