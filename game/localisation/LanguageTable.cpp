@@ -42,19 +42,21 @@ bool IsUtf8(std::string_view p_text) {
     return true;
 }
 
+// Walks the entry's subtree in document order without recursion, so that deep nesting in a
+// hostile file cannot exhaust the stack.
 void AppendText(const pugi::xml_node& p_node, std::string& p_out) {
-    for (pugi::xml_node child : p_node.children()) {
-        switch (child.type()) {
-            case pugi::node_pcdata:
-            case pugi::node_cdata:
-                p_out += child.value();
-                break;
-            case pugi::node_element:
-                AppendText(child, p_out);
-                break;
-            default:  // comments and processing instructions are not text
-                break;
+    for (pugi::xml_node node = p_node.first_child(); node;) {
+        // Comments and processing instructions are not text.
+        if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) p_out += node.value();
+        if (node.type() == pugi::node_element && node.first_child()) {
+            node = node.first_child();
+            continue;
         }
+        while (!node.next_sibling()) {
+            node = node.parent();
+            if (node == p_node) return;
+        }
+        node = node.next_sibling();
     }
 }
 

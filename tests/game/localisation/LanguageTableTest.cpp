@@ -84,6 +84,18 @@ TEST(LanguageTableTest, BrokenFilesAreRejectedWhole) {
     }
 }
 
+TEST(LanguageTableTest, DeepNestingInsideAnEntryIsReadWithoutRecursion) {
+    const int depth = 200000;
+    std::string text = "<L><e Key=\"deep\">";
+    for (int i = 0; i < depth; ++i) text += "<b>";
+    text += "x";
+    for (int i = 0; i < depth; ++i) text += "</b>";
+    text += "!</e></L>";
+    LanguageTableResult r = ReadLanguageTable(text);
+    ASSERT_TRUE(r.Ok()) << r.error;
+    EXPECT_EQ(r.entries.at("deep"), "x!");
+}
+
 TEST(LanguageTableTest, WrittenTablesReadBackUnchanged) {
     const LanguageTable table = {{"plain", "Time's up!"},
                                  {"markup", "<b>&amp;\"quoted\"</b>"},
