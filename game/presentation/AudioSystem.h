@@ -24,7 +24,7 @@ public:
     // The group the music is routed through (EnableMixer); effects always go through Effects.
     engine::AudioGroup m_mixer = engine::AudioGroup::Music;
     // Group levels: the music sits under the effects.
-    float m_musicVolume = 0.8f;
+    float m_musicVolume = 0.6f;
     float m_sfxVolume = 1.0f;
 
     static AudioSystem* Instance() { return s_instance.Get(); }

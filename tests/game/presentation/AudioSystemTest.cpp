@@ -130,8 +130,8 @@ TEST_F(AudioSystemTest, AProfileThatMutedTheMusicStartsMuted) {
 }
 
 TEST_F(AudioSystemTest, TheFirstDatabaseByNameWinsAndAKeyWithoutClipsIsReportedOnce) {
-    AudioDB::SetDatabases({Db("beta", {{"Bark", {Clip("from beta", 1)}}, {"Sniff", {Clip("beta sniff", 1)}}}),
-                           Db("Alpha", {{"Bark", {Clip("from alpha", 1)}}, {"Sniff", {}}}),
+    AudioDB::SetDatabases({Db("Beta", {{"Bark", {Clip("from beta", 1)}}, {"Sniff", {Clip("beta sniff", 1)}}}),
+                           Db("alpha", {{"Bark", {Clip("from alpha", 1)}}, {"Sniff", {}}}),
                            Db("alpha2", {{"Bark", {Clip("from alpha2", 1)}}})});
     for (int i = 0; i < 20; ++i) EXPECT_EQ(AudioDB::Get("Bark")->name, "from alpha");
     engine::log::Capture capture;
