@@ -4,7 +4,6 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -45,41 +44,6 @@ std::vector<std::string> AudioDB::DefaultClipFolders() {
     return {std::string(SNOUT_GENERATED_ASSET_DIR) + "/Sounds", Game::AssetDir() + "/Sounds"};
 }
 
-AudioDB AudioDB::Parse(std::string_view p_json, std::string p_name, std::vector<std::string>& p_problems) {
-    AudioDB db;
-    db.m_name = std::move(p_name);
-    nlohmann::json j = nlohmann::json::parse(p_json, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        p_problems.push_back(db.m_name + ": not a JSON object");
-        return db;
-    }
-    auto entries = j.find("m_entries");
-    if (entries == j.end() || !entries->is_array()) {
-        p_problems.push_back(db.m_name + ": no m_entries list");
-        return db;
-    }
-    for (const nlohmann::json& e : *entries) {
-        if (!e.is_object()) continue;
-        auto key = e.find("m_key");
-        if (key == e.end() || !key->is_string()) {
-            p_problems.push_back(db.m_name + ": an entry without a text m_key");
-            continue;
-        }
-        AudioEntry entry;
-        entry.m_key = key->get<std::string>();
-        auto clips = e.find("m_clipList");
-        if (clips != e.end() && clips->is_array()) {
-            for (const nlohmann::json& c : *clips) {
-                if (!c.is_string()) continue;
-                if (auto clip = engine::Audio::FindClip(c.get<std::string>()))
-                    entry.m_clipList.push_back(clip);
-            }
-        }
-        db.m_entries.push_back(std::move(entry));
-    }
-    return db;
-}
-
 std::vector<AudioDB> AudioDB::LoadFolder(const std::string& p_folder) {
     namespace fs = std::filesystem;
     std::vector<AudioDB> out;
@@ -93,7 +57,7 @@ std::vector<AudioDB> AudioDB::LoadFolder(const std::string& p_folder) {
         std::stringstream text;
         text << in.rdbuf();
         std::vector<std::string> problems;
-        out.push_back(Parse(text.str(), path.stem().string(), problems));
+        out.push_back(Parse(text.str(), path.stem().string(), engine::Audio::FindClip, problems));
         for (const std::string& p : problems) engine::Log("Audio: " + p);
     }
     std::sort(out.begin(), out.end(),

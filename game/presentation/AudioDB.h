@@ -6,6 +6,7 @@
 // {"m_entries": [{"m_key": "Dig", "m_clipList": ["Dig_1", "Dig_2"]}, ...]}
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,9 +31,11 @@ public:
     // key). The first call loads every database; the list is kept for the rest of the run.
     static std::shared_ptr<const engine::AudioClip> Get(const std::string& p_key);
 
-    // Reads one database. Clip names are resolved through engine::Audio's clip store; a name
-    // without a file is dropped from its entry. Problems go to p_problems, never throw.
-    static AudioDB Parse(std::string_view p_json, std::string p_name, std::vector<std::string>& p_problems);
+    // Reads one database; `p_resolve` turns a clip name into a clip (null drops the name from its
+    // entry). Problems go to p_problems; nothing throws.
+    using ClipResolver = std::function<std::shared_ptr<const engine::AudioClip>(const std::string&)>;
+    static AudioDB Parse(std::string_view p_json, std::string p_name, const ClipResolver& p_resolve,
+                         std::vector<std::string>& p_problems);
     // Every "*.json" of the folder, sorted by name (case-insensitive, then exact).
     static std::vector<AudioDB> LoadFolder(const std::string& p_folder);
 
