@@ -143,6 +143,10 @@ Vec3 Audio::ListenerPosition() {
     return State().listener;
 }
 
+void Audio::PauseOutput(bool paused) {
+    State().backend->PauseOutput(paused);
+}
+
 void Audio::Update() {
     AudioState& s = State();
     s.updatesSincePrune = 0;

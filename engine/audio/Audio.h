@@ -45,6 +45,9 @@ public:
     static void SetListener(Vec3 position, Vec3 forward = Vec3::Forward());
     [[nodiscard]] static Vec3 ListenerPosition();
 
+    // Holds every voice while the app is in the background, then lets them go on.
+    static void PauseOutput(bool paused);
+
     // Releases finished voices; the frame loop's backends call it once a frame (AudioSource does
     // too, so a world without a backend driver still keeps the pool small).
     static void Update();

@@ -47,6 +47,8 @@ public:
     virtual void SetListener(Vec3 position, Vec3 forward) = 0;
     // Once a frame: finished voices are released here.
     virtual void Update() {}
+    // Holds the whole output (the app went to the background) or lets it go on.
+    virtual void PauseOutput(bool paused) { (void)paused; }
     // True when sound reaches a device.
     [[nodiscard]] virtual bool Audible() const { return false; }
 };

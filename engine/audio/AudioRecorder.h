@@ -37,6 +37,8 @@ public:
     [[nodiscard]] bool IsAlive(VoiceId voice) const override;
     void SetListener(Vec3 position, Vec3 forward) override;
     void Update() override;
+    void PauseOutput(bool paused) override { _outputPaused = paused; }
+    [[nodiscard]] bool OutputPaused() const { return _outputPaused; }
 
     [[nodiscard]] const std::vector<AudioEvent>& Events() const { return _events; }
     // Tags of the voices started, in order; optionally of one group only.
@@ -73,6 +75,7 @@ private:
     VoiceId _next = 1;
     Vec3 _listener;
     Vec3 _forward = Vec3::Forward();
+    bool _outputPaused = false;
 };
 
 }  // namespace engine

@@ -109,6 +109,19 @@ public:
         }
     }
     [[nodiscard]] bool Audible() const override { return true; }
+    void PauseOutput(bool paused) override {
+#ifdef ALC_SOFT_pause_device
+        if (!alcIsExtensionPresent(_device, "ALC_SOFT_pause_device")) return;
+        static auto pause =
+            reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(_device, "alcDevicePauseSOFT"));
+        static auto resume =
+            reinterpret_cast<LPALCDEVICERESUMESOFT>(alcGetProcAddress(_device, "alcDeviceResumeSOFT"));
+        if (paused && pause) pause(_device);
+        if (!paused && resume) resume(_device);
+#else
+        (void)paused;
+#endif
+    }
 
 private:
     struct Voice {
@@ -124,7 +137,9 @@ private:
     };
 
     // OpenAL is right-handed (forward is -z); the engine looks down +z.
-    static Vec3 ToAL(Vec3 v) { return {v.x, v.y, -v.z}; }
+    static Vec3 ToAL(Vec3 v) {
+        return {v.x, v.y, -v.z};
+    }
 
     ALuint Buffer(const std::shared_ptr<const AudioClip>& clip) {
         auto it = _buffers.find(clip.get());
@@ -172,7 +187,9 @@ private:
             if (v.id == id) return &v;
         return nullptr;
     }
-    [[nodiscard]] const Voice* Find(VoiceId id) const { return const_cast<OpenALBackend*>(this)->Find(id); }
+    [[nodiscard]] const Voice* Find(VoiceId id) const {
+        return const_cast<OpenALBackend*>(this)->Find(id);
+    }
 
     ALCdevice* _device;
     ALCcontext* _context;

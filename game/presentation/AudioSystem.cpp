@@ -44,6 +44,11 @@ void AudioSystem::LateUpdate() {
     if (Instance() == this) engine::Audio::Update();
 }
 
+// A phone's app in the background makes no sound; it picks up where it was on return.
+void AudioSystem::OnApplicationPause(bool p_paused) {
+    if (Instance() == this) engine::Audio::PauseOutput(p_paused);
+}
+
 bool AudioSystem::EffectsAllowed() {
     return Instance() && !Instance()->_muteAll && !Game::User().m_sfxMute;
 }

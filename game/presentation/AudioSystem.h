@@ -51,6 +51,7 @@ protected:
     void Awake() override;
     void Start() override;
     void LateUpdate() override;
+    void OnApplicationPause(bool p_paused) override;
 
 private:
     [[nodiscard]] static bool EffectsAllowed();

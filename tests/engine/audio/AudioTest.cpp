@@ -255,6 +255,9 @@ TEST_F(AudioTest, OpenALSoftsNullDevicePlaysAndStopsVoices) {
     Audio::SetPaused(loop, true);
     EXPECT_TRUE(Audio::IsAlive(loop)) << "paused is not finished";
     Audio::SetPaused(loop, false);
+    Audio::PauseOutput(true);  // the app in the background
+    EXPECT_TRUE(Audio::IsAlive(loop));
+    Audio::PauseOutput(false);
     Audio::Stop(loop);
     EXPECT_FALSE(Audio::IsAlive(loop));
     EXPECT_TRUE(capture.Lines().empty());

@@ -11,6 +11,7 @@
 #include "game/presentation/AudioClick.h"
 #include "game/presentation/AudioEmitter.h"
 #include "game/presentation/Mute.h"
+#include "game/presentation/PauseControl.h"
 #include "tests/game/presentation/AudioFixture.h"
 
 namespace Tarvo {
@@ -242,6 +243,26 @@ TEST_F(AudioSystemTest, EachSwitchReadsAndFlipsItsOwnFlag) {
         EXPECT_FALSE(Game::User().*c.flag);
         EXPECT_FALSE(Game::User().m_sfxMute || Game::User().m_musicMute || Game::User().m_vibrationMute);
     }
+}
+
+TEST_F(AudioSystemTest, APausedMatchHoldsTheMusicAndHushesEffectsAndABackgroundedAppHoldsAll) {
+    Services();
+    auto& pause = engine::GameObject::Create("camera").AddComponent<PauseControl>();
+    AudioSystem::PlayMusic("Music");
+    engine::AudioSource& dog = Source("dog");
+    AudioSystem::PlaySFXLoop("Sniff", &dog);
+    pause.SetPaused(true);
+    EXPECT_TRUE(AudioSystem::Instance()->m_music->IsPaused());
+    EXPECT_EQ(Rec().Gain(dog.MainVoice()), 0.0f);
+    pause.SetPaused(false);
+    EXPECT_TRUE(AudioSystem::Instance()->m_music->IsPlaying());
+    EXPECT_GT(Rec().Gain(dog.MainVoice()), 0.0f);
+
+    world->SetPaused(true);
+    EXPECT_TRUE(Rec().OutputPaused());
+    world->SetPaused(false);
+    EXPECT_FALSE(Rec().OutputPaused());
+    engine::Time::SetTimeScale(1);
 }
 
 }  // namespace
