@@ -55,7 +55,6 @@ void FindLabels::LateUpdate() {
             if (label) {
                 Describe(hole->GetTreasureType(), label->m_text, label->m_color);
                 label->gameObject().SetActive(true);
-
             }
         }
         _pending = 0;  // a find whose hole never came (a test without templates) is dropped

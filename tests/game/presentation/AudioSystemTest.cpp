@@ -86,6 +86,15 @@ TEST_F(AudioSystemTest, MusicStartsOnceAndAgainFromTheTopAfterAStop) {
     EXPECT_EQ(AudioSystem::CurrentMusic(), "Other");
     EXPECT_EQ(Rec().PlayedTags(engine::AudioGroup::Music).back(), "Other");
     EXPECT_EQ(Rec().LiveVoices(), 1u) << "one music at a time";
+    // Straight to the output, past the music group (its level and mute), from the next start.
+    AudioSystem::EnableMixer(false);
+    AudioSystem::StopMusic();
+    AudioSystem::PlayMusic("Music");
+    EXPECT_EQ(Rec().Events().back().group, engine::AudioGroup::Direct);
+    AudioSystem::EnableMixer(true);
+    AudioSystem::StopMusic();
+    AudioSystem::PlayMusic("Music");
+    EXPECT_EQ(Rec().Events().back().group, engine::AudioGroup::Music);
 }
 
 TEST_F(AudioSystemTest, WithoutAServiceMusicAndPositionDoNothingButTheEffectsMuteIsKept) {
