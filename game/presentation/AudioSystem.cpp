@@ -37,6 +37,8 @@ void AudioSystem::Awake() {
 
 void AudioSystem::Start() {
     if (Instance() != this) return;
+    // Load the sound set now, in the first scene, rather than at the first sound of a match.
+    (void)AudioDB::Databases();
     if (engine::AudioSource* music = m_music.Get()) music->SetMute(Game::User().m_musicMute || _muteAll);
 }
 

@@ -19,8 +19,9 @@ double Db(double rms) {
     return 20.0 * std::log10(std::max(rms, 1e-9));
 }
 
-// RMS per window over both channels, in dBFS, of the windows above kActive.
-std::vector<double> ActiveWindows(const engine::WavData& w) {
+// RMS per window over both channels, in dBFS, of the windows above kActive; `all` (when given)
+// gets every window from the first sounding one on.
+std::vector<double> ActiveWindows(const engine::WavData& w, std::vector<double>* all = nullptr) {
     std::vector<double> out;
     const size_t frames = w.Frames(), per = static_cast<size_t>(kWindow * static_cast<float>(w.sampleRate));
     for (size_t start = 0; start + per <= frames; start += per) {
@@ -29,6 +30,7 @@ std::vector<double> ActiveWindows(const engine::WavData& w) {
             sum += w.samples[i] * w.samples[i];
         double db = Db(std::sqrt(sum / static_cast<double>(per * w.channels)));
         if (db > kActive) out.push_back(db);
+        if (all && !out.empty()) all->push_back(db);
     }
     return out;
 }
@@ -57,9 +59,13 @@ int main(int argc, char** argv) {
 
     float peak = 0;
     for (float v : all.samples) peak = std::max(peak, std::fabs(v));
-    const std::vector<double> mixWindows = ActiveWindows(all);
+    // From the first sound on (a slow machine may take a moment to start the match).
+    std::vector<double> fromStart;
+    const std::vector<double> mixWindows = ActiveWindows(all, &fromStart);
     const double seconds = static_cast<double>(all.Frames()) / all.sampleRate;
-    const double soundingShare = static_cast<double>(mixWindows.size()) * kWindow / seconds;
+    const double soundingShare =
+        fromStart.empty() ? 0.0
+                          : static_cast<double>(mixWindows.size()) / static_cast<double>(fromStart.size());
     // The music's steady level against the effects' loud moments (their top fifth).
     const double musicLevel = Percentile(ActiveWindows(music), 0.5);
     const double effectsLevel = Percentile(ActiveWindows(effects), 0.8);

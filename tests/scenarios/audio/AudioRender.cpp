@@ -22,6 +22,7 @@
 #include "engine/input/Input.h"
 #include "game/flow/Scenes.h"
 #include "game/match/GameController.h"
+#include "game/presentation/AudioDB.h"
 #include "game/progression/Game.h"
 
 int main(int argc, char** argv) {
@@ -51,6 +52,8 @@ int main(int argc, char** argv) {
     engine::Input::Reset();
     engine::Device::SetStorageDir(scratch + "/data");
     engine::log::Capture capture;
+    // The sound set loads before the device opens, so the file holds the match and not the load.
+    if (!noDevice) (void)Tarvo::AudioDB::Databases();
     // The raw mix: the limiter would hide an over.
     const bool opened = engine::Audio::OpenDevice({.limiter = false});
     if (noDevice) {
