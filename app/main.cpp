@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/Simulation.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
@@ -204,7 +205,11 @@ int main(int argc, char** argv) {
     desktop.fullscreen = o.fullscreen;
     desktop.screenshotPath = o.screenshot;
     desktop.screenshotFrames = o.screenshot.empty() ? 0 : o.frames;
-    return engine::RunDesktop(world, desktop);
+    // Screenshots are silent; a machine without a sound card plays on silently (one log line).
+    if (o.screenshot.empty()) engine::Audio::OpenDevice();
+    int result = engine::RunDesktop(world, desktop);
+    engine::Audio::UseRecorder();  // closes the device before the world's sources go
+    return result;
 #else
     std::fprintf(stderr, "snoutfield: built without the desktop window; run with --headless\n");
     return 1;

@@ -5,6 +5,7 @@
 #include "engine/device/Device.h"
 #include "engine/math/Vec.h"
 #include "game/dog/JoystickView.h"
+#include "game/hud/FindLabels.h"
 #include "game/hud/HudArt.h"
 #include "game/hud/HudFitLabel.h"
 #include "game/hud/HudLayers.h"
@@ -183,6 +184,19 @@ void BuildNameTags(GameObject& p_layer) {
     }
 }
 
+void BuildFindLabels(GameObject& p_layer) {
+    GameObject& holder = Node("FindLabels", p_layer);
+    holder.AddComponent<UIRect>().Stretch();
+    auto& labels = holder.AddComponent<FindLabels>();
+    for (int i = 0; i < FindLabels::kLabels; ++i) {
+        GameObject& find = Node(("FindLabel" + std::to_string(i)).c_str(), holder);
+        Place(find, {0, 0}, {0.5f, 1}, {0, 0}, {360, 130});
+        UILabel& text = Label(find, "", 96, TextAlign::Center, Color::White());
+        text.m_shadowColor = {0, 0, 0, 0.6f};
+        labels.m_labels[static_cast<size_t>(i)] = &text;
+    }
+}
+
 void BuildClock(GameObject& p_layer) {
     GameObject& finish = Node("Finish", p_layer);
     Place(finish, {0.5f, 0.36f}, {0.5f, 0.5f}, {0, 0}, {860, 210});
@@ -285,6 +299,8 @@ void BuildMatchHud(engine::World& p_world) {
     GameObject& game = Node("HudGame", canvasObject);
     game.AddComponent<UIRect>().Stretch();
     BuildClock(game);
+
+    BuildFindLabels(game);
 
     BuildJoystickView(canvasObject);
     BuildPauseOverlay(canvasObject);

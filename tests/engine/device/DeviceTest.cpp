@@ -11,6 +11,7 @@
 #include "engine/ProcessState.h"
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
+#include "engine/device/VibrationRecorder.h"
 
 using namespace engine;
 
@@ -82,10 +83,11 @@ TEST_F(DeviceTest, SafeAreaIsTheWholeScreenUntilABackendSetsOne) {
     EXPECT_EQ(Device::SafeArea(), (ScreenRect{0, 60, 1080, 1780}));
 }
 
-TEST_F(DeviceTest, VibrationLogsByDefaultAndGoesToAnInstalledHook) {
+TEST_F(DeviceTest, WithoutAMotorVibrationLogsOnceThenAnInstalledHookGetsEveryRequest) {
     log::Capture capture;
     Device::Vibrate(40);
-    EXPECT_TRUE(capture.Contains("Haptics: vibrate 40 ms"));
+    Device::Vibrate(25);
+    EXPECT_EQ(capture.Count("Haptics: no vibrator"), 1) << "a radar pulses many times a second";
 
     int got = 0;
     Device::SetVibrateHook([&](int ms) { got = ms; });
@@ -93,6 +95,18 @@ TEST_F(DeviceTest, VibrationLogsByDefaultAndGoesToAnInstalledHook) {
     Device::Vibrate(15);
     EXPECT_EQ(got, 15);
     EXPECT_TRUE(capture.Lines().empty());
+}
+
+TEST_F(DeviceTest, TheRecorderTakesEveryRequestWhileItLives) {
+    log::Capture capture;
+    {
+        VibrationRecorder recorder;
+        Device::Vibrate(25);
+        Device::Vibrate(200);
+        EXPECT_EQ(recorder.Lengths(), (std::vector<int>{25, 200}));
+    }
+    Device::Vibrate(100);  // back to the device: no motor here
+    EXPECT_EQ(capture.Count("Haptics: no vibrator"), 1);
 }
 
 TEST_F(DeviceTest, OpenUrlWithoutAnOpenerFailsWithOneLogLine) {
