@@ -1,6 +1,7 @@
 #include "game/progression/Game.h"
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -101,13 +102,14 @@ void Game::LoadUser() {
     }
     ProfileFile::ReadResult result = ProfileFile::Parse(text, crypto);
     if (!result.Ok()) {
-        // Keep the unreadable file beside the next save, which would otherwise replace it.
-        std::error_code ec;
-        const std::string backup = path + ProfileFile::kBackupSuffix;
-        std::filesystem::copy_file(path, backup, std::filesystem::copy_options::overwrite_existing, ec);
-        engine::Log("Save: could not read " + path + " (" + result.error + "); " +
-                    (ec ? "could not keep a copy: " + ec.message() : "kept it as " + backup) +
-                    "; starting from a new profile");
+        // The next save replaces this file: keep a copy first, under a name of its own.
+        ProfileFile::KeptCopy kept = ProfileFile::KeepUnreadable(path, std::time(nullptr));
+        engine::Log(
+            "Save: could not read " + path + " (" + result.error + "); " +
+            (kept.Ok() ? "its content is kept in " + kept.path : "could not keep a copy: " + kept.error) +
+            "; playing on a new profile, which the next save writes to " + path);
+        for (const std::string& dropped : kept.dropped)
+            engine::Log("Save: removed " + dropped + ", the oldest kept copy of an unreadable profile");
         return;
     }
     for (const std::string& line : result.skipped) engine::Log("Save: " + path + ": " + line);

@@ -22,7 +22,7 @@ public:
     static void SetData(GameData p_data);
 
     // Reads the save file over a new profile. A missing or empty file leaves the new profile; a
-    // damaged one is logged, kept as "user.dat.bak" and leaves the new profile too.
+    // damaged one is logged, copied to "user.dat.bak-<UTC time>" and leaves the new profile too.
     static void LoadUser();
     // Writes the profile; false when the file could not be written (the old file is kept).
     static bool SaveUser();

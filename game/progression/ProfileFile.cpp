@@ -3,12 +3,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
@@ -182,6 +184,37 @@ void SyncFolder(const std::string& p_dir) {
     ::close(fd);
 }
 
+// "20261223T154200Z" for the copy's name; sorts as the time does.
+std::string UtcStamp(std::int64_t p_now) {
+    std::time_t t = static_cast<std::time_t>(p_now);
+    std::tm utc{};
+    gmtime_r(&t, &utc);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &utc);
+    return buf;
+}
+
+// Order of two copies' names after the common prefix: by stamp, then by the "-N" of a second copy
+// within the same second (none counts as 1).
+struct CopyKey {
+    std::string stamp;
+    long number = 1;
+    bool operator<(const CopyKey& p_o) const {
+        return stamp != p_o.stamp ? stamp < p_o.stamp : number < p_o.number;
+    }
+};
+bool ParseCopyName(std::string_view p_rest, CopyKey& p_key) {
+    size_t dash = p_rest.find('-');
+    p_key.stamp = std::string(p_rest.substr(0, dash));
+    if (p_key.stamp.empty()) return false;
+    if (dash == std::string_view::npos) return true;
+    std::string number(p_rest.substr(dash + 1));
+    if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos || number.size() > 9)
+        return false;
+    p_key.number = std::stol(number);
+    return true;
+}
+
 FileOps& Ops() {
     static FileOps ops = DefaultFileOps();
     return ops;
@@ -261,6 +294,57 @@ bool WriteAtomic(const std::string& p_path, std::string_view p_content, std::str
     }
     SyncFolder(dir);
     return true;
+}
+
+std::vector<std::string> KeptCopies(const std::string& p_path) {
+    namespace fs = std::filesystem;
+    const fs::path path(p_path);
+    const std::string prefix = path.filename().string() + kBackupSuffix;
+    std::vector<std::pair<CopyKey, std::string>> found;
+    std::error_code ec;
+    fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        CopyKey key;
+        if (name.rfind(prefix, 0) != 0 || !ParseCopyName(std::string_view(name).substr(prefix.size()), key))
+            continue;
+        found.emplace_back(key,
+                           (path.has_parent_path() ? path.parent_path() / name : fs::path(name)).string());
+    }
+    std::sort(found.begin(), found.end());
+    std::vector<std::string> out;
+    for (auto& f : found) out.push_back(std::move(f.second));
+    return out;
+}
+
+KeptCopy KeepUnreadable(const std::string& p_path, std::int64_t p_now) {
+    namespace fs = std::filesystem;
+    KeptCopy kept;
+    const std::string base = p_path + kBackupSuffix + UtcStamp(p_now);
+    for (int n = 1; n <= 1000 && kept.path.empty(); ++n) {
+        const std::string candidate = n == 1 ? base : base + "-" + std::to_string(n);
+        std::error_code ec;
+        // copy_options::none refuses an existing target: a kept copy is never replaced.
+        if (fs::copy_file(p_path, candidate, fs::copy_options::none, ec)) {
+            kept.path = candidate;
+        } else if (ec != std::errc::file_exists) {
+            kept.error = ec.message();
+            return kept;
+        }
+    }
+    if (kept.path.empty()) {
+        kept.error = "every name for a copy is taken";
+        return kept;
+    }
+    std::vector<std::string> copies = KeptCopies(p_path);
+    // The new copy stays even when the clock went back and its name sorts before older ones.
+    std::erase(copies, kept.path);
+    const size_t keepOld = kKeptCopies - 1;
+    for (size_t i = 0; copies.size() > keepOld && i < copies.size() - keepOld; ++i) {
+        std::error_code ec;
+        if (fs::remove(copies[i], ec)) kept.dropped.push_back(copies[i]);
+    }
+    return kept;
 }
 
 }  // namespace Tarvo::ProfileFile

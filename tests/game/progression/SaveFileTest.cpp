@@ -148,7 +148,7 @@ TEST_F(SaveFileTest, LoadReadsOverANewProfileAndSurvivesEveryKindOfDamage) {
         Make make;
         std::string input;
         const char* log;                          // fragment of the one log line, or null for silence
-        bool damaged;                             // unreadable: kept as user.dat.bak
+        bool damaged;                             // unreadable: a copy is kept beside it
         std::function<void(UserData&)> expected;  // applied to a new profile
     } cases[] = {
         {"no file", Make::None, "", nullptr, false, nullptr},
@@ -204,7 +204,7 @@ TEST_F(SaveFileTest, LoadReadsOverANewProfileAndSurvivesEveryKindOfDamage) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fs::remove(Path());
-        fs::remove(Path() + ".bak");
+        for (const std::string& copy : ProfileFile::KeptCopies(Path())) fs::remove(copy);
         std::string content;
         switch (c.make) {
             case Make::None:
@@ -237,10 +237,12 @@ TEST_F(SaveFileTest, LoadReadsOverANewProfileAndSurvivesEveryKindOfDamage) {
         } else {
             EXPECT_EQ(log.Lines().size(), 0u);
         }
-        EXPECT_EQ(fs::exists(Path() + ".bak"), c.damaged);
+        const std::vector<std::string> copies = ProfileFile::KeptCopies(Path());
+        ASSERT_EQ(copies.size(), c.damaged ? 1u : 0u);
         if (c.damaged) {
-            EXPECT_EQ(ReadFile(Path() + ".bak"), content);
-            EXPECT_NE(log.Lines()[0].find("kept it as"), std::string::npos);
+            EXPECT_EQ(ReadFile(copies[0]), content);
+            EXPECT_NE(log.Lines()[0].find("its content is kept in " + copies[0]), std::string::npos)
+                << log.Lines()[0];
         }
         // Loading never changes the file itself.
         if (c.make != Make::None) {
@@ -254,7 +256,8 @@ TEST_F(SaveFileTest, TheFirstSaveAfterDamageKeepsTheDamagedCopy) {
     Game::LoadUser();
     Game::User().m_level = 3;
     ASSERT_TRUE(Game::SaveUser());
-    EXPECT_EQ(ReadFile(Path() + ".bak"), "damaged!");
+    ASSERT_EQ(ProfileFile::KeptCopies(Path()).size(), 1u);
+    EXPECT_EQ(ReadFile(ProfileFile::KeptCopies(Path())[0]), "damaged!");
     Game::User() = UserData{};
     Game::LoadUser();
     EXPECT_EQ(Game::User().m_level, 3);
@@ -341,13 +344,97 @@ TEST_F(SaveFileTest, AKeyOfTheWrongLengthNeitherSavesNorReads) {
     Game::User() = UserData{};
     Game::LoadUser();
     EXPECT_TRUE(Game::User() == UserData{});
-    EXPECT_FALSE(fs::exists(Path() + ".bak"));
+    EXPECT_TRUE(ProfileFile::KeptCopies(Path()).empty());
     for (const std::string& line : log.Lines())
         EXPECT_EQ(line.find(TestKey().substr(0, 31)), std::string::npos);
 
     CryptoSystem::Instance().SetKeyLocal(TestKey());
     Game::LoadUser();
     EXPECT_EQ(Game::User().m_level, 4);
+}
+
+// A run with the wrong key saves a new profile over the good one; the next run, with the right key
+// again, finds that new file unreadable too. Neither run may lose the original bytes.
+TEST_F(SaveFileTest, AWrongKeyRunThenARightKeyRunKeepTheOriginalBytes) {
+    Game::User() = KnownProfile();
+    ASSERT_TRUE(Game::SaveUser());
+    const std::string original = ReadFile(Path());
+
+    const std::string otherKey = "another key of exactly 32 bytes.";
+    for (const std::string& key : {otherKey, TestKey(), otherKey, TestKey()}) {
+        CryptoSystem::Instance().SetKeyLocal(key);
+        Game::User() = UserData{};
+        Game::LoadUser();
+        EXPECT_TRUE(Game::User() == UserData{});
+        Game::User().m_level = 2;  // the run plays and saves
+        ASSERT_TRUE(Game::SaveUser());
+    }
+    const std::vector<std::string> copies = ProfileFile::KeptCopies(Path());
+    ASSERT_EQ(copies.size(), 4u);
+    EXPECT_EQ(ReadFile(copies[0]), original);
+    // Each copy holds a different file: none replaced another.
+    for (size_t i = 1; i < copies.size(); ++i) EXPECT_NE(ReadFile(copies[i]), ReadFile(copies[i - 1]));
+
+    // The original still reads with its key once it is put back.
+    fs::copy_file(copies[0], Path(), fs::copy_options::overwrite_existing);
+    CryptoSystem::Instance().SetKeyLocal(TestKey());
+    Game::LoadUser();
+    EXPECT_TRUE(Game::User() == KnownProfile());
+}
+
+TEST_F(SaveFileTest, KeptCopiesHaveTheirOwnNamesAndOnlyTheOldestAreDropped) {
+    // 2026-12-23 15:42:00 UTC and the seconds around it.
+    const std::int64_t t = 1798040520;
+    struct Step {
+        std::int64_t now;
+        const char* name;     // of the new copy, after "user.dat.bak-"
+        const char* dropped;  // the copy removed, or null
+    } steps[] = {
+        {t, "20261223T154200Z", nullptr},
+        {t, "20261223T154200Z-2", nullptr},  // same second: a second name
+        {t, "20261223T154200Z-3", nullptr},
+        {t + 61, "20261223T154301Z", nullptr},
+        {t + 62, "20261223T154302Z", nullptr},
+        {t + 63, "20261223T154303Z", "20261223T154200Z"},  // a sixth copy: the oldest goes
+        {t + 64, "20261223T154304Z", "20261223T154200Z-2"},
+        // A clock set back: the new copy sorts first but is the one that stays.
+        {t - 3600, "20261223T144200Z", "20261223T154200Z-3"},
+    };
+    int version = 0;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        WriteFile(Path(), "damaged " + std::to_string(++version));
+        ProfileFile::KeptCopy kept = ProfileFile::KeepUnreadable(Path(), s.now);
+        ASSERT_TRUE(kept.Ok()) << kept.error;
+        EXPECT_EQ(kept.path, Path() + ".bak-" + s.name);
+        EXPECT_EQ(ReadFile(kept.path), "damaged " + std::to_string(version));
+        if (s.dropped) {
+            EXPECT_EQ(kept.dropped, std::vector<std::string>{Path() + ".bak-" + s.dropped});
+        } else {
+            EXPECT_TRUE(kept.dropped.empty());
+        }
+        EXPECT_LE(ProfileFile::KeptCopies(Path()).size(), static_cast<size_t>(ProfileFile::kKeptCopies));
+    }
+    // What is left: the newest four by name and the copy made last.
+    std::vector<std::string> expected;
+    for (const char* name :
+         {"20261223T144200Z", "20261223T154301Z", "20261223T154302Z", "20261223T154303Z", "20261223T154304Z"})
+        expected.push_back(Path() + ".bak-" + name);
+    EXPECT_EQ(ProfileFile::KeptCopies(Path()), expected);
+    EXPECT_EQ(ReadFile(Path() + ".bak-20261223T154304Z"), "damaged 7");
+}
+
+TEST_F(SaveFileTest, FilesThatOnlyLookLikeCopiesAreLeftAlone) {
+    for (const char* name :
+         {"user.dat.bak", "user.dat.bak-", "user.dat.bak-20261223T154200Z-x", "other.dat.bak-1"})
+        WriteFile((_dir / name).string(), name);
+    EXPECT_TRUE(ProfileFile::KeptCopies(Path()).empty());
+    WriteFile(Path(), "damaged");
+    for (int i = 0; i < ProfileFile::kKeptCopies + 2; ++i)
+        ASSERT_TRUE(ProfileFile::KeepUnreadable(Path(), 1798040520 + i).Ok());
+    for (const char* name :
+         {"user.dat.bak", "user.dat.bak-", "user.dat.bak-20261223T154200Z-x", "other.dat.bak-1"})
+        EXPECT_EQ(ReadFile((_dir / name).string()), name);
 }
 
 TEST_F(SaveFileTest, ResetUserReplacesTheProfileAndSavesIt) {
