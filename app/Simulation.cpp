@@ -36,11 +36,13 @@ struct StateRecorder {
     }
 };
 
-nlohmann::ordered_json Report(int p_match, int p_matchCount, const StateRecorder& p_rec, bool p_timedOut) {
+nlohmann::ordered_json Report(int p_match, int p_seed, int p_matchCount, const StateRecorder& p_rec,
+                              bool p_timedOut) {
     nlohmann::ordered_json j;
     GameController* gc = GameController::Instance();
     const GameData& data = Game::Data();
     j["match"] = p_match;
+    j["seed"] = p_seed;  // the run's seed: the same on every line, so any line says how to repeat it
     j["matchCount"] = p_matchCount;
     j["levelIndex"] = std::min<int>(p_matchCount, static_cast<int>(data.m_levels.size()) - 1);
     j["environment"] = gc ? gc->CurrentEnvironment().m_name : "";
@@ -130,10 +132,17 @@ int RunSimulation(const SimulationOptions& p_options, std::ostream& p_out) {
         recorder->states = {GameStateName(GameController::State())};
         recorder->startedAt = recorder->endedAt = -1;
         int matchCount = Game::User().m_gameCount;
+        const int saveFailuresBefore = Game::SaveFailures();
         int maxFrames = static_cast<int>(p_options.maxMatchSeconds * 60.0f);
         bool ended = backend.RunUntil([] { return GameController::IsGameOver(); }, maxFrames);
-        p_out << Report(match, matchCount, *recorder, !ended).dump() << "\n";
+        p_out << Report(match, p_options.seed, matchCount, *recorder, !ended).dump() << "\n";
         p_out.flush();
+        // A run whose profile is not kept would go on from a profile nobody has: stop here. The save's
+        // own log line (on stderr) says why.
+        if (Game::SaveFailures() > saveFailuresBefore) {
+            engine::clock::UseSystemTime();
+            return kSimulationSaveFailed;
+        }
         if (!ended) {
             ++failures;
             engine::Log("Simulation: match " + std::to_string(match) + " did not end in time");

@@ -122,7 +122,7 @@ void Device::Vibrate(int milliseconds) {
         State().vibrate(milliseconds);
         return;
     }
-    Log("Haptics: vibrate " + std::to_string(milliseconds) + " ms");
+    LogInfo("Haptics: vibrate " + std::to_string(milliseconds) + " ms");
 }
 
 void Device::SetVibrateHook(VibrateHook hook) {

@@ -12,6 +12,7 @@
 #include "game/hud/HudSafeArea.h"
 #include "game/hud/PauseOverlay.h"
 #include "game/hud/PlayPrompt.h"
+#include "game/hud/SaveNotice.h"
 #include "game/hud/ScoreDisplay.h"
 #include "game/hud/TimeDisplay.h"
 #include "game/hud/UIPlayer.h"
@@ -251,6 +252,21 @@ void BuildPlayPrompt(GameObject& p_canvas) {
     p_canvas.AddComponent<PlayPrompt>().m_prompt = &prompt;
 }
 
+// Near the bottom, over the joystick's usual spot but under nothing else: a short-lived notice.
+void BuildSaveNotice(GameObject& p_canvas) {
+    GameObject& panel = Node("SaveNotice", p_canvas);
+    Place(panel, {0.5f, 1}, {0.5f, 1}, {0, -180}, {1000, 190});
+    Image(panel, kHudPill, Color{0.62f, 0.12f, 0.1f, 0.96f});
+    GameObject& text = Node("SaveNoticeText", panel);
+    StretchBetween(text, 50, 50);
+    UILabel& label = Label(text, "", 44, TextAlign::Center, Color::White());
+    label.m_wrap = true;
+    panel.SetActive(false);
+    auto& notice = p_canvas.AddComponent<SaveNotice>();
+    notice.m_panel = &panel;
+    notice.m_text = &label;
+}
+
 }  // namespace
 
 void BuildMatchHud(engine::World& p_world) {
@@ -273,6 +289,7 @@ void BuildMatchHud(engine::World& p_world) {
     BuildJoystickView(canvasObject);
     BuildPauseOverlay(canvasObject);
     BuildPlayPrompt(canvasObject);
+    BuildSaveNotice(canvasObject);
 
     auto& layers = canvasObject.AddComponent<HudLayers>();
     layers.m_uiPlayers = &players;

@@ -5,7 +5,7 @@
 //
 // Objects (by name): "MatchHud" (the canvas), its layers "HudPlayers" (board and tags) and
 // "HudGame" (clock and finish), "ScoreRow0".."ScoreRow4", "NameTag0".."NameTag4", "Clock",
-// "Finish", "JoystickView", "PauseOverlay".
+// "Finish", "JoystickView", "PauseOverlay", "SaveNotice".
 #pragma once
 
 #include "engine/core/World.h"

@@ -10,7 +10,7 @@ void PauseControl::SetPaused(bool p_paused) {
     if (_paused == p_paused) return;
     _paused = p_paused;
     engine::Time::SetTimeScale(p_paused ? 0.0f : 1.0f);
-    engine::Log(p_paused ? "Game: paused (Esc to resume)" : "Game: resumed");
+    engine::LogInfo(p_paused ? "Game: paused (Esc to resume)" : "Game: resumed");
 }
 
 void PauseControl::Update() {

@@ -25,6 +25,20 @@ std::optional<GameData>& DataStorage() {
     static std::optional<GameData> data;
     return data;
 }
+struct SaveState {
+    std::string problem;
+    int failures = 0;
+};
+SaveState& Saves() {
+    static SaveState state;
+    return state;
+}
+bool SaveFailed(std::string p_why) {
+    Saves().problem = std::move(p_why);
+    ++Saves().failures;
+    return false;
+}
+
 std::string& AssetDirValue() {
     static std::string dir = SNOUT_ASSET_DIR;
     return dir;
@@ -119,7 +133,7 @@ void Game::LoadUser() {
 bool Game::SaveUser() {
     const CryptoSystem& crypto = CryptoSystem::Instance();
     // The configuration error was logged when the key was set; never write what cannot be read.
-    if (!crypto.HasValidKey()) return false;
+    if (!crypto.HasValidKey()) return SaveFailed(crypto.KeyProblem());
     const std::string path = UserPath();
     const std::string json = ProfileFile::ToJson(User());
     CodecResult content = crypto.Encryption(json);
@@ -129,14 +143,23 @@ bool Game::SaveUser() {
     }
     if (!content.Ok()) {
         engine::Log("Save: could not write " + path + ": " + content.error);
-        return false;
+        return SaveFailed(content.error);
     }
     std::string error;
     if (!ProfileFile::WriteAtomic(path, content.value, error)) {
         engine::Log("Save: could not write " + path + ": " + error);
-        return false;
+        return SaveFailed(error);
     }
+    Saves().problem.clear();
     return true;
+}
+
+const std::string& Game::SaveProblem() {
+    return Saves().problem;
+}
+
+int Game::SaveFailures() {
+    return Saves().failures;
 }
 
 void Game::ResetUser() {
@@ -162,7 +185,9 @@ void Game::Awake() {
     engine::Time::SetTargetFrameRate(60);
     engine::DontDestroyOnLoad(gameObject());
     // Configure the key holder now, so a key problem shows in the log at launch.
-    (void)CryptoSystem::Instance();
+    // The player is told at once when no save can work.
+    if (const CryptoSystem& crypto = CryptoSystem::Instance(); !crypto.HasValidKey())
+        Saves().problem = crypto.KeyProblem();
     User() = UserData{};
     LoadUser();
 }

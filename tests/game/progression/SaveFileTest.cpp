@@ -335,6 +335,7 @@ TEST_F(SaveFileTest, AKeyOfTheWrongLengthNeitherSavesNorReads) {
 
     Game::User().m_level = 8;
     EXPECT_FALSE(Game::SaveUser());
+    EXPECT_EQ(Game::SaveProblem(), "the profile key is not 32 bytes");
     Game::User().m_skinSelected = 2;
     EXPECT_FALSE(Game::SaveUser());
     EXPECT_EQ(ReadFile(Path()), before);
@@ -351,6 +352,8 @@ TEST_F(SaveFileTest, AKeyOfTheWrongLengthNeitherSavesNorReads) {
     CryptoSystem::Instance().SetKeyLocal(TestKey());
     Game::LoadUser();
     EXPECT_EQ(Game::User().m_level, 4);
+    EXPECT_TRUE(Game::SaveUser());
+    EXPECT_EQ(Game::SaveProblem(), "");
 }
 
 // A run with the wrong key saves a new profile over the good one; the next run, with the right key
