@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cfloat>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -66,7 +67,13 @@ OrderedJson ToValue(bool p_v) {
     return p_v;
 }
 OrderedJson ToValue(float p_v) {
-    return static_cast<double>(p_v);
+    // The shortest decimal that reads back as this float ("0.2", not the double nearest the float,
+    // 0.20000000298023224), as other writers of single-precision fields do. Its double prints the
+    // same way, since the JSON writer also picks the shortest form that reads back.
+    char buf[64];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, p_v);
+    if (ec != std::errc{} || !std::isfinite(p_v)) return static_cast<double>(p_v);
+    return std::strtod(std::string(buf, end).c_str(), nullptr);
 }
 OrderedJson ToValue(const std::string& p_v) {
     return p_v;
@@ -105,8 +112,11 @@ std::string Read(const Json& p_j, bool& p_out) {
 std::string Read(const Json& p_j, float& p_out) {
     if (!p_j.is_number()) return "is not a number";
     double v = p_j.get<double>();
-    if (!std::isfinite(v) || std::fabs(v) > FLT_MAX) return "is out of range";
-    p_out = static_cast<float>(v);
+    // Up to half a step above the largest float still rounds to it (its shortest form,
+    // 3.4028235e+38, is such a number); beyond that it would be infinite.
+    constexpr double kRoundsToInfinity = static_cast<double>(FLT_MAX) + 0x1p103;
+    if (!std::isfinite(v) || std::fabs(v) >= kRoundsToInfinity) return "is out of range";
+    p_out = v > FLT_MAX ? FLT_MAX : v < -FLT_MAX ? -FLT_MAX : static_cast<float>(v);
     return {};
 }
 std::string Read(const Json& p_j, std::string& p_out) {
@@ -259,6 +269,10 @@ CodecResult Serialize(const UserData& p_user, const CryptoSystem& p_crypto) {
 }
 
 ReadResult Parse(std::string_view p_content, const CryptoSystem& p_crypto) {
+    // Editors and other tools end a text file with a line break, sometimes spaces: not part of the
+    // Base64 text. The game itself writes none.
+    const size_t end = p_content.find_last_not_of(" \t\r\n");
+    p_content = p_content.substr(0, end == std::string_view::npos ? 0 : end + 1);
     CodecResult json = p_crypto.Decryption(p_content);
     if (!json.Ok()) {
         ReadResult r;

@@ -44,7 +44,8 @@ struct ReadResult {
 
 // The whole file content for the profile.
 [[nodiscard]] CodecResult Serialize(const UserData& p_user, const CryptoSystem& p_crypto);
-// The profile back from the whole file content.
+// The profile back from the whole file content; spaces and line breaks after the Base64 text are
+// ignored.
 [[nodiscard]] ReadResult Parse(std::string_view p_content, const CryptoSystem& p_crypto);
 
 // The file-system steps of a save, replaceable so tests can make one of them fail.

@@ -132,6 +132,45 @@ TEST_F(SaveFileTest, KnownProfileWritesTheBytesTheCommandLineToolsMake) {
     EXPECT_TRUE(Game::User() == KnownProfile());
 }
 
+// Floats are written in the shortest form that reads back to the same single-precision value, as
+// other writers of this format do. inexact.dat was made from inexact.json with the tools above; its
+// m_coefDifficulty, 0.7, has no exact binary form (the float is 0.699999988...).
+TEST_F(SaveFileTest, FloatsAreWrittenInTheirShortestForm) {
+    UserData inexact = KnownProfile();
+    inexact.m_coefDifficulty = 0.7f;
+    EXPECT_EQ(ProfileFile::ToJson(inexact), ReadFile(kDataDir + "/inexact.json"));
+    Game::User() = inexact;
+    ASSERT_TRUE(Game::SaveUser());
+    EXPECT_EQ(ReadFile(Path()), ReadFile(kDataDir + "/inexact.dat"));
+    Game::User() = UserData{};
+    Game::LoadUser();
+    EXPECT_TRUE(Game::User() == inexact);
+
+    struct Case {
+        float value;
+        const char* text;
+    } cases[] = {{0.2f, "0.2"},
+                 {0.1f, "0.1"},
+                 {0.3f, "0.3"},
+                 {1.0f, "1.0"},
+                 {0.0f, "0.0"},
+                 {0.25f, "0.25"},
+                 {1e-7f, "1e-07"},
+                 {0.123456789f, "0.12345679"},
+                 {16777217.0f, "16777216.0"},
+                 {3.4028235e38f, "3.4028235e+38"},
+                 {-0.5f, "-0.5"}};
+    for (const Case& c : cases) {
+        UserData u;
+        u.m_coefDifficulty = c.value;
+        const std::string json = ProfileFile::ToJson(u);
+        EXPECT_NE(json.find(std::string("\"m_coefDifficulty\":") + c.text + ","), std::string::npos) << json;
+        ProfileFile::ReadResult back = ProfileFile::FromJson(json);
+        ASSERT_TRUE(back.Ok());
+        EXPECT_EQ(back.user.m_coefDifficulty, c.value) << c.text;
+    }
+}
+
 // How a case's file content is made.
 enum class Make {
     None,     // no file at all
@@ -181,6 +220,8 @@ TEST_F(SaveFileTest, LoadReadsOverANewProfileAndSurvivesEveryKindOfDamage) {
          false, nullptr},
         {"float too large", Make::Json, R"({"m_coefDifficulty":1e300})", "m_coefDifficulty is out of range",
          false, nullptr},
+        {"float just past the largest", Make::Json, R"({"m_coefDifficulty":3.4028236e38})",
+         "m_coefDifficulty is out of range", false, nullptr},
         {"null for a list", Make::Json, R"({"m_hats":null})", "m_hats is not a list", false, nullptr},
         {"bad list element", Make::Json, R"({"m_skins":[1,"2"]})", "m_skins [1] is not an integer", false,
          nullptr},
@@ -190,7 +231,17 @@ TEST_F(SaveFileTest, LoadReadsOverANewProfileAndSurvivesEveryKindOfDamage) {
          nullptr},
         {"not Base64", Make::Raw, "this is not a save file", "not Base64", true, nullptr},
         {"Base64 with a bad character", Make::Raw, "QUJD$EFG", "not Base64", true, nullptr},
-        {"a trailing line break", Make::Raw, known + "\n", "not Base64", true, nullptr},
+        // What editors and other tools add after the text.
+        {"a trailing line break", Make::Raw, known + "\n", nullptr, false,
+         [](UserData& u) { u = KnownProfile(); }},
+        {"a trailing CRLF", Make::Raw, known + "\r\n", nullptr, false,
+         [](UserData& u) { u = KnownProfile(); }},
+        {"trailing spaces and tabs", Make::Raw, known + " \t \n\n", nullptr, false,
+         [](UserData& u) { u = KnownProfile(); }},
+        {"a line break inside the text", Make::Raw, known.substr(0, 76) + "\n" + known.substr(76),
+         "not Base64", true, nullptr},
+        {"leading spaces", Make::Raw, "  " + known, "not Base64", true, nullptr},
+        {"only whitespace", Make::Raw, " \n", "not a whole number of blocks", true, nullptr},
         {"truncated file", Make::Raw, known.substr(0, 40), "not a whole number of blocks", true, nullptr},
         {"bad padding", Make::Raw, CryptoSystem::Base64Encode(std::string(32, '\0')),
          "bad padding or wrong key", true, nullptr},
