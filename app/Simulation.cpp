@@ -24,7 +24,7 @@ namespace Tarvo {
 namespace {
 
 // Watches the match states of the current scene.
-struct StateRecorder {
+struct StateRecorder final {
     std::vector<std::string> states;
     double startedAt = -1;
     double endedAt = -1;

@@ -13,7 +13,7 @@ class Animator;
 
 namespace Tarvo {
 
-class PlayerDisplay : public PlayerBase {
+class PlayerDisplay final : public PlayerBase {
 public:
     engine::Ref<engine::GameObject> m_root;  // parent of the model; the dog itself without one
 

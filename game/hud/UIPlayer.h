@@ -17,7 +17,7 @@ namespace Tarvo {
 
 class Player;
 
-class UIPlayer : public engine::Component {
+class UIPlayer final : public engine::Component {
 public:
     int m_index = 0;  // 0: the user's dog; k: GameController::Opponents()[k - 1]
     engine::Ref<engine::UILabel> m_name;

@@ -243,7 +243,7 @@ TEST_F(PlayerDetectorTest, AGoldenBoneScoresThree) {
     ASSERT_NO_FATAL_FAILURE(StartWithOneTreasure(2));
     PlaceTreasure(1.0f, 0);
     int collects = 0;
-    struct Counter {
+    struct Counter final {
         int* n;
         void HandleEvent(const CollectEvent&) { ++*n; }
     };
@@ -279,7 +279,7 @@ TEST_F(PlayerDetectorTest, TwoTreasuresInDigDistanceAreBothDugInOneFrame) {
     TreasureController::List()[0]->transform().SetPosition(nose + engine::Vec3{0.3f, 0, 1.0f});
     TreasureController::List()[1]->transform().SetPosition(nose + engine::Vec3{-0.3f, 0, 1.2f});
     std::vector<const Player*> finders;
-    struct Recorder {
+    struct Recorder final {
         std::vector<const Player*>* out;
         void HandleEvent(const CollectEvent& p_e) { out->push_back(p_e.m_player); }
     };

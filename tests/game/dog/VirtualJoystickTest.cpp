@@ -93,7 +93,7 @@ TEST_F(VirtualJoystickTest, ZeroRadiusIgnoresDragsInsteadOfDividingByZero) {
 // Announced once per joystick, in the first frame its heading is not zero; never for a press in
 // the dead zone.
 TEST_F(VirtualJoystickTest, FirstInteractionIsAnnouncedOnceOnTheFirstHeading) {
-    struct Counter {
+    struct Counter final {
         int n = 0;
         void HandleEvent(const FirstInteractionEvent&) { ++n; }
     };

@@ -44,7 +44,7 @@ inline std::vector<Player*> ActivePlayers() {
     return players;
 }
 
-struct StateLog {
+struct StateLog final {
     std::vector<GameState> states;
     void HandleEvent(const GameStateUpdateEvent&) { states.push_back(GameController::State()); }
 };
