@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -489,6 +494,44 @@ TEST_F(SaveFileTest, FilesThatOnlyLookLikeCopiesAreLeftAlone) {
     for (const char* name :
          {"user.dat.bak", "user.dat.bak-", "user.dat.bak-20261223T154200Z-x", "other.dat.bak-1"})
         EXPECT_EQ(ReadFile((_dir / name).string()), name);
+}
+
+// A game killed at any moment while it saves leaves a profile that reads: the last one written
+// whole, never a mix. A child process saves over and over and is killed after a random delay, many
+// times; after each kill the file must read, and hold one of the profiles the child wrote.
+TEST_F(SaveFileTest, AGameKilledDuringSavesAlwaysLeavesAReadableProfile) {
+    constexpr int kKills = 150;
+    std::mt19937 pick(12345);  // the delays only need to differ, not to repeat
+    int lastSeen = -1;
+    for (int kill = 0; kill < kKills; ++kill) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0) << std::strerror(errno);
+        if (child == 0) {
+            engine::log::SetEchoToStderr(false);
+            for (int i = lastSeen + 1;; ++i) {
+                Game::User().m_currency = i;
+                Game::User().m_customs = {{1, std::string(static_cast<size_t>(i % 97), 'x'), 0, 0, 0}};
+                if (!Game::SaveUser()) ::_exit(3);
+            }
+        }
+        ::usleep(static_cast<useconds_t>(std::uniform_int_distribution<int>(200, 6000)(pick)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself: " << status;
+        if (!fs::exists(Path())) {
+            ASSERT_EQ(lastSeen, -1) << "a profile once written never disappears";
+            continue;
+        }
+        ProfileFile::ReadResult read = ProfileFile::Parse(ReadFile(Path()), CryptoSystem::Instance());
+        ASSERT_TRUE(read.Ok()) << "kill " << kill << ": " << read.error;
+        ASSERT_TRUE(read.skipped.empty());
+        const int saved = read.user.m_currency;
+        ASSERT_GE(saved, lastSeen) << "an older profile came back";
+        ASSERT_EQ(read.user.m_customs.at(0).m_name.size(), static_cast<size_t>(saved % 97)) << "a mix of two";
+        lastSeen = saved;
+    }
+    EXPECT_GT(lastSeen, 0) << "the children got to save at all";
 }
 
 TEST_F(SaveFileTest, ResetUserReplacesTheProfileAndSavesIt) {
