@@ -5,6 +5,7 @@
 #include "engine/device/Device.h"
 #include "engine/math/Vec.h"
 #include "game/dog/JoystickView.h"
+#include "game/hud/HoleLabels.h"
 #include "game/hud/HudArt.h"
 #include "game/hud/HudFitLabel.h"
 #include "game/hud/HudLayers.h"
@@ -31,12 +32,12 @@ using engine::UIRect;
 using engine::Vec2;
 
 // Layout, reference pixels (1080 x 1920, y down).
-constexpr float kMargin = 28;                       // from the screen's edges
-constexpr Vec2 kRowSize{376, 96};                   // one score row
-constexpr float kRowPitch = 108;                    // row to row
-constexpr Vec2 kClockSize{240, 120};                // the clock's pill, clear of the board on 9:16
-constexpr Vec2 kTagSize{360, 64};                   // a name tag, without its crown
-constexpr Color kHudInk{0.1f, 0.08f, 0.06f, 0.5f};  // translucent dark under white text
+constexpr float kMargin = 28;                        // from the screen's edges
+constexpr Vec2 kRowSize{376, 96};                    // one score row
+constexpr float kRowPitch = 108;                     // row to row
+constexpr Vec2 kClockSize{240, 120};                 // the clock's pill, clear of the board on 9:16
+constexpr Vec2 kTagSize{360, 64};                    // a name tag, without its crown
+constexpr Color kHudInk{0.1f, 0.08f, 0.06f, 0.88f};  // dark under white text; the world must not show through
 constexpr Color kPulseColor = Color::FromHex(0xFF5A4F);
 constexpr Color kFinishColor = Color::FromHex(0xFF8A3D);
 
@@ -103,7 +104,7 @@ void BuildScoreBoard(GameObject& p_layer) {
 
         GameObject& background = Node("Background", row);
         background.AddComponent<UIRect>().Stretch();
-        background.AddComponent<engine::UIGroup>().m_alpha = 0.85f;
+        background.AddComponent<engine::UIGroup>().m_alpha = 1.0f;  // opaque: no ground under the text
         UIImage& backgroundImage = Image(background, kHudPill, ScoreDisplay::kOpponentBackground);
 
         GameObject& icon = Node("Icon", row);
@@ -153,10 +154,15 @@ void BuildNameTags(GameObject& p_layer) {
         GameObject& tag = Node(("NameTag" + std::to_string(i)).c_str(), tags);
         // Pivot at the bottom centre: the projected point is just under the name.
         Place(tag, {0, 0}, {0.5f, 1}, {0, 0}, kTagSize);
+        // A dark pill under the name: the dog's colour reads on sand, snow and grass alike, and a tag
+        // over another one covers it instead of mixing with it.
+        GameObject& plate = Node("Plate", tag);
+        plate.AddComponent<UIRect>().Stretch();
+        UIImage& plateImage = Image(plate, kHudPill, UIPlayer::kDarkPlate);
         GameObject& name = Node("Name", tag);
         name.AddComponent<UIRect>().Stretch();
         UILabel& nameLabel = Label(name, "", 46, TextAlign::Center, Color::White());
-        nameLabel.m_shadowColor = {0, 0, 0, 0.6f};
+        nameLabel.m_shadowColor = {0, 0, 0, 0.9f};
         GameObject& crown = Node("Crown", tag);
         Place(crown, {0.5f, 0}, {0.5f, 1}, {0, 6}, {78, 52});
         UIImage& crownImage = Image(crown, kHudCrown, Color::White());
@@ -164,6 +170,7 @@ void BuildNameTags(GameObject& p_layer) {
         auto& player = tag.AddComponent<UIPlayer>();
         player.m_index = i;
         player.m_name = &nameLabel;
+        player.m_plate = &plateImage;
         player.m_iconCrown = &crownImage;
     }
 }
@@ -279,6 +286,9 @@ void BuildMatchHud(engine::World& p_world) {
     // HudLayers hides them from the first frame on.
     GameObject& players = Node("HudPlayers", canvasObject);
     players.AddComponent<UIRect>().Stretch();
+    GameObject& holeLabels = Node("HoleLabels", players);
+    holeLabels.AddComponent<UIRect>().Stretch();
+    holeLabels.AddComponent<HoleLabels>();
     BuildNameTags(players);
     BuildScoreBoard(players);
 

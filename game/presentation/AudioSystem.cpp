@@ -9,6 +9,7 @@ struct AudioState {
     std::vector<std::string> effects;
     engine::Vec3 position;
     std::map<const void*, std::string> loops;
+    std::map<const void*, std::string> lastOnSource;
 };
 AudioState& State() {
     static AudioState s;
@@ -30,8 +31,17 @@ void AudioSystem::PlaySFX(const std::string& p_name) {
     if (fx.size() >= 256) fx.erase(fx.begin(), fx.begin() + 128);
     fx.push_back(p_name);
 }
-void AudioSystem::PlaySFX(const std::string& p_name, const void*) {
+void AudioSystem::PlaySFX(const std::string& p_name, const void* p_source) {
+    if (Game::User().m_sfxMute) return;
     PlaySFX(p_name);
+    auto& last = State().lastOnSource;
+    if (last.size() >= 256) last.clear();  // bounded, like the history
+    last[p_source] = p_name;
+}
+
+std::string AudioSystem::LastOnSource(const void* p_source) {
+    auto it = State().lastOnSource.find(p_source);
+    return it == State().lastOnSource.end() ? std::string() : it->second;
 }
 
 void AudioSystem::PlaySFXLoop(const std::string& p_name, const void* p_source) {

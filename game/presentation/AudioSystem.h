@@ -24,6 +24,8 @@ public:
     static void StopSource(const void* p_source);
     // The loop a source plays, or empty.
     [[nodiscard]] static std::string SourceLoop(const void* p_source);
+    // The last one-shot played on this source, or "" (tests and the developer panel).
+    [[nodiscard]] static std::string LastOnSource(const void* p_source);
     static void SetPosition(engine::Vec3 p_position);
 
     [[nodiscard]] static const std::string& CurrentMusic();

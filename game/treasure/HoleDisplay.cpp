@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Random.h"
+#include "engine/core/World.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/presentation/AudioSystem.h"
 
@@ -24,11 +25,20 @@ void HoleDisplay::SetTreasureType(TreasureType p_type) {
     _labelSize = gold ? 20 : 12;
 }
 
+void HoleDisplay::Awake() {
+    _dugAt = engine::Time::Now();
+}
+
+double HoleDisplay::Age() const {
+    return engine::Time::Now() - _dugAt;
+}
+
 void HoleDisplay::Start() {
     engine::GameObject* hole = m_hole.Get();
     (hole ? hole->transform() : transform())
         .SetRotation(engine::Quat::Yaw(engine::Random::Range(0.0f, 360.0f)));
-    Invoke(2.0f, [] { AudioSystem::PlaySFX("Currency"); });
+    // Through the hole's own emitter, so it sounds from where the find was.
+    Invoke(2.0f, [this] { AudioSystem::PlaySFX("Currency", this); });
 }
 
 }  // namespace Tarvo

@@ -22,14 +22,18 @@ public:
     // "+3" for a golden bone, "+1" otherwise.
     [[nodiscard]] const std::string& Label() const { return _label; }
     [[nodiscard]] int LabelSize() const { return _labelSize; }
+    // Seconds since the hole was dug (scene time).
+    [[nodiscard]] double Age() const;
 
 protected:
+    void Awake() override;
     void Start() override;
 
 private:
     TreasureType _treasureType = TreasureType::Bone;
     std::string _label = "+1";
     int _labelSize = 12;
+    double _dugAt = 0;
 };
 
 }  // namespace Tarvo
