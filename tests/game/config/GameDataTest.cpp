@@ -89,7 +89,8 @@ TEST_F(NamesFileTest, AByteOrderMarkIsNotPartOfTheFirstName) {
         {"before a name", "\xEF\xBB\xBFRex\nBo", {{0, "Rex"}, {0, "Bo"}}},
         {"before a group line", "\xEF\xBB\xBF#a\r\nRex", {{1, "Rex"}}},
         {"only at the start",
-         "Rex\n\xEF\xBB\xBF" "Bo",
+         "Rex\n\xEF\xBB\xBF"
+         "Bo",
          {{0, "Rex"},
           {0,
            "\xEF\xBB\xBF"

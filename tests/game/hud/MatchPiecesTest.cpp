@@ -143,7 +143,7 @@ TEST_F(MatchPiecesTest, ADogRunningIntoTheBallKicksIt) {
 }
 
 // Every dog's name colour reads on its tag: the plate the tag picks gives a contrast of at least
-// 3:1 (large bold text) for every skin in the catalogue, and the HUD's tags use that plate.
+// 4.5:1 for every skin in the catalogue, and the HUD's tags use that plate.
 TEST_F(MatchPiecesTest, EveryNameColourReadsOnItsTagPlate) {
     auto contrast = [](engine::Color p_a, engine::Color p_b) {
         float la = UIPlayer::Luminance(p_a), lb = UIPlayer::Luminance(p_b);
@@ -155,7 +155,7 @@ TEST_F(MatchPiecesTest, EveryNameColourReadsOnItsTagPlate) {
         const engine::Color name = skin.m_color.WithAlpha(1);
         const engine::Color plate =
             UIPlayer::Luminance(name) < 0.3f ? UIPlayer::kLightPlate : UIPlayer::kDarkPlate;
-        EXPECT_GE(contrast(name, plate.WithAlpha(1)), 3.0f) << skin.m_defaultName;
+        EXPECT_GE(contrast(name, plate.WithAlpha(1)), 4.5f) << skin.m_defaultName;
     }
     ASSERT_NO_FATAL_FAILURE(Start(BuiltInGameData()));
     backend->Step(2);
@@ -166,7 +166,7 @@ TEST_F(MatchPiecesTest, EveryNameColourReadsOnItsTagPlate) {
             continue;
         const UIPlayer& player = *tag->GetComponent<UIPlayer>();
         ++tags;
-        EXPECT_GE(contrast(player.m_name->m_color, player.m_plate->m_color.WithAlpha(1)), 3.0f) << i;
+        EXPECT_GE(contrast(player.m_name->m_color, player.m_plate->m_color.WithAlpha(1)), 4.5f) << i;
     }
     EXPECT_GT(tags, 1);
 }
