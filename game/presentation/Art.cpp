@@ -759,6 +759,13 @@ void BallMesh(MeshBuilder& b) {
     b.Ellipsoid(engine::Translate({0, 0.35f, 0}), {0.35f, 0.35f, 0.35f}, Hex(0xFF6B6B), 12, false);
     b.Torus(Place({0, 0.35f, 0}, {90, 0, 0}), 0.35f, 0.04f, Hex(0xFFFFFF), 16, 5);
 }
+// A limit marker: a white pole with a red-and-white pennant, tall enough to show over the fence.
+void FlagMesh(MeshBuilder& b) {
+    b.Cylinder(Mat4::Identity(), 0.07f, 0.05f, 2.4f, Hex(0xF4F1EA), 8, true);
+    b.Box(Place({0.42f, 2.1f, 0}, {}), {0.8f, 0.5f, 0.05f}, Hex(0xE8483B));
+    b.Box(Place({0.42f, 2.1f, 0}, {}), {0.3f, 0.52f, 0.07f}, Hex(0xFFFFFF));
+    b.Ellipsoid(engine::Translate({0, 2.45f, 0}), {0.1f, 0.1f, 0.1f}, Hex(0xFFC83D), 8, false);
+}
 void GroundMesh(MeshBuilder& b) {
     b.Plane(Mat4::Identity(), {1, 1}, Color::White());
 }
@@ -774,7 +781,7 @@ constexpr PropDef kProps[] = {
     {"Bone", 0.4f, BoneMesh},       {"GoldenBone", 0.4f, GoldenBoneMesh},
     {"GiftBox", 0.45f, GiftMesh},   {"TreasureMound", 0.5f, MoundMesh},
     {"Hole", 0, HoleMesh},          {"Ball", 0.35f, BallMesh},
-    {"Ground", 0, GroundMesh},
+    {"Ground", 0, GroundMesh},      {"Flag", 0.3f, FlagMesh},
 };
 
 const PropDef* FindProp(const std::string& name) {
