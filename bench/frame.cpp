@@ -212,9 +212,9 @@ struct Reference {
 
 struct PerSize {
     Size size{};
-    std::vector<double> updateMs, submitMs, wholeMs, refMs, ratio;
+    std::vector<double> updateMs, submitMs, wholeMs, refMs, ratio, sceneAloneMs, uiAloneMs;
     std::vector<double> updateCpuMs, submitCpuMs;
-    double overdraw = 0, refOverdraw = 0;
+    double overdraw = 0, sceneOverdraw = 0, refOverdraw = 0;
     long rssKb = 0;
     int drawCalls = 0, culled = 0, uiDrawCalls = 0, shadows = 0, particles = 0;
     int64_t triangles = 0;
@@ -297,6 +297,17 @@ struct Run {
         glFinish();
         Clock::time_point r1 = Clock::now();
         if (!p_out) return;
+        // Each pass once more on its own, to glFinish, to show where the frame's time goes.
+        auto alone = [&](engine::RenderPass* p_pass) {
+            Clock::time_point a = Clock::now();
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glViewport(0, 0, w, h);
+            if (p_pass) p_pass->Render(w, h);
+            glFinish();
+            return Ms(Clock::now() - a);
+        };
+        p_out->sceneAloneMs.push_back(alone(world->GetSubsystem<engine::SceneRenderer>()));
+        p_out->uiAloneMs.push_back(alone(world->GetSubsystem<engine::UIRenderer>()));
         p_out->updateMs.push_back(Ms(t1 - t0));
         p_out->submitMs.push_back(Ms(t2 - t1));
         p_out->wholeMs.push_back(Ms(t3 - t0));
@@ -405,6 +416,9 @@ void BM_MatchFrame(benchmark::State& p_state) {
     if (auto* ui = run.world->GetSubsystem<engine::UIRenderer>(); ui && ui->Active())
         out.uiDrawCalls = ui->LastDrawCalls();
     out.overdraw = run.overdraw.Count(size.w, size.h, [&] { run.Submit(size.w, size.h); });
+    out.sceneOverdraw = run.overdraw.Count(size.w, size.h, [&] {
+        if (auto* scene = run.world->GetSubsystem<engine::SceneRenderer>()) scene->Render(size.w, size.h);
+    });
     out.refOverdraw = run.overdraw.Count(size.w, size.h, [&] { run.reference.Render(size.w, size.h); });
     out.rssKb = ResidentKb();
     run.objects = static_cast<int>(run.world->Objects().size());
@@ -443,6 +457,8 @@ void PrintTable(const Run& p_run) {
         row("  main thread CPU in update", s.updateCpuMs);
         row("  main thread CPU in submit", s.submitCpuMs);
         row("whole frame (to glFinish)", s.wholeMs);
+        row("  the scene pass alone", s.sceneAloneMs);
+        row("  the interface pass alone", s.uiAloneMs);
         row("reference quad (to glFinish)", s.refMs);
         const double ratio = Percentile(s.ratio, 0.5);
         std::printf("  %-30s %10.2f %10.2f %10s %s\n", "whole frame / reference", ratio,
@@ -450,6 +466,7 @@ void PrintTable(const Run& p_run) {
                     phone ? (ratio <= 3 ? "met" : "MISSED") : "");
         std::printf("  %-30s %10.2f %10s %10s %s\n", "overdraw (fragments/pixel)", s.overdraw, "",
                     phone ? "<= 2.5" : "", phone ? (s.overdraw <= 2.5 ? "met" : "MISSED") : "");
+        std::printf("  %-30s %10.2f\n", "  of which the 3-D scene", s.sceneOverdraw);
         std::printf("  %-30s %10.2f\n", "  the reference's", s.refOverdraw);
         std::printf("  %-30s %10.1f\n", "RSS after these frames (MB)", static_cast<double>(s.rssKb) / 1024);
     }
