@@ -14,6 +14,7 @@
 // is the same on every run.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/core/World.h"
@@ -30,6 +31,13 @@ struct DesktopOptions {
     // return.
     std::string screenshotPath;
     int screenshotFrames = 0;
+    // Scripted runs (window tests): step a fixed 1/60 s per frame without pacing, as screenshot
+    // mode does. beforeFrame runs before each frame's input snapshot with the frame number (from
+    // 1) and may write synthetic input; returning false ends the run. captureFrame runs after each
+    // frame is drawn; a non-empty path it returns gets that frame as a PNG.
+    bool fixedStep = false;
+    std::function<bool(int frame)> beforeFrame;
+    std::function<std::string(int frame)> captureFrame;
 };
 
 // Result of RunDesktop: 0 when the window was closed (or the screenshot was written).
