@@ -32,6 +32,8 @@ public:
 
     // Lays out and handles this frame's input; Update calls it.
     void Process();
+    // The screen the layout uses: the reported one, else the canvases' reference screen.
+    void ScreenSize(int& p_w, int& p_h) const;
 
 protected:
     void Awake() override;
@@ -39,7 +41,6 @@ protected:
 
 private:
     void MoveFocus(Vec2 p_direction);
-    void ScreenSize(int& p_w, int& p_h) const;
 
     static inline Ref<UIEventSystem> s_current;
     Ref<Component> _pressTarget;

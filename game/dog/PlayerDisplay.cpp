@@ -51,6 +51,10 @@ void PlayerDisplay::HandleEvent(const GameStateUpdateEvent&) {
     if ((s == GameState::Starting || s == GameState::Loading) && !_model) Build();
 }
 
+void PlayerDisplay::Refresh() {
+    if (!_model) Build();
+}
+
 void PlayerDisplay::Build() {
     Player* player = m_player();
     if (!player || !player->GetSkinSetting()) return;

@@ -18,6 +18,9 @@ public:
     engine::Ref<engine::GameObject> m_root;  // parent of the model; the dog itself without one
 
     void HandleEvent(const GameStateUpdateEvent& p_event);
+    // Builds the model now if the dog is dressed and has none yet (the home screen shows the dogs
+    // before any state change).
+    void Refresh();
 
     [[nodiscard]] engine::GameObject* Model() const { return _model.Get(); }
     [[nodiscard]] engine::GameObject* HatAnchor() const { return _rootHat.Get(); }

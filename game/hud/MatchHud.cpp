@@ -7,11 +7,9 @@
 #include "game/dog/JoystickView.h"
 #include "game/hud/HudArt.h"
 #include "game/hud/HudFitLabel.h"
-#include "game/hud/HudLayers.h"
 #include "game/hud/HudPulse.h"
 #include "game/hud/HudSafeArea.h"
 #include "game/hud/PauseOverlay.h"
-#include "game/hud/PlayPrompt.h"
 #include "game/hud/ScoreDisplay.h"
 #include "game/hud/TimeDisplay.h"
 #include "game/hud/UIPlayer.h"
@@ -240,17 +238,6 @@ void BuildPauseOverlay(GameObject& p_canvas) {
     p_canvas.AddComponent<PauseOverlay>().m_overlay = &overlay;
 }
 
-void BuildPlayPrompt(GameObject& p_canvas) {
-    GameObject& prompt = Node("PlayPrompt", p_canvas);
-    Place(prompt, {0.5f, 0.72f}, {0.5f, 0.5f}, {0, 0}, {980, 140});
-    Image(prompt, kHudPill, Color{0, 0, 0, 0.45f});
-    GameObject& text = Node("PlayPromptText", prompt);
-    text.AddComponent<UIRect>().Stretch();
-    Label(text, "Tap, click or press Space to play", 54, TextAlign::Center, Color::White());
-    prompt.SetActive(false);
-    p_canvas.AddComponent<PlayPrompt>().m_prompt = &prompt;
-}
-
 }  // namespace
 
 void BuildMatchHud(engine::World& p_world) {
@@ -260,7 +247,7 @@ void BuildMatchHud(engine::World& p_world) {
     canvas.m_sortOrder = 5;  // over the arena's own overlays, under popups
 
     // Both layers stay active through the build so every view wakes and subscribes with the scene;
-    // HudLayers hides them from the first frame on.
+    // the menu controller shows and hides them with the match state.
     GameObject& players = Node("HudPlayers", canvasObject);
     players.AddComponent<UIRect>().Stretch();
     BuildNameTags(players);
@@ -272,11 +259,6 @@ void BuildMatchHud(engine::World& p_world) {
 
     BuildJoystickView(canvasObject);
     BuildPauseOverlay(canvasObject);
-    BuildPlayPrompt(canvasObject);
-
-    auto& layers = canvasObject.AddComponent<HudLayers>();
-    layers.m_uiPlayers = &players;
-    layers.m_game = &game;
     p_world.EndConstruction();
 }
 

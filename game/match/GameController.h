@@ -44,6 +44,11 @@ public:
 
     static void ForceStartGame();
 
+    // Builds the fence and the decorations and dresses the dogs, once per scene: the home screen
+    // calls it so the arena behind it is never an empty field; a start calls it when nobody did.
+    void PrepareMatch();
+    [[nodiscard]] bool Prepared() const { return _prepared; }
+
     void StartGameCounter();
     void GameLoaded();
     void StartGame();
@@ -96,6 +101,7 @@ private:
     int _previousXp = 0;
     int _decorationCount = 0;
     bool _won = false;
+    bool _prepared = false;
 };
 
 }  // namespace Tarvo

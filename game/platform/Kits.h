@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "game/platform/AdKit.h"
 #include "game/platform/AnalyticsKit.h"
 #include "game/platform/SocialKit.h"
 
@@ -12,10 +13,12 @@ namespace Tarvo::Kits {
 
 [[nodiscard]] AnalyticsKit& Analytics();
 [[nodiscard]] SocialKit& Social();
+[[nodiscard]] AdKit& Ads();
 
 // Null installs a fresh local backend.
 void SetAnalytics(std::unique_ptr<AnalyticsKit> p_kit);
 void SetSocial(std::unique_ptr<SocialKit> p_kit);
+void SetAds(std::unique_ptr<AdKit> p_kit);
 void Reset();
 
 }  // namespace Tarvo::Kits

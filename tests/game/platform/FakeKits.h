@@ -48,16 +48,25 @@ private:
     bool _initialized = false;
 };
 
-// Installs both fakes for its lifetime; the fixtures hold one as a member.
+class FakeAdKit : public AdKit {
+public:
+    [[nodiscard]] bool IsRewardedVideoReady() const override { return ready; }
+    bool ready = false;
+};
+
+// Installs the fakes for its lifetime; the fixtures hold one as a member.
 class FakeKits {
 public:
     FakeKits() {
         auto analytics = std::make_unique<FakeAnalyticsKit>();
         auto social = std::make_unique<FakeSocialKit>();
+        auto ads = std::make_unique<FakeAdKit>();
         this->analytics = analytics.get();
         this->social = social.get();
+        this->ads = ads.get();
         Kits::SetAnalytics(std::move(analytics));
         Kits::SetSocial(std::move(social));
+        Kits::SetAds(std::move(ads));
     }
     ~FakeKits() { Kits::Reset(); }
     FakeKits(const FakeKits&) = delete;
@@ -65,6 +74,7 @@ public:
 
     FakeAnalyticsKit* analytics;
     FakeSocialKit* social;
+    FakeAdKit* ads;
 };
 
 }  // namespace Tarvo::fakes
