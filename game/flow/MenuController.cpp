@@ -88,7 +88,7 @@ void MenuController::Play() {
 
 bool MenuController::HomeReady() const {
     const engine::GameObject* menu = m_menu.Get();
-    return GameController::State() == GameState::Menu && Popup::count == 0 && menu &&
+    return Started() && GameController::State() == GameState::Menu && Popup::count == 0 && menu &&
            menu->ActiveInHierarchy();
 }
 
