@@ -50,6 +50,8 @@ void GiftController::Start() {
 void GiftController::Claim() {
     if (_claimUsed) return;
     _claimUsed = true;
+    // The button has done its work: the box takes the stage.
+    if (engine::Animator* blink = m_buttonBlink.Get()) SetActiveIfChanged(&blink->gameObject(), false);
     AudioSystem::PlaySFX("RewardPressed");
     if (engine::Animator* box = m_animator.Get()) box->SetTrigger("Claim");
     Invoke(0.6f, [this] { PlaySoundPop(); });

@@ -77,7 +77,7 @@ std::string IconArt(const std::string& p_icon) {
 engine::UIButton& Button(GameObject& p_parent, const ButtonDesc& p_desc) {
     GameObject& root = Node(p_desc.name, p_parent);
     Place(root, p_desc.anchor, {0.5f, 0.5f}, p_desc.position, p_desc.size);
-    const float radius = std::min(p_desc.size.x, p_desc.size.y) * 0.5f;
+    const float radius = p_desc.radius >= 0 ? p_desc.radius : std::min(p_desc.size.x, p_desc.size.y) * 0.5f;
     // A soft shadow under the pill sits it on the world.
     GameObject& shadow = Node("Shadow", root);
     Place(shadow, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 10}, p_desc.size + Vec2{8, 8});

@@ -47,6 +47,7 @@ struct ButtonDesc {
     float fontSize = 64;
     std::string icon;        // UiArt icon name; empty for none
     bool iconAbove = false;  // icon over the label (square buttons) instead of before it
+    float radius = -1;       // corner radius; below 0: half the height (a pill)
 };
 // A pill button: face with its lip, focus ring, icon and label.
 engine::UIButton& Button(engine::GameObject& p_parent, const ButtonDesc& p_desc);

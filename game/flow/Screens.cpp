@@ -105,13 +105,19 @@ GameObject& BuildHome(GameObject& p_canvas, MenuController& p_menu) {
     // Top left: level and XP, then the currency.
     GameObject& header = Node("Header", menu);
     Place(header, {0, 0}, {0, 0}, {32, 40}, {560, 300});
+    GameObject& rankShadow = Node("RankShadow", header);
+    Place(rankShadow, {0, 0}, {0, 0}, {4, 10}, {540, 170});
+    Image(rankShadow, BoxArt({540, 170}, 85, false), Color{0.1f, 0.15f, 0.25f, 0.28f});
     GameObject& rankBack = Node("RankBack", header);
     Place(rankBack, {0, 0}, {0, 0}, {0, 0}, {540, 170});
-    Image(rankBack, BoxArt({540, 170}, 85, false), Color{1, 0.98f, 0.94f, 0.94f});
+    Image(rankBack, BoxArt({540, 170}, 85, false), kPanel);
     BuildRank(rankBack, {10, 10}, 340, false);
+    GameObject& moneyShadow = Node("CurrencyShadow", header);
+    Place(moneyShadow, {0, 0}, {0, 0}, {4, 200}, {320, 110});
+    Image(moneyShadow, BoxArt({320, 110}, 55, false), Color{0.1f, 0.15f, 0.25f, 0.28f});
     GameObject& money = Node("Currency", header);
     Place(money, {0, 0}, {0, 0}, {0, 190}, {320, 110});
-    Image(money, BoxArt({320, 110}, 55, false), Color{1, 0.98f, 0.94f, 0.94f});
+    Image(money, BoxArt({320, 110}, 55, false), kPanel);
     GameObject& coin = Node("Coin", money);
     Place(coin, {0, 0.5f}, {0, 0.5f}, {12, 0}, {86, 86});
     Image(coin, IconArt("coin"), kWhite);
@@ -145,7 +151,8 @@ GameObject& BuildHome(GameObject& p_canvas, MenuController& p_menu) {
                     .label = UIText::Get("button.collection"),
                     .fontSize = 56,
                     .icon = "grid",
-                    .iconAbove = true};
+                    .iconAbove = true,
+                    .radius = 64};
     OpenComingSoon(Button(menu, side));
     side.name = "CustomizeButton";
     side.position = {185, -640};
@@ -235,7 +242,7 @@ void BuildTutorial(GameObject& p_canvas, MenuController& p_menu) {
     Fill(tuto);
     GameObject& panel = Node("TutorialPanel", tuto);
     Place(panel, {0.5f, 1}, {0.5f, 0.5f}, {0, -260}, {940, 190});
-    Image(panel, BoxArt({940, 190}, 95, false), Color{1, 0.98f, 0.94f, 0.95f});
+    Image(panel, BoxArt({940, 190}, 95, false), kPanel);
     GameObject& text = Node("TutorialText", panel);
     Fill(text, 24);
     Text(text, UIText::Get("text.tutorial"), 48, kPanelInk);
@@ -437,12 +444,12 @@ GameObject& BuildPreviewStage(GameObject& p_root) {
     auto& spin = turntable.AddComponent<AutoRotate>();
     spin.m_axis = {0, 1, 0};
     spin.m_speed = 55;
-    turntable.transform().SetLocalRotation(engine::Quat::Yaw(200));
+    turntable.transform().SetLocalRotation(engine::Quat::Yaw(-20));
     GameObject& eye = Node("PreviewCamera", stage);
-    eye.transform().SetLocalPosition({0, 2.1f, -4.6f});
+    eye.transform().SetLocalPosition({0, 2.0f, -4.5f});
     eye.transform().SetLocalRotation(engine::Quat::Euler(17, 0, 0));
     auto& camera = eye.AddComponent<engine::Camera>();
-    camera.m_fieldOfView = 38;
+    camera.m_fieldOfView = 34;
     camera.m_far = 20;
     camera.m_depth = 10;
     camera.m_clearColor = Color::FromHex(0xCDEBFA);
@@ -467,7 +474,7 @@ GameObject& BuildUnlock(const char* p_name) {
     Place(frame, {0.5f, 0}, {0.5f, 0}, {0, 130}, {780, 780});
     Image(frame, BoxArt({780, 780}, 60, false), Color::FromHex(0xCDEBFA));
     GameObject& preview = Node("Preview", frame);
-    Fill(preview, 20);
+    Fill(preview, 30);
     Image(preview, kUnlockPreviewTexture, kWhite);
 
     GameObject& name = Node("Name", panel);

@@ -34,7 +34,7 @@ void UnlockScreen::BuildModel(const SkinSetting& p_skin, int p_hat, int p_glasse
     if (!world.FindTemplate(model)) return;  // no art in this run (headless)
     engine::GameObject& dog = world.Instantiate(model, {}, {}, &stage->transform());
     dog.transform().SetLocalPosition({});
-    const float s = p_skin.Scale() * 1.4f;
+    const float s = p_skin.Scale() * 2.2f;
     dog.transform().SetLocalScale({s, s, s});
     std::vector<engine::MeshRenderer*> renderers;
     dog.GetComponentsInChildren(renderers);

@@ -62,9 +62,16 @@ float Segment(float x, float y, float ax, float ay, float bx, float by, float ha
     float t = std::clamp((px * dx + py * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
     return std::hypot(px - dx * t, py - dy * t) - halfWidth;
 }
-// A convex polygon given counter-clockwise.
+// A convex polygon, its corners in either turning order.
 float Polygon(float x, float y, std::initializer_list<std::pair<float, float>> p_points) {
     std::vector<std::pair<float, float>> pts(p_points);
+    float area = 0;
+    for (size_t i = 0; i < pts.size(); ++i) {
+        auto [ax, ay] = pts[i];
+        auto [bx, by] = pts[(i + 1) % pts.size()];
+        area += ax * by - bx * ay;
+    }
+    if (area < 0) std::reverse(pts.begin(), pts.end());
     float d = -1e9f;
     for (size_t i = 0; i < pts.size(); ++i) {
         auto [ax, ay] = pts[i];
@@ -99,7 +106,17 @@ std::shared_ptr<engine::Texture> DrawIcon(const std::string& p_name) {
             },
             Color{1, 0.95f, 0.7f, 0.55f});
         c.Paint([](float x, float y) { return CircleD(x, y, 128, 128, 60); }, Color{1, 0.97f, 0.8f, 0.5f});
-        return c.ToTexture();
+        auto tex = c.ToTexture();
+        // The rays fade out towards their ends: a glow rather than a cut-out.
+        for (int y = 0; y < 256; ++y)
+            for (int x = 0; x < 256; ++x) {
+                Color px = tex->GetPixel(x, y);
+                float r = std::hypot(static_cast<float>(x) - 127.5f, static_cast<float>(y) - 127.5f) / 128.0f;
+                px.a *= std::clamp(1.25f - r * r * 1.25f, 0.0f, 1.0f);
+                tex->SetPixel(x, y, px);
+            }
+        tex->MarkChanged();
+        return tex;
     }
     if (p_name == "stripes") {
         Canvas c(64, 64);
@@ -200,11 +217,14 @@ std::shared_ptr<engine::Texture> DrawIcon(const std::string& p_name) {
             },
             Color::FromHex(0xFFC83D));
     } else if (p_name == "bolt") {
+        // A lightning bolt from two slanted wedges meeting in the middle.
         c.Paint(
             [](float x, float y) {
-                return Polygon(x, y, {{70, 120}, {30, 58}, {60, 58}, {50, 8}, {98, 74}, {66, 74}});
+                float top = Polygon(x, y, {{78, 122}, {50, 122}, {30, 58}, {70, 58}});
+                float bottom = Polygon(x, y, {{58, 70}, {98, 70}, {50, 4}});
+                return std::min(top, bottom) - 1;
             },
-            Color::FromHex(0x7CE0FF));
+            Color::FromHex(0x35C4F0));
     } else if (p_name == "gift") {
         const Color box = Color::FromHex(0xFF5A7A), shade = Color::FromHex(0xD93D60),
                     ribbon = Color::FromHex(0xFFD24A);

@@ -414,6 +414,7 @@ int DesktopRun::Run() {
         if (_options.beforeFrame && !_options.beforeFrame(frame)) break;
         Input::BeginFrame();
         _world.Step(dt);
+        if (_options.renderFrame && !_options.renderFrame(frame)) continue;
         RenderFrame();
         if (_options.captureFrame) {
             std::string path = _options.captureFrame(frame);

@@ -35,8 +35,11 @@ struct DesktopOptions {
     // mode does. beforeFrame runs before each frame's input snapshot with the frame number (from
     // 1) and may write synthetic input; returning false ends the run. captureFrame runs after each
     // frame is drawn; a non-empty path it returns gets that frame as a PNG.
+    // renderFrame, when set, says whether a frame is drawn at all (a long scripted run draws only
+    // what it looks at; the world steps every frame either way).
     bool fixedStep = false;
     std::function<bool(int frame)> beforeFrame;
+    std::function<bool(int frame)> renderFrame;
     std::function<std::string(int frame)> captureFrame;
 };
 
