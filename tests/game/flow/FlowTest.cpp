@@ -287,10 +287,19 @@ TEST_F(FlowTest, NestedPopupsKeepTheHomeScreenAndTheBlurUntilTheLastCloses) {
     EXPECT_TRUE(Shown(Menu().m_home.Get()));
     EXPECT_TRUE(Menu().HomeReady());
 
-    // A screen that was never opened as a blurring popup cannot drive the count below 0.
+    // Screens that were never counted as blurring popups cannot drive the count down: one built
+    // by its own code, one opened without blur, and any close after a scene load reset the count.
     engine::GameObject& stray = engine::GameObject::Create("Stray");
     Popup::ClosePopup(&stray, true);
     EXPECT_EQ(Popup::count, 0);
+    engine::GameObject& counted = Popup::Display(kComingSoon, true);
+    engine::GameObject& plain = Popup::Display(kComingSoon, false);
+    Popup::ClosePopup(&plain, true);
+    EXPECT_EQ(Popup::count, 1) << "a popup opened without blur leaves the count alone";
+    Popup::count = 0;  // as a scene load does
+    Popup::ClosePopup(&counted, true);
+    EXPECT_EQ(Popup::count, 0);
+    backend->Step(1);
     EXPECT_TRUE(Shown(Menu().m_home.Get()));
 }
 
