@@ -34,6 +34,12 @@ void VersusDisplay::OnEnable() {
     }
 }
 
+void StateLayer::LateUpdate() {
+    engine::GameObject* layer = m_layer.Get();
+    const bool show = GameController::Instance() && static_cast<int>(GameController::State()) == m_state;
+    if (layer && layer->ActiveSelf() != show) layer->SetActive(show);
+}
+
 void StartCountdown::OnEnable() {
     _shownAt = engine::Time::Now();
     _step = -1;

@@ -21,6 +21,16 @@ protected:
     void OnEnable() override;
 };
 
+// Shows its object's children while the match is in one state (the spinner of the loading wait).
+class StateLayer : public engine::Component {
+public:
+    int m_state = 1;  // GameState::Loading
+    engine::Ref<engine::GameObject> m_layer;
+
+protected:
+    void LateUpdate() override;
+};
+
 // "Ready?" then "Go!" over the two seconds of the start, popping on each change.
 class StartCountdown : public engine::Component {
 public:

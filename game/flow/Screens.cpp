@@ -17,6 +17,7 @@
 #include "game/hud/HudArt.h"
 #include "game/presentation/Popup.h"
 #include "game/presentation/SafeArea.h"
+#include "game/presentation/UiArt.h"
 #include "game/presentation/ViewBehaviours.h"
 
 // Button descriptions name only what differs from the defaults in ButtonDesc.
@@ -237,6 +238,23 @@ void BuildStart(GameObject& p_canvas, MenuController& p_menu) {
     p_menu.m_start = &start;
 }
 
+// Three dots lighting up in turn, low on the screen, while the match loads (two seconds).
+void BuildLoading(GameObject& p_canvas) {
+    GameObject& holder = Node("LoadingHolder", p_canvas);
+    Fill(holder);
+    GameObject& loading = Node("Loading", holder);
+    Place(loading, {0.5f, 1}, {0.5f, 0.5f}, {0, -200}, {240, 70});
+    for (int i = 0; i < 3; ++i) {
+        GameObject& dot = Node("Dot" + std::to_string(i), loading);
+        Place(dot, {0.5f, 0.5f}, {0.5f, 0.5f}, {-80.0f + 80.0f * static_cast<float>(i), 0}, {46, 46});
+        Image(dot, IconArt("dot"), kWhite);
+    }
+    loading.AddComponent<Spinner>();
+    auto& layer = holder.AddComponent<StateLayer>();
+    layer.m_layer = &loading;
+    loading.SetActive(false);
+}
+
 void BuildTutorial(GameObject& p_canvas, MenuController& p_menu) {
     GameObject& tuto = Node("Tutorial", p_canvas);
     Fill(tuto);
@@ -364,6 +382,16 @@ GameObject& BuildGameOver() {
 
 GameObject& BuildGift() {
     GameObject& root = GameObject::Create("Gift");
+    // Festive stripes drift across the backdrop behind the box.
+    if (Art()) {
+        GameObject& stripes = Node("Stripes", root);
+        Fill(stripes);
+        auto& pattern = Image(stripes, UiArt::Icon("stripes"), kWhite);
+        pattern.m_uvRect = {0, 0, 1080.0f / 128, 1920.0f / 128};
+        auto& drift = stripes.AddComponent<AnimateMaterial>();
+        drift.m_image = &pattern;
+        drift.m_speed = 0.15f;
+    }
     GameObject& stage = PopupRoot(root, {1080, 1500}, false);
     auto& gift = root.AddComponent<GiftController>();
 
@@ -443,8 +471,8 @@ GameObject& BuildPreviewStage(GameObject& p_root) {
     GameObject& turntable = Node("Turntable", stage);
     auto& spin = turntable.AddComponent<AutoRotate>();
     spin.m_axis = {0, 1, 0};
-    spin.m_speed = 55;
-    turntable.transform().SetLocalRotation(engine::Quat::Yaw(-20));
+    spin.m_speed = 40;
+    turntable.transform().SetLocalRotation(engine::Quat::Yaw(200));
     GameObject& eye = Node("PreviewCamera", stage);
     eye.transform().SetLocalPosition({0, 2.0f, -4.5f});
     eye.transform().SetLocalRotation(engine::Quat::Euler(17, 0, 0));
@@ -510,6 +538,7 @@ void BuildMenuCanvas(engine::World& p_world, MenuController& p_menu) {
     BuildVersus(canvasObject, p_menu);
     BuildStart(canvasObject, p_menu);
     BuildTutorial(canvasObject, p_menu);
+    BuildLoading(canvasObject);
     BuildHome(canvasObject, p_menu);
     if (GameObject* players = p_world.Find("HudPlayers")) p_menu.m_uiPlayers = players;
     if (GameObject* game = p_world.Find("HudGame")) p_menu.m_game = game;

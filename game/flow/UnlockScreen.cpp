@@ -33,7 +33,9 @@ void UnlockScreen::BuildModel(const SkinSetting& p_skin, int p_hat, int p_glasse
     const std::string model = AssetNames::DogModelName(p_skin.m_modelId);
     if (!world.FindTemplate(model)) return;  // no art in this run (headless)
     engine::GameObject& dog = world.Instantiate(model, {}, {}, &stage->transform());
+    // Instantiate places in world space; the model sits on the turntable itself.
     dog.transform().SetLocalPosition({});
+    dog.transform().SetLocalRotation({});
     const float s = p_skin.Scale() * 2.2f;
     dog.transform().SetLocalScale({s, s, s});
     std::vector<engine::MeshRenderer*> renderers;
