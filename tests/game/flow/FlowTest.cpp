@@ -228,10 +228,11 @@ TEST_F(FlowTest, TheXpFillCrossesSeveralLevelsAndTheNextMatchWaitsForTheGifts) {
     Tap("CollectButton");
     std::vector<std::string> levels{display->m_rank->m_text};
     const int loads = world->SceneLoadCount();
+    engine::Ref<RankDisplay> shown = display;  // dies with the reload
     for (int frame = 0; frame < 60 * 6 && world->SceneLoadCount() == loads; ++frame) {
         backend->Step(1);
-        if (display->IsAlive() && display->m_rank && display->m_rank->m_text != levels.back())
-            levels.push_back(display->m_rank->m_text);
+        if (RankDisplay* d = shown.Get(); d && d->m_rank && d->m_rank->m_text != levels.back())
+            levels.push_back(d->m_rank->m_text);
     }
     EXPECT_EQ(levels, (std::vector<std::string>{"1", "2", "3", "4", "5"}));
     EXPECT_GT(world->SceneLoadCount(), loads) << "the fill's end reloads the game scene";
