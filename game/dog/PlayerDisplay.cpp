@@ -55,6 +55,19 @@ void PlayerDisplay::Refresh() {
     if (!_model) Build();
 }
 
+void PlayerDisplay::Rebuild() {
+    if (engine::GameObject* old = _model.Get()) {
+        // Unhooked at once so the anchors are looked up in the new model, destroyed at the frame's end.
+        old->transform().SetParent(nullptr, false);
+        engine::Destroy(*old);
+    }
+    _model.Reset();
+    _rootGlasses.Reset();
+    _rootHat.Reset();
+    _rootHear.Reset();
+    Build();
+}
+
 void PlayerDisplay::Build() {
     Player* player = m_player();
     if (!player || !player->GetSkinSetting()) return;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/hud/HudFitLabel.h"
 #include "game/presentation/UiArt.h"
 #include "game/presentation/ViewBehaviours.h"
 
@@ -123,6 +124,12 @@ engine::UIButton& Button(GameObject& p_parent, const ButtonDesc& p_desc) {
         }
         auto& text = Text(label, p_desc.label, p_desc.fontSize, p_desc.ink);
         text.m_wrap = false;
+        // A long label (or a long language) shrinks to its box instead of running off the button.
+        if (g_art) {
+            auto& fit = label.AddComponent<HudFitLabel>();
+            fit.m_label = &text;
+            fit.m_width = label.GetComponent<engine::UIRect>()->m_sizeDelta.x;
+        }
     }
     auto& button = root.AddComponent<engine::UIButton>();
     button.m_face = &faceImage;

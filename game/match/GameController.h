@@ -55,6 +55,8 @@ public:
     void GameOver();
     void TriggerFxEnd();
     void HandleEvent(const CollectEvent& p_event);
+    // A skin granted or chosen before the match: the user's dog behind the home screen wears it.
+    void HandleEvent(const SkinSelectionEvent& p_event);
 
     // Scene values.
     uint32_t m_layerObstacle = 0;

@@ -332,6 +332,8 @@ TEST_F(FlowTest, AClaimedGiftOpensItsUnlockScreenAndTheHomeMenuReturnsAfterIt) {
     ASSERT_EQ(RewardSystem::Grants().size(), 1u) << "one reward per gift";
     EXPECT_EQ(RewardSystem::Grants()[0].from, "level");
     EXPECT_EQ(RewardSystem::Grants()[0].kind, RewardType::Skin) << "step 0 prefers a skin";
+    EXPECT_EQ(GameController::UserPlayer()->GetSkinSetting()->m_id, RewardSystem::Grants()[0].id)
+        << "the dog behind the home screen wears the new skin";
     EXPECT_EQ(Game::User().m_giftStack, 0);
     EXPECT_EQ(world->FindComponent<GiftController>(), nullptr);
     UnlockScreen* unlock = world->FindComponent<UnlockScreen>();
