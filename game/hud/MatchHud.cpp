@@ -14,6 +14,7 @@
 #include "game/hud/TimeDisplay.h"
 #include "game/hud/UIPlayer.h"
 #include "game/match/GameController.h"
+#include "game/presentation/DisableOnPopup.h"
 #include "game/presentation/PauseControl.h"
 
 namespace Tarvo {
@@ -219,6 +220,8 @@ void BuildJoystickView(GameObject& p_canvas) {
     GameObject& knob = Node("JoystickKnob", root);
     UIRect& knobRect = Place(knob, {0, 0}, {0.5f, 0.5f}, {0, 0}, {90, 90});
     Image(knob, kHudDisc, Color{1, 1, 1, 0.8f});
+    // A popup takes the touches: the pad gives way to it.
+    root.AddComponent<DisableOnPopup>();
     auto& view = root.AddComponent<JoystickView>();
     view.m_ring = &ringRect;
     view.m_knob = &knobRect;

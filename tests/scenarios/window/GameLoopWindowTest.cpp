@@ -114,6 +114,7 @@ TEST(GameLoopWindow, LaunchTutorialMatchRankingGiftAndTheNextMatchByTaps) {
     Tapper tap;
     bool sawVersus = false, sawTutorial = false;
     int rankingLevelsSeen = 0;
+    int worldDrawCallsUnderGift = -1, blurBuilds = 0;
     std::string lastLevel;
 
     auto settled = [&](engine::UIButton* p_button, int p_frame) {
@@ -164,6 +165,12 @@ TEST(GameLoopWindow, LaunchTutorialMatchRankingGiftAndTheNextMatchByTaps) {
                     }
                 if (engine::UIButton* claim = Tapper::Find("ClaimButton"); settled(claim, p_frame)) {
                     if (openedAt < 0) {
+                        // Under the blurred popup the world camera draws nothing: the still image
+                        // stands in for it.
+                        if (const auto* scene = world->GetSubsystem<engine::SceneRenderer>())
+                            worldDrawCallsUnderGift = scene->LastFrame().drawCalls;
+                        if (const auto* blur = world->GetSubsystem<engine::BlurPass>())
+                            blurBuilds = blur->Builds();
                         shoot("gift");
                         openedAt = p_frame;
                     } else if (p_frame > openedAt + 2) {
@@ -224,6 +231,8 @@ TEST(GameLoopWindow, LaunchTutorialMatchRankingGiftAndTheNextMatchByTaps) {
     EXPECT_TRUE(sawTutorial);
     EXPECT_TRUE(sawVersus) << "the versus card shows while the second match loads";
     EXPECT_GE(rankingLevelsSeen, 2) << "the XP bar levelled up on the way";
+    EXPECT_EQ(worldDrawCallsUnderGift, 0);
+    EXPECT_GE(blurBuilds, 2) << "one still image for the ranking, a fresh one for the gift";
     EXPECT_FALSE(RewardSystem::Grants().empty()) << "the gift gave something";
     EXPECT_EQ(Game::User().m_gameCount, 2);
     for (const char* shot : {"ranking", "gift", "gift-opening", "unlock", "home"}) {
