@@ -1,5 +1,6 @@
 #include "game/flow/MenuViews.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/World.h"
@@ -20,11 +21,15 @@ void VersusDisplay::OnEnable() {
     if (const auto* opponents = GameController::Opponents())
         for (const auto& o : *opponents)
             if (Player* p = o.Get()) dogs.push_back(p);
+    // The rivals' row is centred for however many there are.
+    const float rivals = static_cast<float>(std::max<size_t>(dogs.size(), 1) - 1);
     for (size_t i = 0; i < m_cards.size(); ++i) {
         engine::GameObject* card = m_cards[i].Get();
         const bool shown = i < dogs.size() && dogs[i]->GetSkinSetting();
         if (card && card->ActiveSelf() != shown) card->SetActive(shown);
         if (!shown) continue;
+        if (auto* rect = card ? card->GetComponent<engine::UIRect>() : nullptr; rect && i > 0)
+            rect->m_anchoredPosition.x = (static_cast<float>(i - 1) - (rivals - 1) * 0.5f) * 255.0f;
         if (i < m_icons.size())
             if (engine::UIImage* icon = m_icons[i].Get(); icon && !icon->m_texture.empty())
                 icon->m_texture = EnsureSkinIcon(*dogs[i]->GetSkinSetting());

@@ -197,7 +197,7 @@ void BuildVersus(GameObject& p_canvas, MenuController& p_menu) {
     Fill(versus);
     GameObject& band = Node("VersusBand", versus);
     Place(band, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -80}, {1080, 980});
-    Image(band, "", Color{0.08f, 0.16f, 0.26f, 0.55f});
+    Image(band, "", Color{0.08f, 0.16f, 0.26f, 0.82f});
     GameObject& title = Node("VersusTitle", versus);
     Place(title, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -470}, {1000, 130});
     Text(title, UIText::Get("title.versus"), 96, kWhite);
@@ -474,10 +474,10 @@ GameObject& BuildPreviewStage(GameObject& p_root) {
     spin.m_speed = 40;
     turntable.transform().SetLocalRotation(engine::Quat::Yaw(200));
     GameObject& eye = Node("PreviewCamera", stage);
-    eye.transform().SetLocalPosition({0, 2.0f, -4.5f});
-    eye.transform().SetLocalRotation(engine::Quat::Euler(17, 0, 0));
+    eye.transform().SetLocalPosition({0, 2.3f, -5.6f});
+    eye.transform().SetLocalRotation(engine::Quat::Euler(13, 0, 0));
     auto& camera = eye.AddComponent<engine::Camera>();
-    camera.m_fieldOfView = 34;
+    camera.m_fieldOfView = 36;
     camera.m_far = 20;
     camera.m_depth = 10;
     camera.m_clearColor = Color::FromHex(0xCDEBFA);

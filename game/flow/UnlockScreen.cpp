@@ -36,7 +36,8 @@ void UnlockScreen::BuildModel(const SkinSetting& p_skin, int p_hat, int p_glasse
     // Instantiate places in world space; the model sits on the turntable itself.
     dog.transform().SetLocalPosition({});
     dog.transform().SetLocalRotation({});
-    const float s = p_skin.Scale() * 2.2f;
+    // Every dog at one size on the pedestal, so a big one fits and a small one reads.
+    const float s = 1.35f;
     dog.transform().SetLocalScale({s, s, s});
     std::vector<engine::MeshRenderer*> renderers;
     dog.GetComponentsInChildren(renderers);

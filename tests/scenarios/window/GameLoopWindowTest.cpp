@@ -3,8 +3,9 @@
 // home screen, and the next match starting from the play button. The scripted pilot steers the
 // dog; every menu is pressed by a tap of the pointer on the button drawn there.
 //
-// It keeps the pictures of the home screen, the ranking, the gift and its opening and the unlock
-// screen: in a temporary folder, or in $SNOUT_SHOTS_DIR (scripts/screenshots) at $SNOUT_SHOTS_SIZE.
+// It keeps the pictures of the versus card, the ranking, the gift and its opening, the unlock screen
+// and the home screen: in a temporary folder, or in $SNOUT_SHOTS_DIR (scripts/screenshots) at
+// $SNOUT_SHOTS_SIZE.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -114,7 +115,7 @@ TEST(GameLoopWindow, LaunchTutorialMatchRankingGiftAndTheNextMatchByTaps) {
     Tapper tap;
     bool sawVersus = false, sawTutorial = false;
     int rankingLevelsSeen = 0;
-    int worldDrawCallsUnderGift = -1, blurBuilds = 0;
+    int worldDrawCallsUnderGift = -1, blurBuilds = 0, versusAt = -1;
     std::string lastLevel;
 
     auto settled = [&](engine::UIButton* p_button, int p_frame) {
@@ -145,7 +146,11 @@ TEST(GameLoopWindow, LaunchTutorialMatchRankingGiftAndTheNextMatchByTaps) {
                 if (Game::User().m_gameCount == 1) step = Step::SecondMatch;
                 break;
             case Step::SecondMatch:
-                if (menu && menu->m_versus && menu->m_versus->ActiveInHierarchy()) sawVersus = true;
+                if (menu && menu->m_versus && menu->m_versus->ActiveInHierarchy()) {
+                    if (!sawVersus) versusAt = p_frame;
+                    sawVersus = true;
+                    if (p_frame == versusAt + 45) shoot("versus");
+                }
                 if (engine::UIButton* collect = Tapper::Find("CollectButton"); settled(collect, p_frame)) {
                     shoot("ranking");
                     step = Step::Ranking;
@@ -235,7 +240,7 @@ TEST(GameLoopWindow, LaunchTutorialMatchRankingGiftAndTheNextMatchByTaps) {
     EXPECT_GE(blurBuilds, 2) << "one still image for the ranking, a fresh one for the gift";
     EXPECT_FALSE(RewardSystem::Grants().empty()) << "the gift gave something";
     EXPECT_EQ(Game::User().m_gameCount, 2);
-    for (const char* shot : {"ranking", "gift", "gift-opening", "unlock", "home"}) {
+    for (const char* shot : {"versus", "ranking", "gift", "gift-opening", "unlock", "home"}) {
         ASSERT_TRUE(saved.count(shot)) << shot;
         std::error_code ec;
         EXPECT_GT(std::filesystem::file_size(saved[shot], ec), 1000u) << shot;
