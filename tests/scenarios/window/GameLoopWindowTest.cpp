@@ -38,6 +38,14 @@
 #include "game/progression/Game.h"
 #include "game/rewards/RewardSystem.h"
 
+// Under AddressSanitizer: the leak checker's thread scan trips over a dynamic TLS block of Mesa's
+// llvmpipe threads once a window has run this long (a crash in the checker itself, after the tests
+// have passed), so this binary leaves dynamic TLS out of the scan. Options given in ASAN_OPTIONS
+// still apply on top.
+extern "C" const char* __asan_default_options() {
+    return "intercept_tls_get_addr=0";
+}
+
 namespace Tarvo {
 namespace {
 
