@@ -26,7 +26,8 @@ void CollectTargets(const Transform& p_t, bool p_interactable, std::vector<Compo
 
 void AllTargets(World& p_world, std::vector<Component*>& p_out) {
     p_out.clear();
-    std::vector<UICanvas*> canvases;
+    static std::vector<UICanvas*> canvases;  // reused: main thread only, like the layout
+    canvases.clear();
     p_world.FindComponents<UICanvas>(canvases);
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](UICanvas* a, UICanvas* b) { return a->m_sortOrder < b->m_sortOrder; });
@@ -126,24 +127,22 @@ void UIEventSystem::Process() {
     if (UIButton* f = _focus.Get(); f && !f->Usable()) SetFocus(nullptr);
 
     // --- pointer ---
+    // One walk of the tree per frame; the list is reused, so a steady frame allocates nothing.
+    AllTargets(world, _targets);
     Vec2 at = PointerToUI(Input::PointerPosition(), h);
     if (Input::PointerPressedThisFrame()) {
-        _pressTarget = UIHitTest(world, PointerToUI(Input::PressPosition(), h));
-        if (auto* b = dynamic_cast<UIButton*>(_pressTarget.Get())) {
-            if (b->Usable()) SetFocus(nullptr);  // touch hides the keyboard focus
-        }
+        _pressTarget = TopAt(_targets, PointerToUI(Input::PressPosition(), h));
+        if (auto* b = dynamic_cast<UIButton*>(_pressTarget.Get()); b && b->Usable())
+            SetFocus(nullptr);  // touch hides the keyboard focus
     }
-    Component* pressTarget = _pressTarget.Get();
-    auto* held = dynamic_cast<UIButton*>(pressTarget);
-    if (held) held->_pressed = held->Usable() && UIHitTest(world, at) == held;
-    if (Input::PointerReleasedThisFrame() && pressTarget) {
-        Ref<Component> target = _pressTarget;
+    auto* held = dynamic_cast<UIButton*>(_pressTarget.Get());
+    if (held) held->_pressed = held->Usable() && TopAt(_targets, at) == held;
+    if (Input::PointerReleasedThisFrame() && _pressTarget) {
         _pressTarget.Reset();
         if (held) {
             held->_pressed = false;
-            if (UIHitTest(world, at) == held) held->Click();
+            if (TopAt(_targets, at) == held) held->Click();
         }
-        (void)target;
     } else if (!Input::PointerDown() && !Input::PointerPressedThisFrame()) {
         if (held) held->_pressed = false;
         _pressTarget.Reset();

@@ -45,6 +45,7 @@ private:
     static inline Ref<UIEventSystem> s_current;
     Ref<Component> _pressTarget;
     Ref<UIButton> _focus;
+    std::vector<Component*> _targets;  // this frame's pointer targets, in draw order
     bool _stickHeld = false;
 };
 
