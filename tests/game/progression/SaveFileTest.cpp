@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -517,25 +518,37 @@ TEST_F(SaveFileTest, AGameKilledDuringSavesAlwaysLeavesAReadableProfile) {
     std::mt19937 pick(12345);  // the delays only need to differ, not to repeat
     int lastSeen = -1;
     for (int kill = 0; kill < kKills; ++kill) {
+        // The child says when its first save is done, so every kill lands among saves however slow
+        // the start of a process is (a sanitizer build on a busy machine).
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0) << std::strerror(errno);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0) << std::strerror(errno);
         if (child == 0) {
+            ::close(ready[0]);
             engine::log::SetEchoToStderr(false);
             for (int i = lastSeen + 1;; ++i) {
                 Game::User().m_currency = i;
                 Game::User().m_customs = {{1, std::string(static_cast<size_t>(i % 97), 'x'), 0, 0, 0}};
                 if (!Game::SaveUser()) ::_exit(3);
+                if (ready[1] >= 0) {
+                    const char one = 1;
+                    if (::write(ready[1], &one, 1) != 1) ::_exit(4);
+                    ::close(ready[1]);
+                    ready[1] = -1;
+                }
             }
         }
-        ::usleep(static_cast<useconds_t>(std::uniform_int_distribution<int>(200, 6000)(pick)));
+        ::close(ready[1]);
+        pollfd wait{ready[0], POLLIN, 0};
+        ASSERT_EQ(::poll(&wait, 1, 30000), 1) << "the child never saved";
+        ::close(ready[0]);
+        ::usleep(static_cast<useconds_t>(std::uniform_int_distribution<int>(0, 4000)(pick)));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself: " << status;
-        if (!fs::exists(Path())) {
-            ASSERT_EQ(lastSeen, -1) << "a profile once written never disappears";
-            continue;
-        }
+        ASSERT_TRUE(fs::exists(Path())) << "a profile once written never disappears";
         ProfileFile::ReadResult read = ProfileFile::Parse(ReadFile(Path()), CryptoSystem::Instance());
         ASSERT_TRUE(read.Ok()) << "kill " << kill << ": " << read.error;
         ASSERT_TRUE(read.skipped.empty());
