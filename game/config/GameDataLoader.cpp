@@ -379,7 +379,7 @@ GameData LoadGameData(const std::string& p_assetDir) {
     for (auto [field, target] : {std::pair{"m_goldBonePercentUser", &d.m_goldBonePercentUser},
                                  std::pair{"m_goldBonePercentOpponent", &d.m_goldBonePercentOpponent}})
         game.Field(field, *target, ParseCurve,
-                   [field](const engine::Curve& c) { CheckChanceCurve(c, field); });
+                   [field = field](const engine::Curve& c) { CheckChanceCurve(c, field); });
     for (auto [field, target] :
          {std::pair{"m_gift", &d.m_gift}, std::pair{"m_unlockSkin", &d.m_unlockSkin},
           std::pair{"m_unlockCosmetic", &d.m_unlockCosmetic}, std::pair{"m_review", &d.m_review},
@@ -407,7 +407,7 @@ GameData LoadGameData(const std::string& p_assetDir) {
     for (auto [field, target] : {std::pair{"m_hats", &d.m_hats}, std::pair{"m_glasses", &d.m_glasses}})
         cosmetics.Field(
             field, *target, [](const Node& n) { return n.List<CosmeticSetting>(ParseCosmetic); },
-            [field](const std::vector<CosmeticSetting>& l) { CheckCosmetics(l, field); });
+            [field = field](const std::vector<CosmeticSetting>& l) { CheckCosmetics(l, field); });
 
     ConfigFile opponents(p_assetDir, ConfigFiles::kOpponents);
     opponents.Field(
