@@ -22,6 +22,7 @@
 #include "game/match/GameController.h"
 #include "game/progression/Game.h"
 #include "game/progression/ProfileFile.h"
+#include "game/treasure/TreasureController.h"
 
 // clang-format off
 // Queues a copy of the storage folder to IndexedDB (the page coalesces overlapping requests).
@@ -68,7 +69,13 @@ EMSCRIPTEN_KEEPALIVE const char* snout_web_probe() {
         j["dog"] = {at.x, at.z};
         Tarvo::PlayerDetector* d = user->m_playerDetector();
         j["score"] = d ? d->Score() : 0;
+        j["digs"] = d ? d->DigCount() : 0;
     }
+    nlohmann::json treasures = nlohmann::json::array();
+    for (const engine::Ref<engine::GameObject>& t : Tarvo::TreasureController::List())
+        if (engine::GameObject* o = t.Get())
+            treasures.push_back({o->transform().Position().x, o->transform().Position().z});
+    j["treasures"] = treasures;
     const Tarvo::UserData& profile = Tarvo::Game::User();
     j["gameCount"] = profile.m_gameCount;
     j["xp"] = profile.m_xp;

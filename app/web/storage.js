@@ -18,6 +18,7 @@ Module.preRun.push(function () {
     FS.syncfs(false, function (err) {
       busy = false;
       if (err) console.log('Save: storage not written (' + err + ')');
+      else Module.snoutSyncCount = (Module.snoutSyncCount || 0) + 1;
       if (again) { again = false; Module.snoutSyncStorage(); }
       else if (Module.onStorageSynced) Module.onStorageSynced();
     });

@@ -1,0 +1,152 @@
+// The web build in a real browser: headless Chromium in a phone-sized touch viewport loads the
+// site, taps the start screen, plays the first match with synthetic touches on the floating
+// joystick (the dog walks to a treasure and digs it up), reloads and finds the profile kept.
+// Screenshots and the saved profile file go to OUT_DIR; the profile is checked by the desktop
+// build afterwards (scripts/test).
+//
+// Usage: node browser_test.js SITE_DIR OUT_DIR
+'use strict';
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
+const { launchBrowser, serveSite, probe, phoneContext } = require('./web_support');
+
+const [siteDir, outDir] = process.argv.slice(2);
+if (!siteDir || !outDir) {
+  console.error('usage: node browser_test.js SITE_DIR OUT_DIR');
+  process.exit(2);
+}
+fs.mkdirSync(outDir, { recursive: true });
+
+const results = [];
+async function check(name, body) {
+  const started = Date.now();
+  try {
+    await body();
+    results.push({ name, ok: true });
+    console.log(`[ OK ] ${name} (${Date.now() - started} ms)`);
+  } catch (e) {
+    results.push({ name, ok: false });
+    console.log(`[FAIL] ${name}: ${e.stack || e}`);
+    throw e;
+  }
+}
+
+// One finger's touch through the DevTools protocol, as a phone's touchscreen reports it; `extra`
+// touch points are further fingers held down at the same time.
+async function touch(cdp, type, points) {
+  await cdp.send('Input.dispatchTouchEvent', {
+    type,
+    touchPoints: points.map((p, i) => ({ x: p.x, y: p.y, id: p.id ?? i, radiusX: 4, radiusY: 4, force: 1 })),
+  });
+}
+
+async function main() {
+  const server = await serveSite(siteDir);
+  const browser = await launchBrowser();
+  const logs = [];
+  try {
+    const context = await phoneContext(browser);
+    const page = await context.newPage();
+    page.on('console', (m) => logs.push(m.text()));
+    page.on('pageerror', (e) => logs.push('pageerror: ' + e.message));
+    const cdp = await context.newCDPSession(page);
+    const { width, height } = page.viewportSize();
+
+    await check('the page loads and shows the start screen over the first frame', async () => {
+      await page.goto(server.url);
+      await page.waitForFunction(() => window.Module && Module.snoutFrames > 0 && Module.calledRun, null, { timeout: 30000 });
+      await page.waitForSelector('#start:not(.loading)');
+      const css = await page.evaluate(() => {
+        const s = getComputedStyle(document.getElementById('canvas'));
+        return { touchAction: s.touchAction, width: canvas.width, cssWidth: canvas.clientWidth };
+      });
+      assert.equal(css.touchAction, 'none');
+      // Drawn at the device's pixel ratio (2 here, within the cap).
+      assert.equal(css.width, css.cssWidth * 2);
+      await page.screenshot({ path: path.join(outDir, 'web-start.png') });
+    });
+
+    let before;
+    await check('a tap starts the first match', async () => {
+      await page.touchscreen.tap(width / 2, height / 2);
+      await page.waitForSelector('#start', { state: 'hidden' });
+      await page.waitForFunction(() => JSON.parse(UTF8ToString(Module._snout_web_probe())).state === 'Started', null, { timeout: 10000 });
+      before = await probe(page);
+      assert.equal(before.gameCount, 0, 'a fresh profile plays the first match');
+      assert.ok(before.treasures.length > 0, 'treasures are buried');
+    });
+
+    // The floating joystick appears where the finger lands; a second finger rests far off.
+    const origin = { x: width / 2, y: height * 0.75, id: 1 };
+    const other = { x: width * 0.15, y: height * 0.2, id: 2 };
+    await check('a second finger moving over the screen does not steer', async () => {
+      await touch(cdp, 'touchStart', [origin]);
+      await touch(cdp, 'touchStart', [origin, other]);
+      for (let i = 1; i <= 6; ++i) {
+        await touch(cdp, 'touchMove', [origin, { ...other, x: other.x + i * 15, y: other.y + i * 10 }]);
+        await page.waitForTimeout(80);
+      }
+      const state = await probe(page);
+      const moved = Math.hypot(state.dog[0] - before.dog[0], state.dog[1] - before.dog[1]);
+      assert.ok(moved < 0.05, `the dog stayed put (moved ${moved.toFixed(3)} m)`);
+    });
+
+    await check('the joystick walks the dog to a treasure and it digs', async () => {
+      let state = before;
+      let wiggle = 0;
+      const deadline = Date.now() + 40000;
+      while (state.digs < 1 && Date.now() < deadline) {
+        const [dx, dz] = state.treasures.reduce((best, t) => {
+          const d = [t[0] - state.dog[0], t[1] - state.dog[1]];
+          return Math.hypot(...d) < Math.hypot(...best) ? d : best;
+        }, [1e9, 1e9]);
+        const len = Math.hypot(dx, dz) || 1;
+        // Screen up is the arena's +z; the stick's full travel is well under 60 CSS pixels.
+        const at = { x: origin.x + (dx / len) * 60, y: origin.y - (dz / len) * 60, id: 1 };
+        // The second finger keeps moving too: taken for the pointer, it would drag the stick away.
+        wiggle = 1 - wiggle;
+        await touch(cdp, 'touchMove', [at, { ...other, x: other.x + wiggle * 8 }]);
+        await page.waitForTimeout(100);
+        state = await probe(page);
+      }
+      await touch(cdp, 'touchEnd', [other]);
+      await touch(cdp, 'touchEnd', []);
+      await page.screenshot({ path: path.join(outDir, 'web-dig.png') });
+      const moved = Math.hypot(state.dog[0] - before.dog[0], state.dog[1] - before.dog[1]);
+      assert.ok(moved > 1, `the dog moved (${moved.toFixed(2)} m)`);
+      assert.ok(state.digs >= 1, 'the dog dug up a treasure');
+    });
+
+    await check('the match ends and the profile is saved to IndexedDB', async () => {
+      await page.waitForFunction(() => JSON.parse(UTF8ToString(Module._snout_web_probe())).gameCount === 1, null, { timeout: 15000 });
+      await page.waitForFunction(() => (Module.snoutSyncCount || 0) > 0, null, { timeout: 10000 });
+      await page.screenshot({ path: path.join(outDir, 'web-match-over.png') });
+      const state = await probe(page);
+      const bytes = await page.evaluate((p) => Array.from(Module.snoutReadFile(p)), state.profilePath);
+      fs.mkdirSync(path.join(outDir, 'profile'), { recursive: true });
+      fs.writeFileSync(path.join(outDir, 'profile', path.basename(state.profilePath)), Buffer.from(bytes));
+    });
+
+    await check('after a reload the profile is kept', async () => {
+      await page.reload();
+      await page.waitForFunction(() => window.Module && Module.calledRun && Module.snoutFrames > 0, null, { timeout: 30000 });
+      const state = await probe(page);
+      assert.equal(state.gameCount, 1, 'the finished match is remembered');
+      await page.screenshot({ path: path.join(outDir, 'web-reloaded.png') });
+    });
+  } catch (e) {
+    console.log('page log:\n  ' + logs.join('\n  '));
+  } finally {
+    await browser.close();
+    server.close();
+  }
+  const failed = results.filter((r) => !r.ok).length;
+  console.log(`${results.length - failed} passed, ${failed} failed`);
+  process.exit(failed === 0 && results.length === 6 ? 0 : 1);
+}
+
+main().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});
