@@ -1,12 +1,19 @@
 // Snoutfield's entry point in the browser. The page (app/web/) has mounted the storage folder and
 // loaded it from IndexedDB before main runs; main builds the World, starts the frame loop and
 // returns, and the page calls snout_web_start when the player taps the start screen.
+//
+// With --bench (the page's "?bench") it plays what bench/frame measures on desktop: a profile
+// that has played 4 matches, a regular match started by itself, the scripted pilot steering, the
+// same seed; each frame's update and submission times are kept for snout_web_bench_report.
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "engine/backend/web/WebBackend.h"
 #include "engine/core/Log.h"
@@ -35,7 +42,17 @@ namespace {
 
 constexpr const char* kStorageDir = "/snoutfield";  // the IndexedDB-backed folder the page mounts
 
+constexpr int kBenchSeed = 4;
+constexpr int kBenchMatchesPlayed = 4;
+
 engine::World* g_world = nullptr;
+std::vector<double> g_updateMs, g_submitMs, g_frameMs;
+
+double Percentile(std::vector<double> p_values, double p_q) {
+    if (p_values.empty()) return 0;
+    std::sort(p_values.begin(), p_values.end());
+    return p_values[static_cast<size_t>(p_q * static_cast<double>(p_values.size() - 1))];
+}
 
 // Saves stay atomic (temporary file, then rename); the rename is the moment a save is complete,
 // so that is when the folder goes to IndexedDB.
@@ -85,19 +102,50 @@ EMSCRIPTEN_KEEPALIVE const char* snout_web_probe() {
     return text.c_str();
 }
 
+// Median and 95th percentile of the frames timed since the last call, in milliseconds; the
+// record starts afresh.
+EMSCRIPTEN_KEEPALIVE const char* snout_web_bench_report() {
+    static std::string text;
+    nlohmann::json j;
+    j["frames"] = g_frameMs.size();
+    j["update"] = {Percentile(g_updateMs, 0.5), Percentile(g_updateMs, 0.95)};
+    j["submit"] = {Percentile(g_submitMs, 0.5), Percentile(g_submitMs, 0.95)};
+    j["frame"] = {Percentile(g_frameMs, 0.5), Percentile(g_frameMs, 0.95)};
+    g_updateMs.clear();
+    g_submitMs.clear();
+    g_frameMs.clear();
+    text = j.dump();
+    return text.c_str();
+}
+
 }  // extern "C"
 
-int main() {
+int main(int argc, char** argv) {
+    bool bench = argc > 1 && std::strcmp(argv[1], "--bench") == 0;
     engine::Device::SetStorageDir(kStorageDir);
     SyncAfterEverySave();
-    engine::Random::InitState(static_cast<int>(std::time(nullptr)));
+    engine::Random::InitState(bench ? kBenchSeed : static_cast<int>(std::time(nullptr)));
+    Tarvo::SceneOptions scene;
+    engine::WebOptions web;
+    if (bench) {
+        Tarvo::Game::User() = Tarvo::UserData{};
+        Tarvo::Game::User().m_gameCount = kBenchMatchesPlayed;
+        Tarvo::Game::SaveUser();
+        scene.autoStart = true;
+        scene.scriptedPilot = true;
+        web.onFrameTimed = [](double p_update, double p_submit) {
+            g_updateMs.push_back(p_update);
+            g_submitMs.push_back(p_submit);
+            g_frameMs.push_back(p_update + p_submit);
+        };
+    }
 
     g_world = new engine::World();  // lives as long as the page
     engine::World& world = *g_world;
     world.AddSubsystem(std::make_unique<engine::SceneRenderer>(world));
     world.AddSubsystem(std::make_unique<engine::UIRenderer>(world));
-    Tarvo::RegisterGameContent(world, Tarvo::SceneOptions{});
+    Tarvo::RegisterGameContent(world, scene);
     world.LoadSceneNow("SceneBoot");
-    if (!engine::RunWeb(world)) return 1;
+    if (!engine::RunWeb(world, web)) return 1;
     return 0;
 }

@@ -67,6 +67,7 @@
 
   window.Module = {
     canvas: canvas,
+    arguments: /[?&]bench\b/.test(location.search) ? ['--bench'] : [],
     print: function (text) { console.log(text); },
     printErr: function (text) { console.log(text); },
     snoutSetAudioSuspended: setAudioSuspended,
@@ -75,10 +76,12 @@
       if (m) status.textContent = 'Loading… ' + Math.round(100 * m[1] / m[2]) + '%';
     },
     onRuntimeInitialized: function () {
+      Module.snoutRuntimeAt = performance.now();  // compiled, instantiated, data unpacked
       ready = true;
       status.textContent = '';
       start.classList.remove('loading');
     },
+    postRun: [function () { Module.snoutMainDoneAt = performance.now(); }],
     onAbort: function () { status.textContent = 'This browser cannot run the game (WebGL 2 is needed).'; },
   };
 

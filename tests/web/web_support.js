@@ -5,7 +5,7 @@ const { spawn } = require('node:child_process');
 const path = require('node:path');
 
 // playwright-core is installed by scripts/web-test into build/web-deps/node.
-const modules = process.env.SNOUT_WEB_NODE_MODULES || path.join(__dirname, '../../build/web-deps/node/node_modules');
+const modules = path.resolve(process.env.SNOUT_WEB_NODE_MODULES || path.join(__dirname, '../../build/web-deps/node/node_modules'));
 const { chromium } = require(path.join(modules, 'playwright-core'));
 
 // Software WebGL2: there is no GPU here, and none in CI.

@@ -295,9 +295,13 @@ EM_BOOL WebRun::Frame(double time) {
     if (_started && _lastTime >= 0)
         dt = std::min(kMaxFrameDelta, static_cast<float>((time - _lastTime) / 1000.0));
     _lastTime = _started ? time : -1;
+    double t0 = emscripten_get_now();
     Input::BeginFrame();
     _world.Step(dt);
+    double t1 = emscripten_get_now();
     RenderFrame();
+    double t2 = emscripten_get_now();
+    if (_options.onFrameTimed && _started) _options.onFrameTimed(t1 - t0, t2 - t1);
     snout_frame_presented(++_frames);
     return EM_TRUE;
 }

@@ -13,6 +13,7 @@
 // page's tap-to-start screen without any game time passing.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/core/World.h"
@@ -22,6 +23,9 @@ namespace engine {
 struct WebOptions {
     std::string canvas = "#canvas";  // CSS selector of the canvas element
     float maxPixelRatio = 2.0f;      // device pixels per CSS pixel, at most
+    // Called after each frame with the World's step and the render passes' submission, each in
+    // milliseconds of wall time (for the web bench; the GPU's own work is not in them).
+    std::function<void(double updateMs, double submitMs)> onFrameTimed;
 };
 
 // Creates the context and starts the frame loop; returns at once (the browser drives the frames).
