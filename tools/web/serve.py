@@ -34,6 +34,9 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         self.send_header('Vary', 'Accept-Encoding')
         # The service worker keeps the build; the server always hands out the newest one.
         self.send_header('Cache-Control', 'no-cache')
+        # Cross-origin isolation: the page's timers are then precise enough for the web bench.
+        self.send_header('Cross-Origin-Opener-Policy', 'same-origin')
+        self.send_header('Cross-Origin-Embedder-Policy', 'require-corp')
         self.end_headers()
         return f
 
