@@ -81,6 +81,10 @@ EMSCRIPTEN_KEEPALIVE const char* snout_web_probe() {
     static std::string text;
     nlohmann::json j;
     j["state"] = Tarvo::GameStateName(Tarvo::GameController::State());
+    j["paused"] = g_world && g_world->Paused();
+    engine::ScreenRect safe = engine::Device::SafeArea();
+    j["screen"] = {engine::Device::ScreenWidth(), engine::Device::ScreenHeight()};
+    j["safeArea"] = {safe.x, safe.y, safe.width, safe.height};
     if (Tarvo::Player* user = Tarvo::GameController::UserPlayer()) {
         engine::Vec3 at = user->transform().Position();
         j["dog"] = {at.x, at.z};

@@ -77,6 +77,32 @@ async function main() {
       assert.ok(before.treasures.length > 0, 'treasures are buried');
     });
 
+    await check('the safe-area insets become the engine\'s safe area, in drawable pixels', async () => {
+      // What env(safe-area-inset-*) gives on a phone with a notch and a home bar.
+      await page.evaluate(() => { document.getElementById('safe-area').style.padding = '30px 0px 20px 0px'; });
+      await page.waitForFunction(() => JSON.parse(UTF8ToString(Module._snout_web_probe())).safeArea[1] > 0, null, { timeout: 5000 });
+      const state = await probe(page);
+      assert.deepEqual(state.screen, [width * 2, height * 2]);
+      assert.deepEqual(state.safeArea, [0, 40, width * 2, height * 2 - 100], 'y up: the bottom inset is the origin');
+      await page.evaluate(() => { document.getElementById('safe-area').style.padding = ''; });
+      await page.waitForFunction(() => JSON.parse(UTF8ToString(Module._snout_web_probe())).safeArea[1] === 0, null, { timeout: 5000 });
+    });
+
+    await check('a hidden page pauses the game and suspends its audio; showing it resumes both', async () => {
+      const setHidden = (hidden) => page.evaluate((h) => {
+        Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+        Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+        document.dispatchEvent(new Event('visibilitychange'));
+      }, hidden);
+      await page.evaluate(() => { window.testAudio = new AudioContext(); return window.testAudio.resume(); });
+      await setHidden(true);
+      assert.equal((await probe(page)).paused, true);
+      await page.waitForFunction(() => window.testAudio.state === 'suspended', null, { timeout: 5000 });
+      await setHidden(false);
+      assert.equal((await probe(page)).paused, false);
+      await page.waitForFunction(() => window.testAudio.state === 'running', null, { timeout: 5000 });
+    });
+
     // The floating joystick appears where the finger lands; a second finger rests far off.
     const origin = { x: width / 2, y: height * 0.75, id: 1 };
     const other = { x: width * 0.15, y: height * 0.2, id: 2 };
@@ -135,6 +161,16 @@ async function main() {
       assert.equal(state.gameCount, 1, 'the finished match is remembered');
       await page.screenshot({ path: path.join(outDir, 'web-reloaded.png') });
     });
+
+    await check('a denser screen is drawn at the capped pixel ratio', async () => {
+      const dense = await phoneContext(browser, { width: 360, height: 640 }, 3);
+      const densePage = await dense.newPage();
+      await densePage.goto(server.url);
+      await densePage.waitForFunction(() => window.Module && Module.snoutFrames > 0, null, { timeout: 30000 });
+      const size = await densePage.evaluate(() => [canvas.width, canvas.clientWidth]);
+      assert.equal(size[0], size[1] * 2, 'three device pixels per CSS pixel are drawn as two');
+      await dense.close();
+    });
   } catch (e) {
     console.log('page log:\n  ' + logs.join('\n  '));
   } finally {
@@ -143,7 +179,7 @@ async function main() {
   }
   const failed = results.filter((r) => !r.ok).length;
   console.log(`${results.length - failed} passed, ${failed} failed`);
-  process.exit(failed === 0 && results.length === 6 ? 0 : 1);
+  process.exit(failed === 0 && results.length === 9 ? 0 : 1);
 }
 
 main().catch((e) => {
