@@ -1,6 +1,7 @@
 // The web build in a real browser: headless Chromium in a phone-sized touch viewport loads the
 // site, taps the start screen, plays the first match with synthetic touches on the floating
-// joystick (the dog walks to a treasure and digs it up), reloads and finds the profile kept.
+// joystick (the dog walks to a treasure and digs it up), reloads and finds the profile kept, starts
+// offline from the service worker's cache and picks up a new build when one is served.
 // Screenshots and the saved profile file go to OUT_DIR; the profile is checked by the desktop
 // build afterwards (scripts/test).
 //
@@ -42,7 +43,11 @@ async function touch(cdp, type, points) {
 }
 
 async function main() {
-  const server = await serveSite(siteDir);
+  // A copy, so the service worker's check can serve a new build in its place.
+  const served = path.join(outDir, 'site');
+  fs.rmSync(served, { recursive: true, force: true });
+  fs.cpSync(siteDir, served, { recursive: true });
+  const server = await serveSite(served);
   const browser = await launchBrowser();
   const logs = [];
   try {
@@ -162,6 +167,30 @@ async function main() {
       await page.screenshot({ path: path.join(outDir, 'web-reloaded.png') });
     });
 
+    await check('the service worker serves the build offline and installs a new build when one is served', async () => {
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
+      const names = () => page.evaluate(() => caches.keys());
+      const before = await names();
+      assert.equal(before.length, 1);
+      await context.setOffline(true);
+      await page.reload();
+      await page.waitForFunction(() => window.Module && Module.snoutFrames > 0, null, { timeout: 30000 });
+      await context.setOffline(false);
+      // A new build: another build id in sw.js and a changed page.
+      const sw = path.join(served, 'sw.js');
+      fs.writeFileSync(sw, fs.readFileSync(sw, 'utf8').replace(/const BUILD = '[^']*'/, "const BUILD = 'next-build'"));
+      const index = path.join(served, 'index.html');
+      fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace('<body>', '<body data-build="next">'));
+      for (const f of ['sw.js', 'index.html']) for (const z of ['.br', '.gz']) fs.rmSync(path.join(served, f + z), { force: true });
+      await page.reload();
+      // The new worker installs in the background, then takes over and drops the old build's cache.
+      const deadline = Date.now() + 30000;
+      while (JSON.stringify(await names()) !== '["snoutfield-next-build"]' && Date.now() < deadline) await page.waitForTimeout(200);
+      assert.deepEqual(await names(), ['snoutfield-next-build']);
+      await page.reload();
+      assert.equal(await page.evaluate(() => document.body.dataset.build), 'next');
+    });
+
     await check('a denser screen is drawn at the capped pixel ratio', async () => {
       const dense = await phoneContext(browser, { width: 360, height: 640 }, 3);
       const densePage = await dense.newPage();
@@ -179,7 +208,7 @@ async function main() {
   }
   const failed = results.filter((r) => !r.ok).length;
   console.log(`${results.length - failed} passed, ${failed} failed`);
-  process.exit(failed === 0 && results.length === 9 ? 0 : 1);
+  process.exit(failed === 0 && results.length === 10 ? 0 : 1);
 }
 
 main().catch((e) => {
