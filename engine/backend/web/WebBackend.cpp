@@ -60,7 +60,7 @@ EM_JS(void, snout_frame_presented, (int frame), {
 });
 
 EM_JS(void, snout_browser_language, (char* out, int size), {
-    stringToUTF8(navigator.language || '', out, size);
+    stringToUTF8(navigator.language || "", out, size);
 });
 // clang-format on
 
