@@ -36,6 +36,10 @@
 EM_JS(void, snout_sync_storage, (), {
     if (Module.snoutSyncStorage) Module.snoutSyncStorage();
 });
+// Start-up spans for the web bench, in milliseconds.
+EM_JS(void, snout_startup_times, (double registerMs, double sceneMs, double contextMs), {
+    Module.snoutStartupMs = {register: registerMs, scene: sceneMs, context: contextMs};
+});
 // clang-format on
 
 namespace {
@@ -148,8 +152,13 @@ int main(int argc, char** argv) {
     engine::World& world = *g_world;
     world.AddSubsystem(std::make_unique<engine::SceneRenderer>(world));
     world.AddSubsystem(std::make_unique<engine::UIRenderer>(world));
+    double t0 = emscripten_get_now();
     Tarvo::RegisterGameContent(world, scene);
+    double t1 = emscripten_get_now();
     world.LoadSceneNow("SceneBoot");
-    if (!engine::RunWeb(world, web)) return 1;
+    double t2 = emscripten_get_now();
+    bool running = engine::RunWeb(world, web);
+    snout_startup_times(t1 - t0, t2 - t1, emscripten_get_now() - t2);
+    if (!running) return 1;
     return 0;
 }

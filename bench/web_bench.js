@@ -18,6 +18,12 @@ if (!siteDir) {
 }
 const seconds = Number(secondsArg || 10);
 const kViewport = { width: 540, height: 960 };
+const kVisits = { first: 3, second: 5 };  // page loads timed; the median is reported
+
+function median(values) {
+  const v = [...values].sort((a, b) => a - b);
+  return v[Math.floor((v.length - 1) / 2)];
+}
 
 function sizes() {
   const rows = [];
@@ -33,11 +39,19 @@ function sizes() {
   return rows;
 }
 
-async function firstFrame(page, url) {
+// Milliseconds from the navigation's start (performance.now()'s origin) to the first frame, and
+// the steps on the way there.
+const kSteps = [];
+async function firstFrame(page, url, label) {
   await page.goto(url);
   await page.waitForFunction(() => window.Module && Module.snoutFirstFrameAt > 0, null, { timeout: 60000 });
-  // performance.now() counts from the navigation's start.
-  return page.evaluate(() => Module.snoutFirstFrameAt);
+  const t = await page.evaluate(() => ({
+    page: performance.getEntriesByType('navigation')[0].domContentLoadedEventEnd,
+    runtime: Module.snoutRuntimeAt, main: Module.snoutMainDoneAt, first: Module.snoutFirstFrameAt,
+    ...Module.snoutStartupMs,
+  }));
+  kSteps.push({ label, ...t });
+  return t.first;
 }
 
 async function main() {
@@ -45,21 +59,34 @@ async function main() {
   const browser = await launchBrowser();
   const result = { sizes: sizes() };
   try {
-    const context = await browser.newContext({ viewport: kViewport, deviceScaleFactor: 1, hasTouch: true });
-    const page = await context.newPage();
-    result.firstVisitMs = await firstFrame(page, server.url);
-    // The service worker installs in the background; once it controls the page the next visit is
-    // served from its cache.
-    await page.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.controller, null, { timeout: 30000 });
-    await page.close();
-    const second = await context.newPage();
-    result.secondVisitMs = await firstFrame(second, server.url);
-    result.secondVisitFromCache = await second.evaluate(() =>
-      performance.getEntriesByType('resource').filter((e) => /snoutfield\.(wasm|data|js)$/.test(e.name)).every((e) => e.transferSize === 0));
-    await second.close();
+    // First visits: each in a fresh context (no cache, no service worker); the median of three.
+    const firsts = [];
+    let context;
+    for (let i = 0; i < kVisits.first; ++i) {
+      if (context) await context.close();
+      context = await browser.newContext({ viewport: kViewport, deviceScaleFactor: 1, hasTouch: true });
+      const page = await context.newPage();
+      firsts.push(await firstFrame(page, server.url, 'first visit'));
+      if (i === kVisits.first - 1) {
+        // The service worker installs in the background; once it controls the page the next
+        // visits are served from its cache.
+        await page.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.controller, null, { timeout: 30000 });
+      }
+      await page.close();
+    }
+    result.firstVisitMs = median(firsts);
+    const cached = [];
+    for (let i = 0; i < kVisits.second; ++i) {
+      const second = await context.newPage();
+      cached.push(await firstFrame(second, server.url, 'second visit'));
+      result.secondVisitFromCache = await second.evaluate(() =>
+        performance.getEntriesByType('resource').filter((e) => /snoutfield\.(wasm|data|js)$/.test(e.name)).every((e) => e.transferSize === 0));
+      await second.close();
+    }
+    result.secondVisitMs = median(cached);
     await context.setOffline(true);
     const offline = await context.newPage();
-    result.offlineMs = await firstFrame(offline, server.url).catch(() => null);
+    result.offlineMs = await firstFrame(offline, server.url, 'offline start').catch(() => null);
     await offline.close();
     await context.close();
 
@@ -95,15 +122,22 @@ async function main() {
   result.totalBrotli = total.br;
   console.log(`  ${'whole site'.padEnd(26)} ${kb(total.raw).padStart(9)} ${kb(total.gz).padStart(9)} ${kb(total.br).padStart(9)}   goal <= 3072 (brotli)`);
   console.log('\nweb build: navigation to first frame (ms), headless Chromium');
-  console.log(`  first visit                ${result.firstVisitMs.toFixed(0).padStart(9)}   goal <= 1500`);
-  console.log(`  second visit (cache)       ${result.secondVisitMs.toFixed(0).padStart(9)}   goal <= 500   from the service worker: ${result.secondVisitFromCache}`);
+  console.log(`  first visit (median of ${kVisits.first})   ${result.firstVisitMs.toFixed(0).padStart(9)}   goal <= 1500`);
+  console.log(`  second visit (median of ${kVisits.second})  ${result.secondVisitMs.toFixed(0).padStart(9)}   goal <= 500   from the service worker: ${result.secondVisitFromCache}`);
   console.log(`  offline start              ${result.offlineMs === null ? '   failed' : result.offlineMs.toFixed(0).padStart(9)}`);
+  console.log('  on the way (ms after navigation; spans in main):');
+  for (const t of kSteps) {
+    console.log(`    ${t.label.padEnd(14)} page ${t.page.toFixed(0)}, wasm ready ${t.runtime.toFixed(0)}, main done ${t.main.toFixed(0)}` +
+      ` (content ${t.register.toFixed(0)}, boot scene ${t.scene.toFixed(0)}, WebGL context ${t.context.toFixed(0)}), first frame ${t.first.toFixed(0)}`);
+  }
   const f = result.frame;
   console.log(`\nweb build: frame of a regular match, 540x960, ${f.frames} frames, WebGL on ${result.renderer}`);
   console.log(`  ${'per frame (ms)'.padEnd(26)} ${'median'.padStart(9)} ${'p95'.padStart(9)}`);
   console.log(`  ${'update (World::Step)'.padEnd(26)} ${f.update[0].toFixed(3).padStart(9)} ${f.update[1].toFixed(3).padStart(9)}`);
   console.log(`  ${'render submit'.padEnd(26)} ${f.submit[0].toFixed(3).padStart(9)} ${f.submit[1].toFixed(3).padStart(9)}`);
   console.log(`  ${'update + submit'.padEnd(26)} ${f.frame[0].toFixed(3).padStart(9)} ${f.frame[1].toFixed(3).padStart(9)}`);
+  // SwiftShader rasterises in Chromium's GPU process on the CPU: it, not the game, sets this rate.
+  console.log(`  presented: ${(f.frames / seconds).toFixed(1)} frames per second (software rasteriser)`);
   console.log('web-bench: ' + JSON.stringify({
     totalBrotli: result.totalBrotli, firstVisitMs: result.firstVisitMs, secondVisitMs: result.secondVisitMs,
     offlineMs: result.offlineMs, frameMedianMs: f.frame[0], frames: f.frames,
