@@ -77,6 +77,10 @@ async function main() {
       await page.touchscreen.tap(width / 2, height / 2);
       await page.waitForSelector('#start', { state: 'hidden' });
       await page.waitForFunction(() => JSON.parse(UTF8ToString(Module._snout_web_probe())).state === 'Started', null, { timeout: 10000 });
+      // On a phone the tap also takes the whole screen; leaving full screen brings back its button.
+      assert.ok(await page.evaluate(() => !!document.fullscreenElement), 'the tap went full screen');
+      await page.evaluate(() => document.exitFullscreen());
+      await page.waitForSelector('#fullscreen', { state: 'visible', timeout: 5000 });
       before = await probe(page);
       assert.equal(before.gameCount, 0, 'a fresh profile plays the first match');
       assert.ok(before.treasures.length > 0, 'treasures are buried');
@@ -191,13 +195,23 @@ async function main() {
       assert.equal(await page.evaluate(() => document.body.dataset.build), 'next');
     });
 
-    await check('a denser screen is drawn at the capped pixel ratio', async () => {
+    await check('a denser screen is drawn at the capped pixel ratio; no full-screen control where the browser has none', async () => {
       const dense = await phoneContext(browser, { width: 360, height: 640 }, 3);
       const densePage = await dense.newPage();
+      // A browser without full screen (as on an iPhone).
+      await densePage.addInitScript(() => {
+        Object.defineProperty(Document.prototype, 'fullscreenEnabled', { get: () => false });
+        Object.defineProperty(Document.prototype, 'webkitFullscreenEnabled', { get: () => false });
+      });
       await densePage.goto(server.url);
       await densePage.waitForFunction(() => window.Module && Module.snoutFrames > 0, null, { timeout: 30000 });
       const size = await densePage.evaluate(() => [canvas.width, canvas.clientWidth]);
       assert.equal(size[0], size[1] * 2, 'three device pixels per CSS pixel are drawn as two');
+      await densePage.waitForSelector('#start:not(.loading)');
+      await densePage.touchscreen.tap(180, 320);
+      await densePage.waitForSelector('#start', { state: 'hidden' });
+      assert.equal(await densePage.evaluate(() => !!document.fullscreenElement), false);
+      assert.equal(await densePage.isVisible('#fullscreen'), false, 'the full-screen button stays hidden');
       await dense.close();
     });
   } catch (e) {
