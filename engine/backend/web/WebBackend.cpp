@@ -44,8 +44,12 @@ EM_JS(void, snout_vibrate, (int ms), {
     if (typeof navigator.vibrate === 'function') navigator.vibrate(ms);
 });
 
+// A new tab that cannot reach back into the game's page; null when a pop-up blocker refused it.
 EM_JS(int, snout_open_url, (const char* url), {
-    return window.open(UTF8ToString(url), '_blank', 'noopener') !== null ? 1 : 0;
+    const tab = window.open(UTF8ToString(url), '_blank');
+    if (!tab) return 0;
+    tab.opener = null;
+    return 1;
 });
 
 // The page keeps every AudioContext it made (the audio library's too) and suspends them here.
