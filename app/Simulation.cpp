@@ -18,6 +18,8 @@
 #include "game/dog/Ranking.h"
 #include "game/flow/Scenes.h"
 #include "game/match/GameController.h"
+#include "game/platform/Kits.h"
+#include "game/privacy/PersistentData.h"
 #include "game/progression/Game.h"
 
 namespace Tarvo {
@@ -35,6 +37,26 @@ struct StateRecorder {
         if (s == GameState::GameOver) endedAt = engine::Time::Now();
     }
 };
+
+nlohmann::ordered_json ConsentReport() {
+    const PersistentData* store = PersistentData::Instance();
+    if (!store) return nullptr;
+    nlohmann::ordered_json j;
+    j["hasAccepted"] = store->hasAccepted;
+    j["personalisedAds"] = store->personalisedAds;
+    j["analyticsOn"] = store->analyticsOn;
+    return j;
+}
+
+// Answers the consent screens the way the first window's play button stores them.
+void AnswerConsent(const ConsentAnswers& p_answers) {
+    PersistentData* store = PersistentData::Instance();
+    if (!store || store->LoadedStoredChoice()) return;
+    store->consentOn = p_answers.age;
+    store->personalisedAds = p_answers.ads;
+    store->analyticsOn = p_answers.analytics;
+    store->StoreChoicesAndAccept();
+}
 
 nlohmann::ordered_json Report(int p_match, int p_matchCount, const StateRecorder& p_rec, bool p_timedOut) {
     nlohmann::ordered_json j;
@@ -99,6 +121,31 @@ nlohmann::ordered_json Report(int p_match, int p_matchCount, const StateRecorder
 
 }  // namespace
 
+std::string ParseConsentAnswers(const std::string& p_text, ConsentAnswers& p_answers) {
+    ConsentAnswers answers = p_answers;
+    bool seen[3] = {false, false, false};
+    size_t at = 0;
+    while (true) {
+        const size_t comma = p_text.find(',', at);
+        const std::string item =
+            p_text.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+        const size_t eq = item.find('=');
+        const std::string key = item.substr(0, eq);
+        const std::string value = eq == std::string::npos ? "" : item.substr(eq + 1);
+        int index = key == "age" ? 0 : key == "ads" ? 1 : key == "analytics" ? 2 : -1;
+        if (index < 0) return "--consent: unknown choice \"" + key + "\" (age, ads, analytics)";
+        if (value != "on" && value != "off") return "--consent: " + key + " needs =on or =off";
+        if (seen[index]) return "--consent: " + key + " given twice";
+        seen[index] = true;
+        bool* field[3] = {&answers.age, &answers.ads, &answers.analytics};
+        *field[index] = value == "on";
+        if (comma == std::string::npos) break;
+        at = comma + 1;
+    }
+    p_answers = answers;
+    return {};
+}
+
 int RunSimulation(const SimulationOptions& p_options, std::ostream& p_out) {
     engine::Random::InitState(p_options.seed);
     // Dig stamps come from simulated time, so the same seed gives the same lines.
@@ -113,11 +160,17 @@ int RunSimulation(const SimulationOptions& p_options, std::ostream& p_out) {
     scene.presentation = false;  // nobody watches
     RegisterGameContent(world, scene);
     engine::HeadlessBackend backend(world);
+    // Our own analytics backend, so the lines can say how many events this run wrote.
+    auto analyticsKit = std::make_unique<LocalAnalyticsKit>();
+    const LocalAnalyticsKit& analytics = *analyticsKit;
+    Kits::SetAnalytics(std::move(analyticsKit));
 
     auto recorder = std::make_shared<StateRecorder>();
     NotificationSystem::Subscribe(recorder);
 
     world.LoadSceneNow("SceneBoot");
+    // Until the consent screens exist, a first launch is answered here, before the first match.
+    AnswerConsent(p_options.consent);
     int failures = 0;
     for (int match = 1; match <= p_options.matches; ++match) {
         // Wait for the next game scene to be built.
@@ -132,7 +185,10 @@ int RunSimulation(const SimulationOptions& p_options, std::ostream& p_out) {
         int matchCount = Game::User().m_gameCount;
         int maxFrames = static_cast<int>(p_options.maxMatchSeconds * 60.0f);
         bool ended = backend.RunUntil([] { return GameController::IsGameOver(); }, maxFrames);
-        p_out << Report(match, matchCount, *recorder, !ended).dump() << "\n";
+        nlohmann::ordered_json line = Report(match, matchCount, *recorder, !ended);
+        line["consent"] = ConsentReport();
+        line["analyticsEvents"] = analytics.EventsWritten();
+        p_out << line.dump() << "\n";
         p_out.flush();
         if (!ended) {
             ++failures;
@@ -143,6 +199,7 @@ int RunSimulation(const SimulationOptions& p_options, std::ostream& p_out) {
         backend.RunUntil([&] { return world.SceneLoadCount() > loads; }, 600);
     }
     engine::clock::UseSystemTime();
+    Kits::SetAnalytics(nullptr);
     return failures == 0 ? 0 : 1;
 }
 

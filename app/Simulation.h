@@ -7,11 +7,24 @@
 
 namespace Tarvo {
 
+// How the simulated player answers the consent screens on a first launch (no stored choice).
+struct ConsentAnswers {
+    bool age = true;        // confirms the age switch
+    bool ads = true;        // personalised ads
+    bool analytics = true;  // analytics
+    bool operator==(const ConsentAnswers&) const = default;
+};
+
+// Reads "age=on,ads=off" (any subset of age, ads, analytics, each on or off) over p_answers.
+// Returns an error message, or empty on success (p_answers is then updated).
+std::string ParseConsentAnswers(const std::string& p_text, ConsentAnswers& p_answers);
+
 struct SimulationOptions {
     int matches = 1;
     int seed = 1;
     std::string dataDir;             // storage folder; empty keeps the default
     float maxMatchSeconds = 240.0f;  // a match still running after this long is reported and cut
+    ConsentAnswers consent;
 };
 
 // Returns 0 when every match ran to its end.

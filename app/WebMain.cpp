@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/Audio.h"
 #include "engine/backend/web/WebBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -27,6 +28,8 @@
 #include "game/dog/PlayerDetector.h"
 #include "game/flow/Scenes.h"
 #include "game/match/GameController.h"
+#include "game/platform/StorageFile.h"
+#include "game/privacy/PersistentData.h"
 #include "game/progression/Game.h"
 #include "game/progression/ProfileFile.h"
 #include "game/treasure/TreasureController.h"
@@ -69,6 +72,8 @@ void SyncAfterEverySave() {
         return true;
     };
     Tarvo::ProfileFile::SetFileOps(std::move(ops));
+    // The consent store's file (persistentDataPlayer.dat) and any damaged file kept aside.
+    Tarvo::StorageFile::SetOnFileReplaced([](const std::string&) { snout_sync_storage(); });
 }
 
 }  // namespace
@@ -86,6 +91,7 @@ EMSCRIPTEN_KEEPALIVE const char* snout_web_probe() {
     nlohmann::json j;
     j["state"] = Tarvo::GameStateName(Tarvo::GameController::State());
     j["paused"] = g_world && g_world->Paused();
+    j["audible"] = engine::Audio::Audible();
     engine::ScreenRect safe = engine::Device::SafeArea();
     j["screen"] = {engine::Device::ScreenWidth(), engine::Device::ScreenHeight()};
     j["safeArea"] = {safe.x, safe.y, safe.width, safe.height};
@@ -106,8 +112,25 @@ EMSCRIPTEN_KEEPALIVE const char* snout_web_probe() {
     j["xp"] = profile.m_xp;
     j["level"] = profile.m_level;
     j["profilePath"] = Tarvo::Game::UserPath();
+    if (const Tarvo::PersistentData* store = Tarvo::PersistentData::Instance())
+        j["consent"] = {{"stored", store->LoadedStoredChoice()},
+                        {"hasAccepted", store->hasAccepted},
+                        {"personalisedAds", store->personalisedAds},
+                        {"analyticsOn", store->analyticsOn},
+                        {"path", Tarvo::PersistentData::FilePath()}};
     text = j.dump();
     return text.c_str();
+}
+
+// Answers the first launch's consent screens as their play button will store them (until those
+// screens exist the browser test answers here); true when the choices were accepted.
+EMSCRIPTEN_KEEPALIVE int snout_web_answer_consent(int p_age, int p_ads, int p_analytics) {
+    Tarvo::PersistentData* store = Tarvo::PersistentData::Instance();
+    if (!store) return 0;
+    store->consentOn = p_age != 0;
+    store->personalisedAds = p_ads != 0;
+    store->analyticsOn = p_analytics != 0;
+    return store->StoreChoicesAndAccept() ? 1 : 0;
 }
 
 // Median and 95th percentile of the frames timed since the last call, in milliseconds; the
@@ -157,6 +180,9 @@ int main(int argc, char** argv) {
     double t1 = emscripten_get_now();
     world.LoadSceneNow("SceneBoot");
     double t2 = emscripten_get_now();
+    // The browser's OpenAL plays into a Web Audio context, which the page resumes at the start tap
+    // (no page may sound before a gesture). The bench stays silent, as bench/frame does.
+    if (!bench) engine::Audio::OpenDevice();
     bool running = engine::RunWeb(world, web);
     snout_startup_times(t1 - t0, t2 - t1, emscripten_get_now() - t2);
     if (!running) return 1;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/Simulation.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
@@ -43,10 +44,13 @@ const char* kUsage =
     "  --windowed             play in a window (default)\n"
     "  --fullscreen           play full screen\n"
     "  --size WxH             window size in pixels (default 540x960)\n"
-    "  --lang NAME            device language the interface follows (e.g. en, fr, ja)\n"
+    "  --lang NAME            device language the interface follows: a code, a locale or\n"
+    "                         a name (e.g. ja, de_DE.UTF-8, Korean)\n"
     "  --demo                 matches start by themselves and a pilot steers your dog\n"
     "  --headless             play without a window: simulate whole matches\n"
     "  --matches N            with --headless: number of matches (default 1)\n"
+    "  --consent LIST         with --headless: how a first launch answers the consent screens,\n"
+    "                         e.g. age=on,ads=off,analytics=off (any subset; each on by default)\n"
     "  --screenshot FILE      render --frames N frames, save a PNG and exit\n"
     "  --frames N             frames to render before the screenshot (default 60)\n";
 
@@ -55,6 +59,7 @@ struct Options {
     int matches = 1, frames = 60, width = 540, height = 960;
     std::optional<int> seed;
     std::string dataDir, lang, screenshot;
+    std::optional<Tarvo::ConsentAnswers> consent;
 };
 
 bool ParseInt(const std::string& s, int& out) {
@@ -105,6 +110,11 @@ std::string Parse(int argc, char** argv, Options& o) {
         } else if (a == "--matches") {
             if (!value(v) || !ParseInt(v, o.matches) || o.matches < 1)
                 return "--matches needs a number of 1 or more";
+        } else if (a == "--consent") {
+            Tarvo::ConsentAnswers answers = o.consent.value_or(Tarvo::ConsentAnswers{});
+            if (!value(v)) return "--consent needs a list such as age=on,ads=on,analytics=on";
+            if (std::string error = Tarvo::ParseConsentAnswers(v, answers); !error.empty()) return error;
+            o.consent = answers;
         } else if (a == "--frames") {
             if (!value(v) || !ParseInt(v, o.frames) || o.frames < 1)
                 return "--frames needs a number of 1 or more";
@@ -148,6 +158,11 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stdout);
         return 0;
     }
+    if (o.consent && !o.headless) {
+        // The window asks the player; only the simulation answers for one.
+        std::fprintf(stderr, "snoutfield: --consent works with --headless only (see --help)\n");
+        return 2;
+    }
     if (o.version) {
         std::printf("snoutfield %s\n", SNOUT_VERSION);
         return 0;
@@ -162,6 +177,7 @@ int main(int argc, char** argv) {
         sim.matches = o.matches;
         sim.seed = o.seed.value_or(1);
         sim.dataDir = o.dataDir;
+        sim.consent = o.consent.value_or(Tarvo::ConsentAnswers{});
         return Tarvo::RunSimulation(sim, std::cout);
     }
 
@@ -189,7 +205,11 @@ int main(int argc, char** argv) {
     desktop.fullscreen = o.fullscreen;
     desktop.screenshotPath = o.screenshot;
     desktop.screenshotFrames = o.screenshot.empty() ? 0 : o.frames;
-    return engine::RunDesktop(world, desktop);
+    // Screenshots are silent; a machine without a sound card plays on silently (one log line).
+    if (o.screenshot.empty()) engine::Audio::OpenDevice();
+    int result = engine::RunDesktop(world, desktop);
+    engine::Audio::UseRecorder();  // closes the device before the world's sources go
+    return result;
 #else
     std::fprintf(stderr, "snoutfield: built without the desktop window; run with --headless\n");
     return 1;

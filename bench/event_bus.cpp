@@ -88,7 +88,7 @@ void ReleaseOurList() {
     std::vector<Tarvo::bus_detail::Entry>{}.swap(Tarvo::bus_detail::ListFor<BusPayload>().entries);
 }
 
-// --- the four systems behind one shape: Connect n listeners, Publish to all ----------------------
+// The four systems behind one shape: Connect n listeners, Publish to all.
 
 struct Ours {
     static constexpr const char* kName = "ours";

@@ -6,8 +6,6 @@
 
 namespace engine {
 
-// --- Transform -----------------------------------------------------------------------------
-
 Vec3 Transform::Position() const {
     if (!_parent) return _localPosition;
     return _parent->Position() + _parent->Rotation() * Vec3::Scale(_parent->LossyScale(), _localPosition);
@@ -56,7 +54,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     _parent = parent;
     Touch();
-    TouchStructure();
+    _owner->world().TouchStructure();
     if (_parent) _parent->_children.push_back(this);
     if (worldPositionStays) {
         SetPosition(pos);
@@ -72,18 +70,6 @@ Transform* Transform::FindDeep(std::string_view name) const {
     return nullptr;
 }
 
-namespace {
-uint64_t g_structureStamp = 1;
-}
-uint64_t StructureStamp() {
-    return g_structureStamp;
-}
-void TouchStructure() {
-    ++g_structureStamp;
-}
-
-// --- Component -----------------------------------------------------------------------------
-
 Transform& Component::transform() const {
     return _owner->transform();
 }
@@ -95,7 +81,7 @@ bool Component::IsActiveAndEnabled() const {
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
     _enabled = enabled;
-    TouchStructure();
+    if (_owner) _owner->world().TouchStructure();
     if (!_awoken || !_owner->ActiveInHierarchy()) return;
     if (enabled && !_enabledCalled) {
         _enabledCalled = true;
@@ -116,10 +102,8 @@ bool Component::IsInvoking() const {
     return _owner->world().HasInvokes(*this);
 }
 
-// --- GameObject ----------------------------------------------------------------------------
-
 GameObject::GameObject(World& world, std::string name)
-    : _world(&world), _name(std::move(name)), _transform(*this) {}
+    : _world(&world), _name(std::move(name)), _transform(*this, world.TransformStamps()) {}
 
 GameObject::~GameObject() = default;
 
@@ -135,7 +119,7 @@ bool GameObject::ActiveInHierarchy() const {
 
 void GameObject::SetActive(bool active) {
     if (_activeSelf == active) return;
-    TouchStructure();
+    _world->TouchStructure();
     bool was = ActiveInHierarchy();
     _activeSelf = active;
     bool now = ActiveInHierarchy();

@@ -4,7 +4,7 @@
 // objects' lifetimes follow it (destroying a parent destroys its children). Everyone else holds
 // Ref<T> handles, which turn null when the target is destroyed.
 //
-// Lifecycle of a component (the order is pinned by tests/engine/LifecycleTest.cpp):
+// Lifecycle of a component (the order is pinned by tests/engine/core/LifecycleTest.cpp):
 //   Awake      when created - but inside a construction batch (a scene build, Instantiate) only
 //              after the whole batch is built, in creation order, so every component of a freshly
 //              built scene exists (and has subscribed) before anything else runs; on an inactive
@@ -37,7 +37,8 @@ class World;
 
 class Transform {
 public:
-    explicit Transform(GameObject& owner) : _owner(&owner) {}
+    // `stamps` is the counter of the owner's World that every move of its transforms advances.
+    Transform(GameObject& owner, uint64_t& stamps) : _owner(&owner), _stamps(&stamps) {}
 
     [[nodiscard]] GameObject& gameObject() const { return *_owner; }
 
@@ -77,8 +78,8 @@ private:
     friend class GameObject;
     friend class World;
     GameObject* _owner;
-    void Touch() { _stamp = ++s_stampCounter; }
-    static inline uint64_t s_stampCounter = 0;
+    void Touch() { _stamp = ++*_stamps; }
+    uint64_t* _stamps;
     uint64_t _stamp = 0;
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
@@ -98,6 +99,8 @@ public:
     void SetEnabled(bool enabled);
     [[nodiscard]] bool IsActiveAndEnabled() const;
     [[nodiscard]] bool Started() const { return _started; }
+    // Destroy was called; the component is torn down at the frame's destroy point.
+    [[nodiscard]] bool DestroyRequested() const { return _destroyRequested; }
 
     template <class T>
     T* GetComponent() const;
@@ -130,7 +133,12 @@ protected:
 private:
     friend class GameObject;
     friend class World;
+    // Called once as the component joins its object, before its Awake: engine components that a
+    // subsystem walks every frame (renderers, cameras, canvases...) enter the World's list of their
+    // kind here (World::Registry), so nobody has to scan the scene for them.
+    virtual void JoinLists(World& world) { (void)world; }
     GameObject* _owner = nullptr;
+    uint64_t _serial = 0;  // the World's count of components added when this one was
     bool _enabled = true;
     bool _awoken = false;
     bool _started = false;
@@ -199,6 +207,7 @@ private:
     void PropagateActive(bool nowActive);
 
     World* _world;
+    uint64_t _serial = 0;  // the World's count of objects created when this one was
     std::string _name;
     int _layer = 0;
     bool _activeSelf = true;
@@ -212,11 +221,6 @@ template <class T>
 T* Component::GetComponent() const {
     return _owner->GetComponent<T>();
 }
-
-// Changes whenever a component is added, destroyed, enabled or disabled, an object is
-// (de)activated or re-parented: caches of "which component is where" compare it.
-uint64_t StructureStamp();
-void TouchStructure();
 
 // Deferred destruction: the object (with its children) or component is torn down at the destroy
 // point of the current frame; its handles turn null there.

@@ -4,7 +4,8 @@ namespace engine {
 namespace {
 
 // xorshift128: tiny, fast, and the same sequence on every platform and compiler.
-Random::State g_state = {{123456789u, 362436069u, 521288629u, 88675123u}, 0};
+constexpr Random::State kStartState = {{123456789u, 362436069u, 521288629u, 88675123u}, 0};
+Random::State g_state = kStartState;
 
 uint32_t SplitMix(uint64_t& x) {
     uint64_t z = (x += 0x9E3779B97F4A7C15ull);
@@ -20,6 +21,10 @@ void Random::InitState(int32_t seed) {
     for (auto& word : g_state.s) word = SplitMix(x);
     if ((g_state.s[0] | g_state.s[1] | g_state.s[2] | g_state.s[3]) == 0) g_state.s[0] = 1;
     g_state.draws = 0;
+}
+
+void Random::Reset() {
+    g_state = kStartState;
 }
 
 uint32_t Random::NextUInt() {

@@ -12,6 +12,8 @@ namespace engine {
 class Random {
 public:
     static void InitState(int32_t seed);
+    // Back to the state the process starts with (no seed given, no draws).
+    static void Reset();
     static int32_t Range(int32_t minInclusive, int32_t maxExclusive);
     static float Range(float minInclusive, float maxInclusive);
     static float Value();

@@ -1,5 +1,8 @@
 #include "engine/core/Ref.h"
 
+#include <algorithm>
+#include <functional>
+
 namespace engine {
 namespace detail {
 
@@ -20,6 +23,11 @@ void HandleTable::Release(uint32_t index) {
     // Skip 0 on wrap-around: generation 0 is reserved for the null handle.
     if (++s.generation == 0) s.generation = 1;
     _free.push_back(index);
+}
+
+void HandleTable::ReorderFreeSlots() {
+    // Acquire takes from the back.
+    std::sort(_free.begin(), _free.end(), std::greater<>());
 }
 
 HandleTable& Handles() {

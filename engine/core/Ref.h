@@ -30,6 +30,9 @@ public:
     }
     [[nodiscard]] uint32_t GenerationOf(uint32_t index) const { return _slots[index].generation; }
     [[nodiscard]] size_t LiveCount() const { return _slots.size() - _free.size(); }
+    // Hands the free slots out lowest index first from now on, as a fresh table would. Generations
+    // are kept: a handle that outlived its object must never match a new one.
+    void ReorderFreeSlots();
 
 private:
     std::vector<HandleSlot> _slots;

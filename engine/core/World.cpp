@@ -46,8 +46,6 @@ bool World::HasCurrent() {
     return s_current != nullptr;
 }
 
-// --- scenes ----------------------------------------------------------------------------------
-
 void World::RegisterScene(const std::string& name, SceneBuilder builder) {
     _scenes[name] = std::move(builder);
 }
@@ -93,8 +91,6 @@ void World::DoSceneLoad(const std::string& name) {
     EndConstruction();
 }
 
-// --- templates -------------------------------------------------------------------------------
-
 void World::RegisterTemplate(Template t) {
     std::string key = t.name;
     _templates[key] = std::move(t);
@@ -126,8 +122,6 @@ GameObject& World::Instantiate(const std::string& name, Vec3 position, Quat rota
     return Instantiate(t ? *t : Template{name, {}}, position, rotation, parent);
 }
 
-// --- construction and lifecycle ----------------------------------------------------------------
-
 void World::BeginConstruction() {
     ++_constructionDepth;
 }
@@ -144,11 +138,14 @@ void World::EndConstruction() {
 
 GameObject& World::CreateObject(std::string name) {
     _objects.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    _objects.back()->_serial = ++_objectSerials;
     return *_objects.back();
 }
 
 void World::OnComponentAttached(Component& c) {
     TouchStructure();
+    c._serial = ++_componentSerials;
+    c.JoinLists(*this);
     _components.push_back(&c);
     _unstarted.push_back(&c);
     _updatables.push_back(&c);
@@ -184,8 +181,6 @@ void World::MarkPersistent(GameObject& object) {
     while (root->transform().Parent()) root = &root->transform().Parent()->gameObject();
     root->_persistent = true;
 }
-
-// --- destruction -------------------------------------------------------------------------------
 
 void World::RequestDestroy(GameObject& object) {
     if (object._destroyRequested || !object.IsAlive()) return;
@@ -244,6 +239,7 @@ void World::FlushDestroyed(bool freeMemory) {
 void World::FreeObjects() {
     if (!_dirtyObjects) return;
     _dirtyObjects = false;
+    for (auto& r : _registries) r.registry->DropDead();
     _components.erase(
         std::remove_if(_components.begin(), _components.end(), [](Component* c) { return !c->IsAlive(); }),
         _components.end());
@@ -261,8 +257,6 @@ void World::FreeObjects() {
     _objects.erase(std::remove_if(_objects.begin(), _objects.end(), [](auto& o) { return !o->IsAlive(); }),
                    _objects.end());
 }
-
-// --- delayed calls -----------------------------------------------------------------------------
 
 void World::ScheduleInvoke(Component& owner, float seconds, std::function<void()> fn) {
     _delayed.push_back(DelayedCall{Ref<Component>(owner), _time.time + std::max(0.0f, seconds),
@@ -297,8 +291,6 @@ void World::RunDelayedCalls() {
         Guarded(*owner, "delayed call", [&] { d.fn(); });
     }
 }
-
-// --- frame -------------------------------------------------------------------------------------
 
 void World::RunStarts() {
     // Index loop: a Start may create components, which get theirs in this same pass.

@@ -2,7 +2,7 @@
 // kept across loads. Exactly one World is current at a time (World::Current()); the backends
 // create it, tests create one per test.
 //
-// One frame step, in this order (pinned by tests/engine/LifecycleTest.cpp):
+// One frame step, in this order (pinned by tests/engine/core/LifecycleTest.cpp):
 //   1. time advances by the frame's delta (scaled by TimeScale)
 //   2. Start for every enabled, active component that has not started, in creation order
 //      (components created by a Start get theirs in the same pass)
@@ -16,11 +16,14 @@
 //      new scene is built in one construction batch (Awake and OnEnable after the whole build)
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -34,6 +37,35 @@ public:
     virtual void AfterUpdate(float deltaTime) { (void)deltaTime; }
     // A component is about to be destroyed; drop any raw pointer to it.
     virtual void OnComponentDestroyed(Component& component) { (void)component; }
+};
+
+class ComponentRegistryBase {
+public:
+    virtual ~ComponentRegistryBase() = default;
+
+private:
+    friend class World;
+    virtual void DropDead() = 0;
+};
+
+// The components of one kind (T and its subclasses) in a World, in the order a walk over every
+// object would meet them: objects in creation order, each object's components in the order they
+// were added. A component enters in its JoinLists (when it is added, before Awake) and leaves at the
+// destroy point that frees it; until then a destroyed one stays listed with IsAlive() false. Being
+// listed says nothing of enabled or active: a walker tests those itself.
+template <class T>
+class ComponentRegistry final : public ComponentRegistryBase {
+public:
+    [[nodiscard]] const std::vector<T*>& Items() const { return _items; }
+    void Add(T& component);
+
+private:
+    void DropDead() override {
+        _items.erase(std::remove_if(_items.begin(), _items.end(),
+                                    [](T* c) { return !static_cast<const Component*>(c)->IsAlive(); }),
+                     _items.end());
+    }
+    std::vector<T*> _items;
 };
 
 // A template is a factory: it builds an object tree (root returned) in the current world.
@@ -53,7 +85,6 @@ public:
     static World& Current();
     static bool HasCurrent();
 
-    // --- scenes --------------------------------------------------------------------------
     using SceneBuilder = std::function<void()>;
     void RegisterScene(const std::string& name, SceneBuilder builder);
     [[nodiscard]] bool HasScene(const std::string& name) const;
@@ -66,7 +97,6 @@ public:
     [[nodiscard]] int SceneLoadCount() const { return _sceneLoads; }
     [[nodiscard]] bool SceneLoadPending() const { return !_pendingScene.empty(); }
 
-    // --- templates and resources ------------------------------------------------------------
     void RegisterTemplate(Template t);
     [[nodiscard]] const Template* FindTemplate(const std::string& name) const;
     GameObject& Instantiate(const Template& t, Vec3 position = {}, Quat rotation = {},
@@ -75,7 +105,6 @@ public:
     GameObject& Instantiate(const std::string& name, Vec3 position = {}, Quat rotation = {},
                             Transform* parent = nullptr);
 
-    // --- frame -----------------------------------------------------------------------------
     void Step(float unscaledDeltaTime);
     void SetPaused(bool paused);  // delivers OnApplicationPause; a paused app does not step
     [[nodiscard]] bool Paused() const { return _paused; }
@@ -103,7 +132,28 @@ public:
         return nullptr;
     }
 
-    // --- time ------------------------------------------------------------------------------
+    // The registry of T, made empty on first use. Components of kinds a subsystem walks each frame
+    // join theirs by themselves (see Component::JoinLists).
+    template <class T>
+    ComponentRegistry<T>& Registry() {
+        for (auto& r : _registries)
+            if (r.type == typeid(T)) return static_cast<ComponentRegistry<T>&>(*r.registry);
+        _registries.push_back({typeid(T), std::make_unique<ComponentRegistry<T>>()});
+        return static_cast<ComponentRegistry<T>&>(*_registries.back().registry);
+    }
+    // Null while no component of kind T ever joined.
+    template <class T>
+    [[nodiscard]] const ComponentRegistry<T>* FindRegistry() const {
+        for (auto& r : _registries)
+            if (r.type == typeid(T)) return static_cast<const ComponentRegistry<T>*>(r.registry.get());
+        return nullptr;
+    }
+    // True when a comes before b in a walk over every object's components.
+    [[nodiscard]] static bool WalkOrder(const Component& a, const Component& b) {
+        return a._owner->_serial != b._owner->_serial ? a._owner->_serial < b._owner->_serial
+                                                      : a._serial < b._serial;
+    }
+
     struct TimeState {
         float deltaTime = 0;          // scaled, seconds
         float unscaledDeltaTime = 0;  // seconds
@@ -118,7 +168,6 @@ public:
     TimeState& Time() { return _time; }
     [[nodiscard]] const TimeState& Time() const { return _time; }
 
-    // --- queries -----------------------------------------------------------------------------
     [[nodiscard]] const std::vector<std::unique_ptr<GameObject>>& Objects() const { return _objects; }
     [[nodiscard]] GameObject* Find(std::string_view name) const;
     template <class T>
@@ -136,7 +185,13 @@ public:
                     if (auto* t = dynamic_cast<T*>(c.get()); t && c->IsAlive()) out.push_back(t);
     }
 
+    // Changes whenever a component is added, destroyed, enabled or disabled, an object is
+    // (de)activated or re-parented: caches of "which component is where" compare it.
+    [[nodiscard]] uint64_t StructureStamp() const { return _structureStamp; }
+    void TouchStructure() { ++_structureStamp; }
+
     // Internal, used by GameObject/Component.
+    uint64_t& TransformStamps() { return _transformStamps; }
     GameObject& CreateObject(std::string name);
     void RequestDestroy(GameObject& object);
     void RequestDestroy(Component& component);
@@ -192,9 +247,25 @@ private:
     uint64_t _nextInvokeOrder = 1;
 
     std::vector<std::unique_ptr<Subsystem>> _subsystems;
+    struct RegistrySlot {
+        std::type_index type;
+        std::unique_ptr<ComponentRegistryBase> registry;
+    };
+    std::vector<RegistrySlot> _registries;
+    uint64_t _objectSerials = 0, _componentSerials = 0;
     TimeState _time;
     bool _paused = false;
+    uint64_t _structureStamp = 1;
+    uint64_t _transformStamps = 0;  // Transform::ChainStamp's counter
 };
+
+template <class T>
+void ComponentRegistry<T>::Add(T& component) {
+    // Nearly always the newest object's: the walk back from the end stops at once.
+    auto at = _items.end();
+    while (at != _items.begin() && World::WalkOrder(component, **(at - 1))) --at;
+    _items.insert(at, &component);
+}
 
 // Unity-style static time accessors for game code; all read World::Current().
 struct Time {

@@ -39,6 +39,7 @@ struct DeviceState {
     std::string storageDir;  // empty until first asked or set: then the XDG default
     Device::VibrateHook vibrate;
     Device::OpenUrlHook openUrl;
+    bool toldNoVibrator = false;
     std::vector<pid_t> openers;  // started xdg-open processes not reaped yet
 };
 
@@ -122,7 +123,11 @@ void Device::Vibrate(int milliseconds) {
         State().vibrate(milliseconds);
         return;
     }
-    Log("Haptics: vibrate " + std::to_string(milliseconds) + " ms");
+    // No motor: say so once, not on every radar pulse.
+    if (State().toldNoVibrator) return;
+    State().toldNoVibrator = true;
+    Log("Haptics: no vibrator on this device (asked for " + std::to_string(milliseconds) +
+        " ms); vibration is off");
 }
 
 void Device::SetVibrateHook(VibrateHook hook) {

@@ -35,8 +35,9 @@ public:
     // "fr_FR.UTF-8" -> "fr", "pt-BR" -> "pt", "C" -> "".
     [[nodiscard]] static std::string LanguageFromLocale(std::string_view locale);
 
-    // Vibrates for `milliseconds`. Desktop has no motor: the default hook logs
-    // "Haptics: vibrate N ms". Backends with a motor install their own hook.
+    // One vibration of `milliseconds` at the device's default strength. Without a motor the request
+    // is dropped and the first one logs a line. Backends with a motor (the desktop backend while a
+    // gamepad with rumble is open) install their hook; VibrationRecorder records for tests.
     static void Vibrate(int milliseconds);
     using VibrateHook = std::function<void(int milliseconds)>;
     static void SetVibrateHook(VibrateHook hook);  // empty restores the default
@@ -52,7 +53,7 @@ public:
     [[nodiscard]] static const std::string& StorageDir();
     static void SetStorageDir(std::string dir);  // "" restores the default
 
-    // --- setters for backends and tests ----------------------------------------------------------
+    // Set by the backends and tests.
     static void SetPlatform(Platform platform);
     static void SetScreenSize(int width, int height);
     static void SetDpi(float dpi);

@@ -20,26 +20,23 @@ class Input {
 public:
     static constexpr float kStickDeadZone = 0.2f;  // fraction of the stick's full travel
 
-    // --- primary pointer ----------------------------------------------------------------------
     [[nodiscard]] static bool PointerDown();
     [[nodiscard]] static Vec2 PointerPosition();  // last known position, also while up
     [[nodiscard]] static Vec2 PressPosition();    // where the current (or last) press began
     [[nodiscard]] static bool PointerPressedThisFrame();
     [[nodiscard]] static bool PointerReleasedThisFrame();
 
-    // --- keyboard -------------------------------------------------------------------------------
     [[nodiscard]] static bool IsKeyDown(Key key);
     [[nodiscard]] static bool KeyPressedThisFrame(Key key);
     [[nodiscard]] static bool KeyReleasedThisFrame(Key key);
 
-    // --- gamepad --------------------------------------------------------------------------------
     // Left stick, x right and y up, length at most 1; zero inside the dead zone, then rescaled so
     // the output grows from 0 at the dead zone's edge to 1 at full travel.
     [[nodiscard]] static Vec2 GamepadStick();
     [[nodiscard]] static bool GamepadConnected();
 
-    // --- writers (backends, tests, scripted input) ---------------------------------------------
-    // A pointer going down records its position as the press position.
+    // Written by the backends, tests and scripted input. A pointer going down records its position
+    // as the press position.
     static void SetPointer(bool down, Vec2 position);
     static void SetKey(Key key, bool down);
     // Raw stick deflection, each axis in -1..1, y up.

@@ -9,7 +9,7 @@
 namespace engine {
 
 RigidBody* Collider::AttachedBody() const {
-    uint64_t stamp = StructureStamp();
+    uint64_t stamp = gameObject().world().StructureStamp();
     if (stamp == _bodyStamp) return _body.Get();
     _bodyStamp = stamp;
     _body = nullptr;

@@ -55,8 +55,6 @@ void StopInto(RigidBody& p_body, Vec3 p_normal) {
 
 }  // namespace
 
-// --- queries -----------------------------------------------------------------------------------
-
 bool PhysicsWorld::OverlapSphere(Vec3 p_centre, float p_radius, LayerMask p_mask, bool p_includeTriggers) {
     CheckRadius(p_radius);
     if (!World::HasCurrent()) return false;
@@ -97,8 +95,6 @@ int PhysicsWorld::OverlapAll(Vec3 p_centre, float p_radius, LayerMask p_mask, bo
     return static_cast<int>(p_out.size());
 }
 
-// --- registration ------------------------------------------------------------------------------
-
 void PhysicsWorld::Register(Collider& p_collider) {
     if (std::find(_colliders.begin(), _colliders.end(), &p_collider) == _colliders.end())
         _colliders.push_back(&p_collider);
@@ -121,12 +117,10 @@ void PhysicsWorld::OnComponentDestroyed(Component& p_component) {
     if (auto* body = dynamic_cast<RigidBody*>(&p_component)) Unregister(*body);
 }
 
-// --- step --------------------------------------------------------------------------------------
-
 void PhysicsWorld::BuildEntries() {
     // Nothing added, removed, switched or marked for destruction since the last step: the same
     // entries stand, and only their shapes (moved bodies) need refreshing.
-    uint64_t stamp = StructureStamp();
+    uint64_t stamp = _world.StructureStamp();
     if (stamp == _entriesStamp && _entriesColliders == _colliders.size() &&
         _entriesBodies == _bodies.size()) {
         _staticChanged = false;
@@ -391,8 +385,6 @@ void PhysicsWorld::Step(float p_deltaTime) {
     Dispatch();
 }
 
-// --- contacts ----------------------------------------------------------------------------------
-
 void PhysicsWorld::CollectContacts() {
     _contacts.clear();
     // Every reported pair has a body on at least one side, so only body shapes need an outer loop;
@@ -488,11 +480,9 @@ void PhysicsWorld::Deliver(const Ref<GameObject>& p_target, const Ref<GameObject
     }
 }
 
-// --- access ------------------------------------------------------------------------------------
-
 PhysicsWorld& Physics::Of(World& p_world) {
     if (auto* physics = p_world.GetSubsystem<PhysicsWorld>()) return *physics;
-    return p_world.AddSubsystem(std::make_unique<PhysicsWorld>());
+    return p_world.AddSubsystem(std::make_unique<PhysicsWorld>(p_world));
 }
 
 PhysicsWorld& Physics::Get() {

@@ -33,6 +33,8 @@ public:
     static constexpr float kContactOffset = 0.01f;  // world units: touching within this counts
     static constexpr int kMaxSubSteps = 64;         // per body and step; longer moves take longer sub-steps
 
+    explicit PhysicsWorld(World& p_world) : _world(p_world) {}
+
     // The physics of World::Current(); false / 0 when it has none (no collider exists there).
     // A negative or NaN radius is a caller's bug: std::invalid_argument.
     [[nodiscard]] static bool OverlapSphere(Vec3 p_centre, float p_radius, LayerMask p_mask,
@@ -90,6 +92,7 @@ private:
     void Dispatch();
     void Deliver(const Ref<GameObject>& p_target, const Ref<GameObject>& p_other, Event p_event);
 
+    World& _world;
     std::vector<Collider*> _colliders;  // registration order
     std::vector<RigidBody*> _bodies;
     // Per-step scratch, reused so a steady frame does not allocate.

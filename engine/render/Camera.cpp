@@ -74,20 +74,45 @@ Ray Camera::ScreenPointToRay(Vec2 screen, int screenW, int screenH) const {
     return {t.Position(), (q * local).Normalized()};
 }
 
+void Camera::JoinLists(World& world) {
+    world.Registry<Camera>().Add(*this);
+}
+
+namespace {
+// Listed, and as a scan of the scene would still find it.
+bool Drawable(const Camera& c) {
+    return c.IsAlive() && !c.gameObject().DestroyRequested() && c.IsActiveAndEnabled();
+}
+}  // namespace
+
 void Camera::AllCameras(World& world, std::vector<Camera*>& out) {
     out.clear();
-    world.FindComponents<Camera>(out);
-    out.erase(std::remove_if(out.begin(), out.end(), [](Camera* c) { return !c->IsActiveAndEnabled(); }),
-              out.end());
-    std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->m_depth < b->m_depth; });
+    if (const auto* cameras = world.FindRegistry<Camera>())
+        for (Camera* c : cameras->Items())
+            if (Drawable(*c)) out.push_back(c);
+    // Insertion sort, stable: std::stable_sort takes a buffer on every call and there are few cameras.
+    for (size_t i = 1; i < out.size(); ++i) {
+        Camera* c = out[i];
+        size_t j = i;
+        for (; j > 0 && out[j - 1]->m_depth > c->m_depth; --j) out[j] = out[j - 1];
+        out[j] = c;
+    }
 }
 
 Camera* Camera::Main(World& world) {
-    std::vector<Camera*> all;
-    AllCameras(world, all);
-    for (Camera* c : all)
-        if (c->m_targetTexture.empty()) return c;
-    return nullptr;
+    // The first of the lowest depth in AllCameras' order, without building that list.
+    Camera* best = nullptr;
+    if (const auto* cameras = world.FindRegistry<Camera>())
+        for (Camera* c : cameras->Items())
+            if (Drawable(*c) && c->m_targetTexture.empty() && (!best || c->m_depth < best->m_depth)) best = c;
+    return best;
+}
+
+bool Camera::Any(const World& world) {
+    if (const auto* cameras = world.FindRegistry<Camera>())
+        for (const Camera* c : cameras->Items())
+            if (c->IsAlive() && !c->DestroyRequested() && !c->gameObject().DestroyRequested()) return true;
+    return false;
 }
 
 }  // namespace engine

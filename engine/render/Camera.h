@@ -63,6 +63,11 @@ public:
     static void AllCameras(World& world, std::vector<Camera*>& out);
     // The lowest-depth enabled camera that draws to the screen; null when none.
     static Camera* Main(World& world);
+    // Whether the world holds a camera at all (enabled or not) that is not being destroyed.
+    static bool Any(const World& world);
+
+private:
+    void JoinLists(World& world) override;
 };
 
 }  // namespace engine

@@ -64,33 +64,36 @@ Vec2 Canvas2D::ScreenToWorld(Vec2 pixels, int width, int height) {
     return {c.x + (pixels.x - width * 0.5f) / ppu, c.y + (pixels.y - height * 0.5f) / ppu};
 }
 
+void Shape2D::JoinLists(World& world) {
+    world.Registry<Shape2D>().Add(*this);
+}
+
 void Canvas2D::Collect(const World& world, std::vector<Canvas2DItem>& out) {
     out.clear();
-    // Objects are in creation order and so are their components; a stable sort by m_order keeps
-    // that order among equals.
-    for (const auto& object : world.Objects()) {
-        if (!object->IsAlive() || object->DestroyRequested() || !object->ActiveInHierarchy()) continue;
-        for (const auto& component : object->Components()) {
-            auto* shape = dynamic_cast<const Shape2D*>(component.get());
-            if (!shape || !shape->IsAlive() || !shape->Enabled()) continue;
-            const Transform& t = object->transform();
-            Vec3 p = t.Position();
-            Vec3 s = t.LossyScale();
-            Canvas2DItem item;
-            item.kind = shape->m_kind;
-            item.color = shape->m_color;
-            item.centre = {p.x, p.z};
-            if (shape->m_kind == Shape2D::Kind::Circle) {
-                float r = 0.5f * shape->m_size.x * std::abs(s.x);
-                item.halfSize = {r, r};
-            } else {
-                item.halfSize = {0.5f * shape->m_size.x * std::abs(s.x),
-                                 0.5f * shape->m_size.y * std::abs(s.z)};
-            }
-            item.yawDegrees = t.Rotation().YawDegrees();
-            item.order = shape->m_order;
-            out.push_back(item);
+    const auto* shapes = world.FindRegistry<Shape2D>();
+    if (!shapes) return;
+    // The registry is in scene order (objects by creation, then their components); a stable sort by
+    // m_order keeps that order among equals.
+    for (const Shape2D* shape : shapes->Items()) {
+        const GameObject& object = shape->gameObject();
+        if (!object.IsAlive() || object.DestroyRequested() || !object.ActiveInHierarchy()) continue;
+        if (!shape->IsAlive() || !shape->Enabled()) continue;
+        const Transform& t = object.transform();
+        Vec3 p = t.Position();
+        Vec3 s = t.LossyScale();
+        Canvas2DItem item;
+        item.kind = shape->m_kind;
+        item.color = shape->m_color;
+        item.centre = {p.x, p.z};
+        if (shape->m_kind == Shape2D::Kind::Circle) {
+            float r = 0.5f * shape->m_size.x * std::abs(s.x);
+            item.halfSize = {r, r};
+        } else {
+            item.halfSize = {0.5f * shape->m_size.x * std::abs(s.x), 0.5f * shape->m_size.y * std::abs(s.z)};
         }
+        item.yawDegrees = t.Rotation().YawDegrees();
+        item.order = shape->m_order;
+        out.push_back(item);
     }
     // Stable insertion sort: std::stable_sort takes a temporary buffer on every call, and the list
     // is short and mostly in order already (most shapes share an order).

@@ -1,6 +1,6 @@
 // The top-down arena view without GL: what it shows (a square of the ground plane, its colours) and
 // how world x-z maps onto the drawable (world +x to the right, world +z up the screen). The GL pass
-// that draws it lives with the desktop backend (engine/backend/sdl/Canvas2DPass.h); this half is
+// that draws it lives with the GL renderers (engine/render/gl/Canvas2DPass.h); this half is
 // shared so game code can frame the arena and tests can check the layout without a context.
 //
 // The view square always fits whole inside the drawable: the shorter side of the drawable spans

@@ -33,6 +33,9 @@ public:
     bool m_castShadow = false;     // a soft blob on the ground plane under the object
     float m_shadowRadius = 0.5f;   // world units before the object's scale
     bool m_receiveShadows = true;  // kept for the game's dressing code; blob shadows lie on the ground
+
+private:
+    void JoinLists(World& world) override;
 };
 
 }  // namespace engine

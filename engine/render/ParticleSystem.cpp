@@ -8,6 +8,10 @@
 
 namespace engine {
 
+void ParticleSystem::JoinLists(World& world) {
+    world.Registry<ParticleSystem>().Add(*this);
+}
+
 void ParticleSystem::Awake() {
     _rng = m_seed ? m_seed : 1u;
     _particles.reserve(static_cast<size_t>(std::max(m_maxParticles, 0)));

@@ -76,6 +76,7 @@ protected:
     void Update() override;
 
 private:
+    void JoinLists(World& world) override;
     float Rand01();
     float RandRange(FloatRange r) { return r.min + (r.max - r.min) * Rand01(); }
 

@@ -1,6 +1,6 @@
 // A flat marker drawn by the top-down arena view: a filled circle or box lying on the ground
 // plane at its object's world x-z position, turned with the object's yaw and scaled with its
-// scale. It is the whole look of the watchable view until the 3D renderer draws the scene.
+// scale. The desktop backend draws these only while no render pass of the World is active.
 #pragma once
 
 #include "engine/core/GameObject.h"
@@ -21,6 +21,9 @@ public:
     Color m_color = Color::White();
     Vec2 m_size{1, 1};  // world units: box extent along local x and z; circle: diameter in x
     int m_order = 0;    // higher draws on top
+
+private:
+    void JoinLists(World& world) override;
 };
 
 }  // namespace engine

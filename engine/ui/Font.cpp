@@ -50,18 +50,30 @@ void DecodeUtf8(std::string_view s, std::vector<uint32_t>& out) {
 FontSet::FontSet() = default;
 FontSet::~FontSet() = default;
 
-FontSet& FontSet::Default() {
+namespace {
+FontSet& DefaultFonts() {
     static FontSet s_fonts;
-    static bool s_loaded = false;
-    if (!s_loaded) {
-        s_loaded = true;
+    return s_fonts;
+}
+}  // namespace
+
+FontSet& FontSet::Default() {
+    FontSet& fonts = DefaultFonts();
+    if (!fonts._defaultLoaded) {
+        fonts._defaultLoaded = true;
         const char* kFaces[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
                                 "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
                                 "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"};
         for (const char* f : kFaces)
-            if (!s_fonts.AddFace(f)) Log(std::string("Render: font missing: ") + f);
+            if (!fonts.AddFace(f)) Log(std::string("Render: font missing: ") + f);
     }
-    return s_fonts;
+    return fonts;
+}
+
+void FontSet::ResetDefault() {
+    FontSet& fonts = DefaultFonts();
+    fonts._faces.clear();
+    fonts._defaultLoaded = false;
 }
 
 bool FontSet::AddFace(const std::string& path, int index) {
@@ -117,6 +129,12 @@ GlyphAtlas& GlyphAtlas::Default() {
     return s_atlas;
 }
 
+void GlyphAtlas::ResetDefault() {
+    // An atlas with no glyph is as good as new: spare the 4 MB it would take to make one again.
+    GlyphAtlas& atlas = Default();
+    if (!atlas._glyphs.empty()) atlas.Reset();
+}
+
 void GlyphAtlas::Reset() {
     _texture = std::make_shared<engine::Texture>(_size, _size, Color{1, 1, 1, 0});
     _texture->m_repeat = false;
@@ -151,9 +169,8 @@ const GlyphAtlas::Glyph& GlyphAtlas::Get(FontSet& fonts, int face, int glyph, in
             return Get(fonts, face, glyph, px);
         }
         // Bake to a scratch row then copy to RGBA: white with coverage in alpha.
-        static std::vector<unsigned char> s_scratch;
-        s_scratch.assign(static_cast<size_t>(w * h), 0);
-        stbtt_MakeGlyphBitmap(&info, s_scratch.data(), w, h, w, scale, scale, glyph);
+        _scratch.assign(static_cast<size_t>(w * h), 0);
+        stbtt_MakeGlyphBitmap(&info, _scratch.data(), w, h, w, scale, scale, glyph);
         auto& px4 = _texture->Pixels();
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
@@ -161,7 +178,7 @@ const GlyphAtlas::Glyph& GlyphAtlas::Get(FontSet& fonts, int face, int glyph, in
                 size_t i = (static_cast<size_t>(_penY + y) * static_cast<size_t>(_size) +
                             static_cast<size_t>(_penX + x)) *
                            4;
-                px4[i + 3] = s_scratch[static_cast<size_t>(y * w + x)];
+                px4[i + 3] = _scratch[static_cast<size_t>(y * w + x)];
             }
         float inv = 1.0f / static_cast<float>(_size);
         g.u0 = static_cast<float>(_penX) * inv;
@@ -184,88 +201,83 @@ bool BreaksAnywhere(uint32_t cp) {
 
 TextLayoutResult LayoutText(std::string_view text, float pixelHeight, float maxWidth, TextAlign align,
                             FontSet& fonts, GlyphAtlas& atlas, std::vector<GlyphQuad>& quads) {
-    static std::vector<uint32_t> s_cps;
     // Per code point: face, glyph, advance, and where the line breaks.
-    struct Item {
-        int face, glyph;
-        float advance;
-    };
-    static std::vector<Item> s_items;
-    static std::vector<size_t> s_lineStarts;
+    using Item = FontSet::LayoutItem;
+    std::vector<uint32_t>& cps = fonts._layoutCodepoints;
+    std::vector<Item>& items = fonts._layoutItems;
+    std::vector<size_t>& lineStarts = fonts._layoutLineStarts;
     quads.clear();
     TextLayoutResult res;
-    DecodeUtf8(text, s_cps);
+    DecodeUtf8(text, cps);
     int px = std::clamp(static_cast<int>(std::lround(pixelHeight)), 4, 256);
     float size = static_cast<float>(px);
-    s_items.clear();
-    for (uint32_t cp : s_cps) {
+    items.clear();
+    for (uint32_t cp : cps) {
         if (cp == '\n') {
-            s_items.push_back({-2, 0, 0});
+            items.push_back({-2, 0, 0});
             continue;
         }
         int face = fonts.FaceFor(cp);
         if (face < 0) {
             if (cp != ' ') ++res.missing;
-            s_items.push_back({-1, 0, size * 0.3f});
+            items.push_back({-1, 0, size * 0.3f});
             continue;
         }
         int glyph = fonts.GlyphIndex(face, cp);
-        s_items.push_back({face, glyph, fonts.Advance(face, glyph, size)});
+        items.push_back({face, glyph, fonts.Advance(face, glyph, size)});
     }
     // Line breaking.
-    s_lineStarts.clear();
-    s_lineStarts.push_back(0);
+    lineStarts.clear();
+    lineStarts.push_back(0);
     float x = 0;
     size_t lastBreak = 0;
     bool haveBreak = false;
-    for (size_t i = 0; i < s_items.size(); ++i) {
-        if (s_items[i].face == -2) {
-            s_lineStarts.push_back(i + 1);
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (items[i].face == -2) {
+            lineStarts.push_back(i + 1);
             x = 0;
             haveBreak = false;
             continue;
         }
-        if (maxWidth > 0 && x + s_items[i].advance > maxWidth && i > s_lineStarts.back()) {
+        if (maxWidth > 0 && x + items[i].advance > maxWidth && i > lineStarts.back()) {
             size_t at = haveBreak ? lastBreak : i;
-            s_lineStarts.push_back(at);
+            lineStarts.push_back(at);
             x = 0;
-            for (size_t k = at; k < i; ++k) x += s_items[k].advance;
+            for (size_t k = at; k < i; ++k) x += items[k].advance;
             haveBreak = false;
         }
-        if (s_cps[i] == ' ') {
+        if (cps[i] == ' ') {
             lastBreak = i + 1;
             haveBreak = true;
-        } else if (BreaksAnywhere(s_cps[i])) {
+        } else if (BreaksAnywhere(cps[i])) {
             lastBreak = i;
-            haveBreak = lastBreak > s_lineStarts.back();
+            haveBreak = lastBreak > lineStarts.back();
         }
-        x += s_items[i].advance;
+        x += items[i].advance;
     }
     float ascent, lineHeight;
     fonts.LineMetrics(size, ascent, lineHeight);
-    res.lines = static_cast<int>(s_lineStarts.size());
+    res.lines = static_cast<int>(lineStarts.size());
     auto lineWidth = [&](size_t from, size_t to) {
         float w = 0;
         for (size_t k = from; k < to; ++k)
-            if (s_items[k].face != -2) w += s_items[k].advance;
+            if (items[k].face != -2) w += items[k].advance;
         // Trailing spaces do not count.
-        for (size_t k = to; k > from && s_cps[k - 1] == ' '; --k) w -= s_items[k - 1].advance;
+        for (size_t k = to; k > from && cps[k - 1] == ' '; --k) w -= items[k - 1].advance;
         return w;
     };
-    for (size_t l = 0; l < s_lineStarts.size(); ++l) {
-        size_t from = s_lineStarts[l],
-               to = l + 1 < s_lineStarts.size() ? s_lineStarts[l + 1] : s_items.size();
+    for (size_t l = 0; l < lineStarts.size(); ++l) {
+        size_t from = lineStarts[l], to = l + 1 < lineStarts.size() ? lineStarts[l + 1] : items.size();
         res.width = std::max(res.width, lineWidth(from, to));
     }
     float box = maxWidth > 0 ? maxWidth : res.width;
-    for (size_t l = 0; l < s_lineStarts.size(); ++l) {
-        size_t from = s_lineStarts[l],
-               to = l + 1 < s_lineStarts.size() ? s_lineStarts[l + 1] : s_items.size();
+    for (size_t l = 0; l < lineStarts.size(); ++l) {
+        size_t from = lineStarts[l], to = l + 1 < lineStarts.size() ? lineStarts[l + 1] : items.size();
         float w = lineWidth(from, to);
         float pen = align == TextAlign::Left ? 0 : align == TextAlign::Center ? (box - w) * 0.5f : box - w;
         float baseline = ascent + lineHeight * static_cast<float>(l);
         for (size_t k = from; k < to; ++k) {
-            const Item& it = s_items[k];
+            const Item& it = items[k];
             if (it.face >= 0) {
                 const GlyphAtlas::Glyph& g = atlas.Get(fonts, it.face, it.glyph, px);
                 if (g.valid) {

@@ -21,6 +21,10 @@ namespace engine {
 void DecodeUtf8(std::string_view text, std::vector<uint32_t>& out);
 
 class FontFace;
+class GlyphAtlas;
+struct GlyphQuad;
+struct TextLayoutResult;
+enum class TextAlign;
 
 class FontSet {
 public:
@@ -32,6 +36,8 @@ public:
     // The game's faces, loaded on first use from the Debian font packages; a missing file logs one
     // "Render: ..." line and the set works with what it has (no faces: labels draw nothing).
     static FontSet& Default();
+    // Drops the default set's faces; the next Default() loads them again.
+    static void ResetDefault();
 
     // Adds a face after the existing ones (the first is the primary); false when it cannot be read.
     bool AddFace(const std::string& path, int index = 0);
@@ -46,7 +52,18 @@ public:
 
 private:
     friend class GlyphAtlas;
+    friend TextLayoutResult LayoutText(std::string_view, float, float, TextAlign, FontSet&, GlyphAtlas&,
+                                       std::vector<GlyphQuad>&);
     std::vector<std::unique_ptr<FontFace>> _faces;
+    bool _defaultLoaded = false;  // Default() only
+    // LayoutText's working lists, kept so that laying text out allocates nothing once they have grown.
+    struct LayoutItem {
+        int face, glyph;  // face -1: no face has it; -2: a line break
+        float advance;
+    };
+    std::vector<uint32_t> _layoutCodepoints;
+    std::vector<LayoutItem> _layoutItems;
+    std::vector<size_t> _layoutLineStarts;
 };
 
 struct GlyphQuad {
@@ -71,9 +88,12 @@ public:
     [[nodiscard]] const std::shared_ptr<engine::Texture>& AtlasTexture() const { return _texture; }
     [[nodiscard]] uint64_t Generation() const { return _generation; }
     static GlyphAtlas& Default();
+    // Empties the default atlas (its generation moves on, so cached layouts lay out again).
+    static void ResetDefault();
 
 private:
     void Reset();
+    std::vector<unsigned char> _scratch;  // one glyph's coverage, reused
     std::shared_ptr<engine::Texture> _texture;
     std::unordered_map<uint64_t, Glyph> _glyphs;
     int _size;

@@ -15,6 +15,17 @@ float UICanvas::ScaleFor(int screenW, int screenH) const {
     return std::exp(std::log(sw) * (1 - t) + std::log(sh) * t);
 }
 
+void UICanvas::JoinLists(World& world) {
+    world.Registry<UICanvas>().Add(*this);
+}
+
+bool UICanvas::Any(const World& world) {
+    if (const auto* canvases = world.FindRegistry<UICanvas>())
+        for (const UICanvas* c : canvases->Items())
+            if (c->IsAlive() && !c->DestroyRequested() && !c->gameObject().DestroyRequested()) return true;
+    return false;
+}
+
 void UIRect::Stretch(float inset) {
     m_anchorMin = {0, 0};
     m_anchorMax = {1, 1};
@@ -129,13 +140,19 @@ private:
 void BuildUIDrawList(World& world, int screenW, int screenH, UIDrawList& list, FontSet& fonts,
                      GlyphAtlas& atlas) {
     list.items.clear();
-    static std::vector<UICanvas*> s_canvases;
-    s_canvases.clear();
-    world.FindComponents<UICanvas>(s_canvases);
-    std::stable_sort(s_canvases.begin(), s_canvases.end(),
-                     [](UICanvas* a, UICanvas* b) { return a->m_sortOrder < b->m_sortOrder; });
+    std::vector<UICanvas*>& canvases = list.canvases;
+    canvases.clear();
+    for (UICanvas* c : world.Registry<UICanvas>().Items())
+        if (c->IsAlive() && !c->gameObject().DestroyRequested()) canvases.push_back(c);
+    // Insertion sort, stable: std::stable_sort takes a buffer on every call and there are few canvases.
+    for (size_t i = 1; i < canvases.size(); ++i) {
+        UICanvas* c = canvases[i];
+        size_t j = i;
+        for (; j > 0 && canvases[j - 1]->m_sortOrder > c->m_sortOrder; --j) canvases[j] = canvases[j - 1];
+        canvases[j] = c;
+    }
     UIRectPx screen{0, 0, static_cast<float>(screenW), static_cast<float>(screenH)};
-    for (UICanvas* c : s_canvases) {
+    for (UICanvas* c : canvases) {
         if (!c->IsActiveAndEnabled()) continue;
         UILayouter(list, fonts, atlas, c->ScaleFor(screenW, screenH))
             .Visit(c->gameObject().transform(), screen, 1);

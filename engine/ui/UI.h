@@ -33,6 +33,12 @@ public:
     float m_matchWidthOrHeight = 0.5f;  // 0: scale by width, 1: by height, between: geometric blend
     int m_sortOrder = 0;                // higher draws on top
     [[nodiscard]] float ScaleFor(int screenW, int screenH) const;
+
+    // Whether the world holds a canvas at all (enabled or not) that is not being destroyed.
+    static bool Any(const World& world);
+
+private:
+    void JoinLists(World& world) override;
 };
 
 class UIRect : public Component {
@@ -107,6 +113,7 @@ struct UIDrawItem {
 
 struct UIDrawList {
     std::vector<UIDrawItem> items;
+    std::vector<UICanvas*> canvases;  // BuildUIDrawList's working list, kept for the next frame
 };
 
 // Lays out every canvas of the world for a screen of the given size and fills `list` (cleared).

@@ -218,14 +218,13 @@ Vec3 PlayerAISteering::GetHidingPosition(const Obstacle& p_obstacle, Vec3 p_targ
            (p_obstacle.m_position - p_targetPosition).Normalized() * (p_obstacle.m_size + 2.0f);
 }
 
-void PlayerAISteering::NearbyObstacles(Vec3 p_centre, float p_radius, std::vector<Obstacle>& p_out) {
+void PlayerAISteering::NearbyObstacles(Vec3 p_centre, float p_radius, std::vector<Obstacle>& p_out,
+                                       std::vector<engine::Collider*>& p_colliders) {
     p_out.clear();
-    // Main thread only; kept so a steady frame does not allocate.
-    static std::vector<engine::Collider*> s_colliders;
-    engine::PhysicsWorld::OverlapSphereAll(p_centre, p_radius, kMaskObstacle, false, s_colliders);
+    engine::PhysicsWorld::OverlapSphereAll(p_centre, p_radius, kMaskObstacle, false, p_colliders);
     const bool fenced = MatchInfo::Exists();
     const float fenceLine = fenced ? MatchInfo::AreaSize() - kFenceBand : 0.0f;
-    for (engine::Collider* collider : s_colliders) {
+    for (engine::Collider* collider : p_colliders) {
         const engine::collision::Shape& shape = collider->CachedWorldShape();
         if (fenced && (std::fabs(shape.center.x) >= fenceLine || std::fabs(shape.center.z) >= fenceLine))
             continue;  // the walls' business
@@ -246,7 +245,7 @@ void PlayerAISteering::NearbyObstaclesCached(float p_radius, std::vector<Obstacl
     const uint64_t frame = world.Time().frameCount;
     if (!_hasCopy || colliders != _copyColliders || frame < _copyFrame ||
         frame - _copyFrame >= kObstacleRefreshFrames) {
-        NearbyObstacles({}, kEverywhere, _allObstacles);
+        NearbyObstacles({}, kEverywhere, _allObstacles, _colliders);
         _hasCopy = true;
         _copyColliders = colliders;
         _copyFrame = frame;

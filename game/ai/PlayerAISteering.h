@@ -74,7 +74,9 @@ public:
     // Fills p_out (cleared first) with the decorations whose solid colliders on kMaskObstacle lie
     // within p_radius of p_centre. Boxes become their bounding circle; fence pieces (on or beyond
     // the fence line of a running match) and trigger props, which dogs run over, are left out.
-    static void NearbyObstacles(engine::Vec3 p_centre, float p_radius, std::vector<Obstacle>& p_out);
+    // p_colliders is the caller's scratch, kept between calls so a steady frame does not allocate.
+    static void NearbyObstacles(engine::Vec3 p_centre, float p_radius, std::vector<Obstacle>& p_out,
+                                std::vector<engine::Collider*>& p_colliders);
     // The same around this dog, with each circle's distance compared (centre distance below
     // p_radius + its radius), read from this dog's copy of every decoration. Decorations stand
     // still, so the copy is taken again only when colliders come or go and every
@@ -100,8 +102,9 @@ private:
     std::vector<const Obstacle*> _obstacles;  // scratch: obstacles within range of the last avoidance
     Obstacle _closestIntersectedObstacle;
     bool _hasClosest = false;
-    std::vector<engine::Vec3> _feelers;   // of the last AvoidWalls
-    std::vector<Obstacle> _allObstacles;  // copy for NearbyObstaclesCached
+    std::vector<engine::Vec3> _feelers;         // of the last AvoidWalls
+    std::vector<Obstacle> _allObstacles;        // copy for NearbyObstaclesCached
+    std::vector<engine::Collider*> _colliders;  // scratch for NearbyObstacles
     bool _hasCopy = false;
     size_t _copyColliders = 0;  // the physics' collider count when the copy was taken
     uint64_t _copyFrame = 0;

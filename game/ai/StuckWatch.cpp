@@ -21,10 +21,8 @@ bool StuckWatch::AgainstWallOrDecoration(engine::Vec3 p_position) {
         const float line = MatchInfo::AreaSize() - kContactReach;
         if (std::fabs(p_position.x) >= line || std::fabs(p_position.z) >= line) return true;
     }
-    // Main thread only; kept so a steady frame does not allocate.
-    static std::vector<Obstacle> s_near;
-    PlayerAISteering::NearbyObstacles(p_position, kContactReach, s_near);
-    return !s_near.empty();
+    PlayerAISteering::NearbyObstacles(p_position, kContactReach, _near, _colliders);
+    return !_near.empty();
 }
 
 void StuckWatch::Observe(float p_dt) {

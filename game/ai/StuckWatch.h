@@ -13,7 +13,10 @@
 // stay longer than kStuckSeconds counts once, however long it lasts.
 #pragma once
 
+#include <vector>
+
 #include "engine/math/Vec.h"
+#include "game/ai/PlayerAISteering.h"
 #include "game/dog/PlayerBase.h"
 
 namespace Tarvo {
@@ -32,7 +35,7 @@ public:
     // One observation; Update feeds it the frame's time. Exposed for tests.
     void Observe(float p_dt);
     // Whether a dog standing at p_position touches the fence or a solid decoration.
-    [[nodiscard]] static bool AgainstWallOrDecoration(engine::Vec3 p_position);
+    [[nodiscard]] bool AgainstWallOrDecoration(engine::Vec3 p_position);
 
 protected:
     void Update() override;
@@ -45,6 +48,8 @@ private:
     int _episodes = 0;
     int _otherStays = 0;
     float _longest = 0;
+    std::vector<Obstacle> _near;  // scratch of the contact test, kept between frames
+    std::vector<engine::Collider*> _colliders;
 };
 
 }  // namespace Tarvo

@@ -67,12 +67,27 @@ struct DataPrivacyEvent {};
 
 // The catalogue, once: it gives both the type list that Subscribe walks and the IsBusEvent marks
 // that Publish checks, so the two can never disagree.
-#define SNOUT_BUS_EVENTS(X)                                                                                \
-    X(GameStateUpdateEvent)                                                                                \
-    X(CollectEvent) X(TreasureInitEvent) X(FirstInteractionEvent) X(NewSkinEvent) X(NewCosmeticEvent)      \
-        X(SkinSelectionEvent) X(CustomizeEvent) X(NewGiftEvent) X(ClaimGiftEvent) X(RankAnimationEndEvent) \
-            X(VideoAdDisplayEvent) X(VideoAdCompleteEvent) X(AudioMuteEvent) X(VibrationMuteEvent)         \
-                X(PopupDisplayEvent) X(PopupHideEvent) X(DataPrivacyEvent)
+// clang-format off
+#define SNOUT_BUS_EVENTS(X) \
+    X(GameStateUpdateEvent) \
+    X(CollectEvent) \
+    X(TreasureInitEvent) \
+    X(FirstInteractionEvent) \
+    X(NewSkinEvent) \
+    X(NewCosmeticEvent) \
+    X(SkinSelectionEvent) \
+    X(CustomizeEvent) \
+    X(NewGiftEvent) \
+    X(ClaimGiftEvent) \
+    X(RankAnimationEndEvent) \
+    X(VideoAdDisplayEvent) \
+    X(VideoAdCompleteEvent) \
+    X(AudioMuteEvent) \
+    X(VibrationMuteEvent) \
+    X(PopupDisplayEvent) \
+    X(PopupHideEvent) \
+    X(DataPrivacyEvent)
+// clang-format on
 
 #define SNOUT_MARK_BUS_EVENT(E) \
     template <>                 \

@@ -11,7 +11,9 @@ namespace Tarvo {
 namespace {
 
 // The engine's wall clock: the system's, or simulated time in headless runs.
-int64_t NowUtcWholeSeconds() { return static_cast<int64_t>(std::floor(engine::clock::UtcNow())); }
+int64_t NowUtcWholeSeconds() {
+    return static_cast<int64_t>(std::floor(engine::clock::UtcNow()));
+}
 
 // The device's UTC offset at p_utc, in seconds (daylight saving included).
 int64_t UtcOffsetAt(int64_t p_utc) {
@@ -52,7 +54,9 @@ int32_t Utils::TimestampLocal() {
     return SaturateToInt32(utc + UtcOffsetAt(utc));
 }
 
-double Utils::TimestampDouble() { return engine::clock::UtcNow(); }
+double Utils::TimestampDouble() {
+    return engine::clock::UtcNow();
+}
 
 DateTime Utils::LinuxEpochToDateTime(int32_t p_unixTime) {
     return DateTime{p_unixTime, DateTimeKind::Utc};

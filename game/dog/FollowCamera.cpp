@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "game/core/MatchInfo.h"
 #include "game/dog/PlayerMove.h"
+#include "game/progression/Game.h"
 
 namespace Tarvo {
 
@@ -23,7 +24,9 @@ void FollowCamera::SetTarget(PlayerMove* p_target) {
 engine::Vec3 FollowCamera::InertialFollow(engine::Vec3 p_aim, float p_dt, float p_speedFactor) {
     // The share of the gap closed this frame. A zero time constant snaps; the clamp keeps a long
     // frame from swinging the camera past its goal; a digging dog (factor 0) holds it still.
-    float t = smoothTime <= 0 ? 1.0f : std::clamp(p_dt * p_speedFactor / smoothTime, 0.0f, 1.0f);
+    // Reduced motion eases more slowly, so the view glides instead of swinging.
+    float smooth = Game::User().m_reducedMotion ? smoothTime * kCalmEase : smoothTime;
+    float t = smooth <= 0 ? 1.0f : std::clamp(p_dt * p_speedFactor / smooth, 0.0f, 1.0f);
     engine::Vec3 c = transform().Position();
     engine::Vec3 g = m_offset + p_aim;
     _destination = c + (g - c) * t;
@@ -34,7 +37,9 @@ void FollowCamera::LateUpdate() {
     PlayerMove* target = m_target.Get();
     if (!target || MatchInfo::State() == GameState::Menu) return;
     float dt = engine::Time::DeltaTime();
-    engine::Vec3 aim = target->transform().Position() + target->Direction() * 5.0f;
+    // The aim runs ahead of the dog; with reduced motion only a little, so turns hardly swing the view.
+    float lead = Game::User().m_reducedMotion ? kCalmLead : kLead;
+    engine::Vec3 aim = target->transform().Position() + target->Direction() * lead;
     transform().SetPosition(InertialFollow(aim, dt, target->CoefMove()));
 
     engine::Quat goal = engine::Quat::Euler(m_angle.x, m_angle.y, m_angle.z);

@@ -1,6 +1,7 @@
 // FollowCamera moves the game camera after the user's dog: it aims a little ahead of the dog along
 // its travel and eases towards that point at a speed that follows the dog's speed factor, so it
-// slows with a sniffing dog and holds still while the dog digs.
+// slows with a sniffing dog and holds still while the dog digs. The reduced-motion setting shortens
+// the look-ahead and slows the ease.
 #pragma once
 
 #include "engine/core/GameObject.h"
@@ -17,9 +18,11 @@ public:
     // Follow this dog; the camera jumps to dog + 2 x m_offset at once.
     static void SetTarget(PlayerMove* p_target);
 
-    engine::Vec3 m_angle{50, 0, 0};     // viewing rotation, Euler degrees
-    float smoothTime = 0.4f;            // seconds
-    engine::Vec3 m_offset{0, 16, -12};  // world units from the aim point
+    engine::Vec3 m_angle{50, 0, 0};                         // viewing rotation, Euler degrees
+    float smoothTime = 0.4f;                                // seconds
+    engine::Vec3 m_offset{0, 16, -12};                      // world units from the aim point
+    static constexpr float kLead = 5.0f, kCalmLead = 1.5f;  // world units ahead of the dog
+    static constexpr float kCalmEase = 2.0f;                // smoothTime factor with reduced motion
 
     // The next camera position for an aim point.
     engine::Vec3 InertialFollow(engine::Vec3 p_aim, float p_dt, float p_speedFactor);

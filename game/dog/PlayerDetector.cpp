@@ -10,6 +10,7 @@
 #include "game/dog/PlayerMove.h"
 #include "game/dog/PlayerSound.h"
 #include "game/dog/Ranking.h"
+#include "game/presentation/VibrationSystem.h"
 #include "game/progression/Game.h"
 
 namespace Tarvo {
@@ -90,6 +91,7 @@ void PlayerDetector::Detect(float p_dt) {
                 }
                 if (_detectorTime >= 1.0f) {
                     _detectorTime = 0;
+                    VibrationSystem::Vibrate(VibrationSystem::ForRadarLevel(level));
                     if (onPulse) onPulse(level);
                 }
             }

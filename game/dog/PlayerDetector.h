@@ -34,8 +34,8 @@ public:
     [[nodiscard]] int NearType() const { return _nearType; }
     [[nodiscard]] int DigCount() const { return _digCount; }
 
-    // Feedback for the presentation layer beside the dog's own sounds: the sniffing state of the
-    // user's dog (level > 0 starts, 0 stops) and its haptic radar pulses.
+    // Feedback beside the dog's own sounds and the device vibration of each radar pulse: the
+    // sniffing state of the user's dog (level > 0 starts, 0 stops) and its radar pulses.
     std::function<void(int p_level)> onSmelling;
     std::function<void(int p_level)> onPulse;
 

@@ -5,25 +5,32 @@
 
 namespace Tarvo {
 
+void PlayerSound::Awake() {
+    if (!m_audioSource) m_audioSource = GetComponent<engine::AudioSource>();
+}
+
 void PlayerSound::Dig() {
+    AudioSystem::PlaySFX("Dig", m_audioSource.Get(), false);
     Invoke(0.1f, [this] { Barking(); });
 }
 
 void PlayerSound::Barking() {
     Player* player = m_player();
     if (player && player->GetSkinSetting())
-        AudioSystem::PlaySFX(player->GetSkinSetting()->BarkingSound(), this);
+        AudioSystem::PlaySFX(player->GetSkinSetting()->BarkingSound(), m_audioSource.Get(), false);
 }
 
 void PlayerSound::DogSmelling(int p_level) {
+    engine::AudioSource* source = m_audioSource.Get();
+    if (!source) return;
     if (p_level == 0)
-        AudioSystem::StopSource(this);
+        source->Stop();
     else
-        AudioSystem::PlaySFXLoop("DogSmelling1", this);
+        AudioSystem::PlaySFXLoop("DogSmelling1", source);
 }
 
 void PlayerSound::OnDestroy() {
-    AudioSystem::StopSource(this);
+    if (engine::AudioSource* source = m_audioSource.Get()) source->StopAll();
 }
 
 }  // namespace Tarvo

@@ -57,18 +57,20 @@ void RadarIndicator::LateUpdate() {
         _phase += engine::Time::DeltaTime() / kLooks[static_cast<size_t>(level - 1)].period;
         _phase -= std::floor(_phase);
     }
+    const Look* look = level > 0 ? &kLooks[static_cast<size_t>(level - 1)] : nullptr;
     for (int i = 0; i < kRings; ++i) {
         engine::MeshRenderer* r = _rings[static_cast<size_t>(i)].Get();
         if (!r) continue;
-        if (r->gameObject().ActiveSelf() != (level > 0)) r->gameObject().SetActive(level > 0);
-        if (level == 0) continue;
-        float t = _phase + static_cast<float>(i) / kRings;
+        bool shown = look && i < look->rings;
+        if (r->gameObject().ActiveSelf() != shown) r->gameObject().SetActive(shown);
+        if (!shown) continue;
+        float t = _phase + static_cast<float>(i) / static_cast<float>(look->rings);
         t -= std::floor(t);
         // Eased out: a ring leaves quickly and slows as it fades.
         float grow = 1 - (1 - t) * (1 - t);
         float radius = kInnerRadius + (kOuterRadius - kInnerRadius) * grow;
         r->transform().SetLocalScale({radius, 1, radius});
-        r->m_material.m_color = kLooks[static_cast<size_t>(level - 1)].color.WithAlpha(kOpacity * (1 - t));
+        r->m_material.m_color = look->color.WithAlpha(look->opacity * (1 - t));
     }
 }
 

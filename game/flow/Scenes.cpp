@@ -1,6 +1,7 @@
 #include "game/flow/Scenes.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
@@ -19,14 +20,20 @@
 #include "game/dog/RadarIndicator.h"
 #include "game/dog/ScriptedPilot.h"
 #include "game/dog/VirtualJoystick.h"
+#include "game/flow/AttributionMilestones.h"
 #include "game/flow/MatchStarter.h"
 #include "game/hud/ArenaView.h"
 #include "game/hud/HudArt.h"
 #include "game/hud/MatchHud.h"
 #include "game/match/GameController.h"
 #include "game/presentation/Art.h"
+#include "game/presentation/AudioEmitter.h"
+#include "game/presentation/AudioSystem.h"
 #include "game/presentation/PauseControl.h"
+#include "game/presentation/ReducedMotion.h"
+#include "game/presentation/VibrationSystem.h"
 #include "game/privacy/AnalyticsSystem.h"
+#include "game/privacy/PersistentData.h"
 #include "game/progression/Game.h"
 #include "game/treasure/HoleDisplay.h"
 #include "game/treasure/TreasureController.h"
@@ -55,6 +62,8 @@ GameObject& BuildDog(bool p_presentation) {
         modelRoot.transform().SetLocalScale({1.4f, 1.4f, 1.4f});
         dog.AddComponent<PlayerDisplay>().m_root = &modelRoot;
     }
+    // The dog's voice: spatial, so an opponent's dig and bark come from where it digs.
+    dog.AddComponent<engine::AudioSource>().m_spatial = true;
     dog.AddComponent<PlayerSound>();
     dog.AddComponent<Shape2D>(Shape2D::Kind::Circle, Color::FromHex(0xC98B4F), engine::Vec2{1.6f, 1.6f}, 10);
     // The nose marks the facing in the top-down view.
@@ -79,6 +88,11 @@ GameObject& BuildHole(bool p_presentation) {
     GameObject& h = GameObject::Create("Hole");
     h.AddComponent<Shape2D>(Shape2D::Kind::Circle, Color::FromHex(0x4A3420), engine::Vec2{1.4f, 1.4f}, 1);
     auto& display = h.AddComponent<HoleDisplay>();
+    auto& voice = h.AddComponent<engine::AudioSource>();
+    voice.m_spatial = true;
+    auto& emitter = h.AddComponent<AudioEmitter>();
+    emitter.m_audioSource = &voice;
+    display.m_emitter = &emitter;
     if (!p_presentation) return h;
 
     GameObject& model = GameObject::Create("hole_model");
@@ -141,6 +155,7 @@ GameObject& Confetti(GameObject& p_camera, const char* p_name, engine::Vec3 p_lo
     ps.m_gravity = {0, -4.0f, 0};
     ps.m_coneAngle = 50;
     ps.m_maxParticles = 160;
+    fx.AddComponent<CalmParticles>().m_particles = &ps;
     fx.SetActive(false);
     return fx;
 }
@@ -194,7 +209,11 @@ void BuildSceneGame(const SceneOptions& p_options) {
 void BuildSceneBoot() {
     GameObject& root = GameObject::Create("Game");
     root.AddComponent<Game>();
+    root.AddComponent<PersistentData>();
     root.AddComponent<AnalyticsSystem>();
+    root.AddComponent<AttributionMilestones>();
+    AudioSystem::Create();
+    VibrationSystem::Create();
     engine::World::Current().LoadScene("SceneGame");
 }
 

@@ -1,6 +1,7 @@
 // The game's scenes and the templates they are built from. RegisterGameContent puts every scene
 // builder and template into the world: the first scene "SceneBoot" holds the services that live
-// for the whole run (the app root, analytics) and moves on to "SceneGame", which holds one match.
+// for the whole run (the app root, the consent store, analytics) and moves on to "SceneGame", which holds one
+// match.
 #pragma once
 
 #include "engine/core/World.h"

@@ -1,5 +1,7 @@
 // Shrinks a one-line label's font, from its authored size down, until its text fits m_width
-// reference pixels; measured again only when the text changes.
+// reference pixels. With a floor (m_minSize) a text that would need a smaller font keeps the floor
+// and wraps onto more lines instead, so long translations stay readable. Measured again only when
+// the text changes.
 #pragma once
 
 #include <string>
@@ -12,7 +14,8 @@ namespace Tarvo {
 class HudFitLabel : public engine::Component {
 public:
     engine::Ref<engine::UILabel> m_label;
-    float m_width = 0;  // reference pixels
+    float m_width = 0;    // reference pixels
+    float m_minSize = 0;  // reference pixels; 0: shrink as far as needed, never wrap
 
 protected:
     void Start() override;

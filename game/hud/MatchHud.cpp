@@ -5,6 +5,7 @@
 #include "engine/device/Device.h"
 #include "engine/math/Vec.h"
 #include "game/dog/JoystickView.h"
+#include "game/hud/FindLabels.h"
 #include "game/hud/HudArt.h"
 #include "game/hud/HudFitLabel.h"
 #include "game/hud/HudLayers.h"
@@ -15,6 +16,8 @@
 #include "game/hud/ScoreDisplay.h"
 #include "game/hud/TimeDisplay.h"
 #include "game/hud/UIPlayer.h"
+#include "game/localisation/LocalisationKeys.h"
+#include "game/localisation/Localize.h"
 #include "game/match/GameController.h"
 #include "game/presentation/PauseControl.h"
 
@@ -77,6 +80,20 @@ UILabel& Label(GameObject& p_go, const char* p_text, float p_size, TextAlign p_a
     label.m_fontSize = p_size;
     label.m_align = p_align;
     label.m_color = p_color;
+    return label;
+}
+
+// A label showing one key's text, shrunk to p_width and, below p_minSize, wrapped.
+UILabel& LocalizedLabel(GameObject& p_go, const char* p_key, float p_size, float p_width, float p_minSize,
+                        Color p_color) {
+    UILabel& label = Label(p_go, "", p_size, TextAlign::Center, p_color);
+    auto& text = p_go.AddComponent<Localize>();
+    text.m_text = &label;
+    text.m_key = p_key;
+    auto& fit = p_go.AddComponent<HudFitLabel>();
+    fit.m_label = &label;
+    fit.m_width = p_width;
+    fit.m_minSize = p_minSize;
     return label;
 }
 
@@ -167,13 +184,26 @@ void BuildNameTags(GameObject& p_layer) {
     }
 }
 
+void BuildFindLabels(GameObject& p_layer) {
+    GameObject& holder = Node("FindLabels", p_layer);
+    holder.AddComponent<UIRect>().Stretch();
+    auto& labels = holder.AddComponent<FindLabels>();
+    for (int i = 0; i < FindLabels::kLabels; ++i) {
+        GameObject& find = Node(("FindLabel" + std::to_string(i)).c_str(), holder);
+        Place(find, {0, 0}, {0.5f, 1}, {0, 0}, {360, 130});
+        UILabel& text = Label(find, "", 96, TextAlign::Center, Color::White());
+        text.m_shadowColor = {0, 0, 0, 0.6f};
+        labels.m_labels[static_cast<size_t>(i)] = &text;
+    }
+}
+
 void BuildClock(GameObject& p_layer) {
     GameObject& finish = Node("Finish", p_layer);
     Place(finish, {0.5f, 0.36f}, {0.5f, 0.5f}, {0, 0}, {860, 210});
     Image(finish, kHudPill, kFinishColor);
     GameObject& finishText = Node("FinishText", finish);
     finishText.AddComponent<UIRect>().Stretch();
-    Label(finishText, "Time's up!", 128, TextAlign::Center, Color::White());
+    LocalizedLabel(finishText, keys::kHudTimeUp, 128, 800, 80, Color::White());
     finish.SetActive(false);
 
     GameObject& clock = Node("Clock", p_layer);
@@ -232,10 +262,10 @@ void BuildPauseOverlay(GameObject& p_canvas) {
     Image(overlay, "", Color{0, 0, 0, 0.45f});
     GameObject& title = Node("PauseTitle", overlay);
     Place(title, {0.5f, 0.45f}, {0.5f, 0.5f}, {0, 0}, {900, 200});
-    Label(title, "Paused", 150, TextAlign::Center, Color::White());
+    LocalizedLabel(title, keys::kHudPaused, 150, 900, 96, Color::White());
     GameObject& hint = Node("PauseHint", overlay);
     Place(hint, {0.5f, 0.45f}, {0.5f, 0.5f}, {0, 160}, {900, 90});
-    Label(hint, "Press Esc to resume", 56, TextAlign::Center, Color{1, 1, 1, 0.85f});
+    LocalizedLabel(hint, keys::kHudResumeHint, 56, 900, 40, Color{1, 1, 1, 0.85f});
     overlay.SetActive(false);
     p_canvas.AddComponent<PauseOverlay>().m_overlay = &overlay;
 }
@@ -246,7 +276,7 @@ void BuildPlayPrompt(GameObject& p_canvas) {
     Image(prompt, kHudPill, Color{0, 0, 0, 0.45f});
     GameObject& text = Node("PlayPromptText", prompt);
     text.AddComponent<UIRect>().Stretch();
-    Label(text, "Tap, click or press Space to play", 54, TextAlign::Center, Color::White());
+    LocalizedLabel(text, keys::kHudPlayPrompt, 54, 920, 42, Color::White());
     prompt.SetActive(false);
     p_canvas.AddComponent<PlayPrompt>().m_prompt = &prompt;
 }
@@ -269,6 +299,8 @@ void BuildMatchHud(engine::World& p_world) {
     GameObject& game = Node("HudGame", canvasObject);
     game.AddComponent<UIRect>().Stretch();
     BuildClock(game);
+
+    BuildFindLabels(game);
 
     BuildJoystickView(canvasObject);
     BuildPauseOverlay(canvasObject);

@@ -1,11 +1,12 @@
 // The in-match HUD: one canvas built into the game scene with the score board (rows 0..4 at the
 // top left), a name tag per dog slot (0..4), the clock (top centre) with its finish sign, the
 // floating joystick and a pause sign. Laid out on the 1080 x 1920 reference screen; the board and
-// the clock keep clear of the screen's top safe-area inset.
+// the clock keep clear of the screen's top safe-area inset. What each dig found is written over its
+// hole for a moment (FindLabels).
 //
 // Objects (by name): "MatchHud" (the canvas), its layers "HudPlayers" (board and tags) and
 // "HudGame" (clock and finish), "ScoreRow0".."ScoreRow4", "NameTag0".."NameTag4", "Clock",
-// "Finish", "JoystickView", "PauseOverlay".
+// "Finish", "FindLabels", "FindLabel0".."FindLabel3", "JoystickView", "PauseOverlay".
 #pragma once
 
 #include "engine/core/World.h"

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/match/GameController.h"
+#include "game/presentation/AudioSystem.h"
 #include "game/progression/Game.h"
 
 namespace Tarvo {
@@ -41,6 +42,8 @@ void TimeDisplay::LateUpdate() {
     SetShown(m_finish.Get(), !running);
 
     if (remaining < _threshold && _threshold > 0) {
+        // The last beat (0.5 s) rings; the ones before it tick.
+        AudioSystem::PlaySFX(_threshold < 1.0f ? "ClockTickLast" : "ClockTick");
         _threshold -= 1.0f;
         if (engine::Animator* pulse = m_animation.Get()) pulse->Play(kPulseState);
     }

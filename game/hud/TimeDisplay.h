@@ -1,6 +1,7 @@
 // TimeDisplay: the match clock. It shows the whole seconds left (rounded to the nearest, a half to
 // the even neighbour), swaps to the finish sign once that reaches 0, and pulses as the clock
-// passes 5.5, 4.5, ... 0.5 seconds: six beats over the last seconds. The tutorial has no clock.
+// passes 5.5, 4.5, ... 0.5 seconds: six beats over the last seconds, each with a tick (the last one
+// rings). The tutorial has no clock.
 //
 // Every reference is optional. The pulse is an animator state played from its start; whoever
 // draws it (a tween on the label) reads that state.

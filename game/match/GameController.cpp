@@ -78,6 +78,9 @@ int GameController::DiffFirst(const Player* p_player) {
 
 void GameController::Awake() {
     engine::Time::SetTargetFrameRate(60);
+    // The last match's music stops as the scene starts. Here rather than in Start: a forced start
+    // begins the next match (and its music) from the treasure field's Start, which may come first.
+    AudioSystem::StopMusic();
     Player::AllActivePlayers.clear();
     s_instance = this;
     MatchInfo::Register(this, this);
@@ -117,7 +120,6 @@ void GameController::Awake() {
 }
 
 void GameController::Start() {
-    AudioSystem::StopMusic();
     if (Player* user = m_player.Get()) {
         VirtualJoystick::SetPlayerInput(user->m_playerInput());
         FollowCamera::SetTarget(user->m_playerMove());

@@ -1,11 +1,10 @@
 #include "game/platform/AnalyticsKit.h"
 
-#include <cstdio>
-#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
+#include "game/platform/StorageFile.h"
 
 namespace Tarvo {
 
@@ -36,13 +35,13 @@ void LocalAnalyticsKit::Submit(const AnalyticsRecord& p_event) {
     if (p_event.kind == "progression") j["status"] = ProgressionStatusName(p_event.status);
     if (p_event.value) j["value"] = *p_event.value;
     if (p_event.score) j["score"] = *p_event.score;
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-    if (FILE* f = std::fopen(path.c_str(), "ab")) {
-        const std::string line = j.dump() + "\n";
-        std::fwrite(line.data(), 1, line.size(), f);
-        std::fclose(f);
-    }
+    std::string error;
+    if (StorageFile::AppendLine(path,
+                                j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace),
+                                _rotateBytes, error))
+        ++_written;
+    else
+        engine::Log("Analytics: could not write " + path + ": " + error);
 }
 
 }  // namespace Tarvo

@@ -1,9 +1,12 @@
 // The analytics kit as the game uses it: initialise once, then design and progression events.
 // Events reach it only through AnalyticsSystem, the consent gate; the app root initialises it.
 // The local backend (LocalAnalyticsKit) appends each event as one JSON line to "analytics.jsonl"
-// in the storage folder; tests install a fake through Kits.
+// in the storage folder, closing the file after each line; past 1 MiB the file moves to
+// "analytics.jsonl.1" (replacing the older one) and a new one starts. Tests install a fake
+// through Kits.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -47,9 +50,14 @@ public:
 
     // Empty turns file output off.
     void SetLogPath(std::string p_path) { _path = std::move(p_path); }
+    void SetRotateBytes(size_t p_bytes) { _rotateBytes = p_bytes; }
+    // Events this backend has written to its file.
+    [[nodiscard]] int EventsWritten() const { return _written; }
 
 private:
     bool _initialized = false;
+    int _written = 0;
+    size_t _rotateBytes = size_t{1} << 20;
     std::optional<std::string> _path;
 };
 

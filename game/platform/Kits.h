@@ -5,17 +5,23 @@
 
 #include <memory>
 
+#include "game/platform/AdsKit.h"
 #include "game/platform/AnalyticsKit.h"
+#include "game/platform/AttributionKit.h"
 #include "game/platform/SocialKit.h"
 
 namespace Tarvo::Kits {
 
 [[nodiscard]] AnalyticsKit& Analytics();
 [[nodiscard]] SocialKit& Social();
+[[nodiscard]] AttributionKit& Attribution();
+[[nodiscard]] AdsKit& Ads();
 
 // Null installs a fresh local backend.
 void SetAnalytics(std::unique_ptr<AnalyticsKit> p_kit);
 void SetSocial(std::unique_ptr<SocialKit> p_kit);
+void SetAttribution(std::unique_ptr<AttributionKit> p_kit);
+void SetAds(std::unique_ptr<AdsKit> p_kit);
 void Reset();
 
 }  // namespace Tarvo::Kits

@@ -1,35 +1,63 @@
-// AudioSystem: the game's one entry point for music and sound effects. Until the mixer is wired
-// to the engine's audio output it keeps the music that plays, the effects asked for and the
-// listener position, which is all the match needs of it and what the tests and the developer
-// panel read.
+// AudioSystem: the game's one entry point for music and sound effects, by sound key (AudioDB).
+// One lives for the whole run on its own object (built by Create in the first scene): a music
+// source and an effects source, the latter at the listener, which the match keeps on the user's
+// dog with SetPosition. Effects on other sources (a dog's, a hole's) sound from their place.
+//
+// The mutes are the profile's: effects are refused while m_sfxMute is set, the music source is
+// muted while m_musicMute is. Every operation except PlayMusic, SetPosition and MuteSFX does
+// nothing without a live AudioSystem; those three do nothing then either, except that MuteSFX
+// still sets the profile's flag.
 #pragma once
 
-#include <map>
 #include <string>
-#include <vector>
 
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
 #include "engine/math/Vec.h"
 
 namespace Tarvo {
 
-class AudioSystem {
+class AudioSystem : public engine::Component {
 public:
-    static void PlayMusic(const std::string& p_name);
+    engine::Ref<engine::AudioSource> m_music;
+    engine::Ref<engine::AudioSource> m_sfx;
+    // The group the music is routed through (EnableMixer); effects always go through Effects.
+    engine::AudioGroup m_mixer = engine::AudioGroup::Music;
+    // Group levels: the music sits under the effects.
+    float m_musicVolume = 0.6f;
+    float m_sfxVolume = 1.0f;
+
+    static AudioSystem* Instance() { return s_instance.Get(); }
+    // Builds the service on an object of its own, kept across scene loads.
+    static AudioSystem& Create();
+
+    static void PlaySFX(const std::string& p_key);
+    static void PlaySFX(const std::string& p_key, engine::AudioSource* p_source, bool p_override);
+    static void PlaySFXLoop(const std::string& p_key, engine::AudioSource* p_source);
+    static void PlayMusic(const std::string& p_music);
     static void StopMusic();
-    static void PlaySFX(const std::string& p_name);
-    // On a sound source of its own (a dog's): one shot without stopping the source's loop, or a loop
-    // that replaces whatever the source played. Both do nothing while effects are muted.
-    static void PlaySFX(const std::string& p_name, const void* p_source);
-    static void PlaySFXLoop(const std::string& p_name, const void* p_source);
-    static void StopSource(const void* p_source);
-    // The loop a source plays, or empty.
-    [[nodiscard]] static std::string SourceLoop(const void* p_source);
+    static void PauseMusic();
+    static void ResumeMusic();
+    static void MuteMusic(bool p_mute);
+    static void MuteSFX(bool p_mute);
+    static void MuteAll(bool p_muteAll);
+    static void EnableMixer(bool p_enable);
     static void SetPosition(engine::Vec3 p_position);
 
     [[nodiscard]] static const std::string& CurrentMusic();
-    [[nodiscard]] static const std::vector<std::string>& PlayedEffects();
-    [[nodiscard]] static engine::Vec3 ListenerPosition();
-    static void ClearHistory();
+    [[nodiscard]] static bool MutedAll();
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void LateUpdate() override;
+    void OnApplicationPause(bool p_paused) override;
+
+private:
+    [[nodiscard]] static bool EffectsAllowed();
+    static inline engine::Ref<AudioSystem> s_instance;
+    std::string _currentMusic;
+    bool _muteAll = false;
 };
 
 }  // namespace Tarvo

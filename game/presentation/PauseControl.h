@@ -1,5 +1,5 @@
 // Esc pauses and resumes the match: game time stops (timeScale 0) while input and the view keep
-// running, so the same key brings the game back.
+// running, so the same key brings the game back. The music pauses with it and effects hush.
 #pragma once
 
 #include "engine/core/GameObject.h"

@@ -1,20 +1,12 @@
 #include "game/privacy/AnalyticsSystem.h"
 
 #include "game/platform/Kits.h"
+#include "game/privacy/PersistentData.h"
 
 namespace Tarvo {
-namespace {
-std::function<bool()>& Source() {
-    static std::function<bool()> source;
-    return source;
-}
-}  // namespace
 
-void AnalyticsSystem::SetConsentSource(std::function<bool()> p_source) {
-    Source() = std::move(p_source);
-}
 bool AnalyticsSystem::AnalyticsOn() {
-    return Source() && Source()();
+    return PersistentData::AnalyticsOn();
 }
 
 void AnalyticsSystem::NewDesignEvent(const std::string& p_event) {

@@ -1,9 +1,9 @@
 // AnalyticsSystem: the one gate every analytics event passes. An event reaches the analytics kit
-// only while the player allows analytics; the gate is asked at every call, so a change of the
-// choice applies to the very next event. With no consent source set, everything is dropped.
+// only while the player allows analytics (PersistentData::AnalyticsOn); the gate is asked at every
+// call, so a change of the choice applies to the very next event. Without a consent store,
+// everything is dropped.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -20,8 +20,6 @@ public:
     static void NewProgressionEvent(ProgressionStatus p_status, const std::string& p_event);
     static void NewProgressionEvent(ProgressionStatus p_status, const std::string& p_event, int p_score);
 
-    // Who answers "does the player allow analytics?" (the consent store, once it exists).
-    static void SetConsentSource(std::function<bool()> p_source);
     [[nodiscard]] static bool AnalyticsOn();
 
 protected:

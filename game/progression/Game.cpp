@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
 #include "game/config/GameDataLoader.h"
+#include "game/localisation/LanguageManager.h"
 #include "game/platform/Kits.h"
 #include "game/progression/CryptoSystem.h"
 #include "game/progression/ProfileFile.h"
@@ -147,6 +148,7 @@ const std::string& Game::AssetDir() {
 }
 void Game::SetAssetDir(const std::string& p_dir) {
     AssetDirValue() = p_dir;
+    LanguageManager::SetAssetDir(p_dir);  // the language tables live in the same folder
 }
 
 void Game::Awake() {

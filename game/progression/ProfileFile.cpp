@@ -46,6 +46,7 @@ void VisitFields(User& p_user, Visit&& p_visit) {
     p_visit("m_review", p_user.m_review);
     p_visit("m_lastSession", p_user.m_lastSession);
     p_visit("m_consecutivePlay", p_user.m_consecutivePlay);
+    p_visit("m_reducedMotion", p_user.m_reducedMotion);
 }
 
 template <class Custom, class Visit>

@@ -38,6 +38,8 @@ public:
     bool m_review = false;
     int m_lastSession = 0;
     int m_consecutivePlay = 0;
+    // Calmer camera, confetti and pops. Stored after the original fields; older files lack it.
+    bool m_reducedMotion = false;
 
     bool operator==(const UserData&) const = default;
 

@@ -28,7 +28,26 @@ void HoleDisplay::Start() {
     engine::GameObject* hole = m_hole.Get();
     (hole ? hole->transform() : transform())
         .SetRotation(engine::Quat::Yaw(engine::Random::Range(0.0f, 360.0f)));
-    Invoke(2.0f, [] { AudioSystem::PlaySFX("Currency"); });
+    Trigger(FindSound(_treasureType));
+    Invoke(2.0f, [this] { Trigger("Currency"); });
+}
+
+const char* HoleDisplay::FindSound(TreasureType p_type) {
+    switch (p_type) {
+        case TreasureType::GoldBone:
+            return "FindGoldBone";
+        case TreasureType::Gift:
+            return "FindGift";
+        default:
+            return "FindBone";
+    }
+}
+
+void HoleDisplay::Trigger(const char* p_key) {
+    if (AudioEmitter* emitter = m_emitter.Get())
+        emitter->TriggerSFX(p_key);
+    else
+        AudioSystem::PlaySFX(p_key);
 }
 
 }  // namespace Tarvo

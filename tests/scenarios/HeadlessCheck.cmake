@@ -1,6 +1,7 @@
 # Runs `snoutfield --headless --matches 3 --seed 1` twice in fresh storage folders and checks the
 # lines: three matches (tutorial without a clock, then 30 s, then 40 s), each running from Menu to
-# GameOver, the same output both times, and a third run that continues from the saved profile.
+# GameOver, the same output both times, and a third run that continues from the saved profile;
+# then the privacy choices as --consent answers them and as a later run obeys them.
 file(REMOVE_RECURSE ${WORK})
 foreach(run a b)
   execute_process(COMMAND ${APP} --headless --matches 3 --seed 1 --data-dir ${WORK}/${run}
@@ -47,4 +48,29 @@ execute_process(COMMAND ${APP} --headless --matches 1 --seed 1 --data-dir ${WORK
 string(JSON count GET "${next}" matchCount)
 if(NOT rc EQUAL 0 OR NOT count EQUAL 3)
   message(FATAL_ERROR "the next run should continue at match count 3, got ${count} (${rc})")
+endif()
+# Every line reports the stored privacy choices and the analytics events written so far; a first
+# launch told to refuse analytics stores that and writes none, and a later run obeys the file.
+string(JSON accepted GET "${next}" consent hasAccepted)
+string(JSON events GET "${next}" analyticsEvents)
+if(NOT accepted STREQUAL "ON" OR events LESS 1)
+  message(FATAL_ERROR "the default answers accept and send analytics: ${next}")
+endif()
+foreach(run refuse later)
+  execute_process(COMMAND ${APP} --headless --matches 1 --seed 1 --data-dir ${WORK}/c --consent ads=off,analytics=off
+                  OUTPUT_VARIABLE out RESULT_VARIABLE rc)
+  if(run STREQUAL "later")
+    execute_process(COMMAND ${APP} --headless --matches 1 --seed 1 --data-dir ${WORK}/c
+                    OUTPUT_VARIABLE out RESULT_VARIABLE rc)
+  endif()
+  string(JSON ads GET "${out}" consent personalisedAds)
+  string(JSON analytics GET "${out}" consent analyticsOn)
+  string(JSON events GET "${out}" analyticsEvents)
+  if(NOT rc EQUAL 0 OR NOT ads STREQUAL "OFF" OR NOT analytics STREQUAL "OFF" OR NOT events EQUAL 0)
+    message(FATAL_ERROR "${run}: refused analytics must be stored and obeyed (${rc}): ${out}")
+  endif()
+endforeach()
+execute_process(COMMAND ${APP} --headless --consent age=maybe ERROR_VARIABLE err RESULT_VARIABLE rc)
+if(NOT rc EQUAL 2 OR NOT err MATCHES "--consent: age needs =on or =off")
+  message(FATAL_ERROR "a bad --consent list must be refused (${rc}): ${err}")
 endif()

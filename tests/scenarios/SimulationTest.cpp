@@ -20,7 +20,7 @@
 namespace Tarvo {
 namespace {
 
-// The Debug test binary plays about two matches a second; the command line runs 200.
+// Enough matches for the win-rate band below while the Debug binary stays within a few seconds.
 constexpr int kMatches = 50;
 
 class SimulationTest : public ::testing::Test {

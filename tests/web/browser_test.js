@@ -1,6 +1,7 @@
 // The web build in a real browser: headless Chromium in a phone-sized touch viewport loads the
 // site, taps the start screen, plays the first match with synthetic touches on the floating
-// joystick (the dog walks to a treasure and digs it up), reloads and finds the profile kept, starts
+// joystick (the dog walks to a treasure and digs it up), answers the consent questions, reloads
+// and finds the profile and the privacy choices kept, starts
 // offline from the service worker's cache and picks up a new build when one is served.
 // Screenshots and the saved profile file go to OUT_DIR; the profile is checked by the desktop
 // build afterwards (scripts/test).
@@ -56,6 +57,17 @@ async function main() {
     page.on('console', (m) => logs.push(m.text()));
     page.on('pageerror', (e) => logs.push('pageerror: ' + e.message));
     const cdp = await context.newCDPSession(page);
+    // Every buffer the page starts playing, and the audio context it plays in: the game's OpenAL
+    // plays each sound as a buffer source.
+    await page.addInitScript(() => {
+      window.soundsStarted = 0;
+      const start = AudioBufferSourceNode.prototype.start;
+      AudioBufferSourceNode.prototype.start = function (...args) {
+        window.soundsStarted++;
+        window.gameAudio = this.context;
+        return start.apply(this, args);
+      };
+    });
     const { width, height } = page.viewportSize();
 
     await check('the page loads and shows the start screen over the first frame', async () => {
@@ -81,7 +93,9 @@ async function main() {
       assert.ok(await page.evaluate(() => !!document.fullscreenElement), 'the tap went full screen');
       await page.evaluate(() => document.exitFullscreen());
       await page.waitForSelector('#fullscreen', { state: 'visible', timeout: 5000 });
+      await page.waitForFunction(() => window.soundsStarted > 0 && gameAudio.state === 'running', null, { timeout: 10000 });
       before = await probe(page);
+      assert.equal(before.audible, true, 'the game plays through the browser\'s OpenAL');
       assert.equal(before.gameCount, 0, 'a fresh profile plays the first match');
       assert.ok(before.treasures.length > 0, 'treasures are buried');
     });
@@ -103,13 +117,12 @@ async function main() {
         Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
         document.dispatchEvent(new Event('visibilitychange'));
       }, hidden);
-      await page.evaluate(() => { window.testAudio = new AudioContext(); return window.testAudio.resume(); });
       await setHidden(true);
       assert.equal((await probe(page)).paused, true);
-      await page.waitForFunction(() => window.testAudio.state === 'suspended', null, { timeout: 5000 });
+      await page.waitForFunction(() => window.gameAudio.state === 'suspended', null, { timeout: 5000 });
       await setHidden(false);
       assert.equal((await probe(page)).paused, false);
-      await page.waitForFunction(() => window.testAudio.state === 'running', null, { timeout: 5000 });
+      await page.waitForFunction(() => window.gameAudio.state === 'running', null, { timeout: 5000 });
     });
 
     // The floating joystick appears where the finger lands; a second finger rests far off.
@@ -166,11 +179,29 @@ async function main() {
       fs.writeFileSync(path.join(outDir, 'profile', path.basename(state.profilePath)), Buffer.from(bytes));
     });
 
-    await check('after a reload the profile is kept', async () => {
+    let consentBytes;
+    await check('the privacy choices are saved to IndexedDB as they are answered', async () => {
+      const first = (await probe(page)).consent;
+      assert.equal(first.stored, false, 'a first launch has no stored choice');
+      assert.equal(first.hasAccepted, false);
+      const synced = await page.evaluate(() => Module.snoutSyncCount || 0);
+      // Age confirmed, no personalised ads, no analytics: not the defaults, so a lost file shows.
+      assert.equal(await page.evaluate(() => Module._snout_web_answer_consent(1, 0, 0)), 1);
+      await page.waitForFunction((n) => (Module.snoutSyncCount || 0) > n, synced, { timeout: 10000 });
+      consentBytes = Buffer.from(await page.evaluate((p) => Array.from(Module.snoutReadFile(p)), first.path));
+      fs.writeFileSync(path.join(outDir, 'profile', path.basename(first.path)), consentBytes);
+    });
+
+    await check('after a reload the profile and the privacy choices are kept', async () => {
       await page.reload();
       await page.waitForFunction(() => window.Module && Module.calledRun && Module.snoutFrames > 0, null, { timeout: 30000 });
       const state = await probe(page);
       assert.equal(state.gameCount, 1, 'the finished match is remembered');
+      const { stored, hasAccepted, personalisedAds, analyticsOn } = state.consent;
+      assert.deepEqual({ stored, hasAccepted, personalisedAds, analyticsOn },
+        { stored: true, hasAccepted: true, personalisedAds: false, analyticsOn: false }, 'the answers are remembered');
+      const bytes = Buffer.from(await page.evaluate((p) => Array.from(Module.snoutReadFile(p)), state.consent.path));
+      assert.ok(bytes.equals(consentBytes), 'reading the choices leaves their file as it was');
       await page.screenshot({ path: path.join(outDir, 'web-reloaded.png') });
     });
 
@@ -225,7 +256,7 @@ async function main() {
   }
   const failed = results.filter((r) => !r.ok).length;
   console.log(`${results.length - failed} passed, ${failed} failed`);
-  process.exit(failed === 0 && results.length === 10 ? 0 : 1);
+  process.exit(failed === 0 && results.length === 11 ? 0 : 1);
 }
 
 main().catch((e) => {

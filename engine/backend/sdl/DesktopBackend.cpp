@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/backend/sdl/Canvas2DPass.h"
 #include "engine/backend/sdl/GlContext.h"
 #include "engine/backend/sdl/Screenshot.h"
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderPass.h"
+#include "engine/render/gl/Canvas2DPass.h"
 
 namespace engine {
 namespace {
@@ -111,13 +111,13 @@ void CollectPasses(const W& world, std::vector<RenderPass*>& out) {
 class DesktopRun {
 public:
     DesktopRun(World& world, const DesktopOptions& options)
-        : _world(world), _options(options), _fallback(&world) {}
+        : _world(world), _options(options), _fallback(&world, &GlContextGeneration) {}
     ~DesktopRun() {
         if (_context) {
             _fallback.ReleaseGL();
             SDL_GL_DeleteContext(_context);
         }
-        if (_controller) SDL_GameControllerClose(_controller);
+        if (_controller) CloseController();
         if (_window) SDL_DestroyWindow(_window);
         if (_sdl) SDL_Quit();
     }
@@ -130,6 +130,7 @@ private:
     void HandleEvent(const SDL_Event& e);
     void SetPointerFromWindow(bool down, int x, int y);
     void OpenFirstController();
+    void CloseController();
     void RenderFrame();
     void Pace();
 
@@ -228,9 +229,24 @@ void DesktopRun::OpenFirstController() {
         if ((_controller = SDL_GameControllerOpen(i))) {
             _controllerId = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(_controller));
             Input::SetGamepadConnected(true);
+            // The pad's rumble stands in for a phone's motor while it is connected.
+            if (SDL_GameControllerHasRumble(_controller)) {
+                SDL_GameController* pad = _controller;
+                Device::SetVibrateHook([pad](int ms) {
+                    SDL_GameControllerRumble(pad, 0x5000, 0xB000, static_cast<Uint32>(std::max(ms, 0)));
+                });
+            }
             return;
         }
     }
+}
+
+void DesktopRun::CloseController() {
+    Device::SetVibrateHook({});
+    SDL_GameControllerClose(_controller);
+    _controller = nullptr;
+    _controllerId = -1;
+    Input::SetGamepadConnected(false);
 }
 
 void DesktopRun::HandleEvent(const SDL_Event& e) {
@@ -300,10 +316,7 @@ void DesktopRun::HandleEvent(const SDL_Event& e) {
             break;
         case SDL_CONTROLLERDEVICEREMOVED:
             if (_controller && e.cdevice.which == _controllerId) {
-                SDL_GameControllerClose(_controller);
-                _controller = nullptr;
-                _controllerId = -1;
-                Input::SetGamepadConnected(false);
+                CloseController();
                 OpenFirstController();
             }
             break;

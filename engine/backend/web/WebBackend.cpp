@@ -13,6 +13,7 @@
 #include "engine/device/Device.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderPass.h"
+#include "engine/render/gl/Canvas2DPass.h"
 
 // clang-format off
 // The canvas's box in CSS pixels (left, top, width, height) and the safe-area insets inside it
@@ -109,7 +110,9 @@ void CollectPasses(const W& world, std::vector<RenderPass*>& out) {
 
 class WebRun {
 public:
-    WebRun(World& world, WebOptions options) : _world(world), _options(std::move(options)) {}
+    // The page's one context lives as long as the page, so the fallback's GL objects are made once.
+    WebRun(World& world, WebOptions options)
+        : _world(world), _options(std::move(options)), _fallback(&world) {}
 
     bool Open();
     void Start() { _started = true; }
@@ -139,6 +142,7 @@ private:
     bool _mouseDown = false;
     bool _fingerDown = false;
     int _finger = 0;
+    Canvas2DPass _fallback;  // the top-down view when the scene registers no pass, as on desktop
     std::vector<RenderPass*> _passes;
 };
 
@@ -278,10 +282,7 @@ void WebRun::RenderFrame() {
     CollectPasses(_world, _passes);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, _drawW, _drawH);
-    if (_passes.empty()) {
-        glClearColor(0.45f, 0.72f, 0.38f, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    }
+    if (_passes.empty()) _fallback.Render(_drawW, _drawH);
     for (RenderPass* pass : _passes) {
         pass->Render(_drawW, _drawH);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);  // a pass that rendered to a texture must not steal the screen

@@ -23,6 +23,10 @@ namespace engine {
 
 void SetGlContextGenerationSource(uint64_t (*source)());
 
+// The first lines of every shader the renderers build. Shading is mediump, which phones run fastest;
+// a vertex shader that places vertices restates highp (the vertex default) so positions keep it.
+inline constexpr const char* kShaderPreamble = "#version 300 es\nprecision mediump float;\n";
+
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
@@ -59,7 +63,8 @@ public:
     // The colour texture of a render target drawn earlier, 0 when none has that name.
     [[nodiscard]] GLuint TargetTexture(const std::string& name) const;
 
-    // Links a program from vertex and fragment sources; 0 (and one log line) on failure.
+    // Links a program from vertex and fragment sources; 0 (and one log line) on failure. Both
+    // sources start after kShaderPreamble, which is put in front of them here.
     static GLuint BuildProgram(const char* name, const char* vertexSource, const char* fragmentSource);
 
     [[nodiscard]] uint64_t UploadCount() const { return _uploads; }

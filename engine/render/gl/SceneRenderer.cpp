@@ -15,7 +15,8 @@ namespace engine {
 
 namespace {
 
-const char* kMeshVs = R"(#version 300 es
+const char* kMeshVs = R"(
+precision highp float;
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
@@ -37,8 +38,7 @@ void main() {
 }
 )";
 
-const char* kMeshFs = R"(#version 300 es
-precision mediump float;
+const char* kMeshFs = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
@@ -71,7 +71,8 @@ void main() {
 }
 )";
 
-const char* kSpriteVs = R"(#version 300 es
+const char* kSpriteVs = R"(
+precision highp float;
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -86,8 +87,7 @@ void main() {
 )";
 
 // A round sprite: full alpha inside `uSoftness` of the radius, fading to 0 at the rim.
-const char* kSpriteFs = R"(#version 300 es
-precision mediump float;
+const char* kSpriteFs = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform float uSoftness;
@@ -110,6 +110,12 @@ float MaxAxisScale(const Mat4& m) {
     return std::sqrt(s);
 }
 
+// A registry keeps destroyed components until the destroy point frees them; a scan of the scene
+// would not have met them, nor those of an object waiting to be destroyed.
+bool Listed(const Component& c) {
+    return c.IsAlive() && !c.gameObject().DestroyRequested();
+}
+
 void Mat3From(const Mat4& m, float out[9]) {
     for (int c = 0; c < 3; ++c)
         for (int r = 0; r < 3; ++r) out[c * 3 + r] = m.At(r, c);
@@ -118,7 +124,7 @@ void Mat3From(const Mat4& m, float out[9]) {
 }  // namespace
 
 bool SceneRenderer::Active() const {
-    return _world.FindComponent<Camera>() != nullptr;
+    return Camera::Any(_world);
 }
 
 bool SceneRenderer::EnsureGl() {
@@ -161,10 +167,9 @@ void SceneRenderer::Render(int width, int height) {
     if (width <= 0 || height <= 0 || !EnsureGl()) return;
     _gl->BeginFrame();
     Camera::AllCameras(_world, _cameras);
-    _renderers.clear();
-    _world.FindComponents<MeshRenderer>(_renderers);
-    _particleSystems.clear();
-    _world.FindComponents<ParticleSystem>(_particleSystems);
+    // The World's registries, in scene order; nothing adds to them while a frame is drawn.
+    _renderers = &_world.Registry<MeshRenderer>().Items();
+    _particleSystems = &_world.Registry<ParticleSystem>().Items();
     for (Camera* cam : _cameras) DrawCamera(*cam, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
@@ -208,8 +213,9 @@ void SceneRenderer::DrawCamera(Camera& cam, int width, int height) {
     const Frustum frustum = Frustum::FromViewProjection(viewProj);
     _onLayers.clear();
     _visible.clear();
-    for (MeshRenderer* r : _renderers) {
-        if (!r->IsActiveAndEnabled() || !r->m_mesh || !cam.SeesLayer(r->gameObject().Layer())) continue;
+    for (MeshRenderer* r : *_renderers) {
+        if (!Listed(*r) || !r->IsActiveAndEnabled() || !r->m_mesh || !cam.SeesLayer(r->gameObject().Layer()))
+            continue;
         _onLayers.push_back(r);
         const GpuMesh* g = _gl->Upload(r->m_mesh);
         if (!g) continue;
@@ -265,8 +271,8 @@ void SceneRenderer::DrawCamera(Camera& cam, int width, int height) {
     Quat cq = cam.gameObject().transform().Rotation();
     Vec3 right = cq * Vec3::Right(), up = cq * Vec3::Up();
     _sprites.clear();
-    for (ParticleSystem* ps : _particleSystems) {
-        if (!ps->IsActiveAndEnabled() || !cam.SeesLayer(ps->gameObject().Layer())) continue;
+    for (ParticleSystem* ps : *_particleSystems) {
+        if (!Listed(*ps) || !ps->IsActiveAndEnabled() || !cam.SeesLayer(ps->gameObject().Layer())) continue;
         for (const Particle& p : ps->Particles()) {
             float h = ps->SizeOf(p) * 0.5f;
             Color c = ps->ColorOf(p);

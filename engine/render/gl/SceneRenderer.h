@@ -67,7 +67,7 @@ private:
     size_t _spriteIboQuads = 0;
 
     std::vector<Camera*> _cameras;
-    std::vector<MeshRenderer*> _renderers;
+    const std::vector<MeshRenderer*>* _renderers = nullptr;  // the World's registry, this frame
     struct Visible {
         MeshRenderer* renderer;
         const GpuMesh* mesh;
@@ -75,7 +75,7 @@ private:
     };
     std::vector<MeshRenderer*> _onLayers;  // on the camera's layers, culled or not
     std::vector<Visible> _visible;
-    std::vector<ParticleSystem*> _particleSystems;
+    const std::vector<ParticleSystem*>* _particleSystems = nullptr;
     std::vector<SpriteVertex> _sprites;
     std::vector<uint32_t> _spriteIndices;
     Stats _stats;

@@ -8,7 +8,8 @@
 namespace engine {
 
 namespace {
-const char* kVs = R"(#version 300 es
+const char* kVs = R"(
+precision highp float;
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -20,8 +21,7 @@ void main() {
     gl_Position = vec4(aPos, 0.0, 1.0);
 }
 )";
-const char* kFs = R"(#version 300 es
-precision mediump float;
+const char* kFs = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTex;
@@ -31,7 +31,7 @@ void main() { oColor = vColor * texture(uTex, vUv); }
 }  // namespace
 
 bool UIRenderer::Active() const {
-    return _world.FindComponent<UICanvas>() != nullptr;
+    return UICanvas::Any(_world);
 }
 
 bool UIRenderer::EnsureGl() {

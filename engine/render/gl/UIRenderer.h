@@ -1,7 +1,7 @@
 // The UI pass: draws every UICanvas of its World over the scene (Order 50), as laid out by
-// BuildUIDrawList, in screen pixels with premultiplied-free alpha blending. Consecutive quads on
-// the same texture go in one draw call; buffers are reused, so a steady frame allocates nothing.
-// Active only while the World holds a UICanvas.
+// BuildUIDrawList, in screen pixels with straight (not premultiplied) alpha blending. Consecutive
+// quads on the same texture go in one draw call; buffers are reused, so a steady frame allocates
+// nothing. Active only while the World holds a UICanvas.
 #pragma once
 
 #include <GLES3/gl3.h>

@@ -248,7 +248,8 @@ TEST_F(SteeringTest, NearbyObstaclesSeeSolidDecorationsOnly) {
     world.Step(1.0f / 60.0f);
 
     std::vector<Obstacle> found;
-    PlayerAISteering::NearbyObstacles({}, 6, found);
+    std::vector<engine::Collider*> scratch;
+    PlayerAISteering::NearbyObstacles({}, 6, found, scratch);
     ASSERT_EQ(found.size(), 2u);
     ExpectVec(found[0].m_position, {3, 0, 0});
     EXPECT_FLOAT_EQ(found[0].m_size, 1.0f);

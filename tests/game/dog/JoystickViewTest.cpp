@@ -18,16 +18,6 @@ namespace {
 
 class JoystickViewTest : public MatchFixture {
 protected:
-    void SetUp() override {
-        MatchFixture::SetUp();
-        engine::Device::Reset();
-    }
-    void TearDown() override {
-        engine::Input::Reset();
-        engine::Device::Reset();
-        MatchFixture::TearDown();
-    }
-
     void Load() {
         Game::User().m_gameCount = 2;
         RegisterGameContent(*world, SceneOptions{.matchFlow = false});

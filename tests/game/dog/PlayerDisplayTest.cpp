@@ -1,8 +1,6 @@
 #include "engine/anim/Animator.h"
 #include "game/config/AssetNames.h"
 #include "game/dog/PlayerDisplay.h"
-#include "game/dog/PlayerSound.h"
-#include "game/presentation/AudioSystem.h"
 #include "tests/game/match/MatchFixture.h"
 
 namespace Tarvo {
@@ -88,22 +86,6 @@ TEST_F(PlayerDisplayTest, AnimationFlagsFollowTheDog) {
     backend->Step(3);
     EXPECT_TRUE(animator->GetBool("isMoving"));
     EXPECT_FALSE(animator->GetBool("isDigging"));
-}
-
-TEST_F(PlayerDisplayTest, BarkAfterADigAndTheSniffLoop) {
-    StartWith(0, 0, 0);
-    auto* sound = GameController::UserPlayer()->gameObject().GetComponent<PlayerSound>();
-    AudioSystem::ClearHistory();
-    sound->Dig();
-    backend->Step(3);
-    EXPECT_TRUE(AudioSystem::PlayedEffects().empty()) << "the bark waits 0.1 s";
-    Seconds(0.1f);
-    ASSERT_EQ(AudioSystem::PlayedEffects().size(), 1u);
-    EXPECT_EQ(AudioSystem::PlayedEffects()[0], Game::Data().FindSkin(1)->BarkingSound());
-    sound->DogSmelling(2);
-    EXPECT_EQ(AudioSystem::SourceLoop(sound), "DogSmelling1");
-    sound->DogSmelling(0);
-    EXPECT_EQ(AudioSystem::SourceLoop(sound), "");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/ProcessState.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/input/Input.h"
 #include "game/dog/PlayerInput.h"
@@ -20,7 +21,7 @@ struct Step {
 class VirtualJoystickTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Input::Reset();
+        engine::ResetProcessState();
         stick = &engine::GameObject::Create("stick").AddComponent<VirtualJoystick>();
         stick->m_radius = 100;
     }

@@ -26,12 +26,7 @@ class HudTest : public MatchFixture {
 protected:
     void SetUp() override {
         MatchFixture::SetUp();
-        engine::Device::Reset();
         Game::SetData(TwoOpponents());
-    }
-    void TearDown() override {
-        engine::Device::Reset();
-        MatchFixture::TearDown();
     }
 
     static GameData TwoOpponents() {

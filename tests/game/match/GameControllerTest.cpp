@@ -2,6 +2,7 @@
 #include "game/privacy/AnalyticsSystem.h"
 #include "tests/game/match/MatchFixture.h"
 #include "tests/game/platform/FakeKits.h"
+#include "tests/game/privacy/ConsentStore.h"
 
 namespace Tarvo {
 namespace {
@@ -183,7 +184,7 @@ TEST_F(GameControllerTest, WinRaisesDifficultyAndScoreCountsTwiceAsXp) {
 
 TEST_F(GameControllerTest, TutorialSendsItsAnalyticsInOrderAndSavesTheProfile) {
     fakes::FakeKits kits;
-    AnalyticsSystem::SetConsentSource([] { return true; });
+    fakes::AnsweredConsentStore(true);
     LoadMatch(0);  // the match flow starts the tutorial by itself
     backend->Step(1);
     ASSERT_EQ(GameController::State(), S::Started);
@@ -191,7 +192,6 @@ TEST_F(GameControllerTest, TutorialSendsItsAnalyticsInOrderAndSavesTheProfile) {
     NotificationSystem::Publish(CollectEvent(GameController::UserPlayer(), {}));
     Seconds(1.1f);
     ASSERT_EQ(GameController::State(), S::GameOver);
-    AnalyticsSystem::SetConsentSource(nullptr);
     std::vector<std::string> names;
     for (const AnalyticsRecord& r : kits.analytics->records)
         if (r.name.rfind("Player Level:", 0) != 0) names.push_back(r.name);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ProcessState.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -49,9 +50,9 @@ struct StateLog {
 class MatchFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        engine::ResetProcessState();
         engine::Random::InitState(7);
         engine::clock::UseSimulatedTime(1.8e9);
-        engine::Input::Reset();
         dir = std::filesystem::temp_directory_path() /
               ("snout-match-" + std::to_string(::getpid()) + "-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -68,7 +69,7 @@ protected:
     void TearDown() override {
         backend.reset();
         world.reset();
-        engine::clock::UseSystemTime();
+        engine::ResetProcessState();
         std::filesystem::remove_all(dir);
     }
 

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,16 +49,58 @@ private:
     bool _initialized = false;
 };
 
-// Installs both fakes for its lifetime; the fixtures hold one as a member.
+// Records every call in order ("optIn", "resume", "stop", "event:NAME") and keeps the switch as
+// the kit would.
+class FakeAttributionKit : public AttributionKit {
+public:
+    void TrackingOptIn() override {
+        calls.push_back("optIn");
+        _optedIn = true;
+    }
+    void ResumeAllTracking() override {
+        calls.push_back("resume");
+        _stopped = false;
+    }
+    void StopAllTracking() override {
+        calls.push_back("stop");
+        _stopped = true;
+    }
+    [[nodiscard]] bool Tracking() const override { return _optedIn && !_stopped; }
+    void CustomEvent(const std::string& p_name) override { calls.push_back("event:" + p_name); }
+
+    std::vector<std::string> calls;
+
+private:
+    bool _optedIn = false;
+    bool _stopped = false;
+};
+
+class FakeAdsKit : public AdsKit {
+public:
+    void SetConsent(bool p_personalised) override { consents.push_back(p_personalised); }
+    [[nodiscard]] std::optional<bool> Consent() const override {
+        return consents.empty() ? std::nullopt : std::optional<bool>(consents.back());
+    }
+
+    std::vector<bool> consents;
+};
+
+// Installs the fakes for its lifetime; the fixtures hold one as a member.
 class FakeKits {
 public:
     FakeKits() {
         auto analytics = std::make_unique<FakeAnalyticsKit>();
         auto social = std::make_unique<FakeSocialKit>();
+        auto attribution = std::make_unique<FakeAttributionKit>();
+        auto ads = std::make_unique<FakeAdsKit>();
         this->analytics = analytics.get();
         this->social = social.get();
+        this->attribution = attribution.get();
+        this->ads = ads.get();
         Kits::SetAnalytics(std::move(analytics));
         Kits::SetSocial(std::move(social));
+        Kits::SetAttribution(std::move(attribution));
+        Kits::SetAds(std::move(ads));
     }
     ~FakeKits() { Kits::Reset(); }
     FakeKits(const FakeKits&) = delete;
@@ -65,6 +108,8 @@ public:
 
     FakeAnalyticsKit* analytics;
     FakeSocialKit* social;
+    FakeAttributionKit* attribution;
+    FakeAdsKit* ads;
 };
 
 }  // namespace Tarvo::fakes

@@ -45,6 +45,48 @@ TEST(LocalAnalyticsKitTest, AppendsOneJsonObjectPerEventInTheStorageFolder) {
     fs::remove_all(dir);
 }
 
+TEST(LocalAnalyticsKitTest, RotatesTheFileAtItsSizeAndCountsWhatItWrote) {
+    const fs::path dir = fs::path(::testing::TempDir()) / ("snout_rotate_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    LocalAnalyticsKit kit;
+    kit.SetLogPath((dir / "analytics.jsonl").string());
+    kit.SetRotateBytes(100);  // each line below is 35 bytes: two fit, the third starts a new file
+    for (int i = 0; i < 5; ++i) kit.DesignEvent("Event " + std::to_string(i));
+    EXPECT_EQ(kit.EventsWritten(), 5);
+    std::vector<nlohmann::json> current = Lines(dir / "analytics.jsonl");
+    std::vector<nlohmann::json> older = Lines(dir / "analytics.jsonl.1");
+    ASSERT_EQ(current.size(), 1u);
+    ASSERT_EQ(older.size(), 2u) << "the older file is replaced, never grown";
+    EXPECT_EQ(older[0]["name"], "Event 2");
+    EXPECT_EQ(current[0]["name"], "Event 4");
+    fs::remove_all(dir);
+}
+
+TEST(LocalAttributionKitTest, RecordsEventsOnlyWhileTrackingIsOn) {
+    const fs::path dir = fs::path(::testing::TempDir()) / ("snout_attr_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    LocalAttributionKit kit;
+    kit.SetLogPath((dir / "attribution.jsonl").string());
+    engine::log::Capture log;
+    kit.CustomEvent("before opt-in");
+    kit.ResumeAllTracking();
+    kit.CustomEvent("resumed but never opted in");
+    kit.TrackingOptIn();
+    kit.CustomEvent("Pass Level 1");
+    kit.StopAllTracking();
+    kit.CustomEvent("stopped");
+    kit.ResumeAllTracking();
+    kit.CustomEvent("Watch rewarded video");
+    std::vector<nlohmann::json> lines = Lines(dir / "attribution.jsonl");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], (nlohmann::json{{"kind", "custom"}, {"name", "Pass Level 1"}}));
+    EXPECT_EQ(lines[1]["name"], "Watch rewarded video");
+    EXPECT_EQ(kit.EventsWritten(), 2);
+    EXPECT_EQ(log.Count("Attribution: tracking on"), 2);
+    EXPECT_EQ(log.Count("Attribution: tracking off"), 1);
+    fs::remove_all(dir);
+}
+
 TEST(LocalSocialKitTest, ActivationsAreReportedOnlyAfterInit) {
     Kits::Reset();
     SocialKit& kit = Kits::Social();

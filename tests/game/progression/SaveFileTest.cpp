@@ -59,6 +59,7 @@ UserData KnownProfile() {
     u.m_review = true;
     u.m_lastSession = 1700000000;
     u.m_consecutivePlay = 2;
+    u.m_reducedMotion = true;
     return u;
 }
 
@@ -130,6 +131,18 @@ TEST_F(SaveFileTest, KnownProfileWritesTheBytesTheCommandLineToolsMake) {
     Game::User() = UserData{};
     Game::LoadUser();
     EXPECT_TRUE(Game::User() == KnownProfile());
+}
+
+// A file saved before the reduced-motion setting existed still loads whole, the new field at its
+// default; known-before-motion.dat is the same profile as known.dat written by that version.
+TEST_F(SaveFileTest, AFileFromBeforeTheMotionSettingLoadsWithItsDefault) {
+    WriteFile(Path(), ReadFile(kDataDir + "/known-before-motion.dat"));
+    engine::log::Capture capture;
+    Game::LoadUser();
+    UserData expected = KnownProfile();
+    expected.m_reducedMotion = false;
+    EXPECT_TRUE(Game::User() == expected);
+    EXPECT_TRUE(capture.Lines().empty()) << capture.Lines().front();
 }
 
 // How a case's file content is made.

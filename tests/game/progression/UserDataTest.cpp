@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/World.h"
 #include "engine/device/Device.h"
 #include "game/config/GameDataDefaults.h"
 #include "game/core/Events.h"
@@ -17,6 +18,7 @@
 #include "game/progression/Game.h"
 #include "game/progression/UserData.h"
 #include "tests/game/platform/FakeKits.h"
+#include "tests/game/privacy/ConsentStore.h"
 
 using namespace Tarvo;
 namespace fs = std::filesystem;
@@ -46,16 +48,17 @@ protected:
         engine::Device::SetStorageDir(_dir.string());
         Game::SetData(BuiltInGameData());
         CryptoSystem::Instance().SetKeyLocal(TestKey());
-        AnalyticsSystem::SetConsentSource([] { return true; });
+        _consent = &fakes::AnsweredConsentStore(true);
     }
     void TearDown() override {
-        AnalyticsSystem::SetConsentSource(nullptr);
         CryptoSystem::Instance().ConfigureFromSetting(Game::AssetDir() + "/Settings/crypto.json");
         Game::User() = UserData{};
         Game::SetData(BuiltInGameData());
         fs::remove_all(_dir);
     }
     fakes::FakeKits _kits;
+    engine::World _world;
+    PersistentData* _consent = nullptr;
 
     // What the save file holds now, read back into a fresh profile.
     UserData Saved() {
@@ -109,7 +112,7 @@ TEST_F(UserDataTest, AddXPCrossesLevelsWithOneGiftAndOneEventEach) {
 }
 
 TEST_F(UserDataTest, AddXPStillLevelsUpWhenAnalyticsIsRefused) {
-    AnalyticsSystem::SetConsentSource([] { return false; });
+    _consent->analyticsOn = false;
     UserData u;
     u.AddXP(30);
     EXPECT_EQ(u.m_level, 4);

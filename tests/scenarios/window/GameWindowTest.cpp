@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ProcessState.h"
 #include "engine/backend/sdl/DesktopBackend.h"
 #include "engine/backend/sdl/GlContext.h"
 #include "engine/core/Random.h"
@@ -174,8 +175,8 @@ protected:
     engine::World& Shoot(const Case& p_case, const std::string& p_tag, int p_frames,
                          const std::string& p_png) {
         _world.reset();
+        engine::ResetProcessState();  // before the storage folder is set: it is device state too
         WriteProfile(_dir + "/data-" + p_tag, p_case.matchesPlayed);
-        engine::Input::Reset();
         engine::Random::InitState(kSeed);
         _world = std::make_unique<engine::World>();
         engine::World& world = *_world;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ProcessState.h"
 #include "engine/backend/sdl/DesktopBackend.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -72,8 +73,7 @@ GameObject& AddShape(const char* name, Shape2D::Kind kind, Color color, Vec2 siz
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Canvas2D::Reset();
-        Input::Reset();
+        ResetProcessState();
         char name[] = "/tmp/snout_window_XXXXXX";
         ASSERT_NE(mkdtemp(name), nullptr);
         dir = name;
@@ -81,8 +81,7 @@ protected:
     void TearDown() override {
         for (const std::string& f : files) std::remove(f.c_str());
         rmdir(dir.c_str());
-        Canvas2D::Reset();
-        Input::Reset();
+        ResetProcessState();
     }
     // Renders `frames` frames at w x h and loads the PNG back.
     Image Shoot(int w, int h, int frames = 3) {

@@ -1,5 +1,6 @@
 // The scene renderer draws what the cameras see: lit meshes where they project, the clear colour
 // elsewhere, culling masks and render targets honoured.
+#include <functional>
 #include <memory>
 
 #include "engine/core/World.h"
@@ -77,6 +78,51 @@ TEST_F(SceneRendererTest, CullingMaskHidesOtherLayersAndNoCameraMeansInactive) {
     cam.m_cullingMask = 1u << 0;
     r.Render(gltest::kWidth, gltest::kHeight);
     EXPECT_TRUE(IsRed(Pixel(gltest::kWidth / 2, gltest::kHeight / 2)));
+}
+
+// The renderer walks the World's registries, not the scene: whatever stops a box being drawn
+// takes it off the frame's draw list at once, and what undoes it puts it back.
+TEST_F(SceneRendererTest, ARendererThatStopsBeingDrawableLeavesTheDrawList) {
+    MakeCamera({0, 0, -8}, Quat::Identity());
+    MeshRenderer* boxes[3] = {};
+    SceneRenderer r(_world);
+    struct Case {
+        const char* name;
+        std::function<void(MeshRenderer&)> off, on;  // `on` empty: it cannot come back
+    };
+    const Case cases[] = {
+        {"renderer disabled", [](MeshRenderer& m) { m.SetEnabled(false); },
+         [](MeshRenderer& m) { m.SetEnabled(true); }},
+        {"object deactivated", [](MeshRenderer& m) { m.gameObject().SetActive(false); },
+         [](MeshRenderer& m) { m.gameObject().SetActive(true); }},
+        {"mesh taken away", [](MeshRenderer& m) { m.m_mesh.reset(); }, {}},
+        {"renderer destroyed", [](MeshRenderer& m) { Destroy(m); }, {}},
+        {"object destroyed", [](MeshRenderer& m) { Destroy(m.gameObject()); }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < 3; ++i)
+            if (!boxes[i] || !boxes[i]->IsActiveAndEnabled() || !boxes[i]->m_mesh)
+                boxes[i] = &MakeBox({static_cast<float>(i - 1) * 1.5f, 0, 0}, {1, 0, 0, 1});
+        r.Render(gltest::kWidth, gltest::kHeight);
+        ASSERT_EQ(r.LastFrame().drawCalls, 3);
+        MeshRenderer& middle = *boxes[1];
+        c.off(middle);
+        r.Render(gltest::kWidth, gltest::kHeight);
+        EXPECT_EQ(r.LastFrame().drawCalls, 2);
+        _world.Step(0);  // the destroy point frees what was destroyed
+        r.Render(gltest::kWidth, gltest::kHeight);
+        EXPECT_EQ(r.LastFrame().drawCalls, 2);
+        if (c.on) {
+            c.on(middle);
+            r.Render(gltest::kWidth, gltest::kHeight);
+            EXPECT_EQ(r.LastFrame().drawCalls, 3);
+        }
+        boxes[1] = nullptr;
+        if (!c.on) continue;
+        Destroy(middle.gameObject());
+        _world.Step(0);
+    }
 }
 
 TEST_F(SceneRendererTest, TargetCameraDrawsIntoItsTextureNotTheScreen) {

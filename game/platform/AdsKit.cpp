@@ -1,0 +1,12 @@
+#include "game/platform/AdsKit.h"
+
+#include "engine/core/Log.h"
+
+namespace Tarvo {
+
+void LocalAdsKit::SetConsent(bool p_personalised) {
+    _consent = p_personalised;
+    engine::Log(p_personalised ? "Ads: consent true" : "Ads: consent false");
+}
+
+}  // namespace Tarvo

@@ -1,0 +1,114 @@
+// The sound set the build synthesises and the databases that ship: every key the game plays has
+// clips (several for the frequent ones), levels leave headroom, small dogs sound higher than big
+// ones, and the match music is long and joins cleanly at its loop point.
+#include <cmath>
+#include <set>
+
+#include "engine/core/Log.h"
+#include "tests/game/presentation/AudioFixture.h"
+
+namespace Tarvo {
+namespace {
+
+const AudioEntry* Entry(const std::string& p_key) {
+    for (const AudioDB& db : AudioDB::Databases())
+        for (const AudioEntry& e : db.m_entries)
+            if (e.m_key == p_key) return &e;
+    return nullptr;
+}
+
+double Rms(const engine::AudioClip& c, size_t p_from = 0, size_t p_to = SIZE_MAX) {
+    p_to = std::min(p_to, c.samples.size());
+    double sum = 0;
+    for (size_t i = p_from; i < p_to; ++i) sum += static_cast<double>(c.samples[i]) * c.samples[i];
+    return std::sqrt(sum / static_cast<double>(std::max<size_t>(1, p_to - p_from))) / 32768.0;
+}
+double Peak(const engine::AudioClip& c) {
+    int peak = 0;
+    for (int16_t s : c.samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+    return peak / 32768.0;
+}
+// Sign changes per second: higher for a brighter, higher voice.
+double Crossings(const engine::AudioClip& c) {
+    int n = 0;
+    for (size_t i = 1; i < c.samples.size(); ++i) n += (c.samples[i - 1] < 0) != (c.samples[i] < 0);
+    return n / c.Length();
+}
+
+using SoundSetTest = AudioFixture;
+
+TEST_F(SoundSetTest, EveryKeyTheGamePlaysHasClipsAndTheFrequentOnesVary) {
+    engine::log::Capture capture;
+    struct Case {
+        const char* key;
+        size_t variants;  // at least
+    } cases[] = {{"Music", 1},         {"GameOver", 2},      {"DogSmelling1", 2},  {"Dig", 3},
+                 {"BarkingSmall", 3},  {"BarkingNormal", 3}, {"BarkingBig", 3},    {"FindBone", 2},
+                 {"FindGoldBone", 2},  {"FindGift", 2},      {"Currency", 2},      {"ClockTick", 2},
+                 {"ClockTickLast", 1}, {"UIOk", 2},          {"UIBack", 2},        {"UIScrollStep", 2},
+                 {"Progress", 2},      {"Reward", 2},        {"RewardPressed", 2}, {"RewardPop", 2},
+                 {"LevelUp", 2}};
+    for (const Case& c : cases) {
+        const AudioEntry* e = Entry(c.key);
+        ASSERT_NE(e, nullptr) << c.key;
+        EXPECT_GE(e->m_clipList.size(), c.variants) << c.key;
+        std::set<std::string> names;
+        for (const auto& clip : e->m_clipList) names.insert(clip->name);
+        EXPECT_EQ(names.size(), e->m_clipList.size()) << c.key << ": variants are different clips";
+    }
+    EXPECT_TRUE(capture.Lines().empty()) << "every clip a database names exists: " << capture.Lines().front();
+}
+
+TEST_F(SoundSetTest, EffectsLeaveHeadroomAndTheMusicSitsUnderThem) {
+    std::vector<double> effectRms;
+    for (const AudioDB& db : AudioDB::Databases())
+        for (const AudioEntry& e : db.m_entries)
+            for (const auto& clip : e.m_clipList) {
+                if (e.m_key == "Music") continue;
+                EXPECT_LE(Peak(*clip), 0.51) << clip->name << " peaks above -6 dBFS";
+                EXPECT_GT(Peak(*clip), 0.1) << clip->name << " is nearly silent";
+                EXPECT_EQ(clip->channels, 1) << clip->name << ": effects are placed in the world, so mono";
+                effectRms.push_back(Rms(*clip));
+            }
+    std::sort(effectRms.begin(), effectRms.end());
+    const engine::AudioClip& music = *Entry("Music")->m_clipList[0];
+    EXPECT_LE(Peak(music), 0.3);
+    EXPECT_LT(20 * std::log10(Rms(music)), 20 * std::log10(effectRms[effectRms.size() / 2]) - 6)
+        << "the music's level is at least 6 dB under a typical effect's";
+}
+
+TEST_F(SoundSetTest, SmallDogsYapHighAndBigDogsWoofLow) {
+    auto brightness = [](const char* p_key) {
+        double sum = 0;
+        for (const auto& clip : Entry(p_key)->m_clipList) sum += Crossings(*clip);
+        return sum / static_cast<double>(Entry(p_key)->m_clipList.size());
+    };
+    double small = brightness("BarkingSmall"), normal = brightness("BarkingNormal"),
+           big = brightness("BarkingBig");
+    EXPECT_GT(small, normal * 1.2);
+    EXPECT_GT(normal, big * 1.2);
+}
+
+TEST_F(SoundSetTest, TheMatchMusicLastsFortySecondsAndJoinsCleanlyAtItsLoopPoint) {
+    const engine::AudioClip& music = *Entry("Music")->m_clipList[0];
+    EXPECT_GE(music.Length(), 40.0f);
+    ASSERT_EQ(music.channels, 2);
+    const size_t frames = music.Frames();
+    for (int ch = 0; ch < 2; ++ch) {
+        // The step from the last sample to the first is no bigger than the music's own steps.
+        std::vector<int> steps;
+        for (size_t i = 1; i < frames; ++i)
+            steps.push_back(std::abs(music.samples[i * 2 + ch] - music.samples[(i - 1) * 2 + ch]));
+        std::sort(steps.begin(), steps.end());
+        int typicalBig = steps[steps.size() * 999 / 1000];
+        int join = std::abs(music.samples[ch] - music.samples[(frames - 1) * 2 + ch]);
+        EXPECT_LE(join, typicalBig) << "channel " << ch;
+    }
+    // And no gap: it still sounds just before the loop point and just after it (no fade either way).
+    const size_t tail = 44100 / 10 * 2;
+    EXPECT_GT(20 * std::log10(Rms(music, music.samples.size() - tail)), -40.0);
+    EXPECT_GT(20 * std::log10(Rms(music, 0, tail)), -40.0);
+}
+
+}  // namespace
+}  // namespace Tarvo
