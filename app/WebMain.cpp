@@ -29,6 +29,7 @@
 #include "game/flow/Scenes.h"
 #include "game/match/GameController.h"
 #include "game/platform/StorageFile.h"
+#include "game/presentation/AudioDB.h"
 #include "game/privacy/PersistentData.h"
 #include "game/progression/Game.h"
 #include "game/progression/ProfileFile.h"
@@ -122,6 +123,13 @@ EMSCRIPTEN_KEEPALIVE const char* snout_web_probe() {
     return text.c_str();
 }
 
+// The page has written the sound set's WAV files (it decodes them while the first frames draw):
+// the sound databases are read now, with their clips, before the start tap is taken.
+EMSCRIPTEN_KEEPALIVE void snout_web_sounds_ready() {
+    Tarvo::AudioDB::Reload();
+    (void)Tarvo::AudioDB::Databases();
+}
+
 // Answers the first launch's consent screens as their play button will store them (until those
 // screens exist the browser test answers here); true when the choices were accepted.
 EMSCRIPTEN_KEEPALIVE int snout_web_answer_consent(int p_age, int p_ads, int p_analytics) {
@@ -176,6 +184,9 @@ int main(int argc, char** argv) {
     world.AddSubsystem(std::make_unique<engine::SceneRenderer>(world));
     world.AddSubsystem(std::make_unique<engine::UIRenderer>(world));
     double t0 = emscripten_get_now();
+    // No sound databases until the page has decoded the sound set (snout_web_sounds_ready): the
+    // first scene would otherwise look for clips that are not there yet.
+    Tarvo::AudioDB::SetDatabases({});
     Tarvo::RegisterGameContent(world, scene);
     double t1 = emscripten_get_now();
     world.LoadSceneNow("SceneBoot");

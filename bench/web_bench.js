@@ -44,10 +44,12 @@ function sizes() {
 const kSteps = [];
 async function firstFrame(page, url, label) {
   await page.goto(url);
-  await page.waitForFunction(() => window.Module && Module.snoutFirstFrameAt > 0, null, { timeout: 60000 });
+  await page.waitForFunction(() => window.Module && Module.snoutFirstFrameAt > 0 && Module.snoutReadyAt > 0, null, { timeout: 60000 });
   const t = await page.evaluate(() => ({
     page: performance.getEntriesByType('navigation')[0].domContentLoadedEventEnd,
     runtime: Module.snoutRuntimeAt, main: Module.snoutMainDoneAt, first: Module.snoutFirstFrameAt,
+    ready: Module.snoutReadyAt,
+    sounds: Module.snoutSoundsDecodedMs || 0,
     ...Module.snoutStartupMs,
   }));
   kSteps.push({ label, ...t });
@@ -127,8 +129,9 @@ async function main() {
   console.log(`  offline start              ${result.offlineMs === null ? '   failed' : result.offlineMs.toFixed(0).padStart(9)}`);
   console.log('  on the way (ms after navigation; spans in main):');
   for (const t of kSteps) {
-    console.log(`    ${t.label.padEnd(14)} page ${t.page.toFixed(0)}, wasm ready ${t.runtime.toFixed(0)}, main done ${t.main.toFixed(0)}` +
-      ` (content ${t.register.toFixed(0)}, boot scene ${t.scene.toFixed(0)}, WebGL context ${t.context.toFixed(0)}), first frame ${t.first.toFixed(0)}`);
+    console.log(`    ${t.label.padEnd(14)} page ${t.page.toFixed(0)}, sounds decoded in ${t.sounds.toFixed(0)}, wasm ready ${t.runtime.toFixed(0)}, main done ${t.main.toFixed(0)}` +
+      ` (content ${t.register.toFixed(0)}, boot scene ${t.scene.toFixed(0)}, WebGL context ${t.context.toFixed(0)}), first frame ${t.first.toFixed(0)}` +
+      `; sounds loaded, tap taken from ${t.ready.toFixed(0)}`);
   }
   const f = result.frame;
   console.log(`\nweb build: frame of a regular match, 540x960, ${f.frames} frames, WebGL on ${result.renderer}`);

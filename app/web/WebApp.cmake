@@ -36,7 +36,7 @@ set(_link
   -lopenal -lidbfs.js -sFORCE_FILESYSTEM=1
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -sENVIRONMENT=web -sEXIT_RUNTIME=0 -sMINIFY_HTML=0
-  -sEXPORTED_FUNCTIONS=_main,_snout_web_start,_snout_web_probe,_snout_web_answer_consent,_snout_web_bench_report
+  -sEXPORTED_FUNCTIONS=_main,_snout_web_start,_snout_web_probe,_snout_web_answer_consent,_snout_web_sounds_ready,_snout_web_bench_report
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString
   "--pre-js=${_web}/storage.js"
   "--pre-js=${_web}/sounds.js"

@@ -27,7 +27,15 @@
   var status = document.getElementById('status');
   var fullscreenButton = document.getElementById('fullscreen');
   var canvas = document.getElementById('canvas');
-  var ready = false, started = false;
+  var ready = false, started = false, mainDone = false;
+  function whenReady() {
+    if (ready || !mainDone || !Module.snoutSoundsDecoded) return;
+    Module._snout_web_sounds_ready();
+    Module.snoutReadyAt = performance.now();
+    ready = true;
+    status.textContent = '';
+    start.classList.remove('loading');
+  }
 
   var root = document.documentElement;
   var canFullscreen = !!(document.fullscreenEnabled || document.webkitFullscreenEnabled);
@@ -77,11 +85,14 @@
     },
     onRuntimeInitialized: function () {
       Module.snoutRuntimeAt = performance.now();  // compiled, instantiated, data unpacked
-      ready = true;
-      status.textContent = '';
-      start.classList.remove('loading');
     },
-    postRun: [function () { Module.snoutMainDoneAt = performance.now(); }],
+    postRun: [function () {
+      Module.snoutMainDoneAt = performance.now();
+      mainDone = true;
+      whenReady();
+    }],
+    // The sound set decodes while the first frames draw; the tap that starts the game waits for it.
+    onSoundsDecoded: function () { whenReady(); },
     onAbort: function () { status.textContent = 'This browser cannot run the game (WebGL 2 is needed).'; },
   };
 

@@ -1,6 +1,8 @@
-// Runs inside the game's module before main: the data file carries the sound set as Opus (WAV would
-// be most of the download), so once it has arrived each /generated/Sounds/NAME.opus is decoded by
-// the browser and written back as NAME.wav, the file the game reads on every build. main waits.
+// Runs inside the game's module: the data file carries the sound set as Opus (WAV would be most of
+// the download), so once it has arrived each /generated/Sounds/NAME.opus is decoded by the browser
+// and written back as NAME.wav, the file the game reads on every build. The game starts and draws
+// meanwhile; when the last file is written, Module.snoutSoundsDecoded is set and
+// Module.onSoundsDecoded (the page's) is called, which has the game load its sound set.
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   var dir = '/generated/Sounds';
@@ -27,8 +29,12 @@ Module.preRun.push(function () {
 
   function decodeAll() {
     var names = FS.analyzePath(dir).exists ? FS.readdir(dir).filter(function (n) { return /\.opus$/.test(n); }) : [];
+    function done() {
+      Module.snoutSoundsDecoded = true;
+      if (Module.onSoundsDecoded) Module.onSoundsDecoded();
+    }
     if (!names.length || typeof OfflineAudioContext === 'undefined') {
-      removeRunDependency('snout-sounds');
+      done();
       return;
     }
     var context = new OfflineAudioContext(1, 1, rate);
@@ -42,15 +48,14 @@ Module.preRun.push(function () {
               function (err) { console.log('Audio: cannot decode ' + name + ' (' + err + ')'); });
     })).then(function () {
       Module.snoutSoundsDecodedMs = performance.now() - started;
-      removeRunDependency('snout-sounds');
+      done();
     });
   }
 
-  addRunDependency('snout-sounds');
   if (FS.analyzePath(dir).exists) {
     decodeAll();  // the data file was there already
   } else {
-    // The data file's loader creates every file, then drops its own dependency.
+    // The data file's loader creates every file, then drops its run dependency.
     var remove = Module.removeRunDependency;
     Module.removeRunDependency = function (id) {
       if (/^datafile_/.test(id)) {
