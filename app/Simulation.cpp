@@ -26,7 +26,7 @@ namespace Tarvo {
 namespace {
 
 // Watches the match states of the current scene.
-struct StateRecorder {
+struct StateRecorder final {
     std::vector<std::string> states;
     double startedAt = -1;
     double endedAt = -1;
@@ -58,11 +58,13 @@ void AnswerConsent(const ConsentAnswers& p_answers) {
     store->StoreChoicesAndAccept();
 }
 
-nlohmann::ordered_json Report(int p_match, int p_matchCount, const StateRecorder& p_rec, bool p_timedOut) {
+nlohmann::ordered_json Report(int p_match, int p_seed, int p_matchCount, const StateRecorder& p_rec,
+                              bool p_timedOut) {
     nlohmann::ordered_json j;
     GameController* gc = GameController::Instance();
     const GameData& data = Game::Data();
     j["match"] = p_match;
+    j["seed"] = p_seed;  // the run's seed: the same on every line, so any line says how to repeat it
     j["matchCount"] = p_matchCount;
     j["levelIndex"] = std::min<int>(p_matchCount, static_cast<int>(data.m_levels.size()) - 1);
     j["environment"] = gc ? gc->CurrentEnvironment().m_name : "";
@@ -171,6 +173,11 @@ int RunSimulation(const SimulationOptions& p_options, std::ostream& p_out) {
     world.LoadSceneNow("SceneBoot");
     // Until the consent screens exist, a first launch is answered here, before the first match.
     AnswerConsent(p_options.consent);
+    // Choices that are not kept would be asked again by a later run: stop as for the profile.
+    if (PersistentData::SaveFailures() > 0) {
+        engine::clock::UseSystemTime();
+        return kSimulationSaveFailed;
+    }
     int failures = 0;
     for (int match = 1; match <= p_options.matches; ++match) {
         // Wait for the next game scene to be built.
@@ -183,13 +190,20 @@ int RunSimulation(const SimulationOptions& p_options, std::ostream& p_out) {
         recorder->states = {GameStateName(GameController::State())};
         recorder->startedAt = recorder->endedAt = -1;
         int matchCount = Game::User().m_gameCount;
+        const int saveFailuresBefore = Game::SaveFailures();
         int maxFrames = static_cast<int>(p_options.maxMatchSeconds * 60.0f);
         bool ended = backend.RunUntil([] { return GameController::IsGameOver(); }, maxFrames);
-        nlohmann::ordered_json line = Report(match, matchCount, *recorder, !ended);
+        nlohmann::ordered_json line = Report(match, p_options.seed, matchCount, *recorder, !ended);
         line["consent"] = ConsentReport();
         line["analyticsEvents"] = analytics.EventsWritten();
         p_out << line.dump() << "\n";
         p_out.flush();
+        // A run whose profile is not kept would go on from a profile nobody has: stop here. The save's
+        // own log line (on stderr) says why.
+        if (Game::SaveFailures() > saveFailuresBefore || PersistentData::SaveFailures() > 0) {
+            engine::clock::UseSystemTime();
+            return kSimulationSaveFailed;
+        }
         if (!ended) {
             ++failures;
             engine::Log("Simulation: match " + std::to_string(match) + " did not end in time");

@@ -27,7 +27,10 @@ struct SimulationOptions {
     ConsentAnswers consent;
 };
 
-// Returns 0 when every match ran to its end.
+inline constexpr int kSimulationSaveFailed = 3;
+
+// Returns 0 when every match ran to its end, 1 when one did not, and kSimulationSaveFailed (after
+// that match's line) as soon as a save of the profile fails.
 int RunSimulation(const SimulationOptions& p_options, std::ostream& p_out);
 
 }  // namespace Tarvo

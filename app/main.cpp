@@ -1,13 +1,20 @@
 // Snoutfield's entry point: parses the command line, then runs either the desktop window or the
 // headless simulation.
+#include <stdlib.h>
+
+#include <cerrno>
+#include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,38 +42,48 @@ const char* kUsage =
     "\n"
     "Race computer dogs to sniff out and dig up buried treasures.\n"
     "\n"
-    "Options:\n"
-    "  --help                 show this help and exit\n"
-    "  --version              print the version and exit\n"
+    "Options (a value may also be given as --option=value):\n"
+    "  -h, --help             show this help and exit\n"
+    "  -v, --version          print the version and exit\n"
+    "  --verbose              echo every log line to stderr, not only warnings\n"
     "  --data-dir DIR         storage folder for the profile and logs\n"
-    "                         (default: $XDG_DATA_HOME/snoutfield or ~/.local/share/snoutfield)\n"
+    "                         (default: $XDG_DATA_HOME/snoutfield or ~/.local/share/snoutfield;\n"
+    "                         with --headless, a fresh temporary folder removed afterwards)\n"
     "  --seed N               seed the game's random source (default: from the clock)\n"
     "  --windowed             play in a window (default)\n"
     "  --fullscreen           play full screen\n"
-    "  --size WxH             window size in pixels (default 540x960)\n"
+    "  --size WxH             window size in pixels, each side 64 to 16384 (default 540x960)\n"
     "  --lang NAME            device language the interface follows: a code, a locale or\n"
     "                         a name (e.g. ja, de_DE.UTF-8, Korean)\n"
     "  --demo                 matches start by themselves and a pilot steers your dog\n"
-    "  --headless             play without a window: simulate whole matches\n"
+    "  --screenshot FILE      render --frames N frames, save a PNG and exit\n"
+    "  --frames N             with --screenshot: frames to render first (default 60)\n"
+    "  --headless             play without a window: simulate whole matches, one JSON line each\n"
     "  --matches N            with --headless: number of matches (default 1)\n"
     "  --consent LIST         with --headless: how a first launch answers the consent screens,\n"
     "                         e.g. age=on,ads=off,analytics=off (any subset; each on by default)\n"
-    "  --screenshot FILE      render --frames N frames, save a PNG and exit\n"
-    "  --frames N             frames to render before the screenshot (default 60)\n";
+    "\n"
+    "Exit status: 0 done, 1 a failure (no display, a match that did not end, a screenshot not\n"
+    "written), 2 a wrong command line, 3 the profile could not be saved in a --headless run.\n";
+
+constexpr int kMinSide = 64, kMaxSide = 16384;
 
 struct Options {
-    bool help = false, version = false, headless = false, fullscreen = false, demo = false;
+    bool help = false, version = false, verbose = false, headless = false, demo = false;
+    bool windowed = false, fullscreen = false;
     int matches = 1, frames = 60, width = 540, height = 960;
     std::optional<int> seed;
     std::string dataDir, lang, screenshot;
     std::optional<Tarvo::ConsentAnswers> consent;
+    std::set<std::string> given;  // every option named on the command line
 };
 
 bool ParseInt(const std::string& s, int& out) {
+    if (s.empty() || s.find_first_not_of("-0123456789") != std::string::npos) return false;
     try {
         size_t used = 0;
-        long v = std::stol(s, &used);
-        if (used != s.size() || v < -2147483647L || v > 2147483647L) return false;
+        long long v = std::stoll(s, &used);
+        if (used != s.size() || v < INT_MIN || v > INT_MAX) return false;
         out = static_cast<int>(v);
         return true;
     } catch (...) {
@@ -74,76 +91,142 @@ bool ParseInt(const std::string& s, int& out) {
     }
 }
 
-// Returns an error message, or empty on success.
+// Returns an error message, or empty on success. Nothing is silently ignored: an option that would
+// have no effect, or contradicts another, is an error.
 std::string Parse(int argc, char** argv, Options& o) {
     std::vector<std::string> args(argv + 1, argv + argc);
     for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](std::string& out) -> bool {
-            if (i + 1 >= args.size()) return false;
-            out = args[++i];
-            return true;
-        };
+        std::string name = args[i];
+        std::optional<std::string> inline_;
+        if (name.rfind("--", 0) == 0) {
+            if (size_t eq = name.find('='); eq != std::string::npos) {
+                inline_ = name.substr(eq + 1);
+                name = name.substr(0, eq);
+            }
+        }
+        if (name == "-h") name = "--help";
+        if (name == "-v") name = "--version";
+        // Options that take no value.
+        bool* flag = name == "--help"         ? &o.help
+                     : name == "--version"    ? &o.version
+                     : name == "--verbose"    ? &o.verbose
+                     : name == "--demo"       ? &o.demo
+                     : name == "--headless"   ? &o.headless
+                     : name == "--fullscreen" ? &o.fullscreen
+                     : name == "--windowed"   ? &o.windowed
+                                              : nullptr;
+        if (flag) {
+            if (inline_) return name + " takes no value";
+            *flag = true;
+            o.given.insert(name);
+            continue;
+        }
+        static const std::set<std::string> kValued = {"--data-dir", "--lang",   "--screenshot", "--seed",
+                                                      "--matches",  "--frames", "--size",       "--consent"};
+        if (!kValued.count(name)) {
+            if (name.rfind("-", 0) == 0) return "unknown option " + args[i];
+            return "unexpected argument " + args[i];
+        }
+        if (o.given.count(name)) return name + " given twice";
+        o.given.insert(name);
         std::string v;
-        if (a == "--help" || a == "-h")
-            o.help = true;
-        else if (a == "--version")
-            o.version = true;
-        else if (a == "--demo")
-            o.demo = true;
-        else if (a == "--headless")
-            o.headless = true;
-        else if (a == "--fullscreen")
-            o.fullscreen = true;
-        else if (a == "--windowed")
-            o.fullscreen = false;
-        else if (a == "--data-dir") {
-            if (!value(o.dataDir) || o.dataDir.empty()) return "--data-dir needs a folder";
-        } else if (a == "--lang") {
-            if (!value(o.lang)) return "--lang needs a language name";
-        } else if (a == "--screenshot") {
-            if (!value(o.screenshot) || o.screenshot.empty()) return "--screenshot needs a file name";
-        } else if (a == "--seed") {
+        if (inline_) {
+            v = *inline_;
+        } else if (i + 1 < args.size()) {
+            v = args[++i];
+        } else {
+            v.clear();
+            inline_ = "";  // no value at all: reported below as an empty one
+        }
+        if (name == "--data-dir") {
+            if (v.empty()) return "--data-dir needs a folder";
+            o.dataDir = v;
+        } else if (name == "--lang") {
+            if (v.empty()) return "--lang needs a language name";
+            o.lang = v;
+        } else if (name == "--screenshot") {
+            if (v.empty()) return "--screenshot needs a file name";
+            o.screenshot = v;
+        } else if (name == "--seed") {
             int s = 0;
-            if (!value(v) || !ParseInt(v, s)) return "--seed needs a whole number";
+            if (!ParseInt(v, s)) return "--seed needs a whole number, got '" + v + "'";
             o.seed = s;
-        } else if (a == "--matches") {
-            if (!value(v) || !ParseInt(v, o.matches) || o.matches < 1)
-                return "--matches needs a number of 1 or more";
-        } else if (a == "--consent") {
-            Tarvo::ConsentAnswers answers = o.consent.value_or(Tarvo::ConsentAnswers{});
-            if (!value(v)) return "--consent needs a list such as age=on,ads=on,analytics=on";
+        } else if (name == "--matches") {
+            if (!ParseInt(v, o.matches) || o.matches < 1)
+                return "--matches needs a number of 1 or more, got '" + v + "'";
+        } else if (name == "--consent") {
+            Tarvo::ConsentAnswers answers;
             if (std::string error = Tarvo::ParseConsentAnswers(v, answers); !error.empty()) return error;
             o.consent = answers;
-        } else if (a == "--frames") {
-            if (!value(v) || !ParseInt(v, o.frames) || o.frames < 1)
-                return "--frames needs a number of 1 or more";
-        } else if (a == "--size") {
-            if (!value(v)) return "--size needs WxH";
+        } else if (name == "--frames") {
+            if (!ParseInt(v, o.frames) || o.frames < 1)
+                return "--frames needs a number of 1 or more, got '" + v + "'";
+        } else if (name == "--size") {
             size_t x = v.find('x');
             if (x == std::string::npos || !ParseInt(v.substr(0, x), o.width) ||
-                !ParseInt(v.substr(x + 1), o.height) || o.width < 64 || o.height < 64 || o.width > 16384 ||
-                o.height > 16384)
-                return "--size needs WxH, e.g. 540x960";
-        } else {
-            return "unknown option " + a;
+                !ParseInt(v.substr(x + 1), o.height) || o.width < kMinSide || o.height < kMinSide ||
+                o.width > kMaxSide || o.height > kMaxSide)
+                return "--size needs WxH with each side from " + std::to_string(kMinSide) + " to " +
+                       std::to_string(kMaxSide) + " pixels (e.g. 540x960), got '" + v + "'";
         }
+    }
+    if (o.help || o.version) return {};
+    auto has = [&](const char* p_name) { return o.given.count(p_name) > 0; };
+    if (o.windowed && o.fullscreen) return "--windowed and --fullscreen contradict each other";
+    if (o.headless) {
+        for (const char* windowOnly :
+             {"--screenshot", "--frames", "--size", "--windowed", "--fullscreen", "--demo", "--lang"})
+            if (has(windowOnly))
+                return std::string(windowOnly) + " has no effect with --headless (there is no window)";
+    } else {
+        if (has("--matches")) return "--matches needs --headless";
+        // The window asks the player; only the simulation answers for one.
+        if (has("--consent")) return "--consent works with --headless only";
+        if (has("--frames") && !has("--screenshot")) return "--frames needs --screenshot";
     }
     return {};
 }
 
+// A fresh folder for a headless run that was given none, so it never touches the player's profile.
+std::string MakeScratchFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "snoutfield-headless-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) return {};
+    return pattern;
+}
+
+// A seed nobody chose: differs from run to run, and is printed so the run can be repeated.
+int ClockSeed() {
+    std::random_device device;
+    const auto mixed = static_cast<uint64_t>(device()) ^
+                       static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    return static_cast<int>(mixed & 0x7FFFFFFF);
+}
+
 // Every log line also goes to "snoutfield.log" in the storage folder, started afresh each run, so a
 // player's report can include it. A folder that cannot be written just means no file log.
-void OpenGameLog() {
+std::ofstream& GameLogFile() {
     static std::ofstream file;
+    return file;
+}
+int g_gameLogSink = 0;
+
+void OpenGameLog() {
+    std::ofstream& file = GameLogFile();
     std::error_code ec;
     std::filesystem::create_directories(engine::Device::StorageDir(), ec);
     file.open(engine::Device::StorageDir() + "/snoutfield.log", std::ios::trunc);
     if (!file) return;
-    engine::log::AddSink([](std::string_view line) {
+    g_gameLogSink = engine::log::AddSink([&file](std::string_view line) {
         file << line << '\n';
         file.flush();
     });
+}
+
+// Before a scratch folder is removed.
+void CloseGameLog() {
+    if (g_gameLogSink) engine::log::RemoveSink(g_gameLogSink);
+    g_gameLogSink = 0;
+    GameLogFile().close();
 }
 
 }  // namespace
@@ -158,28 +241,43 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stdout);
         return 0;
     }
-    if (o.consent && !o.headless) {
-        // The window asks the player; only the simulation answers for one.
-        std::fprintf(stderr, "snoutfield: --consent works with --headless only (see --help)\n");
-        return 2;
-    }
     if (o.version) {
         std::printf("snoutfield %s\n", SNOUT_VERSION);
         return 0;
     }
+    // Routine lines (kits starting, pauses) go to the log file; the terminal gets what went wrong.
+    engine::log::SetEchoInfoToStderr(o.verbose);
+    const int seed = o.seed ? *o.seed : ClockSeed();
+
+    if (o.headless) {
+        std::string scratch;
+        if (o.dataDir.empty()) {
+            scratch = MakeScratchFolder();
+            if (scratch.empty()) {
+                std::fprintf(stderr, "snoutfield: cannot make a temporary folder for the headless run: %s\n",
+                             std::strerror(errno));
+                return 1;
+            }
+        }
+        engine::Device::SetStorageDir(scratch.empty() ? o.dataDir : scratch);
+        OpenGameLog();
+        // Keep stdout for the JSON lines; warnings go to stderr.
+        Tarvo::SimulationOptions sim;
+        sim.matches = o.matches;
+        sim.seed = seed;
+        sim.consent = o.consent.value_or(Tarvo::ConsentAnswers{});
+        int rc = Tarvo::RunSimulation(sim, std::cout);
+        if (!scratch.empty()) {
+            CloseGameLog();
+            std::error_code ec;
+            std::filesystem::remove_all(scratch, ec);
+        }
+        return rc;
+    }
+
     if (!o.dataDir.empty()) engine::Device::SetStorageDir(o.dataDir);
     if (!o.lang.empty()) engine::Device::SetLanguage(o.lang);
     OpenGameLog();
-
-    if (o.headless) {
-        // Keep stdout for the JSON lines; the log still goes to stderr.
-        Tarvo::SimulationOptions sim;
-        sim.matches = o.matches;
-        sim.seed = o.seed.value_or(1);
-        sim.dataDir = o.dataDir;
-        sim.consent = o.consent.value_or(Tarvo::ConsentAnswers{});
-        return Tarvo::RunSimulation(sim, std::cout);
-    }
 
 #if SNOUT_HAVE_DESKTOP
     if (!engine::DisplayAvailable()) {
@@ -188,7 +286,7 @@ int main(int argc, char** argv) {
             "snoutfield: no display found; run with --headless to simulate matches without a window\n");
         return 1;
     }
-    engine::Random::InitState(o.seed.value_or(static_cast<int>(std::time(nullptr))));
+    engine::Random::InitState(seed);
     engine::World world;
     // The lit 3-D scene, then the interface over it; the top-down view stays as the fallback.
     engine::SetGlContextGenerationSource(&engine::GlContextGeneration);
@@ -207,9 +305,14 @@ int main(int argc, char** argv) {
     desktop.screenshotFrames = o.screenshot.empty() ? 0 : o.frames;
     // Screenshots are silent; a machine without a sound card plays on silently (one log line).
     if (o.screenshot.empty()) engine::Audio::OpenDevice();
-    int result = engine::RunDesktop(world, desktop);
+    const int rc = engine::RunDesktop(world, desktop);
     engine::Audio::UseRecorder();  // closes the device before the world's sources go
-    return result;
+    if (!o.screenshot.empty() && rc == 0) {
+        std::error_code ec;
+        std::filesystem::path where = std::filesystem::absolute(o.screenshot, ec);
+        std::printf("snoutfield: screenshot saved to %s\n", (ec ? o.screenshot : where.string()).c_str());
+    }
+    return rc;
 #else
     std::fprintf(stderr, "snoutfield: built without the desktop window; run with --headless\n");
     return 1;

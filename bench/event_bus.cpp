@@ -48,7 +48,7 @@ using Signals2Dummy =
                                  boost::signals2::keywords::mutex_type<boost::signals2::dummy_mutex>>::type;
 using FunctionVector = std::vector<std::function<void(const BusPayload&)>>;
 
-class Listener : public engine::Component {
+class Listener final : public engine::Component {
 public:
     void HandleEvent(const BusPayload& p_message) {
         _sum += static_cast<float>(p_message.a) + p_message.b + p_message.pos.x;

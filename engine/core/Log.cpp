@@ -9,16 +9,15 @@ struct LogState {
     std::map<int, log::Sink> sinks;
     int nextId = 1;
     bool echo = true;
+    bool echoInfo = true;
 };
 LogState& State() {
     static LogState s;
     return s;
 }
-}  // namespace
-
-void Log(std::string_view line) {
+void Write(std::string_view line, bool p_info) {
     LogState& s = State();
-    if (s.echo) {
+    if (s.echo && (!p_info || s.echoInfo)) {
         std::fwrite(line.data(), 1, line.size(), stderr);
         std::fputc('\n', stderr);
     }
@@ -30,6 +29,15 @@ void Log(std::string_view line) {
         } catch (...) {
         }
     }
+}
+
+}  // namespace
+
+void Log(std::string_view line) {
+    Write(line, false);
+}
+void LogInfo(std::string_view line) {
+    Write(line, true);
 }
 
 namespace log {
@@ -46,6 +54,12 @@ void SetEchoToStderr(bool on) {
 }
 bool EchoToStderr() {
     return State().echo;
+}
+void SetEchoInfoToStderr(bool on) {
+    State().echoInfo = on;
+}
+bool EchoInfoToStderr() {
+    return State().echoInfo;
 }
 
 Capture::Capture() : _echo(EchoToStderr()) {

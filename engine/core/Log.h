@@ -1,6 +1,10 @@
 // The engine's log: plain text lines, "Tag: message" by habit. Lines go to stderr (unless
 // muted) and to every installed sink; the game installs a file sink in its storage folder and tests
 // install a capture. Logging never throws and never stops the game.
+//
+// Log is for what someone should see: something failed, was refused or fell back to a default.
+// LogInfo is for routine steps ("Social: initialised"); they reach the sinks like any line, but the
+// terminal only while info echo is on (the app turns it off unless asked to be verbose).
 #pragma once
 
 #include <functional>
@@ -11,6 +15,7 @@
 namespace engine {
 
 void Log(std::string_view line);
+void LogInfo(std::string_view line);
 
 namespace log {
 using Sink = std::function<void(std::string_view)>;
@@ -20,6 +25,9 @@ void RemoveSink(int id);
 // stderr echo, on by default; tests and the headless simulation turn it off to keep output clean.
 void SetEchoToStderr(bool on);
 bool EchoToStderr();
+// Whether LogInfo lines are echoed too (while the echo is on at all); on by default.
+void SetEchoInfoToStderr(bool on);
+bool EchoInfoToStderr();
 
 // Collects every line logged while it lives; for tests.
 class Capture {

@@ -70,7 +70,10 @@ public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* object) {  // NOLINT: implicit on purpose, a Ref is a weak T*
-        if (object && object->IsAlive()) {
+        // Object's own liveness: a class may have an IsAlive of its own (a particle system's
+        // "particles still alive") that must not decide whether a handle can be taken.
+        const Object* base = object;
+        if (base && base->IsAlive()) {
             _index = object->HandleIndex();
             _generation = object->HandleGeneration();
         }

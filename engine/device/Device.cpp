@@ -126,8 +126,8 @@ void Device::Vibrate(int milliseconds) {
     // No motor: say so once, not on every radar pulse.
     if (State().toldNoVibrator) return;
     State().toldNoVibrator = true;
-    Log("Haptics: no vibrator on this device (asked for " + std::to_string(milliseconds) +
-        " ms); vibration is off");
+    LogInfo("Haptics: no vibrator on this device (asked for " + std::to_string(milliseconds) +
+            " ms); vibration is off");
 }
 
 void Device::SetVibrateHook(VibrateHook hook) {

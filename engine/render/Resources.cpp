@@ -7,19 +7,44 @@ Resources& Resources::Instance() {
     return s_instance;
 }
 
+namespace {
+// The maker leaves its map before it runs, so one that looks itself up finds nothing rather than
+// recursing, and a maker that adds other resources cannot invalidate the iterator.
+template <class T, class Maker>
+std::shared_ptr<T> Find(std::map<std::string, std::shared_ptr<T>>& built,
+                        std::map<std::string, Maker>& makers, const std::string& name) {
+    if (auto it = built.find(name); it != built.end()) return it->second;
+    auto m = makers.find(name);
+    if (m == makers.end()) return nullptr;
+    Maker maker = std::move(m->second);
+    makers.erase(m);
+    std::shared_ptr<T> made = maker ? maker() : nullptr;
+    if (made) built[name] = made;
+    return made;
+}
+}  // namespace
+
+void Resources::AddMeshMaker(const std::string& name, MeshMaker maker) {
+    if (!_meshes.count(name)) _meshMakers[name] = std::move(maker);
+}
+
+void Resources::AddTextureMaker(const std::string& name, TextureMaker maker) {
+    if (!_textures.count(name)) _textureMakers[name] = std::move(maker);
+}
+
 std::shared_ptr<Mesh> Resources::FindMesh(const std::string& name) const {
-    auto it = _meshes.find(name);
-    return it == _meshes.end() ? nullptr : it->second;
+    return Find(_meshes, _meshMakers, name);
 }
 
 std::shared_ptr<Texture> Resources::FindTexture(const std::string& name) const {
-    auto it = _textures.find(name);
-    return it == _textures.end() ? nullptr : it->second;
+    return Find(_textures, _textureMakers, name);
 }
 
 void Resources::Clear() {
     _meshes.clear();
     _textures.clear();
+    _meshMakers.clear();
+    _textureMakers.clear();
 }
 
 }  // namespace engine

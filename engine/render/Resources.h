@@ -2,8 +2,12 @@
 // "tex_ground_meadow"). Process-wide, because resources outlive scene loads and several Worlds
 // (tests) share them. Object templates ("Dog_01" as a hierarchy) live in World::RegisterTemplate.
 // Lookups of a missing name return null; callers draw nothing for it.
+//
+// A name may be registered with a maker instead of the resource: the first lookup builds it and
+// keeps it, so start-up does not wait for art the first frames never show.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -17,14 +21,29 @@ class Resources {
 public:
     static Resources& Instance();
 
-    void AddMesh(const std::string& name, std::shared_ptr<Mesh> mesh) { _meshes[name] = std::move(mesh); }
+    using MeshMaker = std::function<std::shared_ptr<Mesh>()>;
+    using TextureMaker = std::function<std::shared_ptr<Texture>()>;
+
+    void AddMesh(const std::string& name, std::shared_ptr<Mesh> mesh) {
+        _meshMakers.erase(name);
+        _meshes[name] = std::move(mesh);
+    }
     void AddTexture(const std::string& name, std::shared_ptr<Texture> texture) {
+        _textureMakers.erase(name);
         _textures[name] = std::move(texture);
     }
+    // Built on the first FindMesh / FindTexture of the name; a name already built stays as it is.
+    void AddMeshMaker(const std::string& name, MeshMaker maker);
+    void AddTextureMaker(const std::string& name, TextureMaker maker);
     [[nodiscard]] std::shared_ptr<Mesh> FindMesh(const std::string& name) const;
     [[nodiscard]] std::shared_ptr<Texture> FindTexture(const std::string& name) const;
-    [[nodiscard]] bool HasMesh(const std::string& name) const { return _meshes.count(name) != 0; }
-    [[nodiscard]] bool HasTexture(const std::string& name) const { return _textures.count(name) != 0; }
+    [[nodiscard]] bool HasMesh(const std::string& name) const {
+        return _meshes.count(name) != 0 || _meshMakers.count(name) != 0;
+    }
+    [[nodiscard]] bool HasTexture(const std::string& name) const {
+        return _textures.count(name) != 0 || _textureMakers.count(name) != 0;
+    }
+    // Only what has been built so far.
     [[nodiscard]] const std::map<std::string, std::shared_ptr<Mesh>>& Meshes() const { return _meshes; }
     [[nodiscard]] const std::map<std::string, std::shared_ptr<Texture>>& Textures() const {
         return _textures;
@@ -32,8 +51,11 @@ public:
     void Clear();
 
 private:
-    std::map<std::string, std::shared_ptr<Mesh>> _meshes;
-    std::map<std::string, std::shared_ptr<Texture>> _textures;
+    // Lookups build what a maker promised: the store's contents change, not what it names.
+    mutable std::map<std::string, std::shared_ptr<Mesh>> _meshes;
+    mutable std::map<std::string, std::shared_ptr<Texture>> _textures;
+    mutable std::map<std::string, MeshMaker> _meshMakers;
+    mutable std::map<std::string, TextureMaker> _textureMakers;
 };
 
 }  // namespace engine

@@ -1,8 +1,12 @@
 #include "engine/ui/Font.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 
 #include "engine/core/Log.h"
 
@@ -18,9 +22,33 @@
 
 namespace engine {
 
+// The font file is mapped, not read: only the pages of the glyphs in use (and the tables) become
+// resident, and they are the page cache's, shared and clean. A CJK face is megabytes, of which a
+// game in one language touches little.
 class FontFace {
 public:
-    std::vector<unsigned char> data;
+    FontFace() = default;
+    FontFace(const FontFace&) = delete;
+    FontFace& operator=(const FontFace&) = delete;
+    ~FontFace() {
+        if (data) munmap(data, size);
+    }
+    bool Map(const std::string& path) {
+        int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return false;
+        struct stat st {};
+        if (fstat(fd, &st) == 0 && st.st_size > 0) {
+            void* p = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            if (p != MAP_FAILED) {
+                data = static_cast<unsigned char*>(p);
+                size = static_cast<size_t>(st.st_size);
+            }
+        }
+        close(fd);
+        return data != nullptr;
+    }
+    unsigned char* data = nullptr;
+    size_t size = 0;
     stbtt_fontinfo info{};
 };
 
@@ -77,15 +105,12 @@ void FontSet::ResetDefault() {
 }
 
 bool FontSet::AddFace(const std::string& path, int index) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return false;
     auto face = std::make_unique<FontFace>();
-    face->data.resize(static_cast<size_t>(in.tellg()));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(face->data.data()), static_cast<std::streamsize>(face->data.size())))
-        return false;
-    int offset = stbtt_GetFontOffsetForIndex(face->data.data(), index);
-    if (offset < 0 || !stbtt_InitFont(&face->info, face->data.data(), offset)) return false;
+    if (!face->Map(path)) return false;
+    // stb_truetype trusts the offsets it reads; a file shorter than its own header is not a font.
+    if (face->size < 12) return false;
+    int offset = stbtt_GetFontOffsetForIndex(face->data, index);
+    if (offset < 0 || !stbtt_InitFont(&face->info, face->data, offset)) return false;
     _faces.push_back(std::move(face));
     return true;
 }

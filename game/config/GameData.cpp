@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 namespace Tarvo {
 
@@ -27,7 +28,9 @@ const CosmeticSetting* GameData::CosmeticAt(bool p_isHat, int p_id) const {
 
 void OpponentData::UpdateListFromText(const std::string& p_text) {
     m_opponents.clear();
-    std::istringstream in(p_text);
+    // Some editors start a UTF-8 file with a byte-order mark; it is not part of the first name.
+    constexpr std::string_view kBom = "\xEF\xBB\xBF";
+    std::istringstream in(p_text.rfind(kBom, 0) == 0 ? p_text.substr(kBom.size()) : p_text);
     std::string line;
     int group = 0;
     while (std::getline(in, line)) {

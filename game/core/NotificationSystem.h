@@ -8,7 +8,11 @@
 // list of every bus message type (the catalogue, SNOUT_BUS_EVENTS in Events.h) and registers each
 // public `HandleEvent(const E&)` that the class has, declared or inherited, matched by exact
 // signature. A message type outside the list cannot be published (static_assert), so a handler can
-// never be silently left out. Tests pass their own type list as the second template argument.
+// never be silently left out. Neither can a handler of the wrong shape: a const HandleEvent, one
+// taking its message by value or by non-const reference, or a static one does not compile, and a
+// class whose handlers are registered must be final, so no derived overload can hide them and no
+// base can subscribe `this` without its derived handlers. Tests pass their own type list as the
+// second template argument.
 //
 // Delivery is synchronous, newest subscriber first. Each walk covers the list as it was when the
 // delivery began: entries appended meanwhile miss this message, and dead entries found on the way are
@@ -85,6 +89,74 @@ concept HasHandler = CallableHandler<T, E> && requires {
     static_cast<decltype(std::declval<T&>().HandleEvent(std::declval<const E&>())) (T::*)(const E&)>(
         &T::HandleEvent);
 };
+
+// Shapes of a HandleEvent for E that look like a handler but could never be called by the bus. Each
+// deduces from the class's HandleEvent overload set; only public members are seen (a non-public
+// HandleEvent is never a handler, by design).
+template <class E>
+struct HandlerShape {
+    template <class C, class R>
+    static C Const(R (C::*)(const E&) const);
+    template <class C, class R>
+    static C ByValue(R (C::*)(E));
+    template <class C, class R>
+    static C ByValueConst(R (C::*)(E) const);
+    template <class C, class R>
+    static C ByRef(R (C::*)(E&));
+    template <class C, class R>
+    static C ByRefConst(R (C::*)(E&) const);
+    template <class C, class R>
+    static C ByMove(R (C::*)(E&&));
+    template <class C, class R>
+    static C ByMoveConst(R (C::*)(E&&) const);
+    template <class R>
+    static void Static(R (*)(const E&));
+    template <class R>
+    static void StaticByValue(R (*)(E));
+};
+
+template <class T, class E>
+concept HasConstHandler = requires {
+    HandlerShape<E>::Const(&T::HandleEvent);
+};
+template <class T, class E>
+concept HasByValueHandler = requires {
+    HandlerShape<E>::ByValue(&T::HandleEvent);
+}
+|| requires {
+    HandlerShape<E>::ByValueConst(&T::HandleEvent);
+};
+template <class T, class E>
+concept HasByRefHandler = requires {
+    HandlerShape<E>::ByRef(&T::HandleEvent);
+}
+|| requires {
+    HandlerShape<E>::ByRefConst(&T::HandleEvent);
+}
+|| requires {
+    HandlerShape<E>::ByMove(&T::HandleEvent);
+}
+|| requires {
+    HandlerShape<E>::ByMoveConst(&T::HandleEvent);
+};
+template <class T, class E>
+concept HasStaticHandler = requires {
+    HandlerShape<E>::Static(&T::HandleEvent);
+}
+|| requires {
+    HandlerShape<E>::StaticByValue(&T::HandleEvent);
+};
+
+// Compile-time refusal of every handler shape the bus would skip in silence.
+template <class T, class E>
+constexpr void CheckHandlerShapes() {
+    static_assert(!HasConstHandler<T, E>,
+                  "HandleEvent(const E&) const is never called: handlers are non-const members");
+    static_assert(!HasByValueHandler<T, E>, "HandleEvent(E) is never called: take the message as const E&");
+    static_assert(!HasByRefHandler<T, E>,
+                  "HandleEvent(E&) / HandleEvent(E&&) is never called: take the message as const E&");
+    static_assert(!HasStaticHandler<T, E>, "a static HandleEvent is never called: make it a member");
+}
 
 template <class T>
 inline constexpr bool kIsEngineObject = std::is_base_of_v<engine::Object, T>;
@@ -168,6 +240,13 @@ public:
 private:
     template <class T, class... Es, class Fill>
     static void Register(TypeList<Es...>, Fill&& fill) {
+        using Plain = std::remove_const_t<T>;
+        (bus_detail::CheckHandlerShapes<Plain, Es>(), ...);
+        // A class with handlers that could be derived from could also lose them in silence: a
+        // derived class declaring its own HandleEvent hides the base's, and a base subscribing
+        // `this` registers only what the base declares. Subscribed classes with handlers are final.
+        static_assert(!(bus_detail::HasHandler<Plain, Es> || ...) || std::is_final_v<Plain>,
+                      "a class whose HandleEvent handlers the bus registers must be final");
         (RegisterOne<T, Es>(fill), ...);
     }
 

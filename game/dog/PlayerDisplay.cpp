@@ -5,11 +5,13 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/World.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/config/AssetNames.h"
 #include "game/core/MatchInfo.h"
 #include "game/dog/Player.h"
 #include "game/dog/PlayerDetector.h"
 #include "game/dog/PlayerInput.h"
+#include "game/dog/PlayerMove.h"
 #include "game/progression/Game.h"
 
 namespace Tarvo {
@@ -61,6 +63,11 @@ void PlayerDisplay::Build() {
     float s = skin.Scale();
     model.transform().SetLocalScale({s, s, s});
     _model = &model;
+    if (engine::ParticleSystem* prints = m_footprintParticles.Get()) {
+        prints->transform().SetLocalScale({s, s, s});
+        // Particles are sized in world units: a small dog leaves small prints.
+        prints->m_startSize = {prints->m_startSize.min * s, prints->m_startSize.max * s};
+    }
     Dress();
 }
 
@@ -95,7 +102,15 @@ void PlayerDisplay::Update() {
     PlayerInput* input = m_playerInput();
     PlayerDetector* nose = m_playerDetector();
     bool running = MatchInfo::State() == GameState::Started;
-    animator->SetBool("isMoving", input && input->Direction().Magnitude() > 0 && running);
+    const bool moving = input && input->Direction().Magnitude() > 0 && running;
+    animator->SetBool("isMoving", moving);
+    if (engine::ParticleSystem* prints = m_footprintParticles.Get()) {
+        // The dog's yaw about the vertical axis, in radians; a dog standing still leaves no prints.
+        PlayerMove* move = m_playerMove();
+        const float yaw = (move ? move->Facing().Rotation() : transform().Rotation()).YawDegrees();
+        prints->m_startRotation = yaw * 0.017453292f;
+        prints->m_rateOverTime = moving && !(nose && nose->Dig() > 0) ? kPrintsPerSecond : 0;
+    }
     animator->SetBool("isSmelling", nose && nose->Near() && !MatchInfo::IsGameOver());
     animator->SetBool("isDigging", nose && nose->Dig() > 1.0f);
 }

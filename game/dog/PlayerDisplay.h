@@ -1,6 +1,7 @@
 // PlayerDisplay gives a dog its body: when the match is set up it builds the skin's model under
 // m_root, paints the coat, hangs the hat and glasses on their anchors (a hat replaces the ears),
-// scales it by the skin size, and from then on drives the model's animation flags.
+// scales it by the skin size, and from then on drives the model's animation flags and orients the
+// footprint trail.
 #pragma once
 
 #include "engine/core/Ref.h"
@@ -9,13 +10,18 @@
 
 namespace engine {
 class Animator;
-}
+class ParticleSystem;
+}  // namespace engine
 
 namespace Tarvo {
 
-class PlayerDisplay : public PlayerBase {
+class PlayerDisplay final : public PlayerBase {
 public:
     engine::Ref<engine::GameObject> m_root;  // parent of the model; the dog itself without one
+    // The footprint trail; optional. Scaled by the skin when the model is built; each frame its new
+    // prints point the way the dog faces, and it prints only while the dog runs.
+    engine::Ref<engine::ParticleSystem> m_footprintParticles;
+    static constexpr float kPrintsPerSecond = 7;
 
     void HandleEvent(const GameStateUpdateEvent& p_event);
 

@@ -10,7 +10,7 @@
 
 namespace Tarvo {
 
-class PlayerMove : public PlayerBase {
+class PlayerMove final : public PlayerBase {
 public:
     float m_speed = 8.0f;                            // world units per second at full speed
     engine::Ref<engine::GameObject> m_rootRotation;  // the part turned to face the heading

@@ -9,7 +9,7 @@
 
 namespace Tarvo {
 
-class AttributionMilestones : public engine::Component {
+class AttributionMilestones final : public engine::Component {
 public:
     void HandleEvent(const GameStateUpdateEvent& p_event);
 

@@ -9,7 +9,7 @@
 
 namespace Tarvo {
 
-class MatchStarter : public engine::Component {
+class MatchStarter final : public engine::Component {
 public:
     // Start without waiting for the player (the headless simulation).
     bool m_autoStart = false;

@@ -8,6 +8,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Shape2D.h"
 #include "game/arena/ArenaTemplates.h"
+#include "game/arena/Ball.h"
 #include "game/core/Layers.h"
 #include "game/dog/DogColour.h"
 #include "game/dog/FollowCamera.h"
@@ -60,7 +61,25 @@ GameObject& BuildDog(bool p_presentation) {
         GameObject& modelRoot = GameObject::Create("model_root");
         modelRoot.transform().SetParent(&dog.transform(), false);
         modelRoot.transform().SetLocalScale({1.4f, 1.4f, 1.4f});
-        dog.AddComponent<PlayerDisplay>().m_root = &modelRoot;
+        auto& display = dog.AddComponent<PlayerDisplay>();
+        display.m_root = &modelRoot;
+        // Prints stay where they fall and fade: dark soft marks just above the ground.
+        GameObject& prints = GameObject::Create("footprints");
+        prints.transform().SetParent(&dog.transform(), false);
+        prints.transform().SetLocalPosition({0, 0.03f, -0.3f});
+        auto& trail = prints.AddComponent<engine::ParticleSystem>();
+        trail.m_rateOverTime = 0;  // the display prints while the dog runs
+        trail.m_startLifetime = {2.2f, 2.6f};
+        trail.m_startSpeed = {0, 0};
+        trail.m_startSize = {0.32f, 0.36f};
+        trail.m_startColor = Color::FromHex(0x3B2A1A, 0.45f);
+        trail.m_startColor2 = Color::FromHex(0x2E2014, 0.45f);
+        trail.m_gravity = {0, 0, 0};
+        trail.m_coneAngle = 0;
+        trail.m_shapeRadius = 0.25f;
+        trail.m_endSize = 0.9f;
+        trail.m_maxParticles = 40;
+        display.m_footprintParticles = &trail;
     }
     // The dog's voice: spatial, so an opponent's dig and bark come from where it digs.
     dog.AddComponent<engine::AudioSource>().m_spatial = true;
@@ -197,6 +216,33 @@ void BuildSceneGame(const SceneOptions& p_options) {
                           &Confetti(camera, "fx_end_right", {3, -1, 9})};
     controller.m_tutoEnd = &Confetti(camera, "tutorial_end", {0, -2, 8});
     for (int i = 0; i < kOpponentSlots; ++i) controller.m_opponents.emplace_back(&dogAt(slots[i], 180));
+    // A ball to knock about, beside the start: part of the match in every mode, since the dogs run
+    // into it. It is on the default layer, so the decoration scatter does not place around it.
+    GameObject& ball = GameObject::Create("Ball");
+    ball.transform().SetPosition({5, 0, -9});
+    ball.AddComponent<engine::SphereCollider>(0.35f, engine::Vec3{0, 0.35f, 0});
+    ball.AddComponent<engine::RigidBody>().m_drag = 1.2f;
+    auto& kick = ball.AddComponent<Ball>();
+    kick.m_coef = 2.5f;
+    // The kick sounds from the ball itself.
+    auto& voice = ball.AddComponent<engine::AudioSource>();
+    voice.m_spatial = true;
+    engine::Ref<engine::AudioSource> voiceRef = &voice;
+    kick.m_onKick = [voiceRef] { AudioSystem::PlaySFX("Kick", voiceRef.Get(), false); };
+    if (p_options.presentation) {
+        AttachPropArt(ball, "Ball");
+        ball.AddComponent<Shape2D>(Shape2D::Kind::Circle, Color::FromHex(0xFF6B6B), engine::Vec2{0.7f, 0.7f},
+                                   9);
+    }
+
+    if (p_options.presentation) {
+        // The four limit markers, which the controller stands at the middle of each side.
+        for (int i = 0; i < 4; ++i) {
+            GameObject& marker = GameObject::Create("limit_" + std::to_string(i));
+            AttachPropArt(marker, "Flag");
+            controller.m_limit.emplace_back(&marker);
+        }
+    }
 
     if (p_options.presentation) BuildMatchHud(world);
 

@@ -5,7 +5,7 @@
 #include "engine/device/Device.h"
 #include "engine/math/Vec.h"
 #include "game/dog/JoystickView.h"
-#include "game/hud/FindLabels.h"
+#include "game/hud/HoleLabels.h"
 #include "game/hud/HudArt.h"
 #include "game/hud/HudFitLabel.h"
 #include "game/hud/HudLayers.h"
@@ -13,6 +13,7 @@
 #include "game/hud/HudSafeArea.h"
 #include "game/hud/PauseOverlay.h"
 #include "game/hud/PlayPrompt.h"
+#include "game/hud/SaveNotice.h"
 #include "game/hud/ScoreDisplay.h"
 #include "game/hud/TimeDisplay.h"
 #include "game/hud/UIPlayer.h"
@@ -33,12 +34,12 @@ using engine::UIRect;
 using engine::Vec2;
 
 // Layout, reference pixels (1080 x 1920, y down).
-constexpr float kMargin = 28;                       // from the screen's edges
-constexpr Vec2 kRowSize{376, 96};                   // one score row
-constexpr float kRowPitch = 108;                    // row to row
-constexpr Vec2 kClockSize{240, 120};                // the clock's pill, clear of the board on 9:16
-constexpr Vec2 kTagSize{360, 64};                   // a name tag, without its crown
-constexpr Color kHudInk{0.1f, 0.08f, 0.06f, 0.5f};  // translucent dark under white text
+constexpr float kMargin = 28;                        // from the screen's edges
+constexpr Vec2 kRowSize{376, 96};                    // one score row
+constexpr float kRowPitch = 108;                     // row to row
+constexpr Vec2 kClockSize{240, 120};                 // the clock's pill, clear of the board on 9:16
+constexpr Vec2 kTagSize{360, 64};                    // a name tag, without its crown
+constexpr Color kHudInk{0.1f, 0.08f, 0.06f, 0.88f};  // dark under white text; the world must not show through
 constexpr Color kPulseColor = Color::FromHex(0xFF5A4F);
 constexpr Color kFinishColor = Color::FromHex(0xFF8A3D);
 
@@ -119,7 +120,7 @@ void BuildScoreBoard(GameObject& p_layer) {
 
         GameObject& background = Node("Background", row);
         background.AddComponent<UIRect>().Stretch();
-        background.AddComponent<engine::UIGroup>().m_alpha = 0.85f;
+        background.AddComponent<engine::UIGroup>().m_alpha = 1.0f;  // opaque: no ground under the text
         UIImage& backgroundImage = Image(background, kHudPill, ScoreDisplay::kOpponentBackground);
 
         GameObject& icon = Node("Icon", row);
@@ -169,10 +170,15 @@ void BuildNameTags(GameObject& p_layer) {
         GameObject& tag = Node(("NameTag" + std::to_string(i)).c_str(), tags);
         // Pivot at the bottom centre: the projected point is just under the name.
         Place(tag, {0, 0}, {0.5f, 1}, {0, 0}, kTagSize);
+        // A dark pill under the name: the dog's colour reads on sand, snow and grass alike, and a tag
+        // over another one covers it instead of mixing with it.
+        GameObject& plate = Node("Plate", tag);
+        plate.AddComponent<UIRect>().Stretch();
+        UIImage& plateImage = Image(plate, kHudPill, UIPlayer::kDarkPlate);
         GameObject& name = Node("Name", tag);
         name.AddComponent<UIRect>().Stretch();
         UILabel& nameLabel = Label(name, "", 46, TextAlign::Center, Color::White());
-        nameLabel.m_shadowColor = {0, 0, 0, 0.6f};
+        nameLabel.m_shadowColor = {0, 0, 0, 0.9f};
         GameObject& crown = Node("Crown", tag);
         Place(crown, {0.5f, 0}, {0.5f, 1}, {0, 6}, {78, 52});
         UIImage& crownImage = Image(crown, kHudCrown, Color::White());
@@ -180,20 +186,8 @@ void BuildNameTags(GameObject& p_layer) {
         auto& player = tag.AddComponent<UIPlayer>();
         player.m_index = i;
         player.m_name = &nameLabel;
+        player.m_plate = &plateImage;
         player.m_iconCrown = &crownImage;
-    }
-}
-
-void BuildFindLabels(GameObject& p_layer) {
-    GameObject& holder = Node("FindLabels", p_layer);
-    holder.AddComponent<UIRect>().Stretch();
-    auto& labels = holder.AddComponent<FindLabels>();
-    for (int i = 0; i < FindLabels::kLabels; ++i) {
-        GameObject& find = Node(("FindLabel" + std::to_string(i)).c_str(), holder);
-        Place(find, {0, 0}, {0.5f, 1}, {0, 0}, {360, 130});
-        UILabel& text = Label(find, "", 96, TextAlign::Center, Color::White());
-        text.m_shadowColor = {0, 0, 0, 0.6f};
-        labels.m_labels[static_cast<size_t>(i)] = &text;
     }
 }
 
@@ -281,6 +275,21 @@ void BuildPlayPrompt(GameObject& p_canvas) {
     p_canvas.AddComponent<PlayPrompt>().m_prompt = &prompt;
 }
 
+// Near the bottom, over the joystick's usual spot but under nothing else: a short-lived notice.
+void BuildSaveNotice(GameObject& p_canvas) {
+    GameObject& panel = Node("SaveNotice", p_canvas);
+    Place(panel, {0.5f, 1}, {0.5f, 1}, {0, -180}, {1000, 190});
+    Image(panel, kHudPill, Color{0.62f, 0.12f, 0.1f, 0.96f});
+    GameObject& text = Node("SaveNoticeText", panel);
+    StretchBetween(text, 50, 50);
+    UILabel& label = Label(text, "", 44, TextAlign::Center, Color::White());
+    label.m_wrap = true;
+    panel.SetActive(false);
+    auto& notice = p_canvas.AddComponent<SaveNotice>();
+    notice.m_panel = &panel;
+    notice.m_text = &label;
+}
+
 }  // namespace
 
 void BuildMatchHud(engine::World& p_world) {
@@ -293,6 +302,9 @@ void BuildMatchHud(engine::World& p_world) {
     // HudLayers hides them from the first frame on.
     GameObject& players = Node("HudPlayers", canvasObject);
     players.AddComponent<UIRect>().Stretch();
+    GameObject& holeLabels = Node("HoleLabels", players);
+    holeLabels.AddComponent<UIRect>().Stretch();
+    holeLabels.AddComponent<HoleLabels>();
     BuildNameTags(players);
     BuildScoreBoard(players);
 
@@ -300,11 +312,10 @@ void BuildMatchHud(engine::World& p_world) {
     game.AddComponent<UIRect>().Stretch();
     BuildClock(game);
 
-    BuildFindLabels(game);
-
     BuildJoystickView(canvasObject);
     BuildPauseOverlay(canvasObject);
     BuildPlayPrompt(canvasObject);
+    BuildSaveNotice(canvasObject);
 
     auto& layers = canvasObject.AddComponent<HudLayers>();
     layers.m_uiPlayers = &players;

@@ -2,11 +2,11 @@
 // top left), a name tag per dog slot (0..4), the clock (top centre) with its finish sign, the
 // floating joystick and a pause sign. Laid out on the 1080 x 1920 reference screen; the board and
 // the clock keep clear of the screen's top safe-area inset. What each dig found is written over its
-// hole for a moment (FindLabels).
+// hole for a moment (HoleLabels).
 //
 // Objects (by name): "MatchHud" (the canvas), its layers "HudPlayers" (board and tags) and
 // "HudGame" (clock and finish), "ScoreRow0".."ScoreRow4", "NameTag0".."NameTag4", "Clock",
-// "Finish", "FindLabels", "FindLabel0".."FindLabel3", "JoystickView", "PauseOverlay".
+// "Finish", "JoystickView", "PauseOverlay", "SaveNotice".
 #pragma once
 
 #include "engine/core/World.h"

@@ -16,7 +16,7 @@ namespace Tarvo {
 
 class Player;
 
-class ScoreDisplay : public engine::Component {
+class ScoreDisplay final : public engine::Component {
 public:
     // The leader row's animator state played when a new dog takes the lead.
     static constexpr const char* kUpState = "Up";

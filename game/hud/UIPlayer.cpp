@@ -35,7 +35,16 @@ void UIPlayer::Refresh() {
     if (engine::UILabel* name = m_name.Get()) {
         if (name->m_text != dog.Name()) name->m_text = dog.Name();
         name->m_color = dog.GetColor().WithAlpha(1);
+        const bool darkName = Luminance(name->m_color) < 0.3f;
+        if (engine::UIImage* plate = m_plate.Get()) plate->m_color = darkName ? kLightPlate : kDarkPlate;
+        // A shadow only helps a light name on its dark plate.
+        name->m_shadow = !darkName;
     }
+}
+
+float UIPlayer::Luminance(engine::Color p_color) {
+    auto linear = [](float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); };
+    return 0.2126f * linear(p_color.r) + 0.7152f * linear(p_color.g) + 0.0722f * linear(p_color.b);
 }
 
 void UIPlayer::LookUp() {

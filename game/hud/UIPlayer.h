@@ -17,10 +17,17 @@ namespace Tarvo {
 
 class Player;
 
-class UIPlayer : public engine::Component {
+class UIPlayer final : public engine::Component {
 public:
     int m_index = 0;  // 0: the user's dog; k: GameController::Opponents()[k - 1]
     engine::Ref<engine::UILabel> m_name;
+    // The plate under the name; optional. Dark under a light name colour, light under a dark one,
+    // so every dog's colour reads on any ground.
+    engine::Ref<engine::UIImage> m_plate;
+    // Relative luminance of a colour (0 black .. 1 white), as contrast is judged.
+    [[nodiscard]] static float Luminance(engine::Color p_color);
+    static constexpr engine::Color kDarkPlate{0.08f, 0.06f, 0.05f, 0.8f};
+    static constexpr engine::Color kLightPlate{0.97f, 0.95f, 0.9f, 0.9f};
     engine::Ref<engine::UIImage> m_iconCrown;
     // Bounds of the z offset before the size factor, world units: m_maxOffset while the dog faces
     // +z, towards m_minOffset as it turns away from it.

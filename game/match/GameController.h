@@ -20,7 +20,7 @@ namespace Tarvo {
 
 class Player;
 
-class GameController : public engine::Component, public MatchInfo {
+class GameController final : public engine::Component, public MatchInfo {
 public:
     // Static accessors; the ones that tolerate a missing controller answer Menu / false / null / 0.
     static GameController* Instance() { return s_instance.Get(); }

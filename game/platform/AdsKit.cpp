@@ -6,7 +6,7 @@ namespace Tarvo {
 
 void LocalAdsKit::SetConsent(bool p_personalised) {
     _consent = p_personalised;
-    engine::Log(p_personalised ? "Ads: consent true" : "Ads: consent false");
+    engine::LogInfo(p_personalised ? "Ads: consent true" : "Ads: consent false");
 }
 
 }  // namespace Tarvo

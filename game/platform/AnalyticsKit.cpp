@@ -23,7 +23,7 @@ const char* ProgressionStatusName(ProgressionStatus p_status) {
 void LocalAnalyticsKit::Initialize() {
     if (_initialized) return;
     _initialized = true;
-    engine::Log("Analytics: initialised");
+    engine::LogInfo("Analytics: initialised");
 }
 
 void LocalAnalyticsKit::Submit(const AnalyticsRecord& p_event) {

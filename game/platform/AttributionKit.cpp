@@ -10,7 +10,7 @@ namespace Tarvo {
 
 void LocalAttributionKit::Report(bool p_was) {
     if (Tracking() != p_was)
-        engine::Log(Tracking() ? "Attribution: tracking on" : "Attribution: tracking off");
+        engine::LogInfo(Tracking() ? "Attribution: tracking on" : "Attribution: tracking off");
 }
 
 void LocalAttributionKit::TrackingOptIn() {

@@ -198,16 +198,6 @@ engine::MeshRenderer& Render(GameObject& go, std::shared_ptr<Mesh> mesh, bool sh
     return r;
 }
 
-std::shared_ptr<Mesh> Cached(const std::string& name, void (*build)(MeshBuilder&)) {
-    auto& store = engine::Resources::Instance();
-    if (auto m = store.FindMesh(name)) return m;
-    auto m = std::make_shared<Mesh>();
-    MeshBuilder b(*m);
-    build(b);
-    store.AddMesh(name, m);
-    return m;
-}
-
 std::vector<Vec2> Star(int points, float outer, float inner) {
     std::vector<Vec2> s;
     for (int i = 0; i < points * 2; ++i) {
@@ -759,6 +749,13 @@ void BallMesh(MeshBuilder& b) {
     b.Ellipsoid(engine::Translate({0, 0.35f, 0}), {0.35f, 0.35f, 0.35f}, Hex(0xFF6B6B), 12, false);
     b.Torus(Place({0, 0.35f, 0}, {90, 0, 0}), 0.35f, 0.04f, Hex(0xFFFFFF), 16, 5);
 }
+// A limit marker: a white pole with a red-and-white pennant, tall enough to show over the fence.
+void FlagMesh(MeshBuilder& b) {
+    b.Cylinder(Mat4::Identity(), 0.07f, 0.05f, 2.4f, Hex(0xF4F1EA), 8, true);
+    b.Box(Place({0.42f, 2.1f, 0}, {}), {0.8f, 0.5f, 0.05f}, Hex(0xE8483B));
+    b.Box(Place({0.42f, 2.1f, 0}, {}), {0.3f, 0.52f, 0.07f}, Hex(0xFFFFFF));
+    b.Ellipsoid(engine::Translate({0, 2.45f, 0}), {0.1f, 0.1f, 0.1f}, Hex(0xFFC83D), 8, false);
+}
 void GroundMesh(MeshBuilder& b) {
     b.Plane(Mat4::Identity(), {1, 1}, Color::White());
 }
@@ -774,7 +771,7 @@ constexpr PropDef kProps[] = {
     {"Bone", 0.4f, BoneMesh},       {"GoldenBone", 0.4f, GoldenBoneMesh},
     {"GiftBox", 0.45f, GiftMesh},   {"TreasureMound", 0.5f, MoundMesh},
     {"Hole", 0, HoleMesh},          {"Ball", 0.35f, BallMesh},
-    {"Ground", 0, GroundMesh},
+    {"Ground", 0, GroundMesh},      {"Flag", 0.3f, FlagMesh},
 };
 
 const PropDef* FindProp(const std::string& name) {
@@ -783,31 +780,48 @@ const PropDef* FindProp(const std::string& name) {
     return nullptr;
 }
 
-std::shared_ptr<Mesh> CosmeticMesh(const std::string& name, int id, void (*build)(int, MeshBuilder&)) {
-    auto& store = engine::Resources::Instance();
-    if (auto m = store.FindMesh(name)) return m;
-    auto m = std::make_shared<Mesh>();
-    MeshBuilder b(*m);
-    build(id, b);
-    store.AddMesh(name, m);
-    return m;
-}
-
 bool g_built = false;
 
+// Every mesh and texture is registered with a maker and built on its first lookup: a match shows
+// one environment's ground, a handful of coats and models, so start-up builds only those.
 void BuildResources() {
     if (g_built) return;
     g_built = true;
     auto& store = engine::Resources::Instance();
-    for (int id = 1; id <= 40; ++id) store.AddTexture(AssetNames::CoatTextureName(id), MakeCoat(id));
-    store.AddTexture(AssetNames::CoatTextureName(101), MakeCoat(101));
+    auto coat = [&](int id) {
+        store.AddTextureMaker(AssetNames::CoatTextureName(id), [id] { return MakeCoat(id); });
+    };
+    for (int id = 1; id <= 40; ++id) coat(id);
+    coat(101);
     for (const char* kind : {"meadow", "beach", "snow", "forest"})
-        store.AddTexture(std::string("tex_ground_") + kind, MakeGround(kind));
-    for (const PropDef& p : kProps) Cached(p.name, p.build);
-    for (int id = 1; id <= kDogModelCount; ++id) DogMeshesFor(id);
-    for (int id = 1; id <= kHatModelCount; ++id) CosmeticMesh(AssetNames::HatModelName(id), id, BuildHatMesh);
+        store.AddTextureMaker(std::string("tex_ground_") + kind, [kind] { return MakeGround(kind); });
+    for (const PropDef& p : kProps) {
+        void (*build)(MeshBuilder&) = p.build;
+        store.AddMeshMaker(p.name, [build] {
+            auto m = std::make_shared<Mesh>();
+            MeshBuilder b(*m);
+            build(b);
+            return m;
+        });
+    }
+    for (int id = 1; id <= kDogModelCount; ++id) {
+        const std::string base = AssetNames::DogModelName(id);
+        store.AddMeshMaker(base + "_body", [id] { return DogMeshesFor(id).body; });
+        store.AddMeshMaker(base + "_leg", [id] { return DogMeshesFor(id).leg; });
+        store.AddMeshMaker(base + "_head", [id] { return DogMeshesFor(id).head; });
+        store.AddMeshMaker(base + "_ears", [id] { return DogMeshesFor(id).ears; });
+    }
+    auto cosmetic = [&](const std::string& name, int id, void (*build)(int, MeshBuilder&)) {
+        store.AddMeshMaker(name, [id, build] {
+            auto m = std::make_shared<Mesh>();
+            MeshBuilder b(*m);
+            build(id, b);
+            return m;
+        });
+    };
+    for (int id = 1; id <= kHatModelCount; ++id) cosmetic(AssetNames::HatModelName(id), id, BuildHatMesh);
     for (int id = 1; id <= kGlassesModelCount; ++id)
-        CosmeticMesh(AssetNames::GlassesModelName(id), id, BuildGlassesMesh);
+        cosmetic(AssetNames::GlassesModelName(id), id, BuildGlassesMesh);
 }
 
 }  // namespace

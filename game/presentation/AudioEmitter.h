@@ -11,7 +11,7 @@
 
 namespace Tarvo {
 
-class AudioEmitter : public engine::Component {
+class AudioEmitter final : public engine::Component {
 public:
     engine::Ref<engine::AudioSource> m_audioSource;
     std::string m_key;

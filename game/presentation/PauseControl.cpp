@@ -18,7 +18,7 @@ void PauseControl::SetPaused(bool p_paused) {
     else
         AudioSystem::ResumeMusic();
     engine::Audio::SetGroupMuted(engine::AudioGroup::Effects, p_paused);
-    engine::Log(p_paused ? "Game: paused (Esc to resume)" : "Game: resumed");
+    engine::LogInfo(p_paused ? "Game: paused (Esc to resume)" : "Game: resumed");
 }
 
 void PauseControl::Update() {

@@ -49,7 +49,7 @@ void PersistentData::Load() {
         case StorageFile::ReadStatus::Read:
             break;
     }
-    engine::Log("Consent: loading " + path);
+    engine::LogInfo("Consent: loading " + path);
     ConsentFile::ReadResult result =
         error.empty() ? ConsentFile::Parse(bytes) : ConsentFile::ReadResult{{}, error};
     if (!result.Ok()) {
@@ -72,10 +72,17 @@ void PersistentData::Load() {
 }
 
 bool PersistentData::Save() {
-    engine::Log("saved data path: " + engine::Device::StorageDir());
+    engine::LogInfo("saved data path: " + engine::Device::StorageDir());
     std::string error;
     const bool ok = StorageFile::WriteAtomic(FilePath(), ConsentFile::Serialize(Choices()), error);
-    if (!ok) engine::Log("Consent: could not write " + FilePath() + ": " + error);
+    if (!ok) {
+        ++s_saveFailures;
+        // One line per new reason: every later save of a folder that cannot be written fails alike.
+        if (error != _lastWriteError) engine::Log("Consent: could not write " + FilePath() + ": " + error);
+        _lastWriteError = error;
+    } else {
+        _lastWriteError.clear();
+    }
     // The choice in memory is the player's, whether or not the disk took it.
     Attribution::FollowAnalyticsChoice();
     return ok;

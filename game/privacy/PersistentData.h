@@ -27,6 +27,8 @@ public:
 
     // The file's full path: the storage folder + "/persistentDataPlayer.dat".
     [[nodiscard]] static std::string FilePath();
+    // Saves that did not reach the disk since the process started (the headless run stops on one).
+    [[nodiscard]] static int SaveFailures() { return s_saveFailures; }
 
     // Reads the file; a missing one is created with the current values. A damaged one is logged in
     // one line and moved aside under its own name (".bak-" + UTC time), the defaults are kept and
@@ -71,6 +73,8 @@ private:
     }
 
     bool _loadedStoredChoice = false;
+    std::string _lastWriteError;  // said once until a save succeeds again
+    static inline int s_saveFailures = 0;
     static inline engine::Ref<PersistentData> s_instance;
 };
 

@@ -97,6 +97,7 @@ CodecResult CryptoSystem::ReadKeySetting(const std::string& p_settingsPath) {
 void CryptoSystem::SetKeyLocal(std::string p_keyLocal) {
     Wipe(m_keyLocal);
     m_keyLocal = std::move(p_keyLocal);
+    _keySet = true;
     _keyValid = m_keyLocal.size() == kKeyBytes && Utf16::IsValidUtf8(m_keyLocal);
     if (!Utf16::IsValidUtf8(m_keyLocal))
         engine::Log("Save: profile key is not valid UTF-8; the profile will not be saved");
@@ -105,12 +106,19 @@ void CryptoSystem::SetKeyLocal(std::string p_keyLocal) {
                     "; the profile will not be saved");
 }
 
+std::string CryptoSystem::KeyProblem() const {
+    if (_keyValid) return {};
+    if (!_keySet) return "no profile key is set";
+    return "the profile key is not 32 bytes";
+}
+
 void CryptoSystem::ConfigureFromSetting(const std::string& p_settingsPath) {
     CodecResult key = ReadKeySetting(p_settingsPath);
     if (!key.Ok()) {
         Wipe(m_keyLocal);
         m_keyLocal.clear();
         _keyValid = false;
+        _keySet = false;
         engine::Log("Save: no profile key (" + key.error + "); the profile will not be saved");
         return;
     }

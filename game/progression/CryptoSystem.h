@@ -41,6 +41,8 @@ public:
     void ConfigureFromSetting(const std::string& p_settingsPath);
     [[nodiscard]] const std::string& KeyLocal() const { return m_keyLocal; }
     [[nodiscard]] bool HasValidKey() const { return _keyValid; }
+    // Why there is no usable key, in a few words for the player; empty with a valid key.
+    [[nodiscard]] std::string KeyProblem() const;
 
     // Base64 of the enciphered UTF-16LE form of p_text (UTF-8).
     [[nodiscard]] CodecResult Encryption(std::string_view p_text) const;
@@ -59,6 +61,7 @@ public:
 private:
     std::string m_keyLocal;
     bool _keyValid = false;
+    bool _keySet = false;  // a key text was given, valid or not
 };
 
 }  // namespace Tarvo

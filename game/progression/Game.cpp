@@ -1,6 +1,7 @@
 #include "game/progression/Game.h"
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -25,6 +26,20 @@ std::optional<GameData>& DataStorage() {
     static std::optional<GameData> data;
     return data;
 }
+struct SaveState {
+    std::string problem;
+    int failures = 0;
+};
+SaveState& Saves() {
+    static SaveState state;
+    return state;
+}
+bool SaveFailed(std::string p_why) {
+    Saves().problem = std::move(p_why);
+    ++Saves().failures;
+    return false;
+}
+
 std::string& AssetDirValue() {
     static std::string dir = SNOUT_ASSET_DIR;
     return dir;
@@ -102,13 +117,14 @@ void Game::LoadUser() {
     }
     ProfileFile::ReadResult result = ProfileFile::Parse(text, crypto);
     if (!result.Ok()) {
-        // Keep the unreadable file beside the next save, which would otherwise replace it.
-        std::error_code ec;
-        const std::string backup = path + ProfileFile::kBackupSuffix;
-        std::filesystem::copy_file(path, backup, std::filesystem::copy_options::overwrite_existing, ec);
-        engine::Log("Save: could not read " + path + " (" + result.error + "); " +
-                    (ec ? "could not keep a copy: " + ec.message() : "kept it as " + backup) +
-                    "; starting from a new profile");
+        // The next save replaces this file: keep a copy first, under a name of its own.
+        ProfileFile::KeptCopy kept = ProfileFile::KeepUnreadable(path, std::time(nullptr));
+        engine::Log(
+            "Save: could not read " + path + " (" + result.error + "); " +
+            (kept.Ok() ? "its content is kept in " + kept.path : "could not keep a copy: " + kept.error) +
+            "; playing on a new profile, which the next save writes to " + path);
+        for (const std::string& dropped : kept.dropped)
+            engine::Log("Save: removed " + dropped + ", the oldest kept copy of an unreadable profile");
         return;
     }
     for (const std::string& line : result.skipped) engine::Log("Save: " + path + ": " + line);
@@ -118,7 +134,7 @@ void Game::LoadUser() {
 bool Game::SaveUser() {
     const CryptoSystem& crypto = CryptoSystem::Instance();
     // The configuration error was logged when the key was set; never write what cannot be read.
-    if (!crypto.HasValidKey()) return false;
+    if (!crypto.HasValidKey()) return SaveFailed(crypto.KeyProblem());
     const std::string path = UserPath();
     const std::string json = ProfileFile::ToJson(User());
     CodecResult content = crypto.Encryption(json);
@@ -128,14 +144,23 @@ bool Game::SaveUser() {
     }
     if (!content.Ok()) {
         engine::Log("Save: could not write " + path + ": " + content.error);
-        return false;
+        return SaveFailed(content.error);
     }
     std::string error;
     if (!ProfileFile::WriteAtomic(path, content.value, error)) {
         engine::Log("Save: could not write " + path + ": " + error);
-        return false;
+        return SaveFailed(error);
     }
+    Saves().problem.clear();
     return true;
+}
+
+const std::string& Game::SaveProblem() {
+    return Saves().problem;
+}
+
+int Game::SaveFailures() {
+    return Saves().failures;
 }
 
 void Game::ResetUser() {
@@ -162,7 +187,9 @@ void Game::Awake() {
     engine::Time::SetTargetFrameRate(60);
     engine::DontDestroyOnLoad(gameObject());
     // Configure the key holder now, so a key problem shows in the log at launch.
-    (void)CryptoSystem::Instance();
+    // The player is told at once when no save can work.
+    if (const CryptoSystem& crypto = CryptoSystem::Instance(); !crypto.HasValidKey())
+        Saves().problem = crypto.KeyProblem();
     User() = UserData{};
     LoadUser();
 }

@@ -22,10 +22,16 @@ public:
     static void SetData(GameData p_data);
 
     // Reads the save file over a new profile. A missing or empty file leaves the new profile; a
-    // damaged one is logged, kept as "user.dat.bak" and leaves the new profile too.
+    // damaged one is logged, copied to "user.dat.bak-<UTC time>" and leaves the new profile too.
     static void LoadUser();
     // Writes the profile; false when the file could not be written (the old file is kept).
     static bool SaveUser();
+    // Why progress cannot be saved, in a few words ("No space left on device"): the reason of the
+    // last failed save, or, from launch, a profile key that no save can use. Empty once a save
+    // succeeds.
+    static const std::string& SaveProblem();
+    // Saves that failed since launch.
+    static int SaveFailures();
     static void ResetUser();
     // The save file's full path: the device's storage folder + "/user.dat".
     static std::string UserPath();

@@ -3,12 +3,15 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cfloat>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
@@ -65,7 +68,31 @@ OrderedJson ToValue(bool p_v) {
     return p_v;
 }
 OrderedJson ToValue(float p_v) {
-    return static_cast<double>(p_v);
+    // The shortest decimal that reads back as this float ("0.2", not the double nearest the float,
+    // 0.20000000298023224), as other writers of single-precision fields do. Its double prints the
+    // same way, since the JSON writer also picks the shortest form that reads back.
+    if (!std::isfinite(p_v)) return static_cast<double>(p_v);
+    char buf[64];
+#if defined(__cpp_lib_to_chars)
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, p_v);
+    if (ec != std::errc{}) return static_cast<double>(p_v);
+    *end = '\0';
+#else
+    // The web build's C++ library has no floating-point to_chars, so the same choice by hand: the
+    // fewest significant digits that read back as this float, unless the whole number (from 1e7 on,
+    // where every float is one) is no longer.
+    int digits = 1;
+    for (; digits < 9; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*e", digits - 1, static_cast<double>(p_v));
+        if (std::strtof(buf, nullptr) == p_v) break;
+    }
+    if (digits == 9) std::snprintf(buf, sizeof buf, "%.8e", static_cast<double>(p_v));
+    char whole[64];
+    if (std::fabs(p_v) >= 1e7f && std::snprintf(whole, sizeof whole, "%.0f", static_cast<double>(p_v)) <=
+                                      static_cast<int>(std::strlen(buf)))
+        std::memcpy(buf, whole, sizeof buf);
+#endif
+    return std::strtod(buf, nullptr);
 }
 OrderedJson ToValue(const std::string& p_v) {
     return p_v;
@@ -104,8 +131,11 @@ std::string Read(const Json& p_j, bool& p_out) {
 std::string Read(const Json& p_j, float& p_out) {
     if (!p_j.is_number()) return "is not a number";
     double v = p_j.get<double>();
-    if (!std::isfinite(v) || std::fabs(v) > FLT_MAX) return "is out of range";
-    p_out = static_cast<float>(v);
+    // Up to half a step above the largest float still rounds to it (its shortest form,
+    // 3.4028235e+38, is such a number); beyond that it would be infinite.
+    constexpr double kRoundsToInfinity = static_cast<double>(FLT_MAX) + 0x1p103;
+    if (!std::isfinite(v) || std::fabs(v) >= kRoundsToInfinity) return "is out of range";
+    p_out = v > FLT_MAX ? FLT_MAX : v < -FLT_MAX ? -FLT_MAX : static_cast<float>(v);
     return {};
 }
 std::string Read(const Json& p_j, std::string& p_out) {
@@ -183,6 +213,37 @@ void SyncFolder(const std::string& p_dir) {
     ::close(fd);
 }
 
+// "20261223T154200Z" for the copy's name; sorts as the time does.
+std::string UtcStamp(std::int64_t p_now) {
+    std::time_t t = static_cast<std::time_t>(p_now);
+    std::tm utc{};
+    gmtime_r(&t, &utc);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &utc);
+    return buf;
+}
+
+// Order of two copies' names after the common prefix: by stamp, then by the "-N" of a second copy
+// within the same second (none counts as 1).
+struct CopyKey {
+    std::string stamp;
+    long number = 1;
+    bool operator<(const CopyKey& p_o) const {
+        return stamp != p_o.stamp ? stamp < p_o.stamp : number < p_o.number;
+    }
+};
+bool ParseCopyName(std::string_view p_rest, CopyKey& p_key) {
+    size_t dash = p_rest.find('-');
+    p_key.stamp = std::string(p_rest.substr(0, dash));
+    if (p_key.stamp.empty()) return false;
+    if (dash == std::string_view::npos) return true;
+    std::string number(p_rest.substr(dash + 1));
+    if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos || number.size() > 9)
+        return false;
+    p_key.number = std::stol(number);
+    return true;
+}
+
 FileOps& Ops() {
     static FileOps ops = DefaultFileOps();
     return ops;
@@ -227,6 +288,10 @@ CodecResult Serialize(const UserData& p_user, const CryptoSystem& p_crypto) {
 }
 
 ReadResult Parse(std::string_view p_content, const CryptoSystem& p_crypto) {
+    // Editors and other tools end a text file with a line break, sometimes spaces: not part of the
+    // Base64 text. The game itself writes none.
+    const size_t end = p_content.find_last_not_of(" \t\r\n");
+    p_content = p_content.substr(0, end == std::string_view::npos ? 0 : end + 1);
     CodecResult json = p_crypto.Decryption(p_content);
     if (!json.Ok()) {
         ReadResult r;
@@ -262,6 +327,57 @@ bool WriteAtomic(const std::string& p_path, std::string_view p_content, std::str
     }
     SyncFolder(dir);
     return true;
+}
+
+std::vector<std::string> KeptCopies(const std::string& p_path) {
+    namespace fs = std::filesystem;
+    const fs::path path(p_path);
+    const std::string prefix = path.filename().string() + kBackupSuffix;
+    std::vector<std::pair<CopyKey, std::string>> found;
+    std::error_code ec;
+    fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        CopyKey key;
+        if (name.rfind(prefix, 0) != 0 || !ParseCopyName(std::string_view(name).substr(prefix.size()), key))
+            continue;
+        found.emplace_back(key,
+                           (path.has_parent_path() ? path.parent_path() / name : fs::path(name)).string());
+    }
+    std::sort(found.begin(), found.end());
+    std::vector<std::string> out;
+    for (auto& f : found) out.push_back(std::move(f.second));
+    return out;
+}
+
+KeptCopy KeepUnreadable(const std::string& p_path, std::int64_t p_now) {
+    namespace fs = std::filesystem;
+    KeptCopy kept;
+    const std::string base = p_path + kBackupSuffix + UtcStamp(p_now);
+    for (int n = 1; n <= 1000 && kept.path.empty(); ++n) {
+        const std::string candidate = n == 1 ? base : base + "-" + std::to_string(n);
+        std::error_code ec;
+        // copy_options::none refuses an existing target: a kept copy is never replaced.
+        if (fs::copy_file(p_path, candidate, fs::copy_options::none, ec)) {
+            kept.path = candidate;
+        } else if (ec != std::errc::file_exists) {
+            kept.error = ec.message();
+            return kept;
+        }
+    }
+    if (kept.path.empty()) {
+        kept.error = "every name for a copy is taken";
+        return kept;
+    }
+    std::vector<std::string> copies = KeptCopies(p_path);
+    // The new copy stays even when the clock went back and its name sorts before older ones.
+    std::erase(copies, kept.path);
+    const size_t keepOld = kKeptCopies - 1;
+    for (size_t i = 0; copies.size() > keepOld && i < copies.size() - keepOld; ++i) {
+        std::error_code ec;
+        if (fs::remove(copies[i], ec)) kept.dropped.push_back(copies[i]);
+    }
+    return kept;
 }
 
 }  // namespace Tarvo::ProfileFile

@@ -7,9 +7,12 @@
 // key is ignored, and a key holding the wrong type is skipped and reported.
 //
 // WriteAtomic is the only writer: a temporary file beside the target, flushed and synced, then
-// renamed over it, so an interrupted save leaves the previous file whole.
+// renamed over it, so an interrupted save leaves the previous file whole. A file that cannot be
+// read is copied aside by KeepUnreadable before anything can replace it, each time under a name of
+// its own, so no sequence of failed reads ever loses a profile.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -22,7 +25,10 @@ namespace Tarvo::ProfileFile {
 
 inline constexpr const char* kFileName = "user.dat";
 inline constexpr const char* kTempSuffix = ".tmp";
-inline constexpr const char* kBackupSuffix = ".bak";
+// Copies of unreadable files: "user.dat.bak-20261223T154200Z" (UTC), "-2", "-3"... within a second.
+inline constexpr const char* kBackupSuffix = ".bak-";
+// How many copies are kept; the oldest go first, the one just made never.
+inline constexpr int kKeptCopies = 5;
 
 struct ReadResult {
     UserData user;                     // the file's values over a new profile; all defaults on error
@@ -38,7 +44,8 @@ struct ReadResult {
 
 // The whole file content for the profile.
 [[nodiscard]] CodecResult Serialize(const UserData& p_user, const CryptoSystem& p_crypto);
-// The profile back from the whole file content.
+// The profile back from the whole file content; spaces and line breaks after the Base64 text are
+// ignored.
 [[nodiscard]] ReadResult Parse(std::string_view p_content, const CryptoSystem& p_crypto);
 
 // The file-system steps of a save, replaceable so tests can make one of them fail.
@@ -56,5 +63,17 @@ void SetFileOps(FileOps p_ops);
 // Creates the folder if needed, writes p_path + ".tmp", then renames it over p_path. On failure
 // the temporary file is removed, p_path is as it was and p_error holds the reason.
 [[nodiscard]] bool WriteAtomic(const std::string& p_path, std::string_view p_content, std::string& p_error);
+
+struct KeptCopy {
+    std::string path;                  // the new copy; empty when none could be made
+    std::vector<std::string> dropped;  // older copies removed to stay within kKeptCopies
+    std::string error;                 // why no copy was made
+    [[nodiscard]] bool Ok() const { return !path.empty(); }
+};
+// Copies p_path to a name no file holds yet, stamped with p_now (seconds since 1970, UTC), then
+// removes the oldest copies beyond kKeptCopies. Never replaces a file.
+[[nodiscard]] KeptCopy KeepUnreadable(const std::string& p_path, std::int64_t p_now);
+// The copies of p_path on disk, oldest first.
+[[nodiscard]] std::vector<std::string> KeptCopies(const std::string& p_path);
 
 }  // namespace Tarvo::ProfileFile

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Random.h"
+#include "engine/core/World.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/presentation/AudioSystem.h"
 
@@ -22,6 +23,14 @@ void HoleDisplay::SetTreasureType(TreasureType p_type) {
     if (engine::GameObject* shiny = m_particleShiny.Get()) shiny->SetActive(p_type != TreasureType::Bone);
     _label = gold ? "+3" : "+1";
     _labelSize = gold ? 20 : 12;
+}
+
+void HoleDisplay::Awake() {
+    _dugAt = engine::Time::Now();
+}
+
+double HoleDisplay::Age() const {
+    return engine::Time::Now() - _dugAt;
 }
 
 void HoleDisplay::Start() {

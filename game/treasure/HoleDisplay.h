@@ -27,8 +27,11 @@ public:
     [[nodiscard]] int LabelSize() const { return _labelSize; }
     // "FindBone", "FindGoldBone" or "FindGift".
     [[nodiscard]] static const char* FindSound(TreasureType p_type);
+    // Seconds since the hole was dug (scene time).
+    [[nodiscard]] double Age() const;
 
 protected:
+    void Awake() override;
     void Start() override;
 
 private:
@@ -36,6 +39,7 @@ private:
     TreasureType _treasureType = TreasureType::Bone;
     std::string _label = "+1";
     int _labelSize = 12;
+    double _dugAt = 0;
 };
 
 }  // namespace Tarvo

@@ -169,6 +169,19 @@ Buffer Dig(int variant) {
     return out;
 }
 
+// A ball struck by a running dog: a rubbery boing (a sine falling fast) over a short slap of noise.
+Buffer Kick(int variant) {
+    Noise n(static_cast<uint32_t>(700 + variant));
+    Svf f;
+    Osc body;
+    const float top = 260 + 40 * static_cast<float>(variant);
+    return Render(0.22f, [&](float t) {
+        float env = std::min(1.0f, t / 0.002f) * Exp(t, 0.06f);
+        float slap = f.Step(n.White(), 2400, 1.2f).band * Exp(t, 0.008f);
+        return 0.9f * body.Sine(top * (0.45f + 0.55f * Exp(t, 0.03f))) * env + 0.6f * slap;
+    });
+}
+
 Buffer Notes(const std::vector<std::pair<float, float>>& notes, float length, float ratio, float index,
              float decay) {
     Buffer out;
@@ -348,6 +361,7 @@ std::vector<Clip> MakeAll() {
         clips.push_back({Name("DogSmelling1", v), 1, std::move(b)});
     }
     for (int v = 0; v < 4; ++v) clips.push_back(Effect(Name("Dig", v), Dig(v), 0.45f));
+    for (int v = 0; v < 3; ++v) clips.push_back(Effect(Name("Kick", v), Kick(v), 0.4f));
     const float up[3] = {0, 2, -3};
     for (int v = 0; v < 3; ++v) {
         float k = up[v];

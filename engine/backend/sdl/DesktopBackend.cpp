@@ -25,6 +25,8 @@ namespace {
 uint64_t g_glGeneration = 0;
 
 constexpr float kScreenshotDelta = 1.0f / 60.0f;
+constexpr int kFramesInFlight = 2;
+constexpr GLuint64 kFenceTimeoutNs = 1'000'000'000;  // a lost fence must not hang the game
 
 bool EnvSet(const char* name) {
     const char* v = std::getenv(name);
@@ -114,6 +116,8 @@ public:
         : _world(world), _options(options), _fallback(&world, &GlContextGeneration) {}
     ~DesktopRun() {
         if (_context) {
+            for (GLsync& f : _inFlight)
+                if (f) glDeleteSync(f);
             _fallback.ReleaseGL();
             SDL_GL_DeleteContext(_context);
         }
@@ -132,6 +136,7 @@ private:
     void OpenFirstController();
     void CloseController();
     void RenderFrame();
+    void Present();
     void Pace();
 
     World& _world;
@@ -152,6 +157,10 @@ private:
     Canvas2DPass _fallback;
     std::vector<RenderPass*> _passes;
     std::vector<unsigned char> _pixels;
+    // One fence per presented frame, oldest first: at most kFramesInFlight frames wait for the
+    // rasteriser at once.
+    GLsync _inFlight[kFramesInFlight] = {};
+    int _nextFence = 0;
 };
 
 bool DesktopRun::Open() {
@@ -348,6 +357,21 @@ void DesktopRun::RenderFrame() {
     }
 }
 
+// A driver that rasterises later than it is fed (a software rasteriser, a phone's tiler) queues
+// every submitted frame with its command buffers and copies of the streamed vertex data: unpaced,
+// or paced while the rasteriser lags, that queue grows without a bound. Before the frame that
+// would be the (kFramesInFlight + 1)th in flight, wait for the oldest one to finish.
+void DesktopRun::Present() {
+    SDL_GL_SwapWindow(_window);
+    GLsync& slot = _inFlight[_nextFence];
+    if (slot) {
+        glClientWaitSync(slot, GL_SYNC_FLUSH_COMMANDS_BIT, kFenceTimeoutNs);
+        glDeleteSync(slot);
+    }
+    slot = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    _nextFence = (_nextFence + 1) % kFramesInFlight;
+}
+
 // Frames are due on absolute deadlines, so sleeping in whole milliseconds still averages out to
 // the exact target rate; a frame that ran late restarts the schedule instead of rushing to catch up.
 void DesktopRun::Pace() {
@@ -395,14 +419,14 @@ int DesktopRun::Run() {
 
         if (_screenshot && --framesLeft == 0) {
             ReadFramebuffer(_drawW, _drawH, _pixels);
-            SDL_GL_SwapWindow(_window);
+            Present();
             if (!WritePng(_options.screenshotPath, _drawW, _drawH, _pixels)) {
                 Log("Window: cannot write screenshot " + _options.screenshotPath);
                 return kDesktopScreenshotFailed;
             }
             return kDesktopOk;
         }
-        SDL_GL_SwapWindow(_window);
+        Present();
         if (!_screenshot) Pace();
     }
     return kDesktopOk;

@@ -12,6 +12,9 @@
 // rest of each frame; the measured delta is clamped to kMaxFrameDelta so a stall cannot make the
 // game jump. Screenshot mode instead steps a fixed 1/60 s per frame without sleeping, so the image
 // is the same on every run.
+//
+// Frames in flight: at most two presented frames wait for the GL driver at once (a fence per
+// frame), so a rasteriser that lags behind, paced or not, costs frame rate rather than memory.
 #pragma once
 
 #include <string>

@@ -150,17 +150,29 @@ GLuint GlResources::TextureName(const std::shared_ptr<Texture>& texture) {
     glBindTexture(GL_TEXTURE_2D, g.name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const bool mipmapped = texture->m_filter && texture->m_mipmaps;
+    int w = texture->Width(), h = texture->Height();
+    // A texture that changes in place (the glyph atlas) keeps its storage: the driver copies the
+    // pixels in instead of allocating a new image each time, and nothing is copied on our side.
+    if (!mipmapped && !g.mipmapped && g.width == w && g.height == h) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, texture->Pixels().data());
+    } else {
+        g.width = w;
+        g.height = h;
+        g.mipmapped = mipmapped;
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     texture->Pixels().data());
+    }
     // The smaller levels are made here rather than by glGenerateMipmap: a software rasteriser
     // draws those into the texture, and from then on treats it as a render target that every
     // later frame must wait for before it samples the texture (milliseconds a frame).
-    std::vector<uint8_t> level = texture->Pixels();
-    int w = texture->Width(), h = texture->Height();
-    for (int i = 0;; ++i) {
-        glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
-        if (!mipmapped || (w == 1 && h == 1)) break;
-        level = HalveRgba(level, w, h);
-        w = std::max(1, w / 2);
-        h = std::max(1, h / 2);
+    if (mipmapped) {
+        std::vector<uint8_t> level = HalveRgba(texture->Pixels(), w, h);
+        for (int i = 1; w > 1 || h > 1; ++i) {
+            w = std::max(1, w / 2);
+            h = std::max(1, h / 2);
+            glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+            if (w > 1 || h > 1) level = HalveRgba(level, w, h);
+        }
     }
     GLint wrap = texture->m_repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);

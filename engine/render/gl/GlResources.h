@@ -78,6 +78,8 @@ private:
         GLuint name = 0;
         uint64_t revision = 0;
         std::weak_ptr<Texture> owner;
+        int width = 0, height = 0;  // of level 0 as last uploaded
+        bool mipmapped = false;
     };
     std::map<uint64_t, GpuMesh> _meshes;
     std::map<uint64_t, GpuTexture> _textures;

@@ -15,6 +15,10 @@ namespace engine {
 
 namespace {
 
+// Lit per vertex: on a software rasteriser, as on a phone's GPU, the fragment stage is what a frame
+// pays for at every pixel, and the models are small and low-poly enough that the light, the rim and
+// the fog change too little across a triangle to show. The vertex stage folds them into a factor
+// and an offset: the fragment is texture * factor + offset.
 const char* kMeshVs = R"(
 precision highp float;
 layout(location = 0) in vec3 aPos;
@@ -24,26 +28,6 @@ layout(location = 3) in vec2 aUv;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormal;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vColor;
-out vec2 vUv;
-void main() {
-    vec4 w = uModel * vec4(aPos, 1.0);
-    vWorld = w.xyz;
-    vNormal = uNormal * aNormal;
-    vColor = aColor;
-    vUv = aUv;
-    gl_Position = uViewProj * w;
-}
-)";
-
-const char* kMeshFs = R"(
-in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vColor;
-in vec2 vUv;
-uniform sampler2D uTex;
 uniform vec4 uColor;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
@@ -53,21 +37,39 @@ uniform vec3 uEye;
 uniform float uUnlit;
 uniform vec3 uFogColor;
 uniform vec2 uFog;
-out vec4 oColor;
+out vec4 vScale;
+out vec3 vOffset;
+out vec2 vUv;
 void main() {
-    vec4 base = vColor * uColor * texture(uTex, vUv);
-    vec3 n = normalize(vNormal);
+    vec4 w = uModel * vec4(aPos, 1.0);
+    vec3 n = normalize(uNormal * aNormal);
     vec3 l = normalize(-uLightDir);
     // Half-wrapped Lambert: the dark side keeps some shape instead of going flat.
     float ndl = max(dot(n, l) * 0.8 + 0.2, 0.0);
-    vec3 v = normalize(uEye - vWorld);
+    vec3 v = normalize(uEye - w.xyz);
     vec3 ambient = uAmbient * mix(0.7, 1.0, 0.5 + 0.5 * n.y);
-    float rim = uRim * pow(1.0 - max(dot(n, v), 0.0), 3.0);
-    vec3 lit = base.rgb * (ambient + uLightColor * ndl) + rim * uLightColor;
-    vec3 c = mix(lit, base.rgb, uUnlit);
-    float d = length(uEye - vWorld);
+    float r = 1.0 - max(dot(n, v), 0.0);
+    vec3 light = mix(ambient + uLightColor * ndl, vec3(1.0), uUnlit);
+    vec3 rim = (1.0 - uUnlit) * uRim * r * r * r * uLightColor;
+    float d = length(uEye - w.xyz);
     float f = uFog.y > uFog.x ? clamp((d - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0) : 0.0;
-    oColor = vec4(mix(c, uFogColor, f), base.a);
+    vec4 tint = aColor * uColor;
+    vScale = vec4(tint.rgb * light * (1.0 - f), tint.a);
+    vOffset = rim * (1.0 - f) + uFogColor * f;
+    vUv = aUv;
+    gl_Position = uViewProj * w;
+}
+)";
+
+const char* kMeshFs = R"(
+in vec4 vScale;
+in vec3 vOffset;
+in vec2 vUv;
+uniform sampler2D uTex;
+out vec4 oColor;
+void main() {
+    vec4 t = texture(uTex, vUv);
+    oColor = vec4(t.rgb * vScale.rgb + vOffset, t.a * vScale.a);
 }
 )";
 
@@ -220,12 +222,24 @@ void SceneRenderer::DrawCamera(Camera& cam, int width, int height) {
         const GpuMesh* g = _gl->Upload(r->m_mesh);
         if (!g) continue;
         Mat4 model = r->gameObject().transform().LocalToWorld();
-        if (!frustum.IntersectsSphere(model.MultiplyPoint(g->center), g->radius * MaxAxisScale(model))) {
+        const Vec3 centre = model.MultiplyPoint(g->center);
+        const float radius = g->radius * MaxAxisScale(model);
+        if (!frustum.IntersectsSphere(centre, radius)) {
             ++_stats.culled;
             continue;
         }
-        _visible.push_back({r, g, model});
+        // A surface as large as its distance (the ground) lies behind nearly everything else.
+        const float distance = (centre - eye).Magnitude();
+        _visible.push_back({r, g, model, radius > distance * 0.5f ? distance + 1e6f : distance});
     }
+    // Opaque meshes front to back, so the depth test rejects hidden fragments before they are
+    // shaded; the stable sort keeps scene order among equals (and for the translucent pass, which
+    // draws in scene order).
+    _opaque.clear();
+    for (size_t i = 0; i < _visible.size(); ++i)
+        if (_visible[i].renderer->m_material.m_color.a >= 0.999f) _opaque.push_back(i);
+    std::stable_sort(_opaque.begin(), _opaque.end(),
+                     [&](size_t a, size_t b) { return _visible[a].depth < _visible[b].depth; });
 
     // The view mirrors z, so outward counter-clockwise triangles arrive clockwise on screen.
     glEnable(GL_DEPTH_TEST);
@@ -309,9 +323,11 @@ void SceneRenderer::DrawMeshes(const Mat4& viewProj, Vec3 eye, bool translucent)
     glUniform2f(_mu.fog, rs.m_fogStart, rs.m_fogEnd);
     glUniform1i(_mu.tex, 0);
     glActiveTexture(GL_TEXTURE0);
-    for (const Visible& v : _visible) {
+    const size_t count = translucent ? _visible.size() : _opaque.size();
+    for (size_t i = 0; i < count; ++i) {
+        const Visible& v = _visible[translucent ? i : _opaque[i]];
         const Material& m = v.renderer->m_material;
-        if ((m.m_color.a < 0.999f) != translucent) continue;
+        if (translucent && m.m_color.a >= 0.999f) continue;
         const GpuMesh* g = v.mesh;
         const Mat4& model = v.model;
         float nm[9];

@@ -72,9 +72,11 @@ private:
         MeshRenderer* renderer;
         const GpuMesh* mesh;
         Mat4 model;
+        float depth;  // opaque draw order key: nearest first, surfaces that fill the view last
     };
     std::vector<MeshRenderer*> _onLayers;  // on the camera's layers, culled or not
     std::vector<Visible> _visible;
+    std::vector<size_t> _opaque;  // indices into _visible, in draw order
     const std::vector<ParticleSystem*>* _particleSystems = nullptr;
     std::vector<SpriteVertex> _sprites;
     std::vector<uint32_t> _spriteIndices;

@@ -63,7 +63,34 @@ bool UIRenderer::EnsureGl() {
     return true;
 }
 
-void UIRenderer::Flush(GLuint texture) {
+UIRenderer::Batch& UIRenderer::BatchFor(GLuint texture, const Rect& rect) {
+    for (size_t i = _batchCount; i-- > 0;) {
+        Batch& b = _batches[i];
+        if (b.texture == texture) {
+            b.bounds = {std::min(b.bounds.x0, rect.x0), std::min(b.bounds.y0, rect.y0),
+                        std::max(b.bounds.x1, rect.x1), std::max(b.bounds.y1, rect.y1)};
+            b.rects.push_back(rect);
+            return b;
+        }
+        // Drawn after the candidate and under this quad: the quad must come later still.
+        if (b.bounds.Overlaps(rect) &&
+            std::any_of(b.rects.begin(), b.rects.end(), [&](const Rect& r) { return r.Overlaps(rect); }))
+            break;
+    }
+    if (_batchCount == _batches.size()) _batches.emplace_back();
+    Batch& b = _batches[_batchCount++];
+    b.texture = texture;
+    b.bounds = rect;
+    b.rects.clear();
+    b.rects.push_back(rect);
+    b.verts.clear();
+    return b;
+}
+
+void UIRenderer::DrawBatches() {
+    _verts.clear();
+    for (size_t i = 0; i < _batchCount; ++i)
+        _verts.insert(_verts.end(), _batches[i].verts.begin(), _batches[i].verts.end());
     if (_verts.empty()) return;
     size_t quads = _verts.size() / 4;
     if (quads > _iboQuads) {
@@ -77,10 +104,15 @@ void UIRenderer::Flush(GLuint texture) {
     glBindBuffer(GL_ARRAY_BUFFER, _vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_verts.size() * sizeof(V)), _verts.data(),
                  GL_STREAM_DRAW);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
-    ++_drawCalls;
-    _verts.clear();
+    size_t firstQuad = 0;
+    for (size_t i = 0; i < _batchCount; ++i) {
+        const size_t n = _batches[i].verts.size() / 4;
+        glBindTexture(GL_TEXTURE_2D, _batches[i].texture);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(firstQuad * 6 * sizeof(uint32_t)));
+        ++_drawCalls;
+        firstQuad += n;
+    }
 }
 
 void UIRenderer::Render(int width, int height) {
@@ -101,8 +133,7 @@ void UIRenderer::Render(int width, int height) {
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(_vao);
     float sx = 2.0f / static_cast<float>(width), sy = 2.0f / static_cast<float>(height);
-    GLuint current = 0;
-    bool any = false;
+    _batchCount = 0;
     for (const UIDrawItem& it : _list.items) {
         GLuint tex = 0;
         if (it.target) {
@@ -113,17 +144,17 @@ void UIRenderer::Render(int width, int height) {
         } else {
             tex = _gl->WhiteTexture();
         }
-        if (any && tex != current) Flush(current);
-        current = tex;
-        any = true;
+        const Rect rect{std::min(it.x0, it.x1), std::min(it.y0, it.y1), std::max(it.x0, it.x1),
+                        std::max(it.y0, it.y1)};
+        std::vector<V>& verts = BatchFor(tex, rect).verts;
         float x0 = it.x0 * sx - 1, x1 = it.x1 * sx - 1, y0 = 1 - it.y0 * sy, y1 = 1 - it.y1 * sy;
         const Color& c = it.color;
-        _verts.push_back({x0, y0, it.u0, it.v0, c.r, c.g, c.b, c.a});
-        _verts.push_back({x1, y0, it.u1, it.v0, c.r, c.g, c.b, c.a});
-        _verts.push_back({x1, y1, it.u1, it.v1, c.r, c.g, c.b, c.a});
-        _verts.push_back({x0, y1, it.u0, it.v1, c.r, c.g, c.b, c.a});
+        verts.push_back({x0, y0, it.u0, it.v0, c.r, c.g, c.b, c.a});
+        verts.push_back({x1, y0, it.u1, it.v0, c.r, c.g, c.b, c.a});
+        verts.push_back({x1, y1, it.u1, it.v1, c.r, c.g, c.b, c.a});
+        verts.push_back({x0, y1, it.u0, it.v1, c.r, c.g, c.b, c.a});
     }
-    if (any) Flush(current);
+    DrawBatches();
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

@@ -1,7 +1,10 @@
 // The UI pass: draws every UICanvas of its World over the scene (Order 50), as laid out by
-// BuildUIDrawList, in screen pixels with straight (not premultiplied) alpha blending. Consecutive
-// quads on the same texture go in one draw call; buffers are reused, so a steady frame allocates
-// nothing. Active only while the World holds a UICanvas.
+// BuildUIDrawList, in screen pixels with straight (not premultiplied) alpha blending. Quads on the
+// same texture go in one draw call: a quad joins the latest batch of its texture unless a batch
+// drawn after that one overlaps it (quads that share no pixel may swap order without changing the
+// picture), so a list of panels, icons and labels takes one call per texture rather than one per
+// change. Buffers are reused, so a steady frame allocates nothing. Active only while the World
+// holds a UICanvas.
 #pragma once
 
 #include <GLES3/gl3.h>
@@ -29,8 +32,21 @@ private:
     struct V {
         float x, y, u, v, r, g, b, a;
     };
+    struct Rect {
+        float x0, y0, x1, y1;
+        [[nodiscard]] bool Overlaps(const Rect& o) const {
+            return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1;
+        }
+    };
+    struct Batch {
+        GLuint texture = 0;
+        Rect bounds{};
+        std::vector<Rect> rects;
+        std::vector<V> verts;
+    };
     bool EnsureGl();
-    void Flush(GLuint texture);
+    Batch& BatchFor(GLuint texture, const Rect& rect);
+    void DrawBatches();
 
     World& _world;
     GlResources* _gl = nullptr;
@@ -39,6 +55,8 @@ private:
     GLint _uTex = -1;
     size_t _iboQuads = 0;
     UIDrawList _list;
+    std::vector<Batch> _batches;  // the first _batchCount are this frame's; the rest keep capacity
+    size_t _batchCount = 0;
     std::vector<V> _verts;
     std::vector<uint32_t> _indices;
     int _drawCalls = 0;

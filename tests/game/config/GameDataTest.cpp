@@ -80,6 +80,32 @@ TEST_F(NamesFileTest, ReadsTheFileAsWritten) {
     EXPECT_EQ(Flatten(data), (Names{{1, "R\xC3\xA9x"}, {2, "Bo"}}));
 }
 
+TEST_F(NamesFileTest, AByteOrderMarkIsNotPartOfTheFirstName) {
+    struct Case {
+        const char* what;
+        std::string text;
+        Names expected;
+    } cases[] = {
+        {"before a name", "\xEF\xBB\xBFRex\nBo", {{0, "Rex"}, {0, "Bo"}}},
+        {"before a group line", "\xEF\xBB\xBF#a\r\nRex", {{1, "Rex"}}},
+        {"only at the start",
+         "Rex\n\xEF\xBB\xBF"
+         "Bo",
+         {{0, "Rex"},
+          {0,
+           "\xEF\xBB\xBF"
+           "Bo"}}},
+        {"a file of just the mark", "\xEF\xBB\xBF", {}},
+    };
+    for (const Case& c : cases) {
+        const auto path = _dir / "names.txt";
+        std::ofstream(path, std::ios::binary) << c.text;
+        OpponentData data;
+        ASSERT_TRUE(data.UpdateList(path.string())) << c.what;
+        EXPECT_EQ(Flatten(data), c.expected) << c.what;
+    }
+}
+
 TEST(GameDataTest, CosmeticAtIsByPosition) {
     GameData d;
     d.m_hats = {{1, "Hat_01"}, {2, "Hat_02"}};

@@ -39,7 +39,7 @@ using TestEvents = TypeList<Ping, Pong, Other, DerivedPing, Never>;
 
 std::vector<std::string> g_calls;
 
-class Listener : public engine::Component {
+class Listener final : public engine::Component {
 public:
     explicit Listener(std::string name) : name(std::move(name)) {}
     std::string name;
@@ -60,7 +60,7 @@ class BaseHandler : public engine::Component {
 public:
     void HandleEvent(const Pong&) { g_calls.push_back("base:pong"); }
 };
-class DerivedHandler : public BaseHandler {
+class DerivedHandler final : public BaseHandler {
 public:
     using BaseHandler::HandleEvent;
     void HandleEvent(const Other&) { g_calls.push_back("derived:other"); }
@@ -68,11 +68,11 @@ public:
 
 class NoHandlers : public engine::Component {};
 
-struct PlainListener {
+struct PlainListener final {
     void HandleEvent(const Ping&) { g_calls.push_back("plain:ping"); }
 };
 
-struct Returning : engine::Component {
+struct Returning final : engine::Component {
     int HandleEvent(const Pong&) { return 42; }
 };
 
@@ -254,7 +254,7 @@ TEST_F(BusTest, ReturnedResultsGoToTheHook) {
 }
 
 TEST_F(BusTest, GameCatalogueRegistersEveryPublicHandler) {
-    struct Screen : engine::Component {
+    struct Screen final : engine::Component {
         int state = 0, collect = 0;
         void HandleEvent(const GameStateUpdateEvent&) { ++state; }
         void HandleEvent(const CollectEvent&) { ++collect; }

@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "game/dog/FollowCamera.h"
+#include "game/dog/PlayerMove.h"
 
 namespace Tarvo {
 namespace {
@@ -40,6 +41,23 @@ TEST(FollowCameraTest, SetTargetJumpsTwiceAsFarOut) {
     engine::World world;
     auto& cam = engine::GameObject::Create("cam").AddComponent<FollowCamera>();
     cam.m_offset = {0, 10, -8};
+    const engine::Quat turned = engine::Quat::Yaw(30);
+    cam.transform().SetRotation(turned);
+    struct Case {
+        engine::Vec3 dog, camera;
+    } cases[] = {{{0, 0, 0}, {0, 20, -16}}, {{3, 0, -5}, {3, 20, -21}}};
+    for (const Case& c : cases) {
+        auto& dog = engine::GameObject::Create("dog");
+        dog.transform().SetPosition(c.dog);
+        auto& move = dog.AddComponent<PlayerMove>();
+        FollowCamera::SetTarget(&move);
+        EXPECT_EQ(cam.Target(), &move);
+        const engine::Vec3 at = cam.transform().Position();
+        EXPECT_NEAR(at.x, c.camera.x, 1e-5);
+        EXPECT_NEAR(at.y, c.camera.y, 1e-5);
+        EXPECT_NEAR(at.z, c.camera.z, 1e-5);
+        EXPECT_NEAR(cam.transform().Rotation().y, turned.y, 1e-6) << "the rotation stays";
+    }
     FollowCamera::SetTarget(nullptr);
     EXPECT_EQ(cam.Target(), nullptr);
 }

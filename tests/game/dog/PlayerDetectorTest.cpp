@@ -1,4 +1,7 @@
 #include <cmath>
+#include <memory>
+#include <tuple>
+#include <vector>
 
 #include "engine/anim/Animator.h"
 #include "game/ai/PlayerAI.h"
@@ -6,8 +9,10 @@
 #include "game/dog/PlayerDetector.h"
 #include "game/dog/PlayerInput.h"
 #include "game/dog/PlayerMove.h"
+#include "game/treasure/HoleDisplay.h"
 #include "game/treasure/TreasureController.h"
 #include "tests/game/match/MatchFixture.h"
+#include "tests/support/ScriptedDraws.h"
 
 namespace Tarvo {
 namespace {
@@ -36,7 +41,7 @@ protected:
 };
 
 TEST_F(PlayerDetectorTest, RadarLevelByDistanceAndAngle) {
-    StartWithOneTreasure();
+    ASSERT_NO_FATAL_FAILURE(StartWithOneTreasure());
     struct Case {
         float d, a;
         int level;
@@ -65,7 +70,7 @@ TEST_F(PlayerDetectorTest, RadarLevelByDistanceAndAngle) {
 
 TEST_F(PlayerDetectorTest, DogSteeredOntoATreasureDigsScoresAndTheTreasureMoves) {
     Game::SetData(SoloData());
-    StartWithOneTreasure();
+    ASSERT_NO_FATAL_FAILURE(StartWithOneTreasure());
     PlaceTreasure(6, 0);
     engine::Vec3 where = TreasureController::List()[0]->transform().Position();
     engine::Input::SetKey(engine::Key::W, true);
@@ -87,7 +92,7 @@ TEST_F(PlayerDetectorTest, DogSteeredOntoATreasureDigsScoresAndTheTreasureMoves)
 }
 
 TEST_F(PlayerDetectorTest, OpponentInTheFirstMatchesDigsOnlyWhenTwoPointsBehind) {
-    StartWithOneTreasure(1);
+    ASSERT_NO_FATAL_FAILURE(StartWithOneTreasure(1));
     Player* rival = GameController::Opponents()->at(0).Get();
     // Hold the rival still: its brain would steer it off the spot.
     if (auto* brain = rival->gameObject().GetComponent<PlayerAI>()) brain->SetEnabled(false);
@@ -106,7 +111,7 @@ TEST_F(PlayerDetectorTest, OpponentInTheFirstMatchesDigsOnlyWhenTwoPointsBehind)
 }
 
 TEST_F(PlayerDetectorTest, SniffSoundStartsOnceAndStopsOnce) {
-    StartWithOneTreasure();
+    ASSERT_NO_FATAL_FAILURE(StartWithOneTreasure());
     std::vector<int> calls;
     user->m_playerDetector()->onSmelling = [&](int level) { calls.push_back(level); };
     PlaceTreasure(10, 0);
@@ -119,7 +124,7 @@ TEST_F(PlayerDetectorTest, SniffSoundStartsOnceAndStopsOnce) {
 }
 
 TEST_F(PlayerDetectorTest, RadarAndSniffFallToNothingWhenTheMatchEnds) {
-    StartWithOneTreasure();
+    ASSERT_NO_FATAL_FAILURE(StartWithOneTreasure());
     std::vector<int> calls;
     user->m_playerDetector()->onSmelling = [&](int level) { calls.push_back(level); };
     PlaceTreasure(4, 0);
@@ -133,7 +138,7 @@ TEST_F(PlayerDetectorTest, RadarAndSniffFallToNothingWhenTheMatchEnds) {
 }
 
 TEST_F(PlayerDetectorTest, ZeroPulsePeriodPulsesWithoutDividing) {
-    StartWithOneTreasure();
+    ASSERT_NO_FATAL_FAILURE(StartWithOneTreasure());
     TreasureController::Instance()->m_detectorFrequency = engine::Curve::Constant(0.0f);
     int pulses = 0;
     user->m_playerDetector()->onPulse = [&](int) { ++pulses; };
@@ -157,6 +162,191 @@ TEST_F(PlayerDetectorTest, TutorialFindsAreBonesAndEndTheMatch) {
     Seconds(1.1f);
     EXPECT_EQ(GameController::State(), GameState::GameOver);
     EXPECT_EQ(Game::User().m_gameCount, 1);
+}
+
+// What a dig turns up, with the draws pinned: each case scripts the raw draws the rule may make
+// and says how many it must have made.
+TEST_F(PlayerDetectorTest, TreasureTypeRule) {
+    using snout_test::RawForValue;
+    GameData data = BuiltInGameData();
+    // Chances by points behind the leader: 0 for the leader, 0.5 at two behind.
+    data.m_goldBonePercentUser = engine::Curve::Linear({{0, 0.0f}, {4, 1.0f}});
+    data.m_goldBonePercentOpponent = engine::Curve::Linear({{0, 0.0f}, {2, 0.25f}});
+    Game::SetData(data);
+    ASSERT_NO_FATAL_FAILURE(StartWithOneTreasure(2));
+    Player* rival = GameController::Opponents()->at(0).Get();
+    const int rewards = Game::User().RewardAvailable();  // unowned items of a new profile
+    ASSERT_GT(rewards, 1);
+    struct Case {
+        const char* what;
+        bool opponent;
+        int matchCount, gameWithoutGift;
+        bool giftFound;
+        int level;       // 0: such that more unowned items remain than levels to gain
+        int behind;      // points behind the leader
+        uint32_t first;  // raw draws, in order
+        uint32_t second;
+        TreasureType type;
+        uint64_t draws;
+    } cases[] = {
+        {"the first two matches dig bones only", false, 1, 5, false, 0, 0, 0, 0, TreasureType::Bone, 0},
+        {"v = 6 is inside 6 x 1", false, 2, 1, false, 0, 0, 6, RawForValue(0.99), TreasureType::Gift, 1},
+        {"v = 7 is outside: then the golden-bone draw", false, 2, 1, false, 0, 0, 7, RawForValue(0.99),
+         TreasureType::Bone, 2},
+        {"the chance grows with matches without a gift", false, 2, 17, false, 0, 0, 99, 0, TreasureType::Gift,
+         1},
+        {"v = 12 is inside 6 x 2", false, 2, 2, false, 0, 0, 112, 0, TreasureType::Gift, 1},
+        {"no match without a gift: no gift draw", false, 2, 0, false, 0, 0, RawForValue(0.99), 0,
+         TreasureType::Bone, 1},
+        {"one gift box per found present", false, 2, 5, true, 0, 0, RawForValue(0.99), 0, TreasureType::Bone,
+         1},
+        {"as many unowned items as levels to gain: no gift", false, 2, 5, false, 25 - rewards, 0, 0,
+         RawForValue(0.99), TreasureType::Bone, 2},
+        {"one more unowned item than levels: a gift", false, 2, 5, false, 26 - rewards, 0, 0, 0,
+         TreasureType::Gift, 1},
+        {"golden bone below the curve", false, 2, 0, false, 0, 2, RawForValue(0.49), 0,
+         TreasureType::GoldBone, 1},
+        {"bone at the curve", false, 2, 0, false, 0, 2, RawForValue(0.5) + (1u << 9), 0, TreasureType::Bone,
+         1},
+        {"the leader's curve is 0", false, 2, 0, false, 0, 0, RawForValue(0.0), 0, TreasureType::Bone, 1},
+        {"an opponent's one in ten", true, 2, 5, false, 0, 0, 10, 0, TreasureType::Gift, 1},
+        {"an opponent's other nine", true, 2, 5, false, 0, 0, 11, RawForValue(0.99), TreasureType::Bone, 2},
+        {"an opponent's own curve", true, 2, 5, false, 0, 2, 1, RawForValue(0.24), TreasureType::GoldBone, 2},
+        {"an opponent's first two matches", true, 1, 5, false, 0, 2, 0, 0, TreasureType::Bone, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UserData& u = Game::User();
+        u = UserData{};
+        u.m_gameCount = c.matchCount;
+        u.m_gameWithoutGift = c.gameWithoutGift;
+        u.m_giftFound = c.giftFound;
+        u.m_level = c.level > 0 ? c.level : 24;
+        Player& digger = c.opponent ? *rival : *user;
+        Player& other = c.opponent ? *user : *rival;
+        PlayerDetectorTestAccess::SetScore(digger, 0, 0);
+        PlayerDetectorTestAccess::SetScore(other, c.behind, 0);
+        ASSERT_NO_FATAL_FAILURE(snout_test::Script({c.first, c.second, 0, 0}));
+        const uint64_t before = engine::Random::DrawCount();
+        EXPECT_EQ(PlayerDetectorTestAccess::ChooseType(digger), c.type);
+        EXPECT_EQ(engine::Random::DrawCount() - before, c.draws);
+        // Only the user's gift box waits as a present; the latch stops the next one.
+        EXPECT_EQ(u.m_giftFound, c.giftFound || (c.type == TreasureType::Gift && !c.opponent));
+    }
+}
+
+// A golden bone scores 3 and leaves a golden hole; the draw is the dig's own.
+TEST_F(PlayerDetectorTest, AGoldenBoneScoresThree) {
+    GameData data = SoloData();
+    data.m_goldBonePercentUser = engine::Curve::Constant(0.5f);
+    Game::SetData(data);
+    ASSERT_NO_FATAL_FAILURE(StartWithOneTreasure(2));
+    PlaceTreasure(1.0f, 0);
+    int collects = 0;
+    struct Counter final {
+        int* n;
+        void HandleEvent(const CollectEvent&) { ++*n; }
+    };
+    auto counter = std::make_shared<Counter>(Counter{&collects});
+    NotificationSystem::Subscribe(counter);
+    for (auto [raw, score, type] : {std::tuple{snout_test::RawForValue(0.2), 3, TreasureType::GoldBone},
+                                    std::tuple{snout_test::RawForValue(0.8), 1, TreasureType::Bone}}) {
+        PlayerDetectorTestAccess::SetScore(*user, 0, 0);
+        ASSERT_NO_FATAL_FAILURE(snout_test::Script({raw, 0, 0, 0}));
+        PlayerDetectorTestAccess::Detect(*user, 1 / 60.0f);
+        EXPECT_EQ(user->m_playerDetector()->Score(), score);
+        std::vector<HoleDisplay*> holes;
+        world->FindComponents<HoleDisplay>(holes);
+        ASSERT_FALSE(holes.empty());
+        EXPECT_EQ(holes.back()->GetTreasureType(), type);
+        for (int i = 0; i < 30 && TreasureController::List().empty(); ++i) backend->Step(1);
+        ASSERT_EQ(TreasureController::List().size(), 1u);
+        PlaceTreasure(1.0f, 0);
+    }
+    EXPECT_EQ(collects, 2);
+}
+
+TEST_F(PlayerDetectorTest, TwoTreasuresInDigDistanceAreBothDugInOneFrame) {
+    Game::SetData(SoloData());
+    LoadMatch(2);
+    GameController::Instance()->StartGameCounter();
+    TreasureController::SetNumber(2);
+    Seconds(2.1f);
+    ASSERT_EQ(TreasureController::List().size(), 2u);
+    user = GameController::UserPlayer();
+    user->m_playerMove()->Facing().SetRotation(engine::Quat::Yaw(0));
+    const engine::Vec3 nose = user->m_playerDetector()->m_detector->transform().Position();
+    TreasureController::List()[0]->transform().SetPosition(nose + engine::Vec3{0.3f, 0, 1.0f});
+    TreasureController::List()[1]->transform().SetPosition(nose + engine::Vec3{-0.3f, 0, 1.2f});
+    std::vector<const Player*> finders;
+    struct Recorder final {
+        std::vector<const Player*>* out;
+        void HandleEvent(const CollectEvent& p_e) { out->push_back(p_e.m_player); }
+    };
+    auto recorder = std::make_shared<Recorder>(Recorder{&finders});
+    NotificationSystem::Subscribe(recorder);
+    std::vector<HoleDisplay*> before;
+    world->FindComponents<HoleDisplay>(before);
+
+    backend->Step(1);
+    EXPECT_EQ(user->m_playerDetector()->Score(), 2);
+    EXPECT_EQ(user->m_playerDetector()->DigCount(), 2);
+    EXPECT_EQ(finders, (std::vector<const Player*>{user, user}));
+    std::vector<HoleDisplay*> after;
+    world->FindComponents<HoleDisplay>(after);
+    EXPECT_EQ(after.size(), before.size() + 2) << "a hole for each";
+    EXPECT_NEAR(user->m_playerDetector()->Dig(), PlayerDetector::kDigTime - 1 / 60.0f, 1e-4);
+}
+
+// The pulse comes every F(d / Dmax) seconds of sensing: four times a second at a quarter of the
+// range, twice at half.
+TEST_F(PlayerDetectorTest, PulsesFollowTheFrequencyCurve) {
+    struct Case {
+        float share;  // of the range
+        int pulses;   // in 100 frames
+        int level;
+    } cases[] = {{0.25f, 6, 3}, {0.5f, 3, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.share);
+        TearDown();
+        SetUp();
+        Game::SetData(SoloData());
+        ASSERT_NO_FATAL_FAILURE(StartWithOneTreasure());
+        TreasureController::Instance()->m_detectorFrequency = engine::Curve::Linear({{0, 0.0f}, {1, 1.0f}});
+        std::vector<int> pulses;
+        user->m_playerDetector()->onPulse = [&](int p_level) { pulses.push_back(p_level); };
+        PlaceTreasure(TreasureController::DetectorMaxDistance() * c.share, 0);
+        backend->Step(100);
+        EXPECT_EQ(pulses, std::vector<int>(static_cast<size_t>(c.pulses), c.level));
+    }
+}
+
+// A dog that smells a treasure runs at half speed: with the treasure kept ahead of it, in range
+// but out of dig distance, it covers half the ground a free dog does.
+TEST_F(PlayerDetectorTest, ASniffingDogRunsAtHalfSpeed) {
+    for (bool sniffing : {false, true}) {
+        SCOPED_TRACE(sniffing ? "sniffing" : "free");
+        TearDown();
+        SetUp();
+        GameData data = SoloData();
+        for (auto& environment : data.m_environments) environment.m_objects.clear();  // nothing in the way
+        Game::SetData(data);
+        ASSERT_NO_FATAL_FAILURE(StartWithOneTreasure());
+        user->transform().SetPosition({0, 0, -12});
+        engine::Input::SetKey(engine::Key::W, true);
+        auto frame = [&] {
+            PlaceTreasure(sniffing ? 8.0f : 30.0f, 0);
+            backend->Step(1);
+        };
+        for (int i = 0; i < 60; ++i) frame();  // the smoothed heading settles
+        const float z0 = user->transform().Position().z;
+        for (int i = 0; i < 60; ++i) frame();
+        engine::Input::SetKey(engine::Key::W, false);
+        const float speed = user->m_playerMove()->m_speed;
+        EXPECT_EQ(user->m_playerDetector()->Near(), sniffing);
+        EXPECT_FLOAT_EQ(user->m_playerMove()->CoefMove(), sniffing ? 0.5f : 1.0f);
+        EXPECT_NEAR(user->transform().Position().z - z0, sniffing ? speed / 2 : speed, 0.05f * speed);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "engine/anim/Animator.h"
 #include "game/config/AssetNames.h"
 #include "game/dog/PlayerDisplay.h"
+#include "game/dog/PlayerMove.h"
+#include "game/dog/PlayerSound.h"
+#include "game/presentation/AudioSystem.h"
 #include "tests/game/match/MatchFixture.h"
 
 namespace Tarvo {
@@ -86,6 +89,36 @@ TEST_F(PlayerDisplayTest, AnimationFlagsFollowTheDog) {
     backend->Step(3);
     EXPECT_TRUE(animator->GetBool("isMoving"));
     EXPECT_FALSE(animator->GetBool("isDigging"));
+}
+
+// "isDigging" shows only the first half second of the 1.5-second dig (Dig above 1); the dog stays
+// still for the rest.
+TEST_F(PlayerDisplayTest, TheDiggingLookLastsWhileMoreThanOneSecondOfTheDigIsLeft) {
+    PlayerDisplay& display = StartWith(0, 0, 0);
+    TreasureController::SetNumber(1);
+    Seconds(2.1f);
+    engine::Animator* animator = display.ModelAnimator();
+    ASSERT_NE(animator, nullptr);
+    ASSERT_EQ(TreasureController::List().size(), 1u);
+    Player* user = GameController::UserPlayer();
+    PlayerDetector* nose = user->m_playerDetector();
+    const engine::Vec3 at = nose->m_detector->transform().Position();
+    TreasureController::List()[0]->transform().SetPosition(at + user->m_playerMove()->Facing().Forward());
+    backend->Step(1);
+    ASSERT_EQ(nose->Score(), 1);
+    int digging = 0, busy = 0;
+    float leftWhenTheLookEnded = -1;
+    while (nose->Dig() > 0 && busy < 200) {
+        backend->Step(1);
+        ++busy;
+        if (animator->GetBool("isDigging"))
+            ++digging;
+        else if (leftWhenTheLookEnded < 0)
+            leftWhenTheLookEnded = nose->Dig();
+    }
+    EXPECT_NEAR(digging, 30, 1) << "half a second of the look";
+    EXPECT_NEAR(busy, 90, 1) << "of a 1.5-second dig";
+    EXPECT_NEAR(leftWhenTheLookEnded, 1.0f, 2 / 60.0f);
 }
 
 }  // namespace

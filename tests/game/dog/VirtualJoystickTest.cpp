@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/ProcessState.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/input/Input.h"
+#include "game/core/Events.h"
+#include "game/core/NotificationSystem.h"
 #include "game/dog/PlayerInput.h"
 #include "game/dog/VirtualJoystick.h"
 
@@ -85,6 +89,45 @@ TEST_F(VirtualJoystickTest, ZeroRadiusIgnoresDragsInsteadOfDividingByZero) {
     stick->m_radius = -5;
     stick->OnDrag({700, 300});
     EXPECT_EQ(VirtualJoystick::Direction(), (Vec2{0, 0}));
+}
+
+// Announced once per joystick, in the first frame its heading is not zero; never for a press in
+// the dead zone.
+TEST_F(VirtualJoystickTest, FirstInteractionIsAnnouncedOnceOnTheFirstHeading) {
+    struct Counter final {
+        int n = 0;
+        void HandleEvent(const FirstInteractionEvent&) { ++n; }
+    };
+    auto counter = std::make_shared<Counter>();
+    NotificationSystem::Subscribe(counter);
+    stick->m_readEngineInput = false;  // only the calls below move it
+    engine::HeadlessBackend backend(world);
+    backend.Step(3);
+    stick->OnPress({505, 300}, {500, 300});  // inside the dead zone: no heading
+    backend.Step(2);
+    EXPECT_EQ(counter->n, 0);
+    stick->OnDrag({600, 300});
+    EXPECT_EQ(counter->n, 0) << "announced by the frame, not the drag";
+    backend.Step(1);
+    EXPECT_EQ(counter->n, 1);
+    stick->OnRelease();
+    backend.Step(2);
+    stick->OnPress({100, 100}, {100, 100});
+    stick->OnDrag({100, 300});
+    backend.Step(3);
+    EXPECT_EQ(counter->n, 1) << "once per joystick";
+
+    // The next scene's joystick announces again.
+    engine::Destroy(stick->gameObject());
+    backend.Step(1);
+    auto& next = engine::GameObject::Create("stick2").AddComponent<VirtualJoystick>();
+    next.m_radius = 100;
+    next.m_readEngineInput = false;
+    backend.Step(1);
+    next.OnPress({100, 100}, {100, 100});
+    next.OnDrag({300, 100});
+    backend.Step(1);
+    EXPECT_EQ(counter->n, 2);
 }
 
 TEST_F(VirtualJoystickTest, DisableIgnoresDragsAndZeroesTheHeading) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "game/config/AssetNames.h"
 #include "game/hud/HudArt.h"
 #include "game/hud/MatchHud.h"
+#include "game/hud/SaveNotice.h"
 #include "game/hud/ScoreDisplay.h"
 #include "game/hud/TimeDisplay.h"
 #include "game/hud/UIPlayer.h"
@@ -324,6 +326,52 @@ TEST_F(HudTest, TheBoardAndTheClockKeepBelowTheTopSafeAreaInset) {
         EXPECT_LT(r.y, 120.0f);
         EXPECT_GT(r.height, 0.0f);
     }
+}
+
+// A save that fails mid-run (here: the storage folder cannot exist) is told once, with its reason,
+// on screen for a few seconds, across the scene reload that follows a match; the match plays on.
+TEST_F(HudTest, AFailedSaveIsToldOnceWithItsReasonAndTheMatchPlaysOn) {
+    SaveNotice::ResetForTests();
+    LoadHudMatch(2);
+    auto panel = [&] { return world->Find("SaveNotice"); };
+    ASSERT_NE(panel(), nullptr);
+    backend->Step(10);
+    EXPECT_FALSE(panel()->ActiveSelf()) << "nothing to tell while saves work";
+
+    std::filesystem::create_directories(dir);
+    std::ofstream((dir / "blocker").string()) << "x";
+    engine::Device::SetStorageDir((dir / "blocker" / "sub").string());
+    {
+        engine::log::Capture quiet;
+        EXPECT_FALSE(Game::SaveUser());
+    }
+    backend->Step(1);
+    ASSERT_TRUE(panel()->ActiveSelf());
+    const engine::UILabel* text = world->Find("SaveNoticeText")->GetComponent<engine::UILabel>();
+    EXPECT_EQ(text->m_text, SaveNotice::Text("Not a directory"));
+
+    // A scene load half-way does not start the count again.
+    backend->Step(static_cast<int>(SaveNotice::kShowSeconds * 60 / 2));
+    EXPECT_NE(GameController::State(), GameState::Menu) << "the match went on";
+    world->LoadSceneNow("SceneGame");
+    BuildMatchHud(*world);
+    backend->Step(1);
+    ASSERT_TRUE(panel()->ActiveSelf());
+    backend->Step(static_cast<int>(SaveNotice::kShowSeconds * 60 / 2) + 2);
+    EXPECT_FALSE(panel()->ActiveSelf());
+
+    // Later failures are not told again.
+    {
+        engine::log::Capture quiet;
+        EXPECT_FALSE(Game::SaveUser());
+    }
+    backend->Step(5);
+    EXPECT_FALSE(panel()->ActiveSelf());
+
+    engine::Device::SetStorageDir(dir.string());
+    EXPECT_TRUE(Game::SaveUser());
+    EXPECT_EQ(Game::SaveProblem(), "");
+    SaveNotice::ResetForTests();
 }
 
 }  // namespace

@@ -212,5 +212,54 @@ TEST_F(GameControllerTest, AccessorsWithoutAControllerAnswerSafeDefaults) {
     GameController::ForceStartGame();  // must not crash
 }
 
+// The end effects come on in the frame that brings the clock to 0.25 s or below, not before.
+TEST_F(GameControllerTest, EndEffectsSwitchOnAtAQuarterSecondLeft) {
+    LoadMatch(2);
+    GameController::Instance()->StartGameCounter();
+    Seconds(2.1f);
+    ASSERT_EQ(GameController::State(), S::Started);
+    const auto& fx = GameController::Instance()->m_fxEnd;
+    ASSERT_FALSE(fx.empty());
+    auto anyOn = [&] {
+        for (const auto& ref : fx)
+            if (ref.Get() && ref->ActiveSelf()) return true;
+        return false;
+    };
+    auto allOn = [&] {
+        for (const auto& ref : fx)
+            if (!ref.Get() || !ref->ActiveSelf()) return false;
+        return true;
+    };
+    while (GameController::TimeRemaining() > 0.4f) backend->Step(1);
+    EXPECT_FALSE(anyOn());
+    int frames = 0;
+    while (GameController::State() == S::Started && frames++ < 60) {
+        backend->Step(1);
+        const float left = GameController::TimeRemaining();
+        EXPECT_EQ(allOn(), left <= 0.25f) << left;
+        EXPECT_EQ(anyOn(), left <= 0.25f) << left;
+    }
+    EXPECT_EQ(GameController::State(), S::GameOver);
+}
+
+// The ranking screen animates from the level and XP the profile had when the match began.
+TEST_F(GameControllerTest, PreviousLevelAndXpAreTakenWhenTheMatchIsLoaded) {
+    Game::User().m_level = 4;
+    Game::User().m_xp = 7;
+    LoadMatch(2);
+    EXPECT_EQ(GameController::PreviousLevel(), 0) << "nothing taken before the start";
+    GameController::Instance()->StartGameCounter();
+    backend->Step(1);
+    EXPECT_EQ(GameController::PreviousLevel(), 4);
+    EXPECT_EQ(GameController::PreviousXp(), 7);
+    Game::User().m_xp = 9;  // changes during the match do not move them
+    PlayerDetectorTestAccess::SetScore(*GameController::UserPlayer(), 6, 1);
+    Seconds(43.0f);
+    ASSERT_EQ(GameController::State(), S::GameOver);
+    EXPECT_EQ(Game::User().m_level, 5) << "9 + 12 XP crosses level 5";
+    EXPECT_EQ(GameController::PreviousLevel(), 4);
+    EXPECT_EQ(GameController::PreviousXp(), 7);
+}
+
 }  // namespace
 }  // namespace Tarvo

@@ -87,5 +87,28 @@ TEST_F(InitPlayersTest, SameSeedDressesTheSameWay) {
     EXPECT_EQ(dress(), dress());
 }
 
+// From the third match on each opponent tosses a coin for a hat and one for glasses. Over many
+// seeds both outcomes of both coins turn up, and what is worn is a catalogue entry's id.
+TEST_F(InitPlayersTest, OpponentsWearCosmeticsFromTheThirdMatchOn) {
+    GameData data = BuiltInGameData();
+    data.m_levels = {{"", 20, 4}};
+    std::set<int> hats, glasses;
+    for (int seed = 1; seed <= 12; ++seed) {
+        TearDown();
+        SetUp();
+        Game::SetData(data);
+        engine::Random::InitState(seed);
+        StartMatch(2);
+        for (Player* o : Opponents()) {
+            hats.insert(o->Hat());
+            glasses.insert(o->Glasses());
+        }
+    }
+    EXPECT_TRUE(hats.count(0) && hats.size() > 1) << "some bare heads and some hats";
+    EXPECT_TRUE(glasses.count(0) && glasses.size() > 1);
+    for (int id : hats) EXPECT_TRUE(id == 0 || Game::Data().CosmeticAt(true, id)) << id;
+    for (int id : glasses) EXPECT_TRUE(id == 0 || Game::Data().CosmeticAt(false, id)) << id;
+}
+
 }  // namespace
 }  // namespace Tarvo

@@ -32,6 +32,9 @@ struct PlayerDetectorTestAccess {
         d->_score = score;
         d->_lastDigTS = lastDig;
     }
+    // The rule alone, and one detection pass, without the rest of a frame drawing first.
+    static TreasureType ChooseType(Player& p) { return p.m_playerDetector()->ChooseType(); }
+    static void Detect(Player& p, float dt) { p.m_playerDetector()->Detect(dt); }
 };
 
 // The dogs in play, in the order they started.
@@ -42,7 +45,7 @@ inline std::vector<Player*> ActivePlayers() {
     return players;
 }
 
-struct StateLog {
+struct StateLog final {
     std::vector<GameState> states;
     void HandleEvent(const GameStateUpdateEvent&) { states.push_back(GameController::State()); }
 };

@@ -17,7 +17,7 @@
 namespace Tarvo {
 namespace {
 
-struct MuteEvents {
+struct MuteEvents final {
     int count = 0;
     void HandleEvent(const AudioMuteEvent&) { ++count; }
 };

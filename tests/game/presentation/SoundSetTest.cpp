@@ -47,7 +47,7 @@ TEST_F(SoundSetTest, EveryKeyTheGamePlaysHasClipsAndTheFrequentOnesVary) {
                  {"FindGoldBone", 2},  {"FindGift", 2},      {"Currency", 2},      {"ClockTick", 2},
                  {"ClockTickLast", 1}, {"UIOk", 2},          {"UIBack", 2},        {"UIScrollStep", 2},
                  {"Progress", 2},      {"Reward", 2},        {"RewardPressed", 2}, {"RewardPop", 2},
-                 {"LevelUp", 2}};
+                 {"LevelUp", 2},       {"Kick", 2}};
     for (const Case& c : cases) {
         const AudioEntry* e = Entry(c.key);
         ASSERT_NE(e, nullptr) << c.key;

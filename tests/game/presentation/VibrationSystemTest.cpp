@@ -11,7 +11,7 @@
 namespace Tarvo {
 namespace {
 
-struct VibrationEvents {
+struct VibrationEvents final {
     int count = 0;
     void HandleEvent(const VibrationMuteEvent&) { ++count; }
 };

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -145,6 +150,45 @@ TEST_F(SaveFileTest, AFileFromBeforeTheMotionSettingLoadsWithItsDefault) {
     EXPECT_TRUE(capture.Lines().empty()) << capture.Lines().front();
 }
 
+// Floats are written in the shortest form that reads back to the same single-precision value, as
+// other writers of this format do. inexact.dat was made from inexact.json with the tools above; its
+// m_coefDifficulty, 0.7, has no exact binary form (the float is 0.699999988...).
+TEST_F(SaveFileTest, FloatsAreWrittenInTheirShortestForm) {
+    UserData inexact = KnownProfile();
+    inexact.m_coefDifficulty = 0.7f;
+    EXPECT_EQ(ProfileFile::ToJson(inexact), ReadFile(kDataDir + "/inexact.json"));
+    Game::User() = inexact;
+    ASSERT_TRUE(Game::SaveUser());
+    EXPECT_EQ(ReadFile(Path()), ReadFile(kDataDir + "/inexact.dat"));
+    Game::User() = UserData{};
+    Game::LoadUser();
+    EXPECT_TRUE(Game::User() == inexact);
+
+    struct Case {
+        float value;
+        const char* text;
+    } cases[] = {{0.2f, "0.2"},
+                 {0.1f, "0.1"},
+                 {0.3f, "0.3"},
+                 {1.0f, "1.0"},
+                 {0.0f, "0.0"},
+                 {0.25f, "0.25"},
+                 {1e-7f, "1e-07"},
+                 {0.123456789f, "0.12345679"},
+                 {16777217.0f, "16777216.0"},
+                 {3.4028235e38f, "3.4028235e+38"},
+                 {-0.5f, "-0.5"}};
+    for (const Case& c : cases) {
+        UserData u;
+        u.m_coefDifficulty = c.value;
+        const std::string json = ProfileFile::ToJson(u);
+        EXPECT_NE(json.find(std::string("\"m_coefDifficulty\":") + c.text + ","), std::string::npos) << json;
+        ProfileFile::ReadResult back = ProfileFile::FromJson(json);
+        ASSERT_TRUE(back.Ok());
+        EXPECT_EQ(back.user.m_coefDifficulty, c.value) << c.text;
+    }
+}
+
 // How a case's file content is made.
 enum class Make {
     None,     // no file at all
@@ -161,7 +205,7 @@ TEST_F(SaveFileTest, LoadReadsOverANewProfileAndSurvivesEveryKindOfDamage) {
         Make make;
         std::string input;
         const char* log;                          // fragment of the one log line, or null for silence
-        bool damaged;                             // unreadable: kept as user.dat.bak
+        bool damaged;                             // unreadable: a copy is kept beside it
         std::function<void(UserData&)> expected;  // applied to a new profile
     } cases[] = {
         {"no file", Make::None, "", nullptr, false, nullptr},
@@ -194,6 +238,8 @@ TEST_F(SaveFileTest, LoadReadsOverANewProfileAndSurvivesEveryKindOfDamage) {
          false, nullptr},
         {"float too large", Make::Json, R"({"m_coefDifficulty":1e300})", "m_coefDifficulty is out of range",
          false, nullptr},
+        {"float just past the largest", Make::Json, R"({"m_coefDifficulty":3.4028236e38})",
+         "m_coefDifficulty is out of range", false, nullptr},
         {"null for a list", Make::Json, R"({"m_hats":null})", "m_hats is not a list", false, nullptr},
         {"bad list element", Make::Json, R"({"m_skins":[1,"2"]})", "m_skins [1] is not an integer", false,
          nullptr},
@@ -203,7 +249,17 @@ TEST_F(SaveFileTest, LoadReadsOverANewProfileAndSurvivesEveryKindOfDamage) {
          nullptr},
         {"not Base64", Make::Raw, "this is not a save file", "not Base64", true, nullptr},
         {"Base64 with a bad character", Make::Raw, "QUJD$EFG", "not Base64", true, nullptr},
-        {"a trailing line break", Make::Raw, known + "\n", "not Base64", true, nullptr},
+        // What editors and other tools add after the text.
+        {"a trailing line break", Make::Raw, known + "\n", nullptr, false,
+         [](UserData& u) { u = KnownProfile(); }},
+        {"a trailing CRLF", Make::Raw, known + "\r\n", nullptr, false,
+         [](UserData& u) { u = KnownProfile(); }},
+        {"trailing spaces and tabs", Make::Raw, known + " \t \n\n", nullptr, false,
+         [](UserData& u) { u = KnownProfile(); }},
+        {"a line break inside the text", Make::Raw, known.substr(0, 76) + "\n" + known.substr(76),
+         "not Base64", true, nullptr},
+        {"leading spaces", Make::Raw, "  " + known, "not Base64", true, nullptr},
+        {"only whitespace", Make::Raw, " \n", "not a whole number of blocks", true, nullptr},
         {"truncated file", Make::Raw, known.substr(0, 40), "not a whole number of blocks", true, nullptr},
         {"bad padding", Make::Raw, CryptoSystem::Base64Encode(std::string(32, '\0')),
          "bad padding or wrong key", true, nullptr},
@@ -217,7 +273,7 @@ TEST_F(SaveFileTest, LoadReadsOverANewProfileAndSurvivesEveryKindOfDamage) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fs::remove(Path());
-        fs::remove(Path() + ".bak");
+        for (const std::string& copy : ProfileFile::KeptCopies(Path())) fs::remove(copy);
         std::string content;
         switch (c.make) {
             case Make::None:
@@ -250,10 +306,12 @@ TEST_F(SaveFileTest, LoadReadsOverANewProfileAndSurvivesEveryKindOfDamage) {
         } else {
             EXPECT_EQ(log.Lines().size(), 0u);
         }
-        EXPECT_EQ(fs::exists(Path() + ".bak"), c.damaged);
+        const std::vector<std::string> copies = ProfileFile::KeptCopies(Path());
+        ASSERT_EQ(copies.size(), c.damaged ? 1u : 0u);
         if (c.damaged) {
-            EXPECT_EQ(ReadFile(Path() + ".bak"), content);
-            EXPECT_NE(log.Lines()[0].find("kept it as"), std::string::npos);
+            EXPECT_EQ(ReadFile(copies[0]), content);
+            EXPECT_NE(log.Lines()[0].find("its content is kept in " + copies[0]), std::string::npos)
+                << log.Lines()[0];
         }
         // Loading never changes the file itself.
         if (c.make != Make::None) {
@@ -267,7 +325,8 @@ TEST_F(SaveFileTest, TheFirstSaveAfterDamageKeepsTheDamagedCopy) {
     Game::LoadUser();
     Game::User().m_level = 3;
     ASSERT_TRUE(Game::SaveUser());
-    EXPECT_EQ(ReadFile(Path() + ".bak"), "damaged!");
+    ASSERT_EQ(ProfileFile::KeptCopies(Path()).size(), 1u);
+    EXPECT_EQ(ReadFile(ProfileFile::KeptCopies(Path())[0]), "damaged!");
     Game::User() = UserData{};
     Game::LoadUser();
     EXPECT_EQ(Game::User().m_level, 3);
@@ -345,6 +404,7 @@ TEST_F(SaveFileTest, AKeyOfTheWrongLengthNeitherSavesNorReads) {
 
     Game::User().m_level = 8;
     EXPECT_FALSE(Game::SaveUser());
+    EXPECT_EQ(Game::SaveProblem(), "the profile key is not 32 bytes");
     Game::User().m_skinSelected = 2;
     EXPECT_FALSE(Game::SaveUser());
     EXPECT_EQ(ReadFile(Path()), before);
@@ -354,13 +414,137 @@ TEST_F(SaveFileTest, AKeyOfTheWrongLengthNeitherSavesNorReads) {
     Game::User() = UserData{};
     Game::LoadUser();
     EXPECT_TRUE(Game::User() == UserData{});
-    EXPECT_FALSE(fs::exists(Path() + ".bak"));
+    EXPECT_TRUE(ProfileFile::KeptCopies(Path()).empty());
     for (const std::string& line : log.Lines())
         EXPECT_EQ(line.find(TestKey().substr(0, 31)), std::string::npos);
 
     CryptoSystem::Instance().SetKeyLocal(TestKey());
     Game::LoadUser();
     EXPECT_EQ(Game::User().m_level, 4);
+    EXPECT_TRUE(Game::SaveUser());
+    EXPECT_EQ(Game::SaveProblem(), "");
+}
+
+// A run with the wrong key saves a new profile over the good one; the next run, with the right key
+// again, finds that new file unreadable too. Neither run may lose the original bytes.
+TEST_F(SaveFileTest, AWrongKeyRunThenARightKeyRunKeepTheOriginalBytes) {
+    Game::User() = KnownProfile();
+    ASSERT_TRUE(Game::SaveUser());
+    const std::string original = ReadFile(Path());
+
+    const std::string otherKey = "another key of exactly 32 bytes.";
+    for (const std::string& key : {otherKey, TestKey(), otherKey, TestKey()}) {
+        CryptoSystem::Instance().SetKeyLocal(key);
+        Game::User() = UserData{};
+        Game::LoadUser();
+        EXPECT_TRUE(Game::User() == UserData{});
+        Game::User().m_level = 2;  // the run plays and saves
+        ASSERT_TRUE(Game::SaveUser());
+    }
+    const std::vector<std::string> copies = ProfileFile::KeptCopies(Path());
+    ASSERT_EQ(copies.size(), 4u);
+    EXPECT_EQ(ReadFile(copies[0]), original);
+    // Each copy holds a different file: none replaced another.
+    for (size_t i = 1; i < copies.size(); ++i) EXPECT_NE(ReadFile(copies[i]), ReadFile(copies[i - 1]));
+
+    // The original still reads with its key once it is put back.
+    fs::copy_file(copies[0], Path(), fs::copy_options::overwrite_existing);
+    CryptoSystem::Instance().SetKeyLocal(TestKey());
+    Game::LoadUser();
+    EXPECT_TRUE(Game::User() == KnownProfile());
+}
+
+TEST_F(SaveFileTest, KeptCopiesHaveTheirOwnNamesAndOnlyTheOldestAreDropped) {
+    // 2026-12-23 15:42:00 UTC and the seconds around it.
+    const std::int64_t t = 1798040520;
+    struct Step {
+        std::int64_t now;
+        const char* name;     // of the new copy, after "user.dat.bak-"
+        const char* dropped;  // the copy removed, or null
+    } steps[] = {
+        {t, "20261223T154200Z", nullptr},
+        {t, "20261223T154200Z-2", nullptr},  // same second: a second name
+        {t, "20261223T154200Z-3", nullptr},
+        {t + 61, "20261223T154301Z", nullptr},
+        {t + 62, "20261223T154302Z", nullptr},
+        {t + 63, "20261223T154303Z", "20261223T154200Z"},  // a sixth copy: the oldest goes
+        {t + 64, "20261223T154304Z", "20261223T154200Z-2"},
+        // A clock set back: the new copy sorts first but is the one that stays.
+        {t - 3600, "20261223T144200Z", "20261223T154200Z-3"},
+    };
+    int version = 0;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        WriteFile(Path(), "damaged " + std::to_string(++version));
+        ProfileFile::KeptCopy kept = ProfileFile::KeepUnreadable(Path(), s.now);
+        ASSERT_TRUE(kept.Ok()) << kept.error;
+        EXPECT_EQ(kept.path, Path() + ".bak-" + s.name);
+        EXPECT_EQ(ReadFile(kept.path), "damaged " + std::to_string(version));
+        if (s.dropped) {
+            EXPECT_EQ(kept.dropped, std::vector<std::string>{Path() + ".bak-" + s.dropped});
+        } else {
+            EXPECT_TRUE(kept.dropped.empty());
+        }
+        EXPECT_LE(ProfileFile::KeptCopies(Path()).size(), static_cast<size_t>(ProfileFile::kKeptCopies));
+    }
+    // What is left: the newest four by name and the copy made last.
+    std::vector<std::string> expected;
+    for (const char* name :
+         {"20261223T144200Z", "20261223T154301Z", "20261223T154302Z", "20261223T154303Z", "20261223T154304Z"})
+        expected.push_back(Path() + ".bak-" + name);
+    EXPECT_EQ(ProfileFile::KeptCopies(Path()), expected);
+    EXPECT_EQ(ReadFile(Path() + ".bak-20261223T154304Z"), "damaged 7");
+}
+
+TEST_F(SaveFileTest, FilesThatOnlyLookLikeCopiesAreLeftAlone) {
+    for (const char* name :
+         {"user.dat.bak", "user.dat.bak-", "user.dat.bak-20261223T154200Z-x", "other.dat.bak-1"})
+        WriteFile((_dir / name).string(), name);
+    EXPECT_TRUE(ProfileFile::KeptCopies(Path()).empty());
+    WriteFile(Path(), "damaged");
+    for (int i = 0; i < ProfileFile::kKeptCopies + 2; ++i)
+        ASSERT_TRUE(ProfileFile::KeepUnreadable(Path(), 1798040520 + i).Ok());
+    for (const char* name :
+         {"user.dat.bak", "user.dat.bak-", "user.dat.bak-20261223T154200Z-x", "other.dat.bak-1"})
+        EXPECT_EQ(ReadFile((_dir / name).string()), name);
+}
+
+// A game killed at any moment while it saves leaves a profile that reads: the last one written
+// whole, never a mix. A child process saves over and over and is killed after a random delay, many
+// times; after each kill the file must read, and hold one of the profiles the child wrote.
+TEST_F(SaveFileTest, AGameKilledDuringSavesAlwaysLeavesAReadableProfile) {
+    constexpr int kKills = 150;
+    std::mt19937 pick(12345);  // the delays only need to differ, not to repeat
+    int lastSeen = -1;
+    for (int kill = 0; kill < kKills; ++kill) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0) << std::strerror(errno);
+        if (child == 0) {
+            engine::log::SetEchoToStderr(false);
+            for (int i = lastSeen + 1;; ++i) {
+                Game::User().m_currency = i;
+                Game::User().m_customs = {{1, std::string(static_cast<size_t>(i % 97), 'x'), 0, 0, 0}};
+                if (!Game::SaveUser()) ::_exit(3);
+            }
+        }
+        ::usleep(static_cast<useconds_t>(std::uniform_int_distribution<int>(200, 6000)(pick)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself: " << status;
+        if (!fs::exists(Path())) {
+            ASSERT_EQ(lastSeen, -1) << "a profile once written never disappears";
+            continue;
+        }
+        ProfileFile::ReadResult read = ProfileFile::Parse(ReadFile(Path()), CryptoSystem::Instance());
+        ASSERT_TRUE(read.Ok()) << "kill " << kill << ": " << read.error;
+        ASSERT_TRUE(read.skipped.empty());
+        const int saved = read.user.m_currency;
+        ASSERT_GE(saved, lastSeen) << "an older profile came back";
+        ASSERT_EQ(read.user.m_customs.at(0).m_name.size(), static_cast<size_t>(saved % 97)) << "a mix of two";
+        lastSeen = saved;
+    }
+    EXPECT_GT(lastSeen, 0) << "the children got to save at all";
 }
 
 TEST_F(SaveFileTest, ResetUserReplacesTheProfileAndSavesIt) {

@@ -220,7 +220,7 @@ TEST_F(UserDataTest, SkinSelectedFallsBackToTheStarterSkin) {
     EXPECT_EQ(u.m_skinSelected, 1);
 }
 
-struct CustomizeWatcher {
+struct CustomizeWatcher final {
     std::vector<int> ids;
     std::vector<bool> fileExisted;
     void HandleEvent(const CustomizeEvent& p_event) {

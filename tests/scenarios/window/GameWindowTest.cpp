@@ -160,14 +160,15 @@ protected:
         std::filesystem::remove_all(_dir, ec);
     }
 
-    // A profile that has played p_matches matches, so the next game scene is that match.
-    void WriteProfile(const std::string& p_dataDir, int p_matches) {
+    // A profile that has played p_matches matches, so the next game scene is that match. False when
+    // it could not be written: the caller must not go on to shoot the wrong match.
+    [[nodiscard]] bool WriteProfile(const std::string& p_dataDir, int p_matches) {
         std::filesystem::create_directories(p_dataDir);
         engine::Device::SetStorageDir(p_dataDir);
-        if (p_matches == 0) return;
+        if (p_matches == 0) return true;
         Tarvo::Game::User() = Tarvo::UserData{};
         Tarvo::Game::User().m_gameCount = p_matches;
-        ASSERT_TRUE(Tarvo::Game::SaveUser());
+        return Tarvo::Game::SaveUser();
     }
 
     // Sets the world up as the program does (with --demo after the tutorial, so the match starts
@@ -176,7 +177,8 @@ protected:
                          const std::string& p_png) {
         _world.reset();
         engine::ResetProcessState();  // before the storage folder is set: it is device state too
-        WriteProfile(_dir + "/data-" + p_tag, p_case.matchesPlayed);
+        const bool written = WriteProfile(_dir + "/data-" + p_tag, p_case.matchesPlayed);
+        EXPECT_TRUE(written) << "the profile for " << p_tag;
         engine::Random::InitState(kSeed);
         _world = std::make_unique<engine::World>();
         engine::World& world = *_world;

@@ -2,6 +2,9 @@
 // that follows it.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "engine/ProcessState.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/input/Input.h"
@@ -41,14 +44,28 @@ TEST(HeadlessBackendTest, TimeAdvancesExactlyByFramesOverTheTargetRate) {
     }
 }
 
-TEST(HeadlessBackendTest, SameRunGivesTheSameClockBitForBit) {
-    auto run = [] {
-        World world;
-        HeadlessBackend backend(world);
-        backend.Step(1000);
-        return world.Time().time;
-    };
-    EXPECT_EQ(run(), run());
+// A frame that takes long in real time (here: a component that sleeps) still advances the clock by
+// exactly one fixed step, so runs repeat whatever the machine does meanwhile.
+class SlowFrame : public Component {
+protected:
+    void Update() override {
+        if (Time::FrameCount() % 100 == 7) std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+};
+
+TEST(HeadlessBackendTest, EveryFrameIsExactlyOneStepWhateverTheWallClockDoes) {
+    World world;
+    GameObject::Create("slow").AddComponent<SlowFrame>();
+    HeadlessBackend backend(world);
+    const float step = 1.0f / 60.0f;
+    double expected = 0;
+    for (int i = 0; i < 300; ++i) {
+        backend.Step(1);
+        ASSERT_EQ(world.Time().unscaledDeltaTime, step) << "frame " << i;
+        ASSERT_EQ(world.Time().deltaTime, step) << "frame " << i;
+        expected += static_cast<double>(step);
+        ASSERT_EQ(world.Time().time, expected) << "frame " << i;
+    }
 }
 
 TEST(HeadlessBackendTest, RunUntilStopsAtTheCondition) {

@@ -1,11 +1,15 @@
 // The desktop backend in a real window on SDL's offscreen driver: screenshots show the top-down
 // view where Canvas2D says it is, the whole view square stays visible for any window shape, and
 // window events reach engine::Input and the World's pause.
+#include <GLES3/gl3.h>
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +18,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/Canvas2D.h"
+#include "engine/render/RenderPass.h"
 #include "engine/render/Shape2D.h"
 
 #pragma GCC diagnostic push
@@ -221,6 +226,90 @@ TEST_F(WindowTest, EventsReachInputAndFocusPausesUntilTheWindowCloses) {
     EXPECT_EQ(RunDesktop(world, options), kDesktopOk);
     EXPECT_EQ(script.seen, (std::vector<std::string>{"press at y-up position", "escape", "pause", "resume"}));
     EXPECT_FALSE(world.Paused());
+}
+
+// Resident memory now, in KB (not the peak).
+long ResidentKb() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// A pass the rasteriser cannot keep up with: each frame streams fresh vertices for many blended
+// full-window quads, as the game's sprites and interface do. A driver that queues frames keeps each
+// frame's copy until the rasteriser gets to it.
+class StreamingPass : public RenderPass {
+public:
+    static constexpr int kQuads = 4000;
+    int frames = 0;
+    long kbAt100 = 0, kbAt1200 = 0;
+
+    void Render(int, int) override {
+        if (!_vbo) Build();
+        std::vector<float> v;
+        v.reserve(kQuads * 6 * 2);
+        for (int q = 0; q < kQuads; ++q) {
+            // Most quads are specks; every 100th covers the window.
+            float e = q % 100 == 0 ? 1.0f : 0.01f, d = static_cast<float>((q + frames) % 7) * 0.001f;
+            v.insert(v.end(), {-e + d, -e, e, -e, e, e - d, -e + d, -e, e, e - d, -e, e});
+        }
+        glUseProgram(_program);
+        glBindVertexArray(_vao);
+        glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(),
+                     GL_STREAM_DRAW);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDrawArrays(GL_TRIANGLES, 0, kQuads * 6);
+        glDisable(GL_BLEND);
+        glBindVertexArray(0);
+        ++frames;
+        if (frames == 100) kbAt100 = ResidentKb();
+        if (frames == 1200) kbAt1200 = ResidentKb();
+    }
+
+private:
+    void Build() {
+        const char* vs =
+            "#version 300 es\nlayout(location = 0) in vec2 aPos;\n"
+            "void main() { gl_Position = vec4(aPos, 0.0, 1.0); }\n";
+        const char* fs =
+            "#version 300 es\nprecision mediump float;\nout vec4 oColor;\n"
+            "void main() { oColor = vec4(0.2, 0.4, 0.8, 0.05); }\n";
+        auto compile = [](GLenum type, const char* src) {
+            GLuint s = glCreateShader(type);
+            glShaderSource(s, 1, &src, nullptr);
+            glCompileShader(s);
+            return s;
+        };
+        _program = glCreateProgram();
+        glAttachShader(_program, compile(GL_VERTEX_SHADER, vs));
+        glAttachShader(_program, compile(GL_FRAGMENT_SHADER, fs));
+        glLinkProgram(_program);
+        glGenVertexArrays(1, &_vao);
+        glGenBuffers(1, &_vbo);
+        glBindVertexArray(_vao);
+        glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+        glBindVertexArray(0);
+    }
+    GLuint _program = 0, _vao = 0, _vbo = 0;
+};
+
+// Unpaced frames (screenshot mode) while the rasteriser lags: memory after 1,200 frames stays
+// near what it was after 100, because the frames in flight are capped.
+TEST_F(WindowTest, UnpacedFramesKeepMemoryBounded) {
+    auto& pass = world.AddSubsystem(std::make_unique<StreamingPass>());
+    Image img = Shoot(128, 128, 1200);
+    ASSERT_EQ(pass.frames, 1200);
+    ASSERT_GT(pass.kbAt100, 0);
+    // Each unbounded frame would keep about 200 KB of vertices: well over 100 MB over the run.
+    const long margin = std::max(pass.kbAt100 / 10, 16L * 1024);
+    EXPECT_LE(pass.kbAt1200, pass.kbAt100 + margin)
+        << "RSS " << pass.kbAt100 / 1024 << " MB after 100 frames, " << pass.kbAt1200 / 1024
+        << " MB after 1200";
 }
 
 }  // namespace

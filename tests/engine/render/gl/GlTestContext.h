@@ -24,6 +24,7 @@ protected:
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);  // fragment counting
         s_window = SDL_CreateWindow("gl tests", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL);
         if (s_window) s_context = SDL_GL_CreateContext(s_window);
         if (s_context) SDL_GL_MakeCurrent(s_window, s_context);

@@ -2,6 +2,7 @@
 // elsewhere, culling masks and render targets honoured.
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -224,6 +225,70 @@ TEST_F(SceneRendererTest, MipmappedTextureSeenFromAfarAveragesItsTexels) {
         EXPECT_NEAR(c.r, 0.5f, 0.12f);
         EXPECT_NEAR(c.g, 0.5f, 0.12f);
     }
+}
+
+// Pixels where more than one fragment passed the depth test while p_draw ran: the stencil counts
+// them, then a full-view triangle marks every pixel whose count is 2 or more.
+int OverdrawnPixels(const std::function<void()>& p_draw) {
+    glDisable(GL_SCISSOR_TEST);
+    glStencilMask(0xFF);
+    glClearStencil(0);
+    glClear(GL_STENCIL_BUFFER_BIT);
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_ALWAYS, 0, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+    p_draw();
+    const char* vs =
+        "void main() { gl_Position = vec4(gl_VertexID == 1 ? 3.0 : -1.0, "
+        "gl_VertexID == 2 ? 3.0 : -1.0, 0.0, 1.0); }";
+    const char* fs = "out vec4 oColor; void main() { oColor = vec4(1.0, 0.0, 1.0, 1.0); }";
+    GLuint program = GlResources::BuildProgram("marker", vs, fs);
+    GLuint vao = 0;
+    glGenVertexArrays(1, &vao);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    glStencilFunc(GL_LESS, 1, 0xFF);  // 1 < count
+    glUseProgram(program);
+    glBindVertexArray(vao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glDisable(GL_STENCIL_TEST);
+    glDeleteVertexArrays(1, &vao);
+    glDeleteProgram(program);
+    std::vector<uint8_t> px(static_cast<size_t>(gltest::kWidth) * gltest::kHeight * 4);
+    glReadPixels(0, 0, gltest::kWidth, gltest::kHeight, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    int marked = 0;
+    for (size_t i = 0; i < px.size(); i += 4) marked += px[i] == 255 && px[i + 1] == 0 && px[i + 2] == 255;
+    return marked;
+}
+
+TEST_F(SceneRendererTest, OpaqueMeshesAreShadedOnceFrontToBackWithTheGroundLast) {
+    // Created in the worst order: the ground that fills the view, then a far box, then a near box
+    // in front of it. Front to back, the depth test rejects every hidden fragment before shading.
+    Camera& cam = MakeCamera({0, 6, -8}, Quat::Euler(35, 0, 0));
+    cam.m_far = 500;
+    auto ground = std::make_shared<Mesh>();
+    MeshBuilder(*ground).Plane(Mat4::Identity(), {200, 200}, Color::White());
+    GameObject::Create("Ground").AddComponent<MeshRenderer>(ground);
+    MakeBox({0, 1.5f, 2}, {0, 0, 1, 1}).gameObject().transform().SetLocalScale({3, 3, 3});
+    MakeBox({0, 0.5f, -1}, {1, 0, 0, 1});
+    SceneRenderer r(_world);
+    const int overdrawn = OverdrawnPixels([&] { r.Render(gltest::kWidth, gltest::kHeight); });
+    ASSERT_EQ(r.LastFrame().drawCalls, 3);
+    for (int y = 0; y < gltest::kHeight; y += 8) {
+        std::string row;
+        for (int x = 0; x < gltest::kWidth; x += 4) {
+            Color c = Pixel(x, y);
+            row += (c.r > 0.9f && c.b > 0.9f && c.g < 0.1f) ? '#' : '.';
+        }
+        printf("%s\n", row.c_str());
+    }
+    EXPECT_EQ(overdrawn, 0);
+    // And the picture is the same as in any order: the near red box in front of the blue one.
+    Vec3 s = cam.WorldToScreenPoint({0, 0.5f, -1}, gltest::kWidth, gltest::kHeight);
+    EXPECT_TRUE(IsRed(Pixel(static_cast<int>(s.x), static_cast<int>(s.y))));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/World.h"
+#include "engine/render/Resources.h"
 #include "engine/render/gl/UIRenderer.h"
 #include "engine/ui/UI.h"
 #include "tests/engine/render/gl/GlTestContext.h"
@@ -59,6 +60,65 @@ TEST_F(UIRendererTest, LabelWithCyrillicAndChineseDrawsGlyphPixels) {
     EXPECT_GT(bottom.g, 0.5f);
     EXPECT_LT(top.g, 0.05f);
     EXPECT_LE(ui.LastDrawCalls(), 3);
+}
+
+// Rows of panel, icon and second panel, as a leaderboard lays them out: one call per texture. Where
+// quads overlap, the later one still lands on top.
+TEST_F(UIRendererTest, QuadsBatchByTextureAndOverlapsKeepTheirOrder) {
+    World world;
+    auto solid = [](Color c) {
+        auto t = std::make_shared<Texture>(4, 4, c);
+        t->m_repeat = false;
+        t->m_mipmaps = false;
+        return t;
+    };
+    Resources::Instance().AddTexture("ui_test_red", solid({1, 0, 0, 1}));
+    Resources::Instance().AddTexture("ui_test_blue", solid({0, 0, 1, 1}));
+    GameObject& root = GameObject::Create("Canvas");
+    root.AddComponent<UICanvas>();
+    auto image = [&](const char* tex, float x, float y, float w, float h) -> UIRect& {
+        GameObject& go = GameObject::Create("Image");
+        go.transform().SetParent(&root.transform(), false);
+        auto& r = go.AddComponent<UIRect>();
+        r.m_anchorMin = r.m_anchorMax = {0, 1};
+        r.m_pivot = {0, 1};
+        r.m_anchoredPosition = {x, -y};
+        r.m_sizeDelta = {w, h};
+        go.AddComponent<UIImage>().m_texture = tex;
+        return r;
+    };
+    // The colour at a point of a rect, by fractions of its size from its top-left corner.
+    auto at = [](const UIRect& r, float fx, float fy) {
+        const UIRectPx& p = r.ScreenRect();
+        return Pixel(static_cast<int>(p.x + p.width * fx),
+                     gltest::kHeight - 1 - static_cast<int>(p.y + p.height * fy));
+    };
+    UIRect* first = nullptr;
+    for (int row = 0; row < 4; ++row) {
+        const float y = 80.0f + 240.0f * static_cast<float>(row);  // reference pixels
+        UIRect& red = image("ui_test_red", 80, y, 160, 160);
+        if (!first) first = &red;
+        image("ui_test_blue", 320, y, 160, 160);
+        image("", 560, y, 160, 160);
+    }
+    UIRenderer ui(world);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ui.Render(gltest::kWidth, gltest::kHeight);
+    EXPECT_EQ(ui.LastDrawCalls(), 3);
+    EXPECT_GT(at(*first, 0.5f, 0.5f).r, 0.9f);
+
+    // Red, blue over it, red over that: the last red is on top where all three meet.
+    UIRect& over = image("ui_test_blue", 120, 120, 80, 80);
+    image("ui_test_red", 144, 144, 32, 32);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ui.Render(gltest::kWidth, gltest::kHeight);
+    EXPECT_EQ(ui.LastDrawCalls(), 4);  // the blue joins its batch; the last red cannot
+    const Color mid = at(over, 0.5f, 0.5f), blue = at(over, 0.1f, 0.1f);
+    EXPECT_GT(mid.r, 0.9f);
+    EXPECT_LT(mid.b, 0.1f);
+    EXPECT_GT(blue.b, 0.9f);
+    EXPECT_LT(blue.r, 0.1f);
 }
 
 }  // namespace
