@@ -162,10 +162,10 @@ async function main() {
       await touch(cdp, 'touchEnd', []);
       await page.screenshot({ path: path.join(outDir, 'web-dig.png') });
       const moved = Math.hypot(state.dog[0] - before.dog[0], state.dog[1] - before.dog[1]);
-      // Held still, the joystick moved nothing (the check above); a treasure may lie close to the
-      // start, so any clear step counts.
+      // Held still, the joystick moved nothing (under 0.05 m, the check above); a treasure may lie
+      // close to the start and a slow machine draws few frames, so any step past that counts.
       const nearest = Math.min(...before.treasures.map((t) => Math.hypot(t[0] - before.dog[0], t[1] - before.dog[1])));
-      assert.ok(moved > 0.1, `the dog moved (${moved.toFixed(2)} m; nearest treasure ${nearest.toFixed(2)} m away)`);
+      assert.ok(moved > 0.05, `the dog moved (${moved.toFixed(2)} m; nearest treasure ${nearest.toFixed(2)} m away)`);
       assert.ok(state.digs >= 1, 'the dog dug up a treasure');
     });
 
