@@ -16,21 +16,30 @@
 #include "game/dog/Player.h"
 #include "game/dog/PlayerDetector.h"
 #include "game/dog/Ranking.h"
+#include "game/flow/MenuController.h"
 #include "game/flow/Scenes.h"
 #include "game/match/GameController.h"
 #include "game/platform/Kits.h"
 #include "game/privacy/PersistentData.h"
 #include "game/progression/Game.h"
+#include "game/rewards/RewardSystem.h"
 
 namespace Tarvo {
 namespace {
 
-// Watches the match states of the current scene.
+// Watches the match states of the current scene (a new scene starts a new list).
 struct StateRecorder final {
     std::vector<std::string> states;
     double startedAt = -1;
     double endedAt = -1;
+    int scene = -1;
     void HandleEvent(const GameStateUpdateEvent&) {
+        int now = engine::World::Current().SceneLoadCount();
+        if (now != scene) {
+            scene = now;
+            states = {GameStateName(GameState::Menu)};
+            startedAt = endedAt = -1;
+        }
         GameState s = GameController::State();
         states.push_back(GameStateName(s));
         if (s == GameState::Started) startedAt = engine::Time::Now();
@@ -121,6 +130,29 @@ nlohmann::ordered_json Report(int p_match, int p_seed, int p_matchCount, const S
     return j;
 }
 
+// What the loop after the match gave (grants made since p_from) and the gift state it left.
+void ReportRewards(nlohmann::ordered_json& p_line, size_t p_from) {
+    nlohmann::ordered_json grants = nlohmann::ordered_json::array();
+    const auto& all = RewardSystem::Grants();
+    for (size_t i = p_from; i < all.size(); ++i)
+        grants.push_back({{"kind", RewardKindName(all[i].kind)}, {"id", all[i].id}, {"from", all[i].from}});
+    p_line["grants"] = grants;
+    const UserData& profile = Game::User();
+    p_line["giftStack"] = profile.m_giftStack;
+    p_line["giftFound"] = profile.m_giftFound;
+    p_line["rewardCounter"] = profile.m_rewardCounter;
+}
+
+// The loop after a game over has run its course: a later scene is up and either its match has
+// begun or its home screen waits for the play button.
+bool LoopSettled(const engine::World& p_world, int p_loadsAtGameOver) {
+    if (p_world.SceneLoadCount() <= p_loadsAtGameOver || p_world.SceneLoadPending()) return false;
+    if (!GameController::Instance()) return false;
+    if (GameController::State() != GameState::Menu) return true;
+    const MenuController* menu = MenuController::Instance();
+    return menu && menu->HomeReady();
+}
+
 }  // namespace
 
 std::string ParseConsentAnswers(const std::string& p_text, ConsentAnswers& p_answers) {
@@ -154,10 +186,14 @@ int RunSimulation(const SimulationOptions& p_options, std::ostream& p_out) {
     engine::clock::UseSimulatedTime(1.8e9);
     engine::Input::Reset();
     if (!p_options.dataDir.empty()) engine::Device::SetStorageDir(p_options.dataDir);
+    RewardSystem::ClearGrants();
 
     engine::World world;
     SceneOptions scene;
+    // The player presses the main action of every screen with the pointer: play, collect, open
+    // the gift, close the unlock screen. A found present waits for a video, which nobody offers.
     scene.autoStart = true;
+    scene.autoPointer = true;
     scene.scriptedPilot = true;
     scene.presentation = false;  // nobody watches
     RegisterGameContent(world, scene);
@@ -170,30 +206,48 @@ int RunSimulation(const SimulationOptions& p_options, std::ostream& p_out) {
     auto recorder = std::make_shared<StateRecorder>();
     NotificationSystem::Subscribe(recorder);
 
+    // Opponents of each new scene get their stuck watch.
+    int watched = -1;
+    auto watch = [&] {
+        if (world.SceneLoadCount() == watched || !GameController::Instance()) return;
+        watched = world.SceneLoadCount();
+        if (const auto* opponents = GameController::Opponents())
+            for (const auto& ref : *opponents)
+                if (Player* opponent = ref.Get()) opponent->gameObject().AddComponent<StuckWatch>();
+    };
+
     world.LoadSceneNow("SceneBoot");
     // Until the consent screens exist, a first launch is answered here, before the first match.
     AnswerConsent(p_options.consent);
     // Choices that are not kept would be asked again by a later run: stop as for the profile.
     if (PersistentData::SaveFailures() > 0) {
         engine::clock::UseSystemTime();
+        Kits::SetAnalytics(nullptr);
         return kSimulationSaveFailed;
     }
     int failures = 0;
+    const int maxFrames = static_cast<int>(p_options.maxMatchSeconds * 60.0f);
     for (int match = 1; match <= p_options.matches; ++match) {
-        // Wait for the next game scene to be built.
-        backend.RunUntil([&] { return world.ActiveSceneName() == "SceneGame" && !world.SceneLoadPending(); },
-                         600);
-        int loads = world.SceneLoadCount();
-        if (const auto* opponents = GameController::Opponents())
-            for (const auto& ref : *opponents)
-                if (Player* opponent = ref.Get()) opponent->gameObject().AddComponent<StuckWatch>();
-        recorder->states = {GameStateName(GameController::State())};
-        recorder->startedAt = recorder->endedAt = -1;
-        int matchCount = Game::User().m_gameCount;
         const int saveFailuresBefore = Game::SaveFailures();
-        int maxFrames = static_cast<int>(p_options.maxMatchSeconds * 60.0f);
-        bool ended = backend.RunUntil([] { return GameController::IsGameOver(); }, maxFrames);
+        bool ended = backend.RunUntil(
+            [&] {
+                watch();
+                return world.ActiveSceneName() == "SceneGame" && !world.SceneLoadPending() &&
+                       GameController::IsGameOver();
+            },
+            maxFrames);
+        const int matchCount = Game::User().m_gameCount - (ended ? 1 : 0);
         nlohmann::ordered_json line = Report(match, p_options.seed, matchCount, *recorder, !ended);
+        const size_t grantsBefore = RewardSystem::Grants().size();
+        const int loads = world.SceneLoadCount();
+        if (!ended) {
+            ++failures;
+            engine::Log("Simulation: match " + std::to_string(match) + " did not end in time");
+            world.LoadScene("SceneGame");
+        }
+        // Collect the XP, open what there is to open, up to the next match or the home screen.
+        backend.RunUntil([&] { return LoopSettled(world, loads); }, 60 * 60);
+        ReportRewards(line, grantsBefore);
         line["consent"] = ConsentReport();
         line["analyticsEvents"] = analytics.EventsWritten();
         p_out << line.dump() << "\n";
@@ -202,15 +256,9 @@ int RunSimulation(const SimulationOptions& p_options, std::ostream& p_out) {
         // own log line (on stderr) says why.
         if (Game::SaveFailures() > saveFailuresBefore || PersistentData::SaveFailures() > 0) {
             engine::clock::UseSystemTime();
+            Kits::SetAnalytics(nullptr);
             return kSimulationSaveFailed;
         }
-        if (!ended) {
-            ++failures;
-            engine::Log("Simulation: match " + std::to_string(match) + " did not end in time");
-            world.LoadScene("SceneGame");
-        }
-        // Let the scene reload for the next match.
-        backend.RunUntil([&] { return world.SceneLoadCount() > loads; }, 600);
     }
     engine::clock::UseSystemTime();
     Kits::SetAnalytics(nullptr);

@@ -21,6 +21,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/device/Device.h"
+#include "engine/render/gl/BlurPass.h"
 #include "engine/render/gl/SceneRenderer.h"
 #include "engine/render/gl/UIRenderer.h"
 #include "game/core/GameState.h"
@@ -182,6 +183,7 @@ int main(int argc, char** argv) {
     g_world = new engine::World();  // lives as long as the page
     engine::World& world = *g_world;
     world.AddSubsystem(std::make_unique<engine::SceneRenderer>(world));
+    world.AddSubsystem(std::make_unique<engine::BlurPass>(world));
     world.AddSubsystem(std::make_unique<engine::UIRenderer>(world));
     double t0 = emscripten_get_now();
     // No sound databases until the page has decoded the sound set (snout_web_sounds_ready): the

@@ -30,6 +30,7 @@
 #if SNOUT_HAVE_DESKTOP
 #include "engine/backend/sdl/DesktopBackend.h"
 #include "engine/backend/sdl/GlContext.h"
+#include "engine/render/gl/BlurPass.h"
 #include "engine/render/gl/GlResources.h"
 #include "engine/render/gl/SceneRenderer.h"
 #include "engine/render/gl/UIRenderer.h"
@@ -291,6 +292,7 @@ int main(int argc, char** argv) {
     // The lit 3-D scene, then the interface over it; the top-down view stays as the fallback.
     engine::SetGlContextGenerationSource(&engine::GlContextGeneration);
     world.AddSubsystem(std::make_unique<engine::SceneRenderer>(world));
+    world.AddSubsystem(std::make_unique<engine::BlurPass>(world));
     world.AddSubsystem(std::make_unique<engine::UIRenderer>(world));
     Tarvo::SceneOptions scene;
     scene.autoStart = o.demo;

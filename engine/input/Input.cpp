@@ -6,6 +6,7 @@ namespace engine {
 namespace {
 
 constexpr int kKeyCount = static_cast<int>(Key::Count);
+constexpr int kButtonCount = static_cast<int>(GamepadButton::Count);
 
 struct Snapshot {
     bool pointerDown = false;
@@ -18,6 +19,8 @@ struct Snapshot {
     std::array<bool, kKeyCount> keyReleased{};
     Vec2 stick;
     bool gamepadConnected = false;
+    std::array<bool, kButtonCount> buttonDown{};
+    std::array<bool, kButtonCount> buttonPressed{};
 };
 
 struct InputState {
@@ -33,6 +36,11 @@ InputState& State() {
 int Index(Key key) {
     int i = static_cast<int>(key);
     return (i >= 0 && i < kKeyCount) ? i : -1;
+}
+
+int Index(GamepadButton button) {
+    int i = static_cast<int>(button);
+    return (i >= 0 && i < kButtonCount) ? i : -1;
 }
 
 }  // namespace
@@ -72,6 +80,22 @@ Vec2 Input::GamepadStick() {
 bool Input::GamepadConnected() {
     return State().frame.gamepadConnected;
 }
+bool Input::IsGamepadButtonDown(GamepadButton button) {
+    int i = Index(button);
+    return i >= 0 && State().frame.buttonDown[i];
+}
+bool Input::GamepadButtonPressedThisFrame(GamepadButton button) {
+    int i = Index(button);
+    return i >= 0 && State().frame.buttonPressed[i];
+}
+
+void Input::SetGamepadButton(GamepadButton button, bool down) {
+    int i = Index(button);
+    if (i < 0) return;
+    Snapshot& s = State().live;
+    if (down && !s.buttonDown[i]) s.buttonPressed[i] = true;
+    s.buttonDown[i] = down;
+}
 
 void Input::SetPointer(bool down, Vec2 position) {
     Snapshot& s = State().live;
@@ -100,7 +124,10 @@ void Input::SetGamepadStick(Vec2 raw) {
 void Input::SetGamepadConnected(bool connected) {
     Snapshot& s = State().live;
     s.gamepadConnected = connected;
-    if (!connected) s.stick = {};
+    if (!connected) {
+        s.stick = {};
+        s.buttonDown.fill(false);
+    }
 }
 
 void Input::BeginFrame() {
@@ -110,6 +137,7 @@ void Input::BeginFrame() {
     st.live.pointerReleased = false;
     st.live.keyPressed.fill(false);
     st.live.keyReleased.fill(false);
+    st.live.buttonPressed.fill(false);
 }
 
 void Input::Reset() {

@@ -15,6 +15,8 @@
 namespace engine {
 
 enum class Key { W, A, S, D, Up, Down, Left, Right, Escape, Space, Enter, Count };
+// A gamepad's face buttons (A presses, B goes back) and its d-pad.
+enum class GamepadButton { A, B, DpadUp, DpadDown, DpadLeft, DpadRight, Count };
 
 class Input {
 public:
@@ -34,6 +36,8 @@ public:
     // the output grows from 0 at the dead zone's edge to 1 at full travel.
     [[nodiscard]] static Vec2 GamepadStick();
     [[nodiscard]] static bool GamepadConnected();
+    [[nodiscard]] static bool IsGamepadButtonDown(GamepadButton button);
+    [[nodiscard]] static bool GamepadButtonPressedThisFrame(GamepadButton button);
 
     // Written by the backends, tests and scripted input. A pointer going down records its position
     // as the press position.
@@ -42,6 +46,7 @@ public:
     // Raw stick deflection, each axis in -1..1, y up.
     static void SetGamepadStick(Vec2 raw);
     static void SetGamepadConnected(bool connected);
+    static void SetGamepadButton(GamepadButton button, bool down);
 
     // Snapshots the live state for the coming frame and restarts edge collection.
     static void BeginFrame();

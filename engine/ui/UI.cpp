@@ -41,31 +41,36 @@ Vec2 ScreenToCanvas(const UICanvas& canvas, Vec2 p, int screenW, int screenH) {
 
 class UILayouter {
 public:
-    UILayouter(UIDrawList& list, FontSet& fonts, GlyphAtlas& atlas, float scale)
-        : _list(list), _fonts(fonts), _atlas(atlas), _scale(scale) {}
+    UILayouter(UIDrawList* list, FontSet* fonts, GlyphAtlas* atlas)
+        : _list(list), _fonts(fonts), _atlas(atlas) {}
 
-    void Visit(const Transform& t, UIRectPx parent, float alpha) {
+    // p_scale: canvas scale times every m_scale above.
+    void Visit(const Transform& t, UIRectPx parent, float alpha, float p_scale) {
         GameObject& go = t.gameObject();
         if (!go.ActiveInHierarchy()) return;
         UIRectPx r = parent;
+        float scale = p_scale;
         if (auto* rect = go.GetComponent<UIRect>()) {
             float ax0 = parent.x + rect->m_anchorMin.x * parent.width,
                   ay0 = parent.y + rect->m_anchorMin.y * parent.height;
             float ax1 = parent.x + rect->m_anchorMax.x * parent.width,
                   ay1 = parent.y + rect->m_anchorMax.y * parent.height;
-            float w = std::max(0.0f, (ax1 - ax0) + rect->m_sizeDelta.x * _scale);
-            float h = std::max(0.0f, (ay1 - ay0) + rect->m_sizeDelta.y * _scale);
-            float px = ax0 + (ax1 - ax0) * rect->m_pivot.x + rect->m_anchoredPosition.x * _scale;
-            float py = ay0 + (ay1 - ay0) * rect->m_pivot.y + rect->m_anchoredPosition.y * _scale;
+            float own = std::max(0.0f, rect->m_scale);
+            float w = std::max(0.0f, (ax1 - ax0) + rect->m_sizeDelta.x * p_scale) * own;
+            float h = std::max(0.0f, (ay1 - ay0) + rect->m_sizeDelta.y * p_scale) * own;
+            float px = ax0 + (ax1 - ax0) * rect->m_pivot.x + rect->m_anchoredPosition.x * p_scale;
+            float py = ay0 + (ay1 - ay0) * rect->m_pivot.y + rect->m_anchoredPosition.y * p_scale;
             r = {px - w * rect->m_pivot.x, py - h * rect->m_pivot.y, w, h};
             rect->_screen = r;
+            scale *= own;
         }
         if (auto* g = go.GetComponent<UIGroup>(); g && g->Enabled()) alpha *= Clamp01(g->m_alpha);
-        if (alpha > 0) {
+        if (alpha > 0 && _list) {
             if (auto* img = go.GetComponent<UIImage>(); img && img->Enabled()) Image(*img, r, alpha);
-            if (auto* label = go.GetComponent<UILabel>(); label && label->Enabled()) Label(*label, r, alpha);
+            if (auto* label = go.GetComponent<UILabel>(); label && label->Enabled())
+                Label(*label, r, alpha, scale);
         }
-        for (const Transform* c : t.Children()) Visit(*c, r, alpha);
+        for (const Transform* c : t.Children()) Visit(*c, r, alpha, scale);
     }
 
 private:
@@ -87,22 +92,22 @@ private:
         }
         const UIRectPx& uv = img.m_uvRect;
         // Textures have v up; screen y goes down, so the top edge samples the top of the image.
-        _list.items.push_back({r.x, r.y, r.x + r.width, r.y + r.height, uv.x, uv.y + uv.height,
-                               uv.x + uv.width, uv.y, c, tex, target});
+        _list->items.push_back({r.x, r.y, r.x + r.width, r.y + r.height, uv.x, uv.y + uv.height,
+                                uv.x + uv.width, uv.y, c, tex, target});
     }
 
-    void Label(UILabel& l, const UIRectPx& r, float alpha) {
+    void Label(UILabel& l, const UIRectPx& r, float alpha, float scale) {
         if (l.m_text.empty()) return;
-        float size = l.m_fontSize * _scale;
+        float size = l.m_fontSize * scale;
         float width = l.m_wrap ? r.width : 0;
         if (l._laidText != l.m_text || l._laidSize != size || l._laidWidth != width ||
-            l._laidAlign != l.m_align || l._laidGeneration != _atlas.Generation()) {
-            l._result = LayoutText(l.m_text, size, width, l.m_align, _fonts, _atlas, l._quads);
+            l._laidAlign != l.m_align || l._laidGeneration != _atlas->Generation()) {
+            l._result = LayoutText(l.m_text, size, width, l.m_align, *_fonts, *_atlas, l._quads);
             l._laidText = l.m_text;
             l._laidSize = size;
             l._laidWidth = width;
             l._laidAlign = l.m_align;
-            l._laidGeneration = _atlas.Generation();
+            l._laidGeneration = _atlas->Generation();
         }
         float ox = r.x;
         if (!l.m_wrap) {
@@ -117,12 +122,12 @@ private:
                                                                   : r.y + r.height - h;
         ox = std::round(ox);
         oy = std::round(oy);
-        const std::shared_ptr<Texture>* atlas = &_atlas.AtlasTexture();
+        const std::shared_ptr<Texture>* atlas = &_atlas->AtlasTexture();
         auto emit = [&](float dx, float dy, Color c) {
             c.a *= alpha;
             for (const GlyphQuad& q : l._quads)
-                _list.items.push_back({ox + q.x0 + dx, oy + q.y0 + dy, ox + q.x1 + dx, oy + q.y1 + dy, q.u0,
-                                       q.v0, q.u1, q.v1, c, atlas, nullptr});
+                _list->items.push_back({ox + q.x0 + dx, oy + q.y0 + dy, ox + q.x1 + dx, oy + q.y1 + dy, q.u0,
+                                        q.v0, q.u1, q.v1, c, atlas, nullptr});
         };
         if (l.m_shadow) {
             float d = std::max(1.0f, std::round(size * 0.06f));
@@ -131,16 +136,14 @@ private:
         emit(0, 0, l.m_color);
     }
 
-    UIDrawList& _list;
-    FontSet& _fonts;
-    GlyphAtlas& _atlas;
-    float _scale;
+    UIDrawList* _list;  // null: rects only
+    FontSet* _fonts;
+    GlyphAtlas* _atlas;
 };
 
-void BuildUIDrawList(World& world, int screenW, int screenH, UIDrawList& list, FontSet& fonts,
-                     GlyphAtlas& atlas) {
-    list.items.clear();
-    std::vector<UICanvas*>& canvases = list.canvases;
+namespace {
+void Layout(World& world, int screenW, int screenH, std::vector<UICanvas*>& canvases, UIDrawList* list,
+            FontSet* fonts, GlyphAtlas* atlas) {
     canvases.clear();
     for (UICanvas* c : world.Registry<UICanvas>().Items())
         if (c->IsAlive() && !c->gameObject().DestroyRequested()) canvases.push_back(c);
@@ -154,9 +157,20 @@ void BuildUIDrawList(World& world, int screenW, int screenH, UIDrawList& list, F
     UIRectPx screen{0, 0, static_cast<float>(screenW), static_cast<float>(screenH)};
     for (UICanvas* c : canvases) {
         if (!c->IsActiveAndEnabled()) continue;
-        UILayouter(list, fonts, atlas, c->ScaleFor(screenW, screenH))
-            .Visit(c->gameObject().transform(), screen, 1);
+        float scale = c->ScaleFor(screenW, screenH);
+        UILayouter(list, fonts, atlas).Visit(c->gameObject().transform(), screen, 1, scale);
     }
+}
+}  // namespace
+
+void BuildUIDrawList(World& world, int screenW, int screenH, UIDrawList& list, FontSet& fonts,
+                     GlyphAtlas& atlas) {
+    list.items.clear();
+    Layout(world, screenW, screenH, list.canvases, &list, &fonts, &atlas);
+}
+
+void LayoutUIRects(World& world, int screenW, int screenH, std::vector<UICanvas*>& p_canvases) {
+    Layout(world, screenW, screenH, p_canvases, nullptr, nullptr, nullptr);
 }
 
 }  // namespace engine

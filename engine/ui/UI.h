@@ -47,6 +47,7 @@ public:
     Vec2 m_pivot{0.5f, 0.5f};
     Vec2 m_anchoredPosition;     // reference pixels from the anchors' reference point to the pivot
     Vec2 m_sizeDelta{100, 100};  // reference pixels added to the anchors' span
+    float m_scale = 1;           // scales the rect about its pivot, and everything under it
 
     // Stretches over the whole parent, inset by `inset` reference pixels.
     void Stretch(float inset = 0);
@@ -61,6 +62,8 @@ private:
 class UIGroup : public Component {
 public:
     float m_alpha = 1;  // multiplies every colour below
+    // Off: nothing below takes pointer or focus (a screen fading out, a disabled row).
+    bool m_interactable = true;
 };
 
 class UIImage : public Component {
@@ -119,6 +122,10 @@ struct UIDrawList {
 // Lays out every canvas of the world for a screen of the given size and fills `list` (cleared).
 void BuildUIDrawList(World& world, int screenW, int screenH, UIDrawList& list,
                      FontSet& fonts = FontSet::Default(), GlyphAtlas& atlas = GlyphAtlas::Default());
+
+// Lays out the rects only (no text, no draw list): what hit testing and headless runs need.
+// p_canvases is the caller's scratch, kept between calls so a steady frame does not allocate.
+void LayoutUIRects(World& world, int screenW, int screenH, std::vector<UICanvas*>& p_canvases);
 
 // Reference pixels to screen pixels and back for a canvas; handy for placing a tag over a 3-D point
 // (Camera::WorldToScreenPoint gives y up: flip with screenH - y first).

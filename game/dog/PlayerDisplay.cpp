@@ -53,6 +53,23 @@ void PlayerDisplay::HandleEvent(const GameStateUpdateEvent&) {
     if ((s == GameState::Starting || s == GameState::Loading) && !_model) Build();
 }
 
+void PlayerDisplay::Refresh() {
+    if (!_model) Build();
+}
+
+void PlayerDisplay::Rebuild() {
+    if (engine::GameObject* old = _model.Get()) {
+        // Unhooked at once so the anchors are looked up in the new model, destroyed at the frame's end.
+        old->transform().SetParent(nullptr, false);
+        engine::Destroy(*old);
+    }
+    _model.Reset();
+    _rootGlasses.Reset();
+    _rootHat.Reset();
+    _rootHear.Reset();
+    Build();
+}
+
 void PlayerDisplay::Build() {
     Player* player = m_player();
     if (!player || !player->GetSkinSetting()) return;

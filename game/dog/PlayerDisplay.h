@@ -24,6 +24,12 @@ public:
     static constexpr float kPrintsPerSecond = 7;
 
     void HandleEvent(const GameStateUpdateEvent& p_event);
+    // Builds the model now if the dog is dressed and has none yet (the home screen shows the dogs
+    // before any state change).
+    void Refresh();
+    // Drops the model and builds it again for the dog's current dressing (a new skin chosen while
+    // the home screen shows the dog).
+    void Rebuild();
 
     [[nodiscard]] engine::GameObject* Model() const { return _model.Get(); }
     [[nodiscard]] engine::GameObject* HatAnchor() const { return _rootHat.Get(); }

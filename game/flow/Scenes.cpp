@@ -4,9 +4,11 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/BlurEffect.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Shape2D.h"
+#include "engine/ui/EventSystem.h"
 #include "game/arena/ArenaTemplates.h"
 #include "game/arena/Ball.h"
 #include "game/core/Layers.h"
@@ -22,7 +24,11 @@
 #include "game/dog/ScriptedPilot.h"
 #include "game/dog/VirtualJoystick.h"
 #include "game/flow/AttributionMilestones.h"
-#include "game/flow/MatchStarter.h"
+#include "game/flow/MenuController.h"
+#include "game/flow/MenuUi.h"
+#include "game/flow/MenuViews.h"
+#include "game/flow/SceneSystem.h"
+#include "game/flow/Screens.h"
 #include "game/hud/ArenaView.h"
 #include "game/hud/HudArt.h"
 #include "game/hud/MatchHud.h"
@@ -30,8 +36,10 @@
 #include "game/presentation/Art.h"
 #include "game/presentation/AudioEmitter.h"
 #include "game/presentation/AudioSystem.h"
+#include "game/presentation/BlurSystem.h"
 #include "game/presentation/PauseControl.h"
 #include "game/presentation/ReducedMotion.h"
+#include "game/presentation/UiArt.h"
 #include "game/presentation/VibrationSystem.h"
 #include "game/privacy/AnalyticsSystem.h"
 #include "game/privacy/PersistentData.h"
@@ -188,6 +196,28 @@ void BuildSceneGame(const SceneOptions& p_options) {
     camera.transform().SetRotation(engine::Quat::Euler(follow.m_angle.x, follow.m_angle.y, follow.m_angle.z));
     camera.AddComponent<ArenaView>();
     camera.AddComponent<PauseControl>();
+    // Popups freeze and blur the arena behind them.
+    auto& blur = camera.AddComponent<engine::BlurEffect>();
+    blur.m_downsample = 2;
+    blur.m_blurSize = 2.5f;
+    blur.m_blurIterations = 3;
+    blur.SetEnabled(false);
+
+    engine::World& world = engine::World::Current();
+    GameObject& ui = GameObject::Create("EventSystem");
+    ui.AddComponent<engine::UIEventSystem>();
+    ui.AddComponent<BlurSystem>();
+    // Built before the treasure field: its start (the gift check) runs first, and it has
+    // subscribed before the field announces itself.
+    MenuController* menu = nullptr;
+    if (p_options.matchFlow) {
+        GameObject& flow = GameObject::Create("MenuController");
+        menu = &flow.AddComponent<MenuController>();
+        if (p_options.autoStart) {
+            auto& pilot = flow.AddComponent<MenuAutoPilot>();
+            pilot.m_usePointer = p_options.autoPointer;
+        }
+    }
 
     GameObject& joystick = GameObject::Create("Joystick");
     joystick.AddComponent<VirtualJoystick>();
@@ -196,7 +226,6 @@ void BuildSceneGame(const SceneOptions& p_options) {
     auto& treasures = field.AddComponent<TreasureController>();
     treasures.layerMaskObstacle = kMaskObstacle;
 
-    engine::World& world = engine::World::Current();
     auto dogAt = [&](engine::Vec3 pos, float yaw) -> Player& {
         GameObject& dog = world.Instantiate(*world.FindTemplate("Dog"), pos, engine::Quat::Yaw(yaw));
         if (p_options.presentation) dog.AddComponent<DogColour>();
@@ -245,11 +274,33 @@ void BuildSceneGame(const SceneOptions& p_options) {
     }
 
     if (p_options.presentation) BuildMatchHud(world);
+    if (menu) BuildMenuCanvas(world, *menu);
+}
 
-    if (p_options.matchFlow) {
-        GameObject& flow = GameObject::Create("MatchFlow");
-        flow.AddComponent<MatchStarter>().m_autoStart = p_options.autoStart;
-    }
+// The fade overlay (and the flash over it), on a canvas over everything, kept across loads.
+void BuildSceneSystem() {
+    using namespace MenuUi;
+    GameObject& root = GameObject::Create("SceneSystem");
+    auto& canvas = root.AddComponent<engine::UICanvas>();
+    canvas.m_sortOrder = 100;
+    GameObject& fade = Node("Fade", root);
+    Fill(fade);
+    Image(fade, "", Color::FromHex(0x1D3B53));
+    // Takes every touch while the screen is covered.
+    fade.AddComponent<engine::UIRaycastTarget>();
+    auto& fadeGroup = fade.AddComponent<engine::UIGroup>();
+    GameObject& flash = Node("Flash", root);
+    Fill(flash);
+    Image(flash, "", Color::White());
+    auto& flashGroup = flash.AddComponent<engine::UIGroup>();
+    flashGroup.m_alpha = 0;
+    flash.SetActive(false);
+    auto& scenes = root.AddComponent<SceneSystem>();
+    scenes.m_root = &fade;
+    scenes.m_fadeGroup = &fadeGroup;
+    scenes.m_rootFlash = &flash;
+    scenes.m_flashGroup = &flashGroup;
+    scenes.StartCovered();
 }
 
 void BuildSceneBoot() {
@@ -260,7 +311,11 @@ void BuildSceneBoot() {
     root.AddComponent<AttributionMilestones>();
     AudioSystem::Create();
     VibrationSystem::Create();
-    engine::World::Current().LoadScene("SceneGame");
+    BuildSceneSystem();
+    // No consent flow yet: the game scene follows at once.
+    auto& load = root.AddComponent<LoadScene>();
+    load.m_sceneName = "SceneGame";
+    load.m_loadOnStart = true;
 }
 
 }  // namespace
@@ -270,6 +325,13 @@ void RegisterGameContent(engine::World& p_world, const SceneOptions& p_options) 
     RegisterArt();
     RegisterArtTemplates(p_world);
     RegisterHudArt();
+    MenuUi::SetArt(p_options.presentation);
+    if (p_options.presentation) UiArt::RegisterAll();
+    RegisterScreenTemplates(p_world);
+    // Every press says so: a click for the main actions, a softer one for "back".
+    engine::UIButton::SetClickFeedback([](const engine::UIButton& p_button) {
+        AudioSystem::PlaySFX(p_button.m_cancel ? "UIBack" : "UIOk");
+    });
     bool presentation = p_options.presentation;
     p_world.RegisterTemplate({"Dog", [presentation]() -> GameObject& { return BuildDog(presentation); }});
     p_world.RegisterTemplate(

@@ -8,11 +8,9 @@
 #include "game/hud/HoleLabels.h"
 #include "game/hud/HudArt.h"
 #include "game/hud/HudFitLabel.h"
-#include "game/hud/HudLayers.h"
 #include "game/hud/HudPulse.h"
 #include "game/hud/HudSafeArea.h"
 #include "game/hud/PauseOverlay.h"
-#include "game/hud/PlayPrompt.h"
 #include "game/hud/SaveNotice.h"
 #include "game/hud/ScoreDisplay.h"
 #include "game/hud/TimeDisplay.h"
@@ -20,6 +18,7 @@
 #include "game/localisation/LocalisationKeys.h"
 #include "game/localisation/Localize.h"
 #include "game/match/GameController.h"
+#include "game/presentation/DisableOnPopup.h"
 #include "game/presentation/PauseControl.h"
 
 namespace Tarvo {
@@ -245,6 +244,8 @@ void BuildJoystickView(GameObject& p_canvas) {
     GameObject& knob = Node("JoystickKnob", root);
     UIRect& knobRect = Place(knob, {0, 0}, {0.5f, 0.5f}, {0, 0}, {90, 90});
     Image(knob, kHudDisc, Color{1, 1, 1, 0.8f});
+    // A popup takes the touches: the pad gives way to it.
+    root.AddComponent<DisableOnPopup>();
     auto& view = root.AddComponent<JoystickView>();
     view.m_ring = &ringRect;
     view.m_knob = &knobRect;
@@ -262,17 +263,6 @@ void BuildPauseOverlay(GameObject& p_canvas) {
     LocalizedLabel(hint, keys::kHudResumeHint, 56, 900, 40, Color{1, 1, 1, 0.85f});
     overlay.SetActive(false);
     p_canvas.AddComponent<PauseOverlay>().m_overlay = &overlay;
-}
-
-void BuildPlayPrompt(GameObject& p_canvas) {
-    GameObject& prompt = Node("PlayPrompt", p_canvas);
-    Place(prompt, {0.5f, 0.72f}, {0.5f, 0.5f}, {0, 0}, {980, 140});
-    Image(prompt, kHudPill, Color{0, 0, 0, 0.45f});
-    GameObject& text = Node("PlayPromptText", prompt);
-    text.AddComponent<UIRect>().Stretch();
-    LocalizedLabel(text, keys::kHudPlayPrompt, 54, 920, 42, Color::White());
-    prompt.SetActive(false);
-    p_canvas.AddComponent<PlayPrompt>().m_prompt = &prompt;
 }
 
 // Near the bottom, over the joystick's usual spot but under nothing else: a short-lived notice.
@@ -299,7 +289,7 @@ void BuildMatchHud(engine::World& p_world) {
     canvas.m_sortOrder = 5;  // over the arena's own overlays, under popups
 
     // Both layers stay active through the build so every view wakes and subscribes with the scene;
-    // HudLayers hides them from the first frame on.
+    // the menu controller shows and hides them with the match state.
     GameObject& players = Node("HudPlayers", canvasObject);
     players.AddComponent<UIRect>().Stretch();
     GameObject& holeLabels = Node("HoleLabels", players);
@@ -314,12 +304,7 @@ void BuildMatchHud(engine::World& p_world) {
 
     BuildJoystickView(canvasObject);
     BuildPauseOverlay(canvasObject);
-    BuildPlayPrompt(canvasObject);
     BuildSaveNotice(canvasObject);
-
-    auto& layers = canvasObject.AddComponent<HudLayers>();
-    layers.m_uiPlayers = &players;
-    layers.m_game = &game;
     p_world.EndConstruction();
 }
 

@@ -12,6 +12,7 @@
 #include "game/dog/FollowCamera.h"
 #include "game/dog/Player.h"
 #include "game/dog/PlayerDetector.h"
+#include "game/dog/PlayerDisplay.h"
 #include "game/dog/PlayerInput.h"
 #include "game/dog/PlayerMove.h"
 #include "game/dog/Ranking.h"
@@ -134,22 +135,33 @@ void GameController::SetState(GameState p_state) {
 void GameController::StartGameCounter() {
     if (_gameState != GameState::Menu) return;
     if (const SkinSetting* skin = Game::User().SkinSelected()) AudioSystem::PlaySFX(skin->BarkingSound());
-    InitLevel();
-    InitPlayers();
+    PrepareMatch();
     GameLoaded();
 }
 
 void GameController::ForceStartGame() {
     GameController* self = Instance();
     if (!self || self->_gameState != GameState::Menu) return;
-    self->InitLevel();
-    self->InitPlayers();
+    self->PrepareMatch();
     if (Game::User().m_gameCount == 0) {
         self->GameLoaded();
     } else {
         self->SetState(GameState::Loading);
         self->Invoke(2.0f, [self] { self->GameLoaded(); });
     }
+}
+
+void GameController::PrepareMatch() {
+    if (_prepared) return;
+    _prepared = true;
+    InitLevel();
+    InitPlayers();
+    auto dress = [](Player* p_player) {
+        if (!p_player) return;
+        if (auto* display = p_player->GetComponent<PlayerDisplay>()) display->Refresh();
+    };
+    dress(m_player.Get());
+    for (auto& o : m_opponents) dress(o.Get());
 }
 
 void GameController::GameLoaded() {
@@ -246,6 +258,17 @@ void GameController::TriggerFxEnd() {
 
 void GameController::HandleEvent(const CollectEvent&) {
     if (Game::User().m_gameCount == 0) Invoke(1.0f, [this] { GameOver(); });
+}
+
+void GameController::HandleEvent(const SkinSelectionEvent&) {
+    if (_gameState != GameState::Menu || !_prepared) return;
+    UserData& user = Game::User();
+    const SkinSetting* selected = user.SkinSelected();
+    Player* p = m_player.Get();
+    if (!p || !selected || p->GetSkinSetting() == selected) return;
+    p->SetNameAndSkin(0, selected, user.Name(*selected), user.GlassesSelected(*selected),
+                      user.HatSelected(*selected), user.StrippingSelected(*selected));
+    if (auto* display = p->GetComponent<PlayerDisplay>()) display->Rebuild();
 }
 
 void GameController::GameOver() {

@@ -44,12 +44,19 @@ public:
 
     static void ForceStartGame();
 
+    // Builds the fence and the decorations and dresses the dogs, once per scene: the home screen
+    // calls it so the arena behind it is never an empty field; a start calls it when nobody did.
+    void PrepareMatch();
+    [[nodiscard]] bool Prepared() const { return _prepared; }
+
     void StartGameCounter();
     void GameLoaded();
     void StartGame();
     void GameOver();
     void TriggerFxEnd();
     void HandleEvent(const CollectEvent& p_event);
+    // A skin granted or chosen before the match: the user's dog behind the home screen wears it.
+    void HandleEvent(const SkinSelectionEvent& p_event);
 
     // Scene values.
     uint32_t m_layerObstacle = 0;
@@ -96,6 +103,7 @@ private:
     int _previousXp = 0;
     int _decorationCount = 0;
     bool _won = false;
+    bool _prepared = false;
 };
 
 }  // namespace Tarvo

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "game/core/MatchInfo.h"
 #include "game/presentation/AudioSystem.h"
 
 namespace Tarvo {
@@ -22,7 +23,9 @@ void PauseControl::SetPaused(bool p_paused) {
 }
 
 void PauseControl::Update() {
-    if (engine::Input::KeyPressedThisFrame(engine::Key::Escape)) SetPaused(!_paused);
+    // Esc only pauses a running match; on the menus it means "back".
+    if (!engine::Input::KeyPressedThisFrame(engine::Key::Escape)) return;
+    if (_paused || MatchInfo::State() == GameState::Started) SetPaused(!_paused);
 }
 
 // A paused scene that is torn down must not leave the next one frozen.

@@ -129,12 +129,14 @@ TEST_F(ConsentSimulationTest, FirstLaunchAnswersDecideWhatIsStoredAndSent) {
             line.erase("analyticsEvents");
         }
         EXPECT_EQ(static_cast<size_t>(previous), written);
-        // The milestones after matches 1 and 3, on every state change while the count stays there.
+        // The milestones after matches 1 and 3, on every state change while the count stays there:
+        // the four changes of the second match and of the fourth (Loading, Starting, Started,
+        // GameOver), the count moving on at each game over.
         std::vector<std::string> milestones;
         for (const Json& j : FileLines(folder / "attribution.jsonl")) milestones.push_back(j["name"]);
         const std::vector<std::string> expected = {"Pass Level 1", "Pass Level 1", "Pass Level 1",
                                                    "Pass Level 1", "Pass Level 3", "Pass Level 3",
-                                                   "Pass Level 3"};
+                                                   "Pass Level 3", "Pass Level 3"};
         EXPECT_EQ(milestones, c.sends ? expected : std::vector<std::string>{});
         if (reference.empty())
             reference = lines;

@@ -1,27 +1,32 @@
 // A seeded run of whole headless matches, checked in aggregate: the opponents' difficulty settles
-// the user's win rate, the coefficient follows the results, and the opponents play properly (they
-// score, stay inside the fence and never stand pressed against the fence or a decoration).
+// the user's win rate, the coefficient follows the results, the opponents play properly (they
+// score, stay inside the fence and never stand pressed against the fence or a decoration), and the
+// loop around the matches hands out what the saved profile then owns.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/Simulation.h"
 #include "engine/core/Log.h"
+#include "engine/device/Device.h"
 #include "game/config/GameDataDefaults.h"
 #include "game/progression/Game.h"
 
 namespace Tarvo {
 namespace {
 
-// Enough matches for the win-rate band below while the Debug binary stays within a few seconds.
-constexpr int kMatches = 50;
+// Enough matches for the win-rate band and the grants below while the Debug binary stays within
+// a few seconds.
+constexpr int kMatches = 60;
 
 class SimulationTest : public ::testing::Test {
 protected:
@@ -81,7 +86,7 @@ TEST_F(SimulationTest, SeededMatchesBalanceAndOpponentsPlayProperly) {
         }
     }
     // The steps balance where 0.2 p = 0.5 (1 - p): the user wins p = 5/7 of the matches once the
-    // coefficient moves freely. A sample of 50 has a standard error of about 0.065, so the band is
+    // coefficient moves freely. A sample of 60 has a standard error of about 0.06, so the band is
     // about three of them each side.
     const double winRate = static_cast<double>(wins) / kMatches;
     EXPECT_GE(winRate, 0.5);
@@ -90,6 +95,39 @@ TEST_F(SimulationTest, SeededMatchesBalanceAndOpponentsPlayProperly) {
     ASSERT_GT(regular, 0);
     EXPECT_GE(regularWithOpponentPoints, regular * 9 / 10);
     EXPECT_GE(static_cast<double>(opponentPoints) / regular, 3.0);
+
+    // Every grant is new, the level-up gifts are opened as they come, and the saved profile owns
+    // exactly the starting items plus what the grants say.
+    const UserData fresh;
+    std::map<std::string, std::set<int>> owned{
+        {"skin", {fresh.m_skins.begin(), fresh.m_skins.end()}}, {"hat", {}}, {"glasses", {}}};
+    int grants = 0, lastCounter = 0;
+    for (const auto& j : lines) {
+        for (const auto& g : j["grants"]) {
+            ++grants;
+            EXPECT_EQ(g["from"], "level") << "a found present waits: the local ad kit has no video";
+            EXPECT_TRUE(owned[g["kind"].get<std::string>()].insert(g["id"].get<int>()).second)
+                << g.dump() << " was owned already";
+        }
+        EXPECT_GE(j["giftStack"].get<int>(), 0);
+        lastCounter = j["rewardCounter"].get<int>();
+    }
+    EXPECT_EQ(lastCounter, grants) << "the reward step advances once per grant";
+    // Sixty matches climb past level 10: the small built-in catalogue is handed out whole.
+    int giftable = static_cast<int>(Game::Data().m_hats.size() + Game::Data().m_glasses.size());
+    for (const SkinSetting& skin : Game::Data().m_skins)
+        if (skin.m_unlockMode == UnlockMode::Gift &&
+            std::find(fresh.m_skins.begin(), fresh.m_skins.end(), skin.m_id) == fresh.m_skins.end())
+            ++giftable;
+    EXPECT_EQ(grants, giftable);
+    Game::User() = UserData{};
+    engine::Device::SetStorageDir(dir.string());
+    Game::LoadUser();
+    const UserData& saved = Game::User();
+    EXPECT_EQ((std::set<int>(saved.m_skins.begin(), saved.m_skins.end())), owned["skin"]);
+    EXPECT_EQ((std::set<int>(saved.m_hats.begin(), saved.m_hats.end())), owned["hat"]);
+    EXPECT_EQ((std::set<int>(saved.m_glasses.begin(), saved.m_glasses.end())), owned["glasses"]);
+    EXPECT_EQ(saved.m_rewardCounter, grants);
 }
 
 }  // namespace

@@ -74,6 +74,31 @@ bool MapKey(SDL_Scancode code, Key& key) {
     }
 }
 
+bool MapButton(Uint8 code, GamepadButton& button) {
+    switch (code) {
+        case SDL_CONTROLLER_BUTTON_A:
+            button = GamepadButton::A;
+            return true;
+        case SDL_CONTROLLER_BUTTON_B:
+            button = GamepadButton::B;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            button = GamepadButton::DpadUp;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            button = GamepadButton::DpadDown;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            button = GamepadButton::DpadLeft;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            button = GamepadButton::DpadRight;
+            return true;
+        default:
+            return false;
+    }
+}
+
 // Keeps every library loaded so far (the GL driver SDL pulled in) loaded for good. Closing the
 // window would otherwise unload the driver each time: the next window pays to load it again, and
 // the allocations the driver keeps for the process turn into leak reports that name no module.
@@ -329,6 +354,14 @@ void DesktopRun::HandleEvent(const SDL_Event& e) {
                 OpenFirstController();
             }
             break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            if (_controller && e.cbutton.which == _controllerId) {
+                GamepadButton button;
+                if (MapButton(e.cbutton.button, button))
+                    Input::SetGamepadButton(button, e.type == SDL_CONTROLLERBUTTONDOWN);
+            }
+            break;
         case SDL_CONTROLLERAXISMOTION:
             if (_controller && e.caxis.which == _controllerId) {
                 float x = SDL_GameControllerGetAxis(_controller, SDL_CONTROLLER_AXIS_LEFTX) / 32767.0f;
@@ -389,9 +422,10 @@ void DesktopRun::Pace() {
 }
 
 int DesktopRun::Run() {
-    _screenshot = !_options.screenshotPath.empty();
+    _screenshot = !_options.screenshotPath.empty() || _options.fixedStep;
     if (!Open()) return kDesktopNoWindow;
-    int framesLeft = _screenshot ? std::max(1, _options.screenshotFrames) : -1;
+    int framesLeft = !_options.screenshotPath.empty() ? std::max(1, _options.screenshotFrames) : -1;
+    int frame = 0;
     uint64_t freq = SDL_GetPerformanceFrequency();
     uint64_t last = SDL_GetPerformanceCounter();
     _nextFrame = last;
@@ -413,11 +447,24 @@ int DesktopRun::Run() {
             last = now;
             if (wasPaused && !_world.Paused()) dt = 0;  // time spent paused does not count
         }
+        ++frame;
+        if (_options.beforeFrame && !_options.beforeFrame(frame)) break;
         Input::BeginFrame();
         _world.Step(dt);
+        if (_options.renderFrame && !_options.renderFrame(frame)) continue;
         RenderFrame();
+        if (_options.captureFrame) {
+            std::string path = _options.captureFrame(frame);
+            if (!path.empty()) {
+                ReadFramebuffer(_drawW, _drawH, _pixels);
+                if (!WritePng(path, _drawW, _drawH, _pixels)) {
+                    Log("Window: cannot write screenshot " + path);
+                    return kDesktopScreenshotFailed;
+                }
+            }
+        }
 
-        if (_screenshot && --framesLeft == 0) {
+        if (framesLeft > 0 && --framesLeft == 0) {
             ReadFramebuffer(_drawW, _drawH, _pixels);
             Present();
             if (!WritePng(_options.screenshotPath, _drawW, _drawH, _pixels)) {

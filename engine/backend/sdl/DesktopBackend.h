@@ -17,6 +17,7 @@
 // frame), so a rasteriser that lags behind, paced or not, costs frame rate rather than memory.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/core/World.h"
@@ -33,6 +34,16 @@ struct DesktopOptions {
     // return.
     std::string screenshotPath;
     int screenshotFrames = 0;
+    // Scripted runs (window tests): step a fixed 1/60 s per frame without pacing, as screenshot
+    // mode does. beforeFrame runs before each frame's input snapshot with the frame number (from
+    // 1) and may write synthetic input; returning false ends the run. captureFrame runs after each
+    // frame is drawn; a non-empty path it returns gets that frame as a PNG.
+    // renderFrame, when set, says whether a frame is drawn at all (a long scripted run draws only
+    // what it looks at; the world steps every frame either way).
+    bool fixedStep = false;
+    std::function<bool(int frame)> beforeFrame;
+    std::function<bool(int frame)> renderFrame;
+    std::function<std::string(int frame)> captureFrame;
 };
 
 // Result of RunDesktop: 0 when the window was closed (or the screenshot was written).

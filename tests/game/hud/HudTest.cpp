@@ -303,6 +303,11 @@ TEST_F(HudTest, ThePauseSignShowsWhileEscHasTheGamePaused) {
         engine::Input::SetKey(engine::Key::Escape, false);
         backend->Step(1);
     };
+    // Before the match runs, Esc means "back" on the menus, not pause.
+    tapEsc();
+    EXPECT_FALSE(overlay->ActiveSelf());
+    Seconds(4.5f);
+    ASSERT_EQ(GameController::State(), GameState::Started);
     tapEsc();
     EXPECT_TRUE(overlay->ActiveSelf());
     tapEsc();

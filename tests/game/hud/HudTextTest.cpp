@@ -7,8 +7,10 @@
 
 #include "engine/ui/Font.h"
 #include "engine/ui/UI.h"
+#include "game/flow/MenuController.h"
 #include "game/hud/HudArt.h"
 #include "game/hud/HudFitLabel.h"
+#include "game/hud/PauseOverlay.h"
 #include "game/localisation/LanguageManager.h"
 #include "game/localisation/Languages.h"
 #include "game/localisation/LocalisationKeys.h"
@@ -36,7 +38,6 @@ TEST_F(HudTextTest, EverySignShowsItsTextAndFitsItsBoxInEveryLanguage) {
         {"FinishText", "Finish", keys::kHudTimeUp, 210},
         {"PauseTitle", "PauseOverlay", keys::kHudPaused, 200},
         {"PauseHint", "PauseOverlay", keys::kHudResumeHint, 90},
-        {"PlayPromptText", "PlayPrompt", keys::kHudPlayPrompt, 140},
     };
     Game::User().m_gameCount = 2;
     RegisterGameContent(*world);
@@ -46,7 +47,12 @@ TEST_F(HudTextTest, EverySignShowsItsTextAndFitsItsBoxInEveryLanguage) {
         SCOPED_TRACE(LanguageName(language));
         LanguageManager::SetLanguage(language);
         world->LoadSceneNow("SceneGame");  // builds the HUD with the scene
-        for (const auto& sign : signs) world->Find(sign.shown)->SetActive(true);
+        // The menus keep the match layers hidden before a match: hold them, show each sign and what
+        // holds it.
+        if (auto* menu = world->FindComponent<MenuController>()) menu->SetEnabled(false);
+        for (const auto& sign : signs)
+            for (engine::Transform* t = &world->Find(sign.shown)->transform(); t; t = t->Parent())
+                t->gameObject().SetActive(true);
         backend->Step(1);
         for (const auto& sign : signs) {
             SCOPED_TRACE(sign.object);
@@ -68,27 +74,35 @@ TEST_F(HudTextTest, EverySignShowsItsTextAndFitsItsBoxInEveryLanguage) {
     }
 }
 
-TEST_F(HudTextTest, ALongPromptWrapsAtItsFloorAndAShortOneKeepsOneLine) {
+// The rule every sign follows: shrink down to the floor, then wrap. A text too long for one line
+// even at the floor wraps at the floor; a short one keeps its size and one line.
+TEST_F(HudTextTest, ALongTextWrapsAtItsFloorAndAShortOneKeepsOneLine) {
     Game::User().m_gameCount = 2;
     RegisterGameContent(*world);
     RegisterHudArt();
+    world->LoadSceneNow("SceneGame");  // builds the HUD with the scene
+    // The menus and the pause sign's own switch would hide it again: hold both.
+    if (auto* menu = world->FindComponent<MenuController>()) menu->SetEnabled(false);
+    if (auto* pause = world->FindComponent<PauseOverlay>()) pause->SetEnabled(false);
+    for (engine::Transform* t = &world->Find("PauseOverlay")->transform(); t; t = t->Parent())
+        t->gameObject().SetActive(true);
+    engine::GameObject* go = world->Find("PauseHint");
+    auto* label = go->GetComponent<engine::UILabel>();
+    auto* fit = go->GetComponent<HudFitLabel>();
     const struct {
-        SystemLanguage language;
+        const char* text;
         bool wraps;
-    } cases[] = {{SystemLanguage::German, true}, {SystemLanguage::Japanese, false}};
+    } cases[] = {{"Tippe irgendwo auf den Bildschirm oder drücke die Leertaste, um weiterzuspielen", true},
+                 {"Esc", false}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(LanguageName(c.language));
-        LanguageManager::SetLanguage(c.language);
-        world->LoadSceneNow("SceneGame");  // builds the HUD with the scene
-        world->Find("PlayPrompt")->SetActive(true);
+        SCOPED_TRACE(c.text);
+        label->m_text = c.text;
         backend->Step(1);
-        engine::GameObject* go = world->Find("PlayPromptText");
-        auto* label = go->GetComponent<engine::UILabel>();
-        auto* fit = go->GetComponent<HudFitLabel>();
         EXPECT_EQ(label->m_wrap, c.wraps);
-        if (c.wraps) {
+        if (c.wraps)
             EXPECT_EQ(label->m_fontSize, fit->m_minSize);
-        }
+        else
+            EXPECT_GT(label->m_fontSize, fit->m_minSize);
     }
 }
 

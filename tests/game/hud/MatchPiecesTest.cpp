@@ -35,6 +35,9 @@ protected:
         LoadMatch(2, {.matchFlow = false});
         RegisterHudArt();
         BuildMatchHud(*world);
+        // The menus show the match layers in a match; without them, the test does.
+        for (const char* layer : {"HudPlayers", "HudGame"})
+            if (engine::GameObject* go = world->Find(layer)) go->SetActive(true);
         GameController::Instance()->StartGameCounter();
         TreasureController::SetNumber(1);
         Seconds(2.1f);
@@ -75,7 +78,7 @@ TEST_F(MatchPiecesTest, AHoleShowsItsPointsAndSoundsFromItself) {
     ASSERT_NE(hole, nullptr);
     HoleLabels* labels = world->FindComponent<HoleLabels>();
     ASSERT_NE(labels, nullptr);
-    backend->Step(2);
+    backend->Step(8);  // the labels look for new holes a few times a second
     ASSERT_FALSE(labels->Labels().empty());
     engine::UILabel* label = labels->Labels()[0].Get();
     ASSERT_NE(label, nullptr);

@@ -82,7 +82,10 @@ public:
         return consents.empty() ? std::nullopt : std::optional<bool>(consents.back());
     }
 
+    [[nodiscard]] bool IsRewardedVideoReady() const override { return ready; }
+
     std::vector<bool> consents;
+    bool ready = false;  // what IsRewardedVideoReady answers
 };
 
 // Installs the fakes for its lifetime; the fixtures hold one as a member.

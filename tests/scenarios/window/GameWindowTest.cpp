@@ -29,6 +29,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/gl/BlurPass.h"
 #include "engine/render/gl/GlResources.h"
 #include "engine/render/gl/SceneRenderer.h"
 #include "engine/render/gl/UIRenderer.h"
@@ -184,6 +185,7 @@ protected:
         engine::World& world = *_world;
         engine::SetGlContextGenerationSource(&engine::GlContextGeneration);
         world.AddSubsystem(std::make_unique<engine::SceneRenderer>(world));
+        world.AddSubsystem(std::make_unique<engine::BlurPass>(world));
         world.AddSubsystem(std::make_unique<engine::UIRenderer>(world));
         Tarvo::SceneOptions scene;
         scene.autoStart = p_case.matchesPlayed > 0;

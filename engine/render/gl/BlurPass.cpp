@@ -1,0 +1,170 @@
+#include "engine/render/gl/BlurPass.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/render/BlurEffect.h"
+#include "engine/render/gl/GlResources.h"
+
+namespace engine {
+namespace {
+// One triangle covering the screen, from the vertex id alone.
+const char* kVs = R"(precision highp float;
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+const char* kTintFs = R"(in vec2 vUv;
+uniform sampler2D uSrc;
+uniform vec4 uMul;
+uniform vec4 uAdd;
+uniform float uDesat;
+out vec4 oColor;
+void main() {
+    vec3 c = texture(uSrc, vUv).rgb;
+    float grey = dot(c, vec3(0.3, 0.59, 0.11));
+    c = mix(c, vec3(grey), uDesat);
+    oColor = vec4(c * uMul.rgb + uAdd.rgb, 1.0);
+}
+)";
+// Seven taps of a Gaussian along uStep (texel offset times the spread).
+const char* kBlurFs = R"(in vec2 vUv;
+uniform sampler2D uSrc;
+uniform vec2 uStep;
+out vec4 oColor;
+void main() {
+    vec4 c = texture(uSrc, vUv) * 0.3125;
+    c += (texture(uSrc, vUv + uStep * 0.5) + texture(uSrc, vUv - uStep * 0.5)) * 0.234375;
+    c += (texture(uSrc, vUv + uStep) + texture(uSrc, vUv - uStep)) * 0.09375;
+    c += (texture(uSrc, vUv + uStep * 1.5) + texture(uSrc, vUv - uStep * 1.5)) * 0.015625;
+    oColor = vec4(c.rgb, 1.0);
+}
+)";
+const char* kCopyFs = R"(in vec2 vUv;
+uniform sampler2D uSrc;
+out vec4 oColor;
+void main() { oColor = vec4(texture(uSrc, vUv).rgb, 1.0); }
+)";
+}  // namespace
+
+BlurEffect* BlurPass::FindEffect() const {
+    Camera* main = Camera::Main(_world);
+    if (!main) return nullptr;
+    BlurEffect* effect = main->GetComponent<BlurEffect>();
+    return effect && effect->IsActiveAndEnabled() ? effect : nullptr;
+}
+
+bool BlurPass::Active() const {
+    return FindEffect() != nullptr;
+}
+
+bool BlurPass::EnsureGl() {
+    if (_ready) return true;
+    if (_failed) return false;
+    _gl = &GlResources::Of(_world);
+    _tint = GlResources::BuildProgram("blur tint", kVs, kTintFs);
+    _blur = GlResources::BuildProgram("blur", kVs, kBlurFs);
+    _copy = GlResources::BuildProgram("blur copy", kVs, kCopyFs);
+    if (!_tint || !_blur || !_copy) {
+        _failed = true;
+        Log("Render: the screen blur is off (no shader); popups show the scene as it is");
+        return false;
+    }
+    _uTintSrc = glGetUniformLocation(_tint, "uSrc");
+    _uMul = glGetUniformLocation(_tint, "uMul");
+    _uAdd = glGetUniformLocation(_tint, "uAdd");
+    _uDesat = glGetUniformLocation(_tint, "uDesat");
+    _uBlurSrc = glGetUniformLocation(_blur, "uSrc");
+    _uStep = glGetUniformLocation(_blur, "uStep");
+    _uCopySrc = glGetUniformLocation(_copy, "uSrc");
+    glGenVertexArrays(1, &_vao);
+    glGenTextures(1, &_capture);
+    _ready = true;
+    return true;
+}
+
+void BlurPass::DrawQuad(GLuint p_program, GLuint p_texture) {
+    glUseProgram(p_program);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, p_texture);
+    glBindVertexArray(_vao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+void BlurPass::Build(const BlurEffect& p_effect, int p_width, int p_height) {
+    // Grab what the scene drew into the screen.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindTexture(GL_TEXTURE_2D, _capture);
+    glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 0, 0, p_width, p_height, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+
+    int shift = std::clamp(p_effect.m_downsample, 0, 6);
+    int w = std::max(1, p_width >> shift), h = std::max(1, p_height >> shift);
+    const RenderTarget* a = _gl->Target("blur_still", w, h);
+    const RenderTarget* b = _gl->Target("blur_work", w, h);
+    if (!a || !b) return;
+    GLuint aFbo = a->fbo, aTex = a->color, bFbo = b->fbo, bTex = b->color;
+    glViewport(0, 0, w, h);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, aFbo);
+    glUseProgram(_tint);
+    glUniform1i(_uTintSrc, 0);
+    const Color& m = p_effect.m_multiplyColor;
+    const Color& ad = p_effect.m_addColor;
+    glUniform4f(_uMul, m.r, m.g, m.b, m.a);
+    glUniform4f(_uAdd, ad.r, ad.g, ad.b, 0);
+    glUniform1f(_uDesat, std::clamp(p_effect.m_desaturate, 0.0f, 1.0f));
+    DrawQuad(_tint, _capture);
+
+    glUseProgram(_blur);
+    glUniform1i(_uBlurSrc, 0);
+    float spread = p_effect.m_blurSize;
+    for (int i = 0; i < std::clamp(p_effect.m_blurIterations, 0, 8); ++i) {
+        float s = spread + static_cast<float>(i);
+        glBindFramebuffer(GL_FRAMEBUFFER, bFbo);
+        glUniform2f(_uStep, 0, s / static_cast<float>(h));
+        DrawQuad(_blur, aTex);
+        glBindFramebuffer(GL_FRAMEBUFFER, aFbo);
+        glUniform2f(_uStep, s / static_cast<float>(w), 0);
+        DrawQuad(_blur, bTex);
+    }
+    _still = aTex;
+    ++_builds;
+}
+
+void BlurPass::Render(int width, int height) {
+    BlurEffect* effect = FindEffect();
+    if (!effect || width <= 0 || height <= 0 || !EnsureGl()) return;
+    _gl->BeginFrame();
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_FALSE);
+    bool stale = !_still || effect != _builtFor || effect->Generation() != _builtGeneration ||
+                 width != _builtW || height != _builtH || !effect->StillCaptured();
+    if (stale && !effect->StillCaptured()) {
+        Build(*effect, width, height);
+        _builtFor = effect;
+        _builtGeneration = effect->Generation();
+        _builtW = width, _builtH = height;
+        effect->OnStillCaptured();
+    }
+    if (_still) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width, height);
+        glUseProgram(_copy);
+        glUniform1i(_uCopySrc, 0);
+        DrawQuad(_copy, _still);
+    }
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+}
+
+}  // namespace engine

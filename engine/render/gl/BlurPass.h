@@ -1,0 +1,46 @@
+// The blur pass (Order 20: after the 3-D scene, before the UI): shows the still image of the main
+// camera's enabled BlurEffect, building it from the frame drawn so far the first time (see
+// BlurEffect.h). Active only while such an effect is on.
+#pragma once
+
+#include <GLES3/gl3.h>
+
+#include <cstdint>
+
+#include "engine/render/RenderPass.h"
+
+namespace engine {
+
+class BlurEffect;
+class GlResources;
+
+class BlurPass : public RenderPass {
+public:
+    explicit BlurPass(World& world) : _world(world) {}
+
+    void Render(int width, int height) override;
+    [[nodiscard]] int Order() const override { return 20; }
+    [[nodiscard]] bool Active() const override;
+    // Still images built so far (one per switch-on of an effect).
+    [[nodiscard]] int Builds() const { return _builds; }
+
+private:
+    BlurEffect* FindEffect() const;
+    bool EnsureGl();
+    void Build(const BlurEffect& p_effect, int p_width, int p_height);
+    void DrawQuad(GLuint p_program, GLuint p_texture);
+
+    World& _world;
+    GlResources* _gl = nullptr;
+    bool _ready = false, _failed = false;
+    GLuint _tint = 0, _blur = 0, _copy = 0, _vao = 0, _capture = 0;
+    GLint _uTintSrc = -1, _uMul = -1, _uAdd = -1, _uDesat = -1;
+    GLint _uBlurSrc = -1, _uStep = -1, _uCopySrc = -1;
+    uint64_t _builtGeneration = 0;
+    const BlurEffect* _builtFor = nullptr;
+    int _builtW = 0, _builtH = 0;
+    GLuint _still = 0;  // the target texture holding the still image
+    int _builds = 0;
+};
+
+}  // namespace engine

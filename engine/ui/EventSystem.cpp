@@ -1,0 +1,190 @@
+#include "engine/ui/EventSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/World.h"
+#include "engine/device/Device.h"
+#include "engine/input/Input.h"
+
+namespace engine {
+namespace {
+
+// Pointer targets in draw order: the last one holding a point is the one on top.
+void CollectTargets(const Transform& p_t, bool p_interactable, std::vector<Component*>& p_out) {
+    GameObject& go = p_t.gameObject();
+    if (!go.ActiveInHierarchy()) return;
+    if (auto* g = go.GetComponent<UIGroup>(); g && g->Enabled() && !g->m_interactable) p_interactable = false;
+    if (p_interactable && go.GetComponent<UIRect>()) {
+        if (auto* b = go.GetComponent<UIButton>(); b && b->Enabled())
+            p_out.push_back(b);
+        else if (auto* r = go.GetComponent<UIRaycastTarget>(); r && r->Enabled())
+            p_out.push_back(r);
+    }
+    for (const Transform* c : p_t.Children()) CollectTargets(*c, p_interactable, p_out);
+}
+
+void AllTargets(World& p_world, std::vector<Component*>& p_out) {
+    p_out.clear();
+    static std::vector<UICanvas*> canvases;  // reused: main thread only, like the layout
+    canvases.clear();
+    p_world.FindComponents<UICanvas>(canvases);
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](UICanvas* a, UICanvas* b) { return a->m_sortOrder < b->m_sortOrder; });
+    for (UICanvas* c : canvases)
+        if (c->IsActiveAndEnabled()) CollectTargets(c->gameObject().transform(), true, p_out);
+}
+
+Component* TopAt(const std::vector<Component*>& p_targets, Vec2 p_point) {
+    for (auto it = p_targets.rbegin(); it != p_targets.rend(); ++it)
+        if (auto* rect = (*it)->GetComponent<UIRect>(); rect && rect->ScreenRect().Contains(p_point))
+            return *it;
+    return nullptr;
+}
+
+Vec2 Centre(const UIButton& p_button) {
+    const UIRectPx& r = p_button.GetComponent<UIRect>()->ScreenRect();
+    return {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+}
+
+}  // namespace
+
+Component* UIHitTest(World& p_world, Vec2 p_screenPx) {
+    std::vector<Component*> targets;
+    AllTargets(p_world, targets);
+    return TopAt(targets, p_screenPx);
+}
+
+Vec2 PointerToUI(Vec2 p_pointer, int p_screenH) {
+    return {p_pointer.x, static_cast<float>(p_screenH) - p_pointer.y};
+}
+
+void UIEventSystem::Awake() {
+    s_current = this;
+}
+
+void UIEventSystem::Update() {
+    Process();
+}
+
+void UIEventSystem::ScreenSize(int& p_w, int& p_h) const {
+    p_w = Device::ScreenWidth();
+    p_h = Device::ScreenHeight();
+    if (p_w > 0 && p_h > 0) return;
+    p_w = 1080, p_h = 1920;
+    if (auto* canvas = gameObject().world().FindComponent<UICanvas>()) {
+        p_w = static_cast<int>(canvas->m_referenceResolution.x);
+        p_h = static_cast<int>(canvas->m_referenceResolution.y);
+    }
+}
+
+void UIEventSystem::SetFocus(UIButton* p_button) {
+    if (UIButton* old = _focus.Get()) old->_focused = false;
+    _focus = p_button;
+    if (p_button) p_button->_focused = true;
+}
+
+void UIEventSystem::UsableButtons(std::vector<UIButton*>& p_out) const {
+    p_out.clear();
+    std::vector<Component*> targets;
+    AllTargets(gameObject().world(), targets);
+    for (Component* c : targets)
+        if (auto* b = dynamic_cast<UIButton*>(c); b && b->Usable() && TopAt(targets, Centre(*b)) == b)
+            p_out.push_back(b);
+}
+
+void UIEventSystem::MoveFocus(Vec2 p_direction) {
+    std::vector<UIButton*> usable;
+    UsableButtons(usable);
+    if (usable.empty()) return SetFocus(nullptr);
+    UIButton* current = _focus.Get();
+    if (!current || std::find(usable.begin(), usable.end(), current) == usable.end()) {
+        auto def = std::find_if(usable.begin(), usable.end(), [](UIButton* b) { return b->m_defaultFocus; });
+        return SetFocus(def != usable.end() ? *def : usable.back());
+    }
+    // Screen y goes down: "up" is towards smaller y.
+    Vec2 dir{p_direction.x, -p_direction.y};
+    Vec2 from = Centre(*current);
+    UIButton* best = nullptr;
+    float bestScore = 0;
+    for (UIButton* b : usable) {
+        if (b == current) continue;
+        Vec2 d = Centre(*b) - from;
+        float along = d.x * dir.x + d.y * dir.y;
+        if (along <= 1) continue;
+        float across = std::fabs(d.x * dir.y - d.y * dir.x);
+        float score = along + 2 * across;
+        if (!best || score < bestScore) best = b, bestScore = score;
+    }
+    if (best) SetFocus(best);
+}
+
+void UIEventSystem::Process() {
+    World& world = gameObject().world();
+    int w, h;
+    ScreenSize(w, h);
+    LayoutUIRects(world, w, h, _canvases);
+    if (UIButton* f = _focus.Get(); f && !f->Usable()) SetFocus(nullptr);
+
+    // --- pointer ---
+    // One walk of the tree per frame; the list is reused, so a steady frame allocates nothing.
+    AllTargets(world, _targets);
+    Vec2 at = PointerToUI(Input::PointerPosition(), h);
+    if (Input::PointerPressedThisFrame()) {
+        _pressTarget = TopAt(_targets, PointerToUI(Input::PressPosition(), h));
+        if (auto* b = dynamic_cast<UIButton*>(_pressTarget.Get()); b && b->Usable())
+            SetFocus(nullptr);  // touch hides the keyboard focus
+    }
+    auto* held = dynamic_cast<UIButton*>(_pressTarget.Get());
+    if (held) held->_pressed = held->Usable() && TopAt(_targets, at) == held;
+    if (Input::PointerReleasedThisFrame() && _pressTarget) {
+        _pressTarget.Reset();
+        if (held) {
+            held->_pressed = false;
+            if (TopAt(_targets, at) == held) held->Click();
+        }
+    } else if (!Input::PointerDown() && !Input::PointerPressedThisFrame()) {
+        if (held) held->_pressed = false;
+        _pressTarget.Reset();
+    }
+
+    // --- keyboard and gamepad ---
+    auto pressed = [](Key k) { return Input::KeyPressedThisFrame(k); };
+    auto pad = [](GamepadButton b) { return Input::GamepadButtonPressedThisFrame(b); };
+    Vec2 move;
+    if (pressed(Key::Up) || pressed(Key::W) || pad(GamepadButton::DpadUp)) move = {0, 1};
+    if (pressed(Key::Down) || pressed(Key::S) || pad(GamepadButton::DpadDown)) move = {0, -1};
+    if (pressed(Key::Left) || pressed(Key::A) || pad(GamepadButton::DpadLeft)) move = {-1, 0};
+    if (pressed(Key::Right) || pressed(Key::D) || pad(GamepadButton::DpadRight)) move = {1, 0};
+    Vec2 stick = Input::GamepadStick();
+    bool stickOut = stick.Magnitude() > 0.6f;
+    if (stickOut && !_stickHeld) {
+        move = std::fabs(stick.x) > std::fabs(stick.y) ? Vec2{stick.x > 0 ? 1.0f : -1.0f, 0}
+                                                       : Vec2{0, stick.y > 0 ? 1.0f : -1.0f};
+    }
+    _stickHeld = stickOut;
+    if (move.SqrMagnitude() > 0) MoveFocus(move);
+
+    if (pressed(Key::Enter) || pressed(Key::Space) || pad(GamepadButton::A)) {
+        UIButton* target = _focus.Get();
+        if (!target) {
+            std::vector<UIButton*> usable;
+            UsableButtons(usable);
+            auto def =
+                std::find_if(usable.begin(), usable.end(), [](UIButton* b) { return b->m_defaultFocus; });
+            if (def != usable.end()) target = *def;
+        }
+        if (target) target->Click();
+    }
+    if (pressed(Key::Escape) || pad(GamepadButton::B)) {
+        std::vector<UIButton*> usable;
+        UsableButtons(usable);
+        for (auto it = usable.rbegin(); it != usable.rend(); ++it)
+            if ((*it)->m_cancel) {
+                (*it)->Click();
+                break;
+            }
+    }
+}
+
+}  // namespace engine

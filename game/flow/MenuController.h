@@ -1,0 +1,71 @@
+// The game scene's conductor: switches the screen layers with the match state, hides the home
+// screen while popups are up, opens the game-over popup after a match, and each time the scene
+// starts decides what to show first (CheckGift: a level-up gift, a found present, the rating
+// prompt) and whether the match starts at once or waits for the play button.
+//
+// It subscribes on creation, before the treasure field starts and announces itself, and it is
+// built before the treasure field, so its start (and CheckGift) runs first: a screen shown by
+// CheckGift clears a pending forced start, and the match then waits under it.
+#pragma once
+
+#include <string>
+
+#include "engine/ui/UI.h"
+#include "game/core/Events.h"
+
+namespace Tarvo {
+
+class MenuController final : public engine::Component {
+public:
+    engine::Ref<engine::GameObject> m_customize;
+    engine::Ref<engine::GameObject> m_home;
+    engine::Ref<engine::GameObject> m_menu;
+    engine::Ref<engine::GameObject> m_game;
+    engine::Ref<engine::GameObject> m_uiPlayers;
+    engine::Ref<engine::GameObject> m_start;
+    engine::Ref<engine::GameObject> m_tuto;
+    std::string m_gameOver = "GameOver";  // template of the game-over popup
+    engine::Ref<engine::GameObject> m_versus;
+    engine::Ref<engine::GameObject> m_alert;
+
+    static MenuController* Instance() { return s_instance.Get(); }
+
+    // Shows what the scene starts with; true when it showed a screen.
+    bool CheckGift();
+    void UpdateDisplay();
+    void DisplayGameOver();
+    void HideCustomize();
+    void Play();
+
+    // The home menu waits for the player: no popup, the play button reachable.
+    [[nodiscard]] bool HomeReady() const;
+
+    void HandleEvent(const TreasureInitEvent& p_event);
+    void HandleEvent(const NewGiftEvent& p_event);
+    void HandleEvent(const NewSkinEvent& p_event);
+    void HandleEvent(const NewCosmeticEvent& p_event);
+    void HandleEvent(const GameStateUpdateEvent& p_event);
+    void HandleEvent(const CustomizeEvent& p_event);
+    void HandleEvent(const PopupDisplayEvent& p_event);
+    void HandleEvent(const PopupHideEvent& p_event);
+
+protected:
+    void Awake() override;
+    void Start() override;
+
+private:
+    static inline engine::Ref<MenuController> s_instance;
+    bool _gameOverScheduled = false;
+};
+
+// The home screen's currency label: the balance when the screen was built.
+class CurrencyDisplay : public engine::Component {
+public:
+    engine::Ref<engine::UILabel> m_text;
+    void UpdateDisplay();
+
+protected:
+    void Start() override { UpdateDisplay(); }
+};
+
+}  // namespace Tarvo

@@ -1,0 +1,59 @@
+// Building blocks of the menus and popups, in one look: rounded panels, pill buttons with a lip,
+// labels with a soft shadow, icons; all laid out on the 1080 x 1920 reference screen. Textures are
+// drawn only when the scene is watched (SetArt); headless runs build the same tree without them.
+#pragma once
+
+#include <string>
+
+#include "engine/anim/Tween.h"
+#include "engine/math/Color.h"
+#include "engine/ui/Widgets.h"
+
+namespace Tarvo::MenuUi {
+
+// The palette: one warm accent for the main action, a calm second colour, red only for taking away.
+inline constexpr engine::Color kAccent = engine::Color::FromHex(0xFFB627);
+inline constexpr engine::Color kAccentInk = engine::Color::FromHex(0x4A2800);
+inline constexpr engine::Color kCalm = engine::Color::FromHex(0x1F7A8C);
+inline constexpr engine::Color kCalmInk = engine::Color::White();
+inline constexpr engine::Color kPanel = engine::Color::FromHex(0xFFF8EC);
+inline constexpr engine::Color kPanelInk = engine::Color::FromHex(0x3A2E28);
+inline constexpr engine::Color kPanelSoft = engine::Color::FromHex(0xF1E4CE);
+inline constexpr engine::Color kAlert = engine::Color::FromHex(0xE5484D);
+
+void SetArt(bool p_draw);
+[[nodiscard]] bool Art();
+
+engine::GameObject& Node(const std::string& p_name, engine::GameObject& p_parent);
+// One anchor point (fraction of the parent), pivot, offset and size, reference pixels.
+engine::UIRect& Place(engine::GameObject& p_go, engine::Vec2 p_anchor, engine::Vec2 p_pivot,
+                      engine::Vec2 p_position, engine::Vec2 p_size);
+engine::UIRect& Fill(engine::GameObject& p_go, float p_inset = 0);
+engine::UIImage& Image(engine::GameObject& p_go, const std::string& p_texture, engine::Color p_color);
+engine::UILabel& Text(engine::GameObject& p_go, const std::string& p_text, float p_size,
+                      engine::Color p_color, engine::TextAlign p_align = engine::TextAlign::Center);
+// A rounded box texture for a rect of p_size reference pixels (drawn at half size).
+std::string BoxArt(engine::Vec2 p_size, float p_radius, bool p_lip);
+std::string IconArt(const std::string& p_icon);
+
+struct ButtonDesc {
+    std::string name;
+    engine::Vec2 anchor{0.5f, 0.5f};
+    engine::Vec2 position;
+    engine::Vec2 size{520, 170};
+    engine::Color color = kAccent;
+    engine::Color ink = kAccentInk;
+    std::string label;
+    float fontSize = 64;
+    std::string icon;        // UiArt icon name; empty for none
+    bool iconAbove = false;  // icon over the label (square buttons) instead of before it
+    float radius = -1;       // corner radius; below 0: half the height (a pill)
+};
+// A pill button: face with its lip, focus ring, icon and label.
+engine::UIButton& Button(engine::GameObject& p_parent, const ButtonDesc& p_desc);
+
+// A popup's root: its own canvas over everything, a dimmed backdrop that takes every touch, and a
+// centred panel that grows in with a small overshoot. Returns the panel.
+engine::GameObject& PopupRoot(engine::GameObject& p_root, engine::Vec2 p_panelSize, bool p_panel = true);
+
+}  // namespace Tarvo::MenuUi

@@ -1,0 +1,20 @@
+// The game scene's menus and the popup templates, built in code: the menu canvas (home screen,
+// versus card, start call, tutorial layer) wired to its MenuController, and the templates "GameOver"
+// (ranking and XP), "Gift", "UnlockSkin", "UnlockCosmetic" and "ComingSoon".
+#pragma once
+
+#include "engine/core/World.h"
+
+namespace Tarvo {
+
+class MenuController;
+
+// Builds the menu canvas in the current world and wires p_menu's layers (the HUD's layers too,
+// when the HUD was built first).
+void BuildMenuCanvas(engine::World& p_world, MenuController& p_menu);
+void RegisterScreenTemplates(engine::World& p_world);
+
+// The popup for what is not built yet (collection, customisation, settings, privacy).
+inline constexpr const char* kComingSoon = "ComingSoon";
+
+}  // namespace Tarvo

@@ -1,0 +1,299 @@
+#include "game/presentation/UiArt.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+
+#include "engine/render/Resources.h"
+
+namespace Tarvo::UiArt {
+namespace {
+
+using engine::Color;
+using Sdf = std::function<float(float, float)>;  // signed distance in texels, negative inside
+
+// Texel canvas with y up (row 0 at the bottom), as textures store it; shapes are laid over with
+// their coverage from the signed distance, which anti-aliases every edge by one texel.
+class Canvas {
+public:
+    Canvas(int p_w, int p_h) : _w(p_w), _h(p_h), _px(static_cast<size_t>(p_w * p_h), Color{1, 1, 1, 0}) {}
+    void Paint(const Sdf& p_sdf, Color p_color) {
+        for (int y = 0; y < _h; ++y)
+            for (int x = 0; x < _w; ++x) {
+                float d = p_sdf(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+                float cover = std::clamp(0.5f - d, 0.0f, 1.0f);
+                if (cover > 0) Over(_px[static_cast<size_t>(y * _w + x)], p_color, cover);
+            }
+    }
+    std::shared_ptr<engine::Texture> ToTexture(bool p_repeat = false) const {
+        auto tex = std::make_shared<engine::Texture>(_w, _h, Color{1, 1, 1, 0});
+        for (int y = 0; y < _h; ++y)
+            for (int x = 0; x < _w; ++x) tex->SetPixel(x, y, _px[static_cast<size_t>(y * _w + x)]);
+        tex->m_repeat = p_repeat;
+        tex->m_mipmaps = false;
+        tex->MarkChanged();
+        return tex;
+    }
+
+private:
+    static void Over(Color& d, Color c, float cover) {
+        float a = c.a * cover;
+        float outA = a + d.a * (1 - a);
+        if (outA <= 0) return;
+        auto mix = [&](float s, float t) { return (s * a + t * d.a * (1 - a)) / outA; };
+        d = {mix(c.r, d.r), mix(c.g, d.g), mix(c.b, d.b), outA};
+    }
+    int _w, _h;
+    std::vector<Color> _px;
+};
+
+float RoundBox(float x, float y, float cx, float cy, float hw, float hh, float r) {
+    float qx = std::fabs(x - cx) - (hw - r), qy = std::fabs(y - cy) - (hh - r);
+    float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
+    return std::hypot(ox, oy) + std::min(std::max(qx, qy), 0.0f) - r;
+}
+float CircleD(float x, float y, float cx, float cy, float r) {
+    return std::hypot(x - cx, y - cy) - r;
+}
+// Distance to a segment, minus half the stroke: a round-capped line.
+float Segment(float x, float y, float ax, float ay, float bx, float by, float halfWidth) {
+    float px = x - ax, py = y - ay, dx = bx - ax, dy = by - ay;
+    float t = std::clamp((px * dx + py * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
+    return std::hypot(px - dx * t, py - dy * t) - halfWidth;
+}
+// A convex polygon, its corners in either turning order.
+float Polygon(float x, float y, std::initializer_list<std::pair<float, float>> p_points) {
+    std::vector<std::pair<float, float>> pts(p_points);
+    float area = 0;
+    for (size_t i = 0; i < pts.size(); ++i) {
+        auto [ax, ay] = pts[i];
+        auto [bx, by] = pts[(i + 1) % pts.size()];
+        area += ax * by - bx * ay;
+    }
+    if (area < 0) std::reverse(pts.begin(), pts.end());
+    float d = -1e9f;
+    for (size_t i = 0; i < pts.size(); ++i) {
+        auto [ax, ay] = pts[i];
+        auto [bx, by] = pts[(i + 1) % pts.size()];
+        float ex = bx - ax, ey = by - ay, len = std::hypot(ex, ey);
+        // Outward normal of a counter-clockwise edge.
+        float nx = ey / len, ny = -ex / len;
+        d = std::max(d, (x - ax) * nx + (y - ay) * ny);
+    }
+    return d;
+}
+
+constexpr float kStroke = 7;  // half the icons' stroke, texels
+
+bool Has(const std::string& p_name) {
+    return engine::Resources::Instance().HasTexture(p_name);
+}
+void Put(const std::string& p_name, const std::shared_ptr<engine::Texture>& p_tex) {
+    engine::Resources::Instance().AddTexture(p_name, p_tex);
+}
+
+std::shared_ptr<engine::Texture> DrawIcon(const std::string& p_name) {
+    const Color white = Color::White();
+    if (p_name == "rays") {
+        Canvas c(256, 256);
+        c.Paint(
+            [](float x, float y) {
+                float dx = x - 128, dy = y - 128, r = std::hypot(dx, dy);
+                float a = std::atan2(dy, dx);
+                float wedge = std::fabs(std::fmod(a * 12 / 6.2831853f + 100.25f, 1.0f) - 0.5f) - 0.25f;
+                return std::max(wedge * r * 0.5f, r - 126);
+            },
+            Color{1, 0.95f, 0.7f, 0.55f});
+        c.Paint([](float x, float y) { return CircleD(x, y, 128, 128, 60); }, Color{1, 0.97f, 0.8f, 0.5f});
+        auto tex = c.ToTexture();
+        // The rays fade out towards their ends: a glow rather than a cut-out.
+        for (int y = 0; y < 256; ++y)
+            for (int x = 0; x < 256; ++x) {
+                Color px = tex->GetPixel(x, y);
+                float r = std::hypot(static_cast<float>(x) - 127.5f, static_cast<float>(y) - 127.5f) / 128.0f;
+                px.a *= std::clamp(1.25f - r * r * 1.25f, 0.0f, 1.0f);
+                tex->SetPixel(x, y, px);
+            }
+        tex->MarkChanged();
+        return tex;
+    }
+    if (p_name == "stripes") {
+        Canvas c(64, 64);
+        c.Paint(
+            [](float x, float y) {
+                float u = std::fmod(x + y, 32.0f);
+                return std::fabs(u - 16) - 8;
+            },
+            Color{1, 1, 1, 0.16f});
+        return c.ToTexture(true);
+    }
+    Canvas c(128, 128);
+    if (p_name == "play") {
+        c.Paint([](float x, float y) { return Polygon(x, y, {{40, 22}, {108, 64}, {40, 106}}) - 6; }, white);
+    } else if (p_name == "gear") {
+        c.Paint(
+            [](float x, float y) {
+                float dx = x - 64, dy = y - 64, r = std::hypot(dx, dy), a = std::atan2(dy, dx);
+                float teeth = std::cos(a * 8) > 0.2f ? 52.0f : 40.0f;
+                return std::max(r - teeth, 18 - r);
+            },
+            white);
+    } else if (p_name == "shield") {
+        c.Paint(
+            [](float x, float y) {
+                float body = Polygon(x, y, {{24, 64}, {64, 14}, {104, 64}, {104, 110}, {24, 110}});
+                float bottom = CircleD(x, y, 64, 62, 42);
+                return std::min(body, std::max(bottom, y - 64)) - 2;
+            },
+            white);
+        c.Paint([](float x, float y) { return Segment(x, y, 46, 66, 60, 50, kStroke); },
+                Color{0.3f, 0.6f, 0.9f, 1});
+        c.Paint([](float x, float y) { return Segment(x, y, 60, 50, 86, 84, kStroke); },
+                Color{0.3f, 0.6f, 0.9f, 1});
+    } else if (p_name == "shirt") {
+        c.Paint(
+            [](float x, float y) {
+                float body = RoundBox(x, y, 64, 58, 30, 40, 6);
+                float sleeves = Polygon(x, y, {{10, 78}, {34, 66}, {34, 104}, {26, 104}});
+                float sleeves2 = Polygon(x, y, {{94, 66}, {118, 78}, {102, 104}, {94, 104}});
+                float neck = CircleD(x, y, 64, 104, 14);
+                return std::max(std::min({body, sleeves, sleeves2}), -neck);
+            },
+            white);
+    } else if (p_name == "grid") {
+        c.Paint(
+            [](float x, float y) {
+                float d = 1e9f;
+                for (float cx : {40.0f, 88.0f})
+                    for (float cy : {40.0f, 88.0f}) d = std::min(d, RoundBox(x, y, cx, cy, 20, 20, 6));
+                return d;
+            },
+            white);
+    } else if (p_name == "close") {
+        c.Paint(
+            [](float x, float y) {
+                return std::min(Segment(x, y, 34, 34, 94, 94, 10), Segment(x, y, 34, 94, 94, 34, 10));
+            },
+            white);
+    } else if (p_name == "check") {
+        c.Paint(
+            [](float x, float y) {
+                return std::min(Segment(x, y, 26, 66, 52, 38, 11), Segment(x, y, 52, 38, 102, 92, 11));
+            },
+            white);
+    } else if (p_name == "dot") {
+        c.Paint([](float x, float y) { return CircleD(x, y, 64, 64, 60); }, white);
+    } else if (p_name == "hand") {
+        // A pointing hand: palm, the raised index finger and a cuff.
+        c.Paint(
+            [](float x, float y) {
+                float palm = RoundBox(x, y, 66, 44, 30, 26, 14);
+                float finger = RoundBox(x, y, 50, 82, 10, 34, 10);
+                return std::min(palm, finger);
+            },
+            white);
+        c.Paint([](float x, float y) { return RoundBox(x, y, 68, 12, 24, 8, 4); },
+                Color{0.75f, 0.8f, 0.9f, 1});
+    } else if (p_name == "lock") {
+        c.Paint([](float x, float y) { return RoundBox(x, y, 64, 46, 38, 32, 8); }, white);
+        c.Paint(
+            [](float x, float y) {
+                float ring = std::fabs(CircleD(x, y, 64, 80, 22)) - 7;
+                return std::max(ring, 72 - y);
+            },
+            white);
+    } else if (p_name == "coin") {
+        c.Paint([](float x, float y) { return CircleD(x, y, 64, 64, 58); }, Color::FromHex(0xE0A21B));
+        c.Paint([](float x, float y) { return CircleD(x, y, 64, 66, 52); }, Color::FromHex(0xFFD24A));
+        c.Paint([](float x, float y) { return RoundBox(x, y, 64, 66, 10, 30, 5); }, Color::FromHex(0xE9A92A));
+    } else if (p_name == "star") {
+        c.Paint(
+            [](float x, float y) {
+                float dx = x - 64, dy = y - 62, r = std::hypot(dx, dy), a = std::atan2(dy, dx) - 1.5707963f;
+                float k = std::cos(std::fmod(std::fabs(a) + 6.2831853f, 1.2566371f) - 0.6283185f);
+                float edge = 56 * (0.55f + 0.45f * std::pow(std::max(k, 0.0f), 9.0f));
+                return r - edge;
+            },
+            Color::FromHex(0xFFC83D));
+    } else if (p_name == "bolt") {
+        // A lightning bolt from two slanted wedges meeting in the middle.
+        c.Paint(
+            [](float x, float y) {
+                float top = Polygon(x, y, {{78, 122}, {50, 122}, {30, 58}, {70, 58}});
+                float bottom = Polygon(x, y, {{58, 70}, {98, 70}, {50, 4}});
+                return std::min(top, bottom) - 1;
+            },
+            Color::FromHex(0x35C4F0));
+    } else if (p_name == "gift") {
+        const Color box = Color::FromHex(0xFF5A7A), shade = Color::FromHex(0xD93D60),
+                    ribbon = Color::FromHex(0xFFD24A);
+        c.Paint([](float x, float y) { return RoundBox(x, y, 64, 44, 44, 38, 8); }, shade);
+        c.Paint([](float x, float y) { return RoundBox(x, y, 64, 48, 42, 34, 8); }, box);
+        c.Paint([](float x, float y) { return RoundBox(x, y, 64, 46, 9, 38, 2); }, ribbon);
+    } else if (p_name == "gift_lid") {
+        const Color lid = Color::FromHex(0xFF7590), ribbon = Color::FromHex(0xFFD24A);
+        c.Paint([](float x, float y) { return RoundBox(x, y, 64, 40, 54, 16, 8); }, lid);
+        c.Paint([](float x, float y) { return RoundBox(x, y, 64, 40, 9, 16, 2); }, ribbon);
+        // The bow.
+        c.Paint([](float x, float y) { return std::fabs(CircleD(x, y, 46, 72, 16)) - 6; }, ribbon);
+        c.Paint([](float x, float y) { return std::fabs(CircleD(x, y, 82, 72, 16)) - 6; }, ribbon);
+        c.Paint([](float x, float y) { return CircleD(x, y, 64, 62, 9); }, ribbon);
+    }
+    return c.ToTexture();
+}
+
+}  // namespace
+
+std::string Box(int p_w, int p_h, int p_radius, bool p_lip) {
+    std::string name = "ui_box_" + std::to_string(p_w) + "x" + std::to_string(p_h) + "_" +
+                       std::to_string(p_radius) + (p_lip ? "_lip" : "");
+    if (Has(name)) return name;
+    Canvas c(p_w, p_h);
+    float w = static_cast<float>(p_w), h = static_cast<float>(p_h), r = static_cast<float>(p_radius);
+    if (p_lip) {
+        float lip = std::max(2.0f, std::round(h * 0.08f));
+        c.Paint([=](float x, float y) { return RoundBox(x, y, w / 2, h / 2, w / 2 - 1, h / 2 - 1, r); },
+                Color{0.68f, 0.68f, 0.68f, 1});
+        c.Paint(
+            [=](float x, float y) {
+                return RoundBox(x, y, w / 2, h / 2 + lip / 2, w / 2 - 1, h / 2 - 1 - lip / 2, r);
+            },
+            Color::White());
+    } else {
+        c.Paint([=](float x, float y) { return RoundBox(x, y, w / 2, h / 2, w / 2 - 1, h / 2 - 1, r); },
+                Color::White());
+    }
+    Put(name, c.ToTexture());
+    return name;
+}
+
+std::string Ring(int p_w, int p_h, int p_radius, int p_thickness) {
+    std::string name = "ui_ring_" + std::to_string(p_w) + "x" + std::to_string(p_h) + "_" +
+                       std::to_string(p_radius) + "_" + std::to_string(p_thickness);
+    if (Has(name)) return name;
+    Canvas c(p_w, p_h);
+    float w = static_cast<float>(p_w), h = static_cast<float>(p_h), r = static_cast<float>(p_radius),
+          t = static_cast<float>(p_thickness);
+    c.Paint(
+        [=](float x, float y) {
+            return std::fabs(RoundBox(x, y, w / 2, h / 2, w / 2 - 1 - t / 2, h / 2 - 1 - t / 2, r)) - t / 2;
+        },
+        Color::White());
+    Put(name, c.ToTexture());
+    return name;
+}
+
+std::string Icon(const std::string& p_name) {
+    std::string name = "ui_icon_" + p_name;
+    if (!Has(name)) Put(name, DrawIcon(p_name));
+    return name;
+}
+
+void RegisterAll() {
+    for (const char* n : {"play", "gear", "shield", "shirt", "grid", "close", "hand", "lock", "check", "dot",
+                          "coin", "star", "gift", "gift_lid", "rays", "stripes", "bolt"})
+        Icon(n);
+}
+
+}  // namespace Tarvo::UiArt

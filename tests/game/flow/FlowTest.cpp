@@ -1,0 +1,423 @@
+// The loop around the match, driven through whole scenes: what each scene start shows for a given
+// profile, the tutorial on first launch, the ranking's XP fill over several levels, nested popups
+// and the home screen, gifts that find nothing left, and scene loads with their fades.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/ui/EventSystem.h"
+#include "game/flow/GiftController.h"
+#include "game/flow/MenuController.h"
+#include "game/flow/RankingScreen.h"
+#include "game/flow/SceneSystem.h"
+#include "game/flow/Screens.h"
+#include "game/flow/UnlockScreen.h"
+#include "game/presentation/BlurSystem.h"
+#include "game/presentation/Popup.h"
+#include "game/privacy/AnalyticsSystem.h"
+#include "game/rewards/RewardSystem.h"
+#include "tests/game/match/MatchFixture.h"
+#include "tests/game/platform/FakeKits.h"
+#include "tests/game/privacy/ConsentStore.h"
+
+namespace Tarvo {
+namespace {
+
+template <class T>
+int Count(engine::World& p_world) {
+    std::vector<T*> found;
+    p_world.FindComponents<T>(found);
+    return static_cast<int>(found.size());
+}
+
+bool Shown(engine::GameObject* p_go) {
+    return p_go && p_go->ActiveInHierarchy();
+}
+
+class FlowTest : public MatchFixture {
+protected:
+    void SetUp() override {
+        MatchFixture::SetUp();
+        // The player answered the privacy questions with analytics allowed, in an earlier launch.
+        fakes::AnsweredConsentStore(true).Save();
+        Popup::count = 0;
+        RewardSystem::ClearGrants();
+    }
+    void TearDown() override { MatchFixture::TearDown(); }
+
+    // Saves p_user as the profile on disk, then starts the app from its first scene and runs until
+    // the game scene has started.
+    void Launch(const UserData& p_user, bool p_forceStart = false) {
+        Game::User() = p_user;
+        ASSERT_TRUE(Game::SaveUser());
+        Game::m_forceStartGame = p_forceStart;
+        RegisterGameContent(*world, {.presentation = false});
+        world->LoadSceneNow("SceneBoot");
+        ASSERT_TRUE(backend->RunUntil([&] { return world->ActiveSceneName() == "SceneGame"; }, 600));
+        backend->Step(2);
+        // The overlay takes every touch until it has faded away.
+        ASSERT_TRUE(backend->RunUntil([] { return !SceneSystem::Instance()->Fading(); }, 120));
+    }
+    MenuController& Menu() { return *MenuController::Instance(); }
+    // Presses a button the way a player does: a tap of the pointer on its middle.
+    void Tap(const char* p_name) {
+        engine::GameObject* go = world->Find(p_name);
+        ASSERT_NE(go, nullptr) << p_name;
+        auto* button = go->GetComponent<engine::UIButton>();
+        ASSERT_NE(button, nullptr) << p_name;
+        const engine::UIRectPx& r = go->GetComponent<engine::UIRect>()->ScreenRect();
+        int w, h;
+        engine::UIEventSystem::Current()->ScreenSize(w, h);
+        engine::Vec2 at{r.x + r.width / 2, static_cast<float>(h) - (r.y + r.height / 2)};
+        engine::Input::SetPointer(true, at);
+        backend->Step(1);
+        engine::Input::SetPointer(false, at);
+        backend->Step(1);
+    }
+    fakes::FakeKits kits;
+};
+
+// --- what a scene start shows ---
+
+struct GiftCase {
+    const char* name;
+    int giftStack, level;
+    bool giftFound, videoReady;
+    int askLike;
+    bool like, review;
+    int giftLevel;  // the gift screen's m_level; -1: no gift screen
+    bool presentLeftWaiting;
+};
+
+void PrintTo(const GiftCase& p_case, std::ostream* p_os) {
+    *p_os << p_case.name;
+}
+
+const GiftCase kGiftCases[] = {
+    {"LevelUpGiftFirst", 1, 4, true, true, 3, false, false, 4, true},
+    {"FoundPresentWithAVideo", 0, 2, true, true, 3, false, false, 0, false},
+    {"FoundPresentWithoutAVideoWaits", 0, 2, true, false, 3, false, false, -1, true},
+    {"NoGiftAtTheRatingLevelShowsNothingYet", 0, 3, false, false, 3, false, false, -1, false},
+    {"NothingPending", 0, 2, false, false, 3, false, false, -1, false},
+};
+
+class GiftChainTest : public FlowTest, public ::testing::WithParamInterface<GiftCase> {};
+
+TEST_P(GiftChainTest, TheFirstMatchingRuleWins) {
+    const GiftCase& c = GetParam();
+    kits.ads->ready = c.videoReady;
+    UserData user;
+    user.m_gameCount = 3;
+    user.m_giftStack = c.giftStack;
+    user.m_level = c.level;
+    user.m_giftFound = c.giftFound;
+    user.m_askLike = c.askLike;
+    user.m_like = c.like;
+    user.m_review = c.review;
+    Launch(user);
+    GiftController* gift = world->FindComponent<GiftController>();
+    if (c.giftLevel < 0) {
+        EXPECT_EQ(gift, nullptr);
+        EXPECT_TRUE(Menu().HomeReady()) << "the home screen waits for the play button";
+    } else {
+        ASSERT_NE(gift, nullptr);
+        EXPECT_EQ(gift->m_level, c.giftLevel);
+        EXPECT_EQ(Popup::count, 1) << "the gift screen counts as a blurring popup";
+        EXPECT_FALSE(Shown(Menu().m_home.Get()));
+    }
+    EXPECT_EQ(Game::User().m_giftFound, c.presentLeftWaiting);
+    EXPECT_EQ(Game::User().m_review, c.review) << "no rating prompt screen exists yet, so nothing changes";
+    EXPECT_EQ(GameController::State(), GameState::Menu);
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, GiftChainTest, ::testing::ValuesIn(kGiftCases),
+                         [](const auto& p_info) { return std::string(p_info.param.name); });
+
+TEST_F(FlowTest, ALevelUpGiftIsTitledWithTheOldestUnopenedLevel) {
+    UserData user;
+    user.m_gameCount = 4;
+    user.m_level = 5;
+    user.m_giftStack = 2;
+    Launch(user);
+    GiftController* gift = world->FindComponent<GiftController>();
+    ASSERT_NE(gift, nullptr);
+    EXPECT_EQ(gift->m_title->m_text, "Level 3 gift!");
+}
+
+TEST_F(FlowTest, AScreenShownAtSceneStartClearsAPendingForcedStart) {
+    UserData user;
+    user.m_gameCount = 3;
+    user.m_giftStack = 1;
+    Launch(user, /*forceStart=*/true);
+    EXPECT_NE(world->FindComponent<GiftController>(), nullptr);
+    EXPECT_FALSE(Game::m_forceStartGame);
+    Seconds(3);
+    EXPECT_EQ(GameController::State(), GameState::Menu) << "no match runs under the gift";
+}
+
+TEST_F(FlowTest, AForcedStartWithNothingToShowStartsTheMatchAtOnce) {
+    UserData user;
+    user.m_gameCount = 3;
+    Launch(user, /*forceStart=*/true);
+    EXPECT_NE(GameController::State(), GameState::Menu);
+    EXPECT_FALSE(Game::m_forceStartGame);
+}
+
+TEST_F(FlowTest, FirstLaunchStartsItsTutorialAtOnce) {
+    Launch(UserData{});
+    EXPECT_NE(GameController::State(), GameState::Menu)
+        << "the menu heard the treasure field announce itself";
+    EXPECT_TRUE(Shown(Menu().m_tuto.Get()));
+    EXPECT_FALSE(Shown(Menu().m_menu.Get()));
+}
+
+TEST_F(FlowTest, TheHomeScreenStandsOverAPreparedArenaAndPlayStartsTheMatch) {
+    UserData user;
+    user.m_gameCount = 3;
+    Launch(user);
+    ASSERT_TRUE(Menu().HomeReady());
+    EXPECT_TRUE(GameController::Instance()->Prepared()) << "fence, props and dogs are behind the home screen";
+    EXPECT_GT(GameController::Instance()->DecorationCount(), 0);
+    EXPECT_FALSE(Shown(Menu().m_tuto.Get()));
+    Tap("PlayButton");
+    EXPECT_EQ(GameController::State(), GameState::Starting);
+    EXPECT_FALSE(Shown(Menu().m_menu.Get()));
+    EXPECT_TRUE(Shown(Menu().m_start.Get()));
+}
+
+TEST_F(FlowTest, AfterTheTutorialTheSceneReloadsAndTheVersusCardShowsWhileTheNextMatchLoads) {
+    Launch(UserData{});
+    Seconds(1);
+    GameController::Instance()->GameOver();
+    const int loads = world->SceneLoadCount();
+    EXPECT_TRUE(backend->RunUntil([&] { return world->SceneLoadCount() > loads; }, 600));
+    backend->Step(2);
+    EXPECT_EQ(world->FindComponent<GameOverRanking>(), nullptr) << "no ranking after the tutorial";
+    EXPECT_EQ(GameController::State(), GameState::Loading);
+    EXPECT_TRUE(Shown(Menu().m_versus.Get()));
+}
+
+// --- ranking and XP ---
+
+TEST_F(FlowTest, TheXpFillCrossesSeveralLevelsAndTheNextMatchWaitsForTheGifts) {
+    UserData user;
+    user.m_gameCount = 3;
+    Launch(user, /*forceStart=*/true);
+    Seconds(4.5f);
+    ASSERT_EQ(GameController::State(), GameState::Started);
+    // 20 points: 40 XP from level 1 climb 5 + 10 + 10 + 10, four levels, and 5 more.
+    PlayerDetectorTestAccess::SetScore(*GameController::UserPlayer(), 20, 1);
+    GameController::Instance()->GameOver();
+    EXPECT_EQ(Game::User().m_level, 5);
+    EXPECT_EQ(Game::User().m_giftStack, 4);
+    Seconds(1.9f);
+    EXPECT_EQ(world->FindComponent<GameOverRanking>(), nullptr) << "two seconds after the end";
+    Seconds(0.2f);
+    GameOverRanking* ranking = world->FindComponent<GameOverRanking>();
+    ASSERT_NE(ranking, nullptr);
+    EXPECT_FALSE(Shown(Menu().m_game.Get()));
+    RankDisplay* display = ranking->m_rankDisplay.Get();
+    ASSERT_NE(display, nullptr);
+    EXPECT_EQ(ranking->m_textCollectDouble->m_text, "Collect 40 XP");
+    EXPECT_EQ(ranking->m_title->m_text, "Level 1");
+    EXPECT_EQ(display->m_rank->m_text, "1");
+    EXPECT_EQ(display->m_progress->m_text, "0/5");
+
+    Tap("CollectButton");
+    std::vector<std::string> levels{display->m_rank->m_text};
+    const int loads = world->SceneLoadCount();
+    engine::Ref<RankDisplay> shown = display;  // dies with the reload
+    for (int frame = 0; frame < 60 * 6 && world->SceneLoadCount() == loads; ++frame) {
+        backend->Step(1);
+        if (RankDisplay* d = shown.Get(); d && d->m_rank && d->m_rank->m_text != levels.back())
+            levels.push_back(d->m_rank->m_text);
+    }
+    EXPECT_EQ(levels, (std::vector<std::string>{"1", "2", "3", "4", "5"}));
+    EXPECT_GT(world->SceneLoadCount(), loads) << "the fill's end reloads the game scene";
+    EXPECT_FALSE(Game::m_forceStartGame) << "gifts are waiting: the home screen comes first";
+    backend->Step(2);
+    EXPECT_NE(world->FindComponent<GiftController>(), nullptr);
+}
+
+TEST_F(FlowTest, AScoreOfZeroCollectsNothingAndStartsTheNextMatchByItself) {
+    UserData user;
+    user.m_gameCount = 3;
+    Launch(user, /*forceStart=*/true);
+    Seconds(4.5f);
+    GameController::Instance()->GameOver();
+    Seconds(2.1f);
+    GameOverRanking* ranking = world->FindComponent<GameOverRanking>();
+    ASSERT_NE(ranking, nullptr);
+    EXPECT_EQ(ranking->m_textCollectDouble->m_text, "Collect 0 XP");
+    const int loads = world->SceneLoadCount();
+    Tap("CollectButton");
+    Seconds(0.5f);
+    EXPECT_EQ(world->SceneLoadCount(), loads) << "the end comes 0.6 s after the collect";
+    Seconds(1.0f);
+    EXPECT_TRUE(Game::m_forceStartGame || world->SceneLoadCount() > loads);
+    ASSERT_TRUE(backend->RunUntil([&] { return world->SceneLoadCount() > loads; }, 120));
+    backend->Step(2);
+    EXPECT_NE(GameController::State(), GameState::Menu) << "the forced start began the match";
+}
+
+// --- popups over the home screen ---
+
+TEST_F(FlowTest, NestedPopupsKeepTheHomeScreenAndTheBlurUntilTheLastCloses) {
+    UserData user;
+    user.m_gameCount = 3;
+    Launch(user);
+    ASSERT_TRUE(Shown(Menu().m_home.Get()));
+    engine::GameObject& first = Popup::Display(kComingSoon, true);
+    engine::GameObject& second = Popup::Display(kComingSoon, true);
+    backend->Step(1);
+    EXPECT_EQ(Popup::count, 2);
+    EXPECT_EQ(BlurSystem::Mode(), BlurMode::Normal);
+    EXPECT_FALSE(Shown(Menu().m_home.Get()));
+    Popup::ClosePopup(&first, true);
+    Popup::ClosePopup(&first, true);  // a second close of the same popup counts nothing
+    backend->Step(1);
+    EXPECT_EQ(Popup::count, 1);
+    EXPECT_EQ(BlurSystem::Mode(), BlurMode::Normal);
+    EXPECT_FALSE(Shown(Menu().m_home.Get()));
+    Popup::ClosePopup(&second, true);
+    backend->Step(1);
+    EXPECT_EQ(Popup::count, 0);
+    EXPECT_EQ(BlurSystem::Mode(), BlurMode::NoBlur);
+    EXPECT_TRUE(Shown(Menu().m_home.Get()));
+    EXPECT_TRUE(Menu().HomeReady());
+
+    // Screens that were never counted as blurring popups cannot drive the count down: one built
+    // by its own code, one opened without blur, and any close after a scene load reset the count.
+    engine::GameObject& stray = engine::GameObject::Create("Stray");
+    Popup::ClosePopup(&stray, true);
+    EXPECT_EQ(Popup::count, 0);
+    engine::GameObject& counted = Popup::Display(kComingSoon, true);
+    engine::GameObject& plain = Popup::Display(kComingSoon, false);
+    Popup::ClosePopup(&plain, true);
+    EXPECT_EQ(Popup::count, 1) << "a popup opened without blur leaves the count alone";
+    Popup::count = 0;  // as a scene load does
+    Popup::ClosePopup(&counted, true);
+    EXPECT_EQ(Popup::count, 0);
+    backend->Step(1);
+    EXPECT_TRUE(Shown(Menu().m_home.Get()));
+}
+
+TEST_F(FlowTest, TheComingSoonButtonsOpenAPopupThatClosesOnOk) {
+    UserData user;
+    user.m_gameCount = 3;
+    Launch(user);
+    for (const char* button : {"CollectionButton", "CustomizeButton", "SettingsButton", "PrivacyButton"}) {
+        Tap(button);
+        backend->Step(1);
+        EXPECT_EQ(Popup::count, 1) << button;
+        EXPECT_FALSE(Shown(Menu().m_home.Get())) << button;
+        Tap("OkButton");
+        backend->Step(1);
+        EXPECT_EQ(Popup::count, 0) << button;
+        EXPECT_TRUE(Menu().HomeReady()) << button;
+    }
+}
+
+TEST_F(FlowTest, AClaimedGiftOpensItsUnlockScreenAndTheHomeMenuReturnsAfterIt) {
+    UserData user;
+    user.m_gameCount = 3;
+    user.m_level = 2;
+    user.m_giftStack = 1;
+    Launch(user);
+    Tap("ClaimButton");
+    Tap("ClaimButton");  // a second press claims nothing more
+    Seconds(1);
+    ASSERT_EQ(RewardSystem::Grants().size(), 1u) << "one reward per gift";
+    EXPECT_EQ(RewardSystem::Grants()[0].from, "level");
+    EXPECT_EQ(RewardSystem::Grants()[0].kind, RewardType::Skin) << "step 0 prefers a skin";
+    EXPECT_EQ(GameController::UserPlayer()->GetSkinSetting()->m_id, RewardSystem::Grants()[0].id)
+        << "the dog behind the home screen wears the new skin";
+    EXPECT_EQ(Game::User().m_giftStack, 0);
+    EXPECT_EQ(world->FindComponent<GiftController>(), nullptr);
+    UnlockScreen* unlock = world->FindComponent<UnlockScreen>();
+    ASSERT_NE(unlock, nullptr);
+    EXPECT_EQ(unlock->ShownId(), RewardSystem::Grants()[0].id);
+    EXPECT_EQ(Popup::count, 1);
+    EXPECT_FALSE(Shown(Menu().m_menu.Get()));
+    Tap("GreatButton");
+    backend->Step(1);
+    EXPECT_EQ(Popup::count, 0);
+    EXPECT_TRUE(Menu().HomeReady()) << "the menu's layers come back with the last popup";
+}
+
+TEST_F(FlowTest, AGiftWithNothingLeftGrantsNothingButIsUsedUpAndReloads) {
+    UserData user;
+    user.m_gameCount = 3;
+    user.m_giftStack = 1;
+    for (const SkinSetting& s : Game::Data().m_skins) user.m_skins.push_back(s.m_id);
+    for (const CosmeticSetting& h : Game::Data().m_hats) user.m_hats.push_back(h.m_id);
+    for (const CosmeticSetting& g : Game::Data().m_glasses) user.m_glasses.push_back(g.m_id);
+    Launch(user);
+    const int loads = world->SceneLoadCount();
+    Tap("ClaimButton");
+    Seconds(1);
+    EXPECT_TRUE(RewardSystem::Grants().empty());
+    for (const auto& r : kits.analytics->Names("design"))
+        EXPECT_EQ(r.rfind("Reward:", 0), std::string::npos) << r;
+    EXPECT_EQ(Game::User().m_giftStack, 0);
+    ASSERT_TRUE(backend->RunUntil([&] { return world->SceneLoadCount() > loads; }, 120));
+    Game::User() = UserData{};
+    Game::LoadUser();
+    EXPECT_EQ(Game::User().m_giftStack, 0) << "used up in the file too";
+    backend->Step(2);
+    EXPECT_TRUE(Menu().HomeReady());
+}
+
+// --- scenes and fades ---
+
+TEST_F(FlowTest, SceneLoadsKeepTheAppRootAndTheSceneSystem) {
+    UserData user;
+    user.m_gameCount = 3;
+    Launch(user);
+    engine::Ref<Game> root = Game::Instance();
+    engine::Ref<SceneSystem> scenes = SceneSystem::Instance();
+    engine::Ref<GameController> controller = GameController::Instance();
+    ASSERT_TRUE(root && scenes && controller);
+    Popup::Display(kComingSoon, true);
+    for (int i = 0; i < 2; ++i) {
+        const int loads = world->SceneLoadCount();
+        SceneSystem::Load("SceneGame");
+        EXPECT_EQ(world->SceneLoadCount(), loads) << "the screen fades out first";
+        ASSERT_TRUE(backend->RunUntil([&] { return world->SceneLoadCount() > loads; }, 120));
+        backend->Step(1);
+        EXPECT_TRUE(root) << "the app root survives";
+        EXPECT_TRUE(scenes) << "the scene system survives";
+        EXPECT_FALSE(controller) << "the match is rebuilt";
+        controller = GameController::Instance();
+        EXPECT_EQ(Popup::count, 0);
+        EXPECT_EQ(Count<Game>(*world), 1);
+        EXPECT_EQ(Count<SceneSystem>(*world), 1);
+    }
+    EXPECT_TRUE(SceneSystem::Instance()->Fading()) << "and fades back in";
+    Seconds(1);
+    EXPECT_FALSE(SceneSystem::Instance()->Fading());
+    EXPECT_FALSE(Shown(SceneSystem::Instance()->m_root.Get()));
+}
+
+TEST_F(FlowTest, AFadeOfNoLengthLoadsAtOnceAndNoSceneSystemLoadsDirectly) {
+    UserData user;
+    user.m_gameCount = 3;
+    Launch(user);
+    for (float length : {0.0f, -1.0f}) {
+        SceneSystem::Instance()->m_time = length;
+        SceneSystem::Load("SceneGame");
+        EXPECT_TRUE(world->SceneLoadPending()) << length;
+        backend->Step(1);
+        EXPECT_FALSE(world->SceneLoadPending());
+        EXPECT_FALSE(Shown(SceneSystem::Instance()->m_root.Get())) << "faded in at once";
+    }
+    engine::Destroy(SceneSystem::Instance()->gameObject());
+    backend->Step(1);
+    ASSERT_EQ(SceneSystem::Instance(), nullptr);
+    SceneSystem::Load("SceneGame");
+    EXPECT_TRUE(world->SceneLoadPending());
+}
+
+}  // namespace
+}  // namespace Tarvo

@@ -1,0 +1,262 @@
+// The whole loop in the game's own window, played through with synthetic taps: first launch, the
+// tutorial, the second match, its ranking and XP, the gift it earned and its unlock screen, the
+// home screen, and the next match starting from the play button. The scripted pilot steers the
+// dog; every menu is pressed by a tap of the pointer on the button drawn there.
+//
+// It keeps the pictures of the versus card, the ranking, the gift and its opening, the unlock screen
+// and the home screen: in a temporary folder, or in $SNOUT_SHOTS_DIR (scripts/screenshots) at
+// $SNOUT_SHOTS_SIZE.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/backend/sdl/DesktopBackend.h"
+#include "engine/backend/sdl/GlContext.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "engine/device/Device.h"
+#include "engine/input/Input.h"
+#include "engine/render/gl/BlurPass.h"
+#include "engine/render/gl/GlResources.h"
+#include "engine/render/gl/SceneRenderer.h"
+#include "engine/render/gl/UIRenderer.h"
+#include "engine/ui/EventSystem.h"
+#include "game/flow/GiftController.h"
+#include "game/flow/MenuController.h"
+#include "game/flow/RankingScreen.h"
+#include "game/flow/SceneSystem.h"
+#include "game/flow/Scenes.h"
+#include "game/flow/UnlockScreen.h"
+#include "game/match/GameController.h"
+#include "game/presentation/Popup.h"
+#include "game/progression/Game.h"
+#include "game/rewards/RewardSystem.h"
+
+// Under AddressSanitizer: the leak checker's thread scan trips over a dynamic TLS block of Mesa's
+// llvmpipe threads once a window has run this long (a crash in the checker itself, after the tests
+// have passed), so this binary leaves dynamic TLS out of the scan. Options given in ASAN_OPTIONS
+// still apply on top.
+extern "C" const char* __asan_default_options() {
+    return "intercept_tls_get_addr=0";
+}
+
+namespace Tarvo {
+namespace {
+
+// Where the player's taps go: the middle of a button as drawn in the last frame.
+struct Tapper {
+    engine::Ref<engine::UIButton> target;
+    int downAt = -1;
+    // Usable (on top, interactable) and settled (no fade, popups grown in).
+    static engine::UIButton* Find(const std::string& p_name) {
+        auto* events = engine::UIEventSystem::Current();
+        if (!events) return nullptr;
+        std::vector<engine::UIButton*> usable;
+        events->UsableButtons(usable);
+        for (engine::UIButton* b : usable)
+            if (b->gameObject().Name() == p_name) return b;
+        return nullptr;
+    }
+    void Press(engine::UIButton& p_button, int p_frame) {
+        const engine::UIRectPx& r = p_button.GetComponent<engine::UIRect>()->ScreenRect();
+        engine::Vec2 at{r.x + r.width / 2,
+                        static_cast<float>(engine::Device::ScreenHeight()) - (r.y + r.height / 2)};
+        engine::Input::SetPointer(true, at);
+        target = &p_button;
+        downAt = p_frame;
+    }
+    // Lifts the finger two frames after the press.
+    void Update(int p_frame) {
+        if (downAt >= 0 && p_frame >= downAt + 2) {
+            engine::Input::SetPointer(false, engine::Input::PointerPosition());
+            downAt = -1;
+        }
+    }
+};
+
+std::string ShotsDir() {
+    const char* dir = std::getenv("SNOUT_SHOTS_DIR");
+    return dir && *dir ? dir : "";
+}
+
+void ShotsSize(int& p_w, int& p_h) {
+    p_w = 270, p_h = 480;
+    if (const char* size = std::getenv("SNOUT_SHOTS_SIZE"); size && *size)
+        std::sscanf(size, "%dx%d", &p_w, &p_h);
+}
+
+TEST(GameLoopWindow, LaunchTutorialMatchRankingGiftAndTheNextMatchByTaps) {
+    char name[] = "/tmp/snout_loop_window_XXXXXX";
+    ASSERT_NE(mkdtemp(name), nullptr);
+    const std::string work = name;
+    const std::string shots = ShotsDir().empty() ? work : ShotsDir();
+    std::filesystem::create_directories(shots);
+    engine::Device::SetStorageDir(work + "/data");
+    Game::User() = UserData{};
+    Game::m_forceStartGame = false;
+    RewardSystem::ClearGrants();
+    engine::Input::Reset();
+    engine::Random::InitState(3);
+
+    auto world = std::make_unique<engine::World>();
+    engine::SetGlContextGenerationSource(&engine::GlContextGeneration);
+    world->AddSubsystem(std::make_unique<engine::SceneRenderer>(*world));
+    world->AddSubsystem(std::make_unique<engine::BlurPass>(*world));
+    world->AddSubsystem(std::make_unique<engine::UIRenderer>(*world));
+    SceneOptions scene;
+    scene.scriptedPilot = true;  // the dog runs by itself; the menus wait for our taps
+    RegisterGameContent(*world, scene);
+    world->LoadSceneNow("SceneBoot");
+
+    // The steps of the loop, each done when its screen is up and its button pressed.
+    enum class Step { Tutorial, SecondMatch, Ranking, Gift, Opening, Unlock, Home, NextMatch, Done };
+    Step step = Step::Tutorial;
+    std::map<std::string, std::string> saved;  // picture name -> path
+    std::string captureNext;
+    int settledSince = -1, openedAt = -1;
+    Tapper tap;
+    bool sawVersus = false, sawTutorial = false;
+    int rankingLevelsSeen = 0;
+    int worldDrawCallsUnderGift = -1, blurBuilds = 0, versusAt = -1;
+    std::string lastLevel;
+
+    auto settled = [&](engine::UIButton* p_button, int p_frame) {
+        // A button counts once it has been usable for half a second (fades and pop-ins done).
+        if (!p_button) {
+            settledSince = -1;
+            return false;
+        }
+        if (settledSince < 0) settledSince = p_frame;
+        return p_frame - settledSince >= 30 && !SceneSystem::Instance()->Fading();
+    };
+    auto shoot = [&](const std::string& p_name) {
+        captureNext = shots + "/" + p_name + ".png";
+        saved[p_name] = captureNext;
+    };
+
+    engine::DesktopOptions desktop;
+    ShotsSize(desktop.width, desktop.height);
+    desktop.fixedStep = true;
+    desktop.beforeFrame = [&](int p_frame) {
+        tap.Update(p_frame);
+        if (p_frame > 60 * 200) return false;  // far longer than the loop takes
+        MenuController* menu = MenuController::Instance();
+        const GameState state = GameController::State();
+        switch (step) {
+            case Step::Tutorial:
+                if (menu && menu->m_tuto && menu->m_tuto->ActiveInHierarchy()) sawTutorial = true;
+                if (Game::User().m_gameCount == 1) step = Step::SecondMatch;
+                break;
+            case Step::SecondMatch:
+                if (menu && menu->m_versus && menu->m_versus->ActiveInHierarchy()) {
+                    if (!sawVersus) versusAt = p_frame;
+                    sawVersus = true;
+                    if (p_frame == versusAt + 45) shoot("versus");
+                }
+                if (engine::UIButton* collect = Tapper::Find("CollectButton"); settled(collect, p_frame)) {
+                    shoot("ranking");
+                    step = Step::Ranking;
+                }
+                break;
+            case Step::Ranking:
+                if (engine::UIButton* collect = Tapper::Find("CollectButton")) tap.Press(*collect, p_frame);
+                step = Step::Gift;
+                settledSince = -1;
+                break;
+            case Step::Gift:
+                if (auto* ranking = world->FindComponent<GameOverRanking>())
+                    if (RankDisplay* d = ranking->m_rankDisplay.Get();
+                        d && d->m_rank && d->m_rank->m_text != lastLevel) {
+                        lastLevel = d->m_rank->m_text;
+                        ++rankingLevelsSeen;
+                    }
+                if (engine::UIButton* claim = Tapper::Find("ClaimButton"); settled(claim, p_frame)) {
+                    if (openedAt < 0) {
+                        // Under the blurred popup the world camera draws nothing: the still image
+                        // stands in for it.
+                        if (const auto* scene = world->GetSubsystem<engine::SceneRenderer>())
+                            worldDrawCallsUnderGift = scene->LastFrame().drawCalls;
+                        if (const auto* blur = world->GetSubsystem<engine::BlurPass>())
+                            blurBuilds = blur->Builds();
+                        shoot("gift");
+                        openedAt = p_frame;
+                    } else if (p_frame > openedAt + 2) {
+                        tap.Press(*claim, p_frame);
+                        openedAt = p_frame;
+                        step = Step::Opening;
+                    }
+                }
+                break;
+            case Step::Opening:
+                // Half a second in: the box shakes and its lid flies.
+                if (p_frame == openedAt + 36) shoot("gift-opening");
+                if (engine::UIButton* great = Tapper::Find("GreatButton"); settled(great, p_frame)) {
+                    shoot("unlock");
+                    step = Step::Unlock;
+                }
+                break;
+            case Step::Unlock:
+                if (engine::UIButton* great = Tapper::Find("GreatButton")) tap.Press(*great, p_frame);
+                step = Step::Home;
+                settledSince = -1;
+                break;
+            case Step::Home:
+                if (engine::UIButton* play = Tapper::Find("PlayButton");
+                    settled(play, p_frame) && menu->HomeReady()) {
+                    if (openedAt >= 0) {
+                        shoot("home");
+                        openedAt = -1;
+                    } else if (p_frame - settledSince > 40) {
+                        tap.Press(*play, p_frame);
+                        step = Step::NextMatch;
+                    }
+                }
+                break;
+            case Step::NextMatch:
+                if (state == GameState::Starting || state == GameState::Started) {
+                    step = Step::Done;
+                    return false;
+                }
+                break;
+            case Step::Done:
+                return false;
+        }
+        return true;
+    };
+    // Draw what is looked at: every frame of the menus, one in twenty of a running match.
+    desktop.renderFrame = [&](int p_frame) {
+        return GameController::State() != GameState::Started || p_frame % 20 == 0 || !captureNext.empty();
+    };
+    desktop.captureFrame = [&](int) {
+        std::string path;
+        path.swap(captureNext);
+        return path;
+    };
+    ASSERT_EQ(engine::RunDesktop(*world, desktop), engine::kDesktopOk);
+
+    EXPECT_EQ(step, Step::Done) << "the loop stopped at step " << static_cast<int>(step);
+    EXPECT_TRUE(sawTutorial);
+    EXPECT_TRUE(sawVersus) << "the versus card shows while the second match loads";
+    EXPECT_GE(rankingLevelsSeen, 2) << "the XP bar levelled up on the way";
+    EXPECT_EQ(worldDrawCallsUnderGift, 0);
+    EXPECT_GE(blurBuilds, 2) << "one still image for the ranking, a fresh one for the gift";
+    EXPECT_FALSE(RewardSystem::Grants().empty()) << "the gift gave something";
+    EXPECT_EQ(Game::User().m_gameCount, 2);
+    for (const char* shot : {"versus", "ranking", "gift", "gift-opening", "unlock", "home"}) {
+        ASSERT_TRUE(saved.count(shot)) << shot;
+        std::error_code ec;
+        EXPECT_GT(std::filesystem::file_size(saved[shot], ec), 1000u) << shot;
+    }
+    world.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(work, ec);
+}
+
+}  // namespace
+}  // namespace Tarvo
