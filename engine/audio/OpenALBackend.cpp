@@ -2,7 +2,9 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#if __has_include(<AL/alext.h>)  // OpenAL Soft's extensions; the browser's OpenAL has none
 #include <AL/alext.h>
+#endif
 
 #include <algorithm>
 #include <unordered_map>

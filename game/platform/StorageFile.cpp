@@ -15,6 +15,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
+void (*g_onFileReplaced)(const std::string&) = nullptr;
+
+void Replaced(const std::string& p_path) {
+    if (g_onFileReplaced) g_onFileReplaced(p_path);
+}
+
 bool Errno(std::string& p_error) {
     p_error = std::strerror(errno);
     return false;
@@ -119,6 +125,7 @@ bool WriteAtomic(const std::string& p_path, std::string_view p_content, std::str
         return false;
     }
     SyncFolder(p_path);
+    Replaced(p_path);
     return true;
 }
 
@@ -133,10 +140,15 @@ std::string KeepAside(const std::string& p_path, double p_utcSeconds, std::strin
             return {};
         }
         SyncFolder(p_path);
+        Replaced(name);
         return name;
     }
     p_error = "too many kept copies";
     return {};
+}
+
+void SetOnFileReplaced(void (*p_listener)(const std::string& p_path)) {
+    g_onFileReplaced = p_listener;
 }
 
 bool AppendLine(const std::string& p_path, std::string_view p_line, size_t p_rotateBytes,

@@ -28,6 +28,11 @@ enum class ReadStatus { Missing, Read, TooLarge, Failed };
 // Appends p_line and a newline to p_path and closes it again (so the line is on its way to the disk
 // at once). When the file would grow past p_rotateBytes it is first renamed to p_path + ".1",
 // replacing the previous one.
+// Called with the file's path after WriteAtomic or KeepAside has completed (the web build copies
+// its storage folder to the browser's database then, so a reload finds the file). One listener for
+// the process; null removes it. AppendLine does not call it: a log line can wait for the next copy.
+void SetOnFileReplaced(void (*p_listener)(const std::string& p_path));
+
 [[nodiscard]] bool AppendLine(const std::string& p_path, std::string_view p_line, size_t p_rotateBytes,
                               std::string& p_error);
 

@@ -1,12 +1,11 @@
 #include "game/progression/CryptoSystem.h"
 
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
+#include <mbedtls/aes.h>
+#include <mbedtls/base64.h>
+#include <mbedtls/platform_util.h>
 
-#include <climits>
 #include <cstdlib>
 #include <fstream>
-#include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -17,12 +16,37 @@ namespace Tarvo {
 namespace {
 
 constexpr size_t kBlock = 16;                 // AES block, bytes
-constexpr size_t kMaxCipherInput = 1u << 26;  // far above any profile; keeps OpenSSL's int lengths safe
+constexpr size_t kMaxCipherInput = 1u << 26;  // far above any profile
 
-struct CtxFree {
-    void operator()(EVP_CIPHER_CTX* p_ctx) const { EVP_CIPHER_CTX_free(p_ctx); }
+// One AES key schedule for one operation; wiped when it goes.
+class Aes {
+public:
+    Aes() { mbedtls_aes_init(&_ctx); }
+    ~Aes() { mbedtls_aes_free(&_ctx); }
+    Aes(const Aes&) = delete;
+    Aes& operator=(const Aes&) = delete;
+    bool SetKey(std::string_view p_key, bool p_encrypt) {
+        const auto* key = reinterpret_cast<const unsigned char*>(p_key.data());
+        unsigned bits = static_cast<unsigned>(p_key.size() * 8);
+        return (p_encrypt ? mbedtls_aes_setkey_enc(&_ctx, key, bits)
+                          : mbedtls_aes_setkey_dec(&_ctx, key, bits)) == 0;
+    }
+    // Every whole block of `p_data` in place.
+    bool Blocks(std::string& p_data, bool p_encrypt) {
+        auto* bytes = reinterpret_cast<unsigned char*>(p_data.data());
+        int mode = p_encrypt ? MBEDTLS_AES_ENCRYPT : MBEDTLS_AES_DECRYPT;
+        for (size_t at = 0; at + kBlock <= p_data.size(); at += kBlock)
+            if (mbedtls_aes_crypt_ecb(&_ctx, mode, bytes + at, bytes + at) != 0) return false;
+        return true;
+    }
+
+private:
+    mbedtls_aes_context _ctx;
 };
-using Ctx = std::unique_ptr<EVP_CIPHER_CTX, CtxFree>;
+
+void Wipe(std::string& p_s) {
+    mbedtls_platform_zeroize(p_s.data(), p_s.size());
+}
 
 CodecResult Fail(std::string p_reason) {
     return {{}, std::move(p_reason)};
@@ -35,6 +59,9 @@ bool InAlphabet(char p_c) {
 
 const unsigned char* Bytes(std::string_view p_s) {
     return reinterpret_cast<const unsigned char*>(p_s.data());
+}
+unsigned char* Bytes(std::string& p_s) {
+    return reinterpret_cast<unsigned char*>(p_s.data());
 }
 
 }  // namespace
@@ -51,7 +78,7 @@ CryptoSystem& CryptoSystem::Instance() {
 }
 
 CryptoSystem::~CryptoSystem() {
-    OPENSSL_cleanse(m_keyLocal.data(), m_keyLocal.size());
+    Wipe(m_keyLocal);
 }
 
 CodecResult CryptoSystem::ReadKeySetting(const std::string& p_settingsPath) {
@@ -68,7 +95,7 @@ CodecResult CryptoSystem::ReadKeySetting(const std::string& p_settingsPath) {
 }
 
 void CryptoSystem::SetKeyLocal(std::string p_keyLocal) {
-    OPENSSL_cleanse(m_keyLocal.data(), m_keyLocal.size());
+    Wipe(m_keyLocal);
     m_keyLocal = std::move(p_keyLocal);
     _keySet = true;
     _keyValid = m_keyLocal.size() == kKeyBytes && Utf16::IsValidUtf8(m_keyLocal);
@@ -88,7 +115,7 @@ std::string CryptoSystem::KeyProblem() const {
 void CryptoSystem::ConfigureFromSetting(const std::string& p_settingsPath) {
     CodecResult key = ReadKeySetting(p_settingsPath);
     if (!key.Ok()) {
-        OPENSSL_cleanse(m_keyLocal.data(), m_keyLocal.size());
+        Wipe(m_keyLocal);
         m_keyLocal.clear();
         _keyValid = false;
         _keySet = false;
@@ -96,22 +123,19 @@ void CryptoSystem::ConfigureFromSetting(const std::string& p_settingsPath) {
         return;
     }
     SetKeyLocal(std::move(key.value));
-    OPENSSL_cleanse(key.value.data(), key.value.size());
+    Wipe(key.value);
 }
 
 CodecResult CryptoSystem::EncryptionBytes(std::string_view p_bytes) const {
     if (!_keyValid) return Fail("no usable profile key");
     if (p_bytes.size() > kMaxCipherInput) return Fail("input too large");
-    Ctx ctx(EVP_CIPHER_CTX_new());
-    if (!ctx || EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_ecb(), nullptr, Bytes(m_keyLocal), nullptr) != 1)
-        return Fail("cipher set-up failed");
-    std::string out(p_bytes.size() + kBlock, '\0');
-    auto* dst = reinterpret_cast<unsigned char*>(out.data());
-    int n = 0, tail = 0;
-    if (EVP_EncryptUpdate(ctx.get(), dst, &n, Bytes(p_bytes), static_cast<int>(p_bytes.size())) != 1 ||
-        EVP_EncryptFinal_ex(ctx.get(), dst + n, &tail) != 1)
-        return Fail("encipher failed");
-    out.resize(static_cast<size_t>(n + tail));
+    // PKCS#7: 1..16 bytes, each holding the count, so a whole block of padding follows aligned input.
+    size_t pad = kBlock - p_bytes.size() % kBlock;
+    std::string out(p_bytes);
+    out.append(pad, static_cast<char>(pad));
+    Aes aes;
+    if (!aes.SetKey(m_keyLocal, true)) return Fail("cipher set-up failed");
+    if (!aes.Blocks(out, true)) return Fail("encipher failed");
     return {std::move(out), {}};
 }
 
@@ -121,16 +145,19 @@ CodecResult CryptoSystem::DecryptionBytes(std::string_view p_bytes) const {
         return Fail("damaged data: " + std::to_string(p_bytes.size()) +
                     " bytes is not a whole number of blocks");
     if (p_bytes.size() > kMaxCipherInput) return Fail("input too large");
-    Ctx ctx(EVP_CIPHER_CTX_new());
-    if (!ctx || EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_ecb(), nullptr, Bytes(m_keyLocal), nullptr) != 1)
-        return Fail("cipher set-up failed");
-    std::string out(p_bytes.size() + kBlock, '\0');
-    auto* dst = reinterpret_cast<unsigned char*>(out.data());
-    int n = 0, tail = 0;
-    if (EVP_DecryptUpdate(ctx.get(), dst, &n, Bytes(p_bytes), static_cast<int>(p_bytes.size())) != 1)
-        return Fail("decipher failed");
-    if (EVP_DecryptFinal_ex(ctx.get(), dst + n, &tail) != 1) return Fail("bad padding or wrong key");
-    out.resize(static_cast<size_t>(n + tail));
+    std::string out(p_bytes);
+    Aes aes;
+    if (!aes.SetKey(m_keyLocal, false)) return Fail("cipher set-up failed");
+    if (!aes.Blocks(out, false)) return Fail("decipher failed");
+    auto pad = static_cast<unsigned char>(out.back());
+    bool padOk = pad >= 1 && pad <= kBlock;
+    for (size_t i = 0; padOk && i < pad; ++i)
+        padOk = static_cast<unsigned char>(out[out.size() - 1 - i]) == pad;
+    if (!padOk) {
+        Wipe(out);
+        return Fail("bad padding or wrong key");
+    }
+    out.resize(out.size() - pad);
     return {std::move(out), {}};
 }
 
@@ -152,39 +179,28 @@ CodecResult CryptoSystem::Decryption(std::string_view p_cypherText) const {
 }
 
 std::string CryptoSystem::Base64Encode(std::string_view p_bytes) {
-    // Whole groups of three per chunk, so the chunks' texts join into one valid text.
-    constexpr size_t kChunk = 3 * 1024;
-    std::string out;
-    out.reserve((p_bytes.size() + 2) / 3 * 4);
-    unsigned char buf[kChunk / 3 * 4 + 1];
-    for (size_t at = 0; at < p_bytes.size(); at += kChunk) {
-        std::string_view part = p_bytes.substr(at, kChunk);
-        int n = EVP_EncodeBlock(buf, Bytes(part), static_cast<int>(part.size()));
-        out.append(reinterpret_cast<const char*>(buf), static_cast<size_t>(n));
-    }
+    size_t size = (p_bytes.size() + 2) / 3 * 4;
+    std::string out(size + 1, '\0');  // mbedTLS writes a terminating zero too
+    size_t written = 0;
+    if (mbedtls_base64_encode(Bytes(out), out.size(), &written, Bytes(p_bytes), p_bytes.size()) != 0)
+        return {};
+    out.resize(written);
     return out;
 }
 
 CodecResult CryptoSystem::Base64Decode(std::string_view p_text) {
     if (p_text.size() % 4 != 0)
         return Fail("not Base64: length " + std::to_string(p_text.size()) + " is not a multiple of 4");
+    // mbedTLS skips line breaks and spaces; the save format has none, so refuse them here.
     size_t padding = 0;
     if (!p_text.empty() && p_text.back() == '=') padding = p_text[p_text.size() - 2] == '=' ? 2 : 1;
     for (size_t i = 0; i < p_text.size() - padding; ++i)
         if (!InAlphabet(p_text[i])) return Fail("not Base64: bad character at " + std::to_string(i));
-    // Whole groups of four per chunk; only the last one may carry padding.
-    constexpr size_t kChunk = 4 * 1024;
-    std::string out;
-    out.reserve(p_text.size() / 4 * 3);
-    unsigned char buf[kChunk / 4 * 3];
-    for (size_t at = 0; at < p_text.size(); at += kChunk) {
-        std::string_view part = p_text.substr(at, kChunk);
-        int n = EVP_DecodeBlock(buf, Bytes(part), static_cast<int>(part.size()));
-        if (n < 0) return Fail("not Base64");
-        out.append(reinterpret_cast<const char*>(buf), static_cast<size_t>(n));
-    }
-    // EVP_DecodeBlock counts the padding as decoded zero bytes.
-    out.resize(out.size() - padding);
+    std::string out(p_text.size() / 4 * 3, '\0');
+    size_t written = 0;
+    if (mbedtls_base64_decode(Bytes(out), out.size(), &written, Bytes(p_text), p_text.size()) != 0)
+        return Fail("not Base64");
+    out.resize(written);
     return {std::move(out), {}};
 }
 

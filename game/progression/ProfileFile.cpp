@@ -71,10 +71,28 @@ OrderedJson ToValue(float p_v) {
     // The shortest decimal that reads back as this float ("0.2", not the double nearest the float,
     // 0.20000000298023224), as other writers of single-precision fields do. Its double prints the
     // same way, since the JSON writer also picks the shortest form that reads back.
+    if (!std::isfinite(p_v)) return static_cast<double>(p_v);
     char buf[64];
+#if defined(__cpp_lib_to_chars)
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, p_v);
-    if (ec != std::errc{} || !std::isfinite(p_v)) return static_cast<double>(p_v);
-    return std::strtod(std::string(buf, end).c_str(), nullptr);
+    if (ec != std::errc{}) return static_cast<double>(p_v);
+    *end = '\0';
+#else
+    // The web build's C++ library has no floating-point to_chars, so the same choice by hand: the
+    // fewest significant digits that read back as this float, unless the whole number (from 1e7 on,
+    // where every float is one) is no longer.
+    int digits = 1;
+    for (; digits < 9; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*e", digits - 1, static_cast<double>(p_v));
+        if (std::strtof(buf, nullptr) == p_v) break;
+    }
+    if (digits == 9) std::snprintf(buf, sizeof buf, "%.8e", static_cast<double>(p_v));
+    char whole[64];
+    if (std::fabs(p_v) >= 1e7f && std::snprintf(whole, sizeof whole, "%.0f", static_cast<double>(p_v)) <=
+                                      static_cast<int>(std::strlen(buf)))
+        std::memcpy(buf, whole, sizeof buf);
+#endif
+    return std::strtod(buf, nullptr);
 }
 OrderedJson ToValue(const std::string& p_v) {
     return p_v;

@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/device/Device.h"
+#include "game/platform/StorageFile.h"
 #include "game/privacy/ConsentFile.h"
 #include "game/privacy/PersistentData.h"
 #include "tests/game/platform/FakeKits.h"
@@ -151,6 +152,30 @@ TEST_F(PersistentDataTest, AFailedSaveLeavesTheOldFileWhole) {
     store.SaveAnalyticsOff();
     EXPECT_EQ(File(), HexFixture("choices-110.hex"));
     EXPECT_FALSE(fs::exists(_dir / (std::string(ConsentFile::kFileName) + ".tmp")));
+}
+
+// The web build copies the storage folder to the browser's database when told a file was replaced.
+std::vector<std::string> g_replaced;
+
+TEST_F(PersistentDataTest, EveryCompletedSaveAndKeptCopyIsReportedAndAFailedSaveIsNot) {
+    g_replaced.clear();
+    StorageFile::SetOnFileReplaced([](const std::string& p_path) { g_replaced.push_back(p_path); });
+    const std::string path = (_dir / ConsentFile::kFileName).string();
+    PersistentData& store = Launch();
+    EXPECT_EQ(g_replaced, std::vector<std::string>{path}) << "the first launch's defaults";
+    store.SaveHasAccepted();
+    EXPECT_EQ(g_replaced.size(), 2u);
+    fs::create_directories(_dir / (std::string(ConsentFile::kFileName) + ".tmp"));
+    store.SaveAnalyticsOff();
+    EXPECT_EQ(g_replaced.size(), 2u) << "a failed save replaced nothing";
+    fs::remove(_dir / (std::string(ConsentFile::kFileName) + ".tmp"));
+    WriteFile(path, "damaged");
+    g_replaced.clear();
+    Launch();
+    ASSERT_EQ(g_replaced.size(), 2u) << "the damaged file kept aside, then the defaults written";
+    EXPECT_NE(g_replaced[0].find(".bak-"), std::string::npos);
+    EXPECT_EQ(g_replaced[1], path);
+    StorageFile::SetOnFileReplaced(nullptr);
 }
 
 TEST_F(PersistentDataTest, SaveOperationsSetTheAdFlagAndTrackingAtOnce) {

@@ -1,0 +1,203 @@
+// Snoutfield's entry point in the browser. The page (app/web/) has mounted the storage folder and
+// loaded it from IndexedDB before main runs; main builds the World, starts the frame loop and
+// returns, and the page calls snout_web_start when the player taps the start screen.
+//
+// With --bench (the page's "?bench") it plays what bench/frame measures on desktop: a profile
+// that has played 4 matches, a regular match started by itself, the scripted pilot steering, the
+// same seed; each frame's update and submission times are kept for snout_web_bench_report.
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/audio/Audio.h"
+#include "engine/backend/web/WebBackend.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "engine/device/Device.h"
+#include "engine/render/gl/BlurPass.h"
+#include "engine/render/gl/SceneRenderer.h"
+#include "engine/render/gl/UIRenderer.h"
+#include "game/core/GameState.h"
+#include "game/dog/Player.h"
+#include "game/dog/PlayerDetector.h"
+#include "game/flow/Scenes.h"
+#include "game/match/GameController.h"
+#include "game/platform/StorageFile.h"
+#include "game/presentation/AudioDB.h"
+#include "game/privacy/PersistentData.h"
+#include "game/progression/Game.h"
+#include "game/progression/ProfileFile.h"
+#include "game/treasure/TreasureController.h"
+
+// clang-format off
+// Queues a copy of the storage folder to IndexedDB (the page coalesces overlapping requests).
+EM_JS(void, snout_sync_storage, (), {
+    if (Module.snoutSyncStorage) Module.snoutSyncStorage();
+});
+// Start-up spans for the web bench, in milliseconds.
+EM_JS(void, snout_startup_times, (double registerMs, double sceneMs, double contextMs), {
+    Module.snoutStartupMs = {register: registerMs, scene: sceneMs, context: contextMs};
+});
+// clang-format on
+
+namespace {
+
+constexpr const char* kStorageDir = "/snoutfield";  // the IndexedDB-backed folder the page mounts
+
+constexpr int kBenchSeed = 4;
+constexpr int kBenchMatchesPlayed = 4;
+
+engine::World* g_world = nullptr;
+std::vector<double> g_updateMs, g_submitMs, g_frameMs;
+
+double Percentile(std::vector<double> p_values, double p_q) {
+    if (p_values.empty()) return 0;
+    std::sort(p_values.begin(), p_values.end());
+    return p_values[static_cast<size_t>(p_q * static_cast<double>(p_values.size() - 1))];
+}
+
+// Saves stay atomic (temporary file, then rename); the rename is the moment a save is complete,
+// so that is when the folder goes to IndexedDB.
+void SyncAfterEverySave() {
+    Tarvo::ProfileFile::FileOps ops = Tarvo::ProfileFile::DefaultFileOps();
+    auto rename = ops.rename;
+    ops.rename = [rename](const std::string& p_from, const std::string& p_to, std::string& p_error) {
+        if (!rename(p_from, p_to, p_error)) return false;
+        snout_sync_storage();
+        return true;
+    };
+    Tarvo::ProfileFile::SetFileOps(std::move(ops));
+    // The consent store's file (persistentDataPlayer.dat) and any damaged file kept aside.
+    Tarvo::StorageFile::SetOnFileReplaced([](const std::string&) { snout_sync_storage(); });
+}
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void snout_web_start() {
+    engine::StartWeb();
+}
+
+// What a browser test checks between taps: the match state, the user's dog and the saved profile.
+// The text lives until the next call.
+EMSCRIPTEN_KEEPALIVE const char* snout_web_probe() {
+    static std::string text;
+    nlohmann::json j;
+    j["state"] = Tarvo::GameStateName(Tarvo::GameController::State());
+    j["paused"] = g_world && g_world->Paused();
+    j["audible"] = engine::Audio::Audible();
+    engine::ScreenRect safe = engine::Device::SafeArea();
+    j["screen"] = {engine::Device::ScreenWidth(), engine::Device::ScreenHeight()};
+    j["safeArea"] = {safe.x, safe.y, safe.width, safe.height};
+    if (Tarvo::Player* user = Tarvo::GameController::UserPlayer()) {
+        engine::Vec3 at = user->transform().Position();
+        j["dog"] = {at.x, at.z};
+        Tarvo::PlayerDetector* d = user->m_playerDetector();
+        j["score"] = d ? d->Score() : 0;
+        j["digs"] = d ? d->DigCount() : 0;
+    }
+    nlohmann::json treasures = nlohmann::json::array();
+    for (const engine::Ref<engine::GameObject>& t : Tarvo::TreasureController::List())
+        if (engine::GameObject* o = t.Get())
+            treasures.push_back({o->transform().Position().x, o->transform().Position().z});
+    j["treasures"] = treasures;
+    const Tarvo::UserData& profile = Tarvo::Game::User();
+    j["gameCount"] = profile.m_gameCount;
+    j["xp"] = profile.m_xp;
+    j["level"] = profile.m_level;
+    j["profilePath"] = Tarvo::Game::UserPath();
+    if (const Tarvo::PersistentData* store = Tarvo::PersistentData::Instance())
+        j["consent"] = {{"stored", store->LoadedStoredChoice()},
+                        {"hasAccepted", store->hasAccepted},
+                        {"personalisedAds", store->personalisedAds},
+                        {"analyticsOn", store->analyticsOn},
+                        {"path", Tarvo::PersistentData::FilePath()}};
+    text = j.dump();
+    return text.c_str();
+}
+
+// The page has written the sound set's WAV files (it decodes them while the first frames draw):
+// the sound databases are read now, with their clips, before the start tap is taken.
+EMSCRIPTEN_KEEPALIVE void snout_web_sounds_ready() {
+    Tarvo::AudioDB::Reload();
+    (void)Tarvo::AudioDB::Databases();
+}
+
+// Answers the first launch's consent screens as their play button will store them (until those
+// screens exist the browser test answers here); true when the choices were accepted.
+EMSCRIPTEN_KEEPALIVE int snout_web_answer_consent(int p_age, int p_ads, int p_analytics) {
+    Tarvo::PersistentData* store = Tarvo::PersistentData::Instance();
+    if (!store) return 0;
+    store->consentOn = p_age != 0;
+    store->personalisedAds = p_ads != 0;
+    store->analyticsOn = p_analytics != 0;
+    return store->StoreChoicesAndAccept() ? 1 : 0;
+}
+
+// Median and 95th percentile of the frames timed since the last call, in milliseconds; the
+// record starts afresh.
+EMSCRIPTEN_KEEPALIVE const char* snout_web_bench_report() {
+    static std::string text;
+    nlohmann::json j;
+    j["frames"] = g_frameMs.size();
+    j["update"] = {Percentile(g_updateMs, 0.5), Percentile(g_updateMs, 0.95)};
+    j["submit"] = {Percentile(g_submitMs, 0.5), Percentile(g_submitMs, 0.95)};
+    j["frame"] = {Percentile(g_frameMs, 0.5), Percentile(g_frameMs, 0.95)};
+    g_updateMs.clear();
+    g_submitMs.clear();
+    g_frameMs.clear();
+    text = j.dump();
+    return text.c_str();
+}
+
+}  // extern "C"
+
+int main(int argc, char** argv) {
+    bool bench = argc > 1 && std::strcmp(argv[1], "--bench") == 0;
+    engine::Device::SetStorageDir(kStorageDir);
+    SyncAfterEverySave();
+    engine::Random::InitState(bench ? kBenchSeed : static_cast<int>(std::time(nullptr)));
+    Tarvo::SceneOptions scene;
+    engine::WebOptions web;
+    if (bench) {
+        Tarvo::Game::User() = Tarvo::UserData{};
+        Tarvo::Game::User().m_gameCount = kBenchMatchesPlayed;
+        Tarvo::Game::SaveUser();
+        scene.autoStart = true;
+        scene.scriptedPilot = true;
+        web.onFrameTimed = [](double p_update, double p_submit) {
+            g_updateMs.push_back(p_update);
+            g_submitMs.push_back(p_submit);
+            g_frameMs.push_back(p_update + p_submit);
+        };
+    }
+
+    g_world = new engine::World();  // lives as long as the page
+    engine::World& world = *g_world;
+    world.AddSubsystem(std::make_unique<engine::SceneRenderer>(world));
+    world.AddSubsystem(std::make_unique<engine::BlurPass>(world));
+    world.AddSubsystem(std::make_unique<engine::UIRenderer>(world));
+    double t0 = emscripten_get_now();
+    // No sound databases until the page has decoded the sound set (snout_web_sounds_ready): the
+    // first scene would otherwise look for clips that are not there yet.
+    Tarvo::AudioDB::SetDatabases({});
+    Tarvo::RegisterGameContent(world, scene);
+    double t1 = emscripten_get_now();
+    world.LoadSceneNow("SceneBoot");
+    double t2 = emscripten_get_now();
+    // The browser's OpenAL plays into a Web Audio context, which the page resumes at the start tap
+    // (no page may sound before a gesture). The bench stays silent, as bench/frame does.
+    if (!bench) engine::Audio::OpenDevice();
+    bool running = engine::RunWeb(world, web);
+    snout_startup_times(t1 - t0, t2 - t1, emscripten_get_now() - t2);
+    if (!running) return 1;
+    return 0;
+}

@@ -1,0 +1,105 @@
+// The page around the game: the start screen (its tap unlocks audio and goes full screen where
+// the browser can), audio suspended while the page is hidden, persistent storage, and the service
+// worker that lets the game start offline.
+'use strict';
+(function () {
+  // Every AudioContext made on this page, the game's audio included, so they can be resumed by the
+  // first tap and suspended while the page is hidden.
+  var contexts = [];
+  ['AudioContext', 'webkitAudioContext'].forEach(function (name) {
+    var Base = window[name];
+    if (!Base) return;
+    var Tracked = function (options) {
+      var ctx = new Base(options);
+      contexts.push(ctx);
+      return ctx;
+    };
+    Tracked.prototype = Base.prototype;
+    window[name] = Tracked;
+  });
+  function setAudioSuspended(suspended) {
+    contexts.forEach(function (ctx) {
+      try { suspended ? ctx.suspend() : ctx.resume(); } catch (e) { /* closed */ }
+    });
+  }
+
+  var start = document.getElementById('start');
+  var status = document.getElementById('status');
+  var fullscreenButton = document.getElementById('fullscreen');
+  var canvas = document.getElementById('canvas');
+  var ready = false, started = false, mainDone = false;
+  function whenReady() {
+    if (ready || !mainDone || !Module.snoutSoundsDecoded) return;
+    Module._snout_web_sounds_ready();
+    Module.snoutReadyAt = performance.now();
+    ready = true;
+    status.textContent = '';
+    start.classList.remove('loading');
+  }
+
+  var root = document.documentElement;
+  var canFullscreen = !!(document.fullscreenEnabled || document.webkitFullscreenEnabled);
+  function inFullscreen() { return !!(document.fullscreenElement || document.webkitFullscreenElement); }
+  function enterFullscreen() {
+    if (!canFullscreen || inFullscreen()) return;
+    try {
+      var p = root.requestFullscreen ? root.requestFullscreen({ navigationUI: 'hide' }) : root.webkitRequestFullscreen();
+      if (p && p.then) {
+        p.then(function () {
+          if (screen.orientation && screen.orientation.lock) screen.orientation.lock('portrait').catch(function () {});
+        }).catch(function () {});
+      }
+    } catch (e) { /* refused: play in the page */ }
+  }
+  function updateFullscreenButton() {
+    fullscreenButton.classList.toggle('hidden', !canFullscreen || !started || inFullscreen());
+  }
+  fullscreenButton.addEventListener('click', function () { enterFullscreen(); });
+  document.addEventListener('fullscreenchange', updateFullscreenButton);
+  document.addEventListener('webkitfullscreenchange', updateFullscreenButton);
+
+  function onTap(event) {
+    event.preventDefault();
+    if (!ready || started) return;
+    started = true;
+    setAudioSuspended(false);
+    // Phones get the whole screen; a desktop browser keeps its window.
+    if (matchMedia('(pointer: coarse)').matches) enterFullscreen();
+    start.classList.add('hidden');
+    updateFullscreenButton();
+    canvas.focus();
+    Module._snout_web_start();
+  }
+  start.addEventListener('touchend', onTap);
+  start.addEventListener('click', onTap);
+
+  window.Module = {
+    canvas: canvas,
+    arguments: /[?&]bench\b/.test(location.search) ? ['--bench'] : [],
+    print: function (text) { console.log(text); },
+    printErr: function (text) { console.log(text); },
+    snoutSetAudioSuspended: setAudioSuspended,
+    setStatus: function (text) {
+      var m = /\((\d+)\/(\d+)\)/.exec(text);
+      if (m) status.textContent = 'Loading… ' + Math.round(100 * m[1] / m[2]) + '%';
+    },
+    onRuntimeInitialized: function () {
+      Module.snoutRuntimeAt = performance.now();  // compiled, instantiated, data unpacked
+    },
+    postRun: [function () {
+      Module.snoutMainDoneAt = performance.now();
+      mainDone = true;
+      whenReady();
+    }],
+    // The sound set decodes while the first frames draw; the tap that starts the game waits for it.
+    onSoundsDecoded: function () { whenReady(); },
+    onAbort: function () { status.textContent = 'This browser cannot run the game (WebGL 2 is needed).'; },
+  };
+
+  // Ask the browser not to clear the profile under storage pressure; a refusal changes nothing.
+  if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(function () {});
+
+  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+    addEventListener('load', function () { navigator.serviceWorker.register('sw.js').catch(function () {}); });
+  }
+})();

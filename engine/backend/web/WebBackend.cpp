@@ -1,0 +1,328 @@
+#include "engine/backend/web/WebBackend.h"
+
+#include <GLES3/gl3.h>
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/device/Device.h"
+#include "engine/input/Input.h"
+#include "engine/render/RenderPass.h"
+#include "engine/render/gl/Canvas2DPass.h"
+
+// clang-format off
+// The canvas's box in CSS pixels (left, top, width, height) and the safe-area insets inside it
+// (top, right, bottom, left): the page's #safe-area probe is padded by env(safe-area-inset-*).
+EM_JS(void, snout_canvas_box, (const char* selector, double* box, double* insets), {
+    const canvas = document.querySelector(UTF8ToString(selector));
+    const r = canvas ? canvas.getBoundingClientRect() : { left: 0, top: 0, width: 0, height: 0, right: 0, bottom: 0 };
+    HEAPF64[(box >> 3) + 0] = r.left;
+    HEAPF64[(box >> 3) + 1] = r.top;
+    HEAPF64[(box >> 3) + 2] = r.width;
+    HEAPF64[(box >> 3) + 3] = r.height;
+    const probe = document.getElementById('safe-area');
+    let t = 0, rt = 0, b = 0, l = 0;
+    if (probe) {
+        const s = getComputedStyle(probe);
+        t = parseFloat(s.paddingTop) || 0;
+        rt = parseFloat(s.paddingRight) || 0;
+        b = parseFloat(s.paddingBottom) || 0;
+        l = parseFloat(s.paddingLeft) || 0;
+    }
+    // An inset counts only where it reaches into the canvas (a centred frame may clear it).
+    HEAPF64[(insets >> 3) + 0] = Math.max(0, t - r.top);
+    HEAPF64[(insets >> 3) + 1] = Math.max(0, rt - (innerWidth - r.right));
+    HEAPF64[(insets >> 3) + 2] = Math.max(0, b - (innerHeight - r.bottom));
+    HEAPF64[(insets >> 3) + 3] = Math.max(0, l - r.left);
+});
+
+EM_JS(void, snout_vibrate, (int ms), {
+    if (typeof navigator.vibrate === 'function') navigator.vibrate(ms);
+});
+
+// A new tab that cannot reach back into the game's page; null when a pop-up blocker refused it.
+EM_JS(int, snout_open_url, (const char* url), {
+    const tab = window.open(UTF8ToString(url), '_blank');
+    if (!tab) return 0;
+    tab.opener = null;
+    return 1;
+});
+
+// The page keeps every AudioContext it made (the audio library's too) and suspends them here.
+EM_JS(void, snout_audio_suspend, (int suspend), {
+    if (Module.snoutSetAudioSuspended) Module.snoutSetAudioSuspended(!!suspend);
+});
+
+// Tells the page (and a test driving it) that a frame was presented.
+EM_JS(void, snout_frame_presented, (int frame), {
+    if (frame === 1) Module.snoutFirstFrameAt = performance.now();
+    Module.snoutFrames = frame;
+});
+
+EM_JS(void, snout_browser_language, (char* out, int size), {
+    stringToUTF8(navigator.language || "", out, size);
+});
+// clang-format on
+
+namespace engine {
+namespace {
+
+constexpr float kMaxFrameDelta = 0.1f;  // seconds; a stall must not make the game jump
+constexpr float kCssDpi = 96.0f;        // a CSS pixel is 1/96 inch
+
+bool MapKey(const char* code, Key& key) {
+    struct Entry {
+        const char* code;
+        Key key;
+    };
+    static constexpr Entry kKeys[] = {
+        {"KeyW", Key::W},         {"KeyA", Key::A},           {"KeyS", Key::S},
+        {"KeyD", Key::D},         {"ArrowUp", Key::Up},       {"ArrowDown", Key::Down},
+        {"ArrowLeft", Key::Left}, {"ArrowRight", Key::Right}, {"Escape", Key::Escape},
+        {"Space", Key::Space},    {"Enter", Key::Enter},      {"NumpadEnter", Key::Enter},
+    };
+    for (const Entry& e : kKeys)
+        if (std::strcmp(code, e.code) == 0) {
+            key = e.key;
+            return true;
+        }
+    return false;
+}
+
+// Every active render pass of the world, by Order (registration order among equals).
+template <class W>
+void CollectPasses(const W& world, std::vector<RenderPass*>& out) {
+    out.clear();
+    if constexpr (requires { world.template GetSubsystems<RenderPass>(out); }) {
+        world.template GetSubsystems<RenderPass>(out);
+    } else {
+        if (auto* pass = world.template GetSubsystem<RenderPass>()) out.push_back(pass);
+    }
+    std::erase_if(out, [](RenderPass* p) { return !p->Active(); });
+    std::stable_sort(out.begin(), out.end(),
+                     [](RenderPass* a, RenderPass* b) { return a->Order() < b->Order(); });
+}
+
+class WebRun {
+public:
+    // The page's one context lives as long as the page, so the fallback's GL objects are made once.
+    WebRun(World& world, WebOptions options)
+        : _world(world), _options(std::move(options)), _fallback(&world) {}
+
+    bool Open();
+    void Start() { _started = true; }
+
+private:
+    static EM_BOOL OnFrame(double time, void* self) { return static_cast<WebRun*>(self)->Frame(time); }
+    static EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* self);
+    static EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* self);
+    static EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* self);
+    static EM_BOOL OnVisibility(int type, const EmscriptenVisibilityChangeEvent* e, void* self);
+
+    EM_BOOL Frame(double time);
+    void Measure();
+    void SetPointerFromCss(bool down, double x, double y);
+    void RenderFrame();
+
+    World& _world;
+    WebOptions _options;
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE _context = 0;
+    bool _started = false;
+    double _lastTime = -1;
+    int _frames = 0;
+    double _box[4] = {};     // canvas left, top, width, height in CSS pixels
+    double _insets[4] = {};  // top, right, bottom, left in CSS pixels
+    float _ratio = 1;        // drawable pixels per CSS pixel
+    int _drawW = 0, _drawH = 0;
+    bool _mouseDown = false;
+    bool _fingerDown = false;
+    int _finger = 0;
+    Canvas2DPass _fallback;  // the top-down view when the scene registers no pass, as on desktop
+    std::vector<RenderPass*> _passes;
+};
+
+bool WebRun::Open() {
+    EmscriptenWebGLContextAttributes attrs;
+    emscripten_webgl_init_context_attributes(&attrs);
+    attrs.majorVersion = 2;
+    attrs.minorVersion = 0;
+    attrs.alpha = EM_FALSE;
+    attrs.depth = EM_TRUE;
+    attrs.stencil = EM_FALSE;
+    attrs.antialias = EM_FALSE;  // as on desktop; fill rate is short on phones
+    attrs.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
+    const char* canvas = _options.canvas.c_str();
+    _context = emscripten_webgl_create_context(canvas, &attrs);
+    if (_context <= 0 || emscripten_webgl_make_context_current(_context) != EMSCRIPTEN_RESULT_SUCCESS) {
+        Log("Window: no WebGL2 context");
+        return false;
+    }
+
+    Device::SetPlatform(Platform::Web);
+    Device::SetVibrateHook([](int ms) { snout_vibrate(ms); });
+    Device::SetOpenUrlHook([](const std::string& url) { return snout_open_url(url.c_str()) != 0; });
+    char locale[64] = {};
+    snout_browser_language(locale, sizeof locale);
+    if (std::string code = Device::LanguageFromLocale(locale); !code.empty()) Device::SetLanguage(code);
+
+    // Touch handlers return true so the browser neither scrolls nor makes mouse events of them.
+    emscripten_set_touchstart_callback(canvas, this, EM_TRUE, OnTouch);
+    emscripten_set_touchmove_callback(canvas, this, EM_TRUE, OnTouch);
+    emscripten_set_touchend_callback(canvas, this, EM_TRUE, OnTouch);
+    emscripten_set_touchcancel_callback(canvas, this, EM_TRUE, OnTouch);
+    // A drag that leaves the canvas still ends where the button is released.
+    emscripten_set_mousedown_callback(canvas, this, EM_TRUE, OnMouse);
+    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnMouse);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnMouse);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnKey);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnKey);
+    emscripten_set_visibilitychange_callback(this, EM_TRUE, OnVisibility);
+
+    Measure();
+    emscripten_request_animation_frame_loop(OnFrame, this);
+    return true;
+}
+
+// Sizes the drawable to the canvas's CSS box at the capped pixel ratio and reads the safe area.
+void WebRun::Measure() {
+    snout_canvas_box(_options.canvas.c_str(), _box, _insets);
+    _ratio = std::clamp(static_cast<float>(emscripten_get_device_pixel_ratio()), 1.0f,
+                        std::max(1.0f, _options.maxPixelRatio));
+    int w = std::max(1, static_cast<int>(_box[2] * _ratio + 0.5));
+    int h = std::max(1, static_cast<int>(_box[3] * _ratio + 0.5));
+    if (w != _drawW || h != _drawH) {
+        _drawW = w;
+        _drawH = h;
+        emscripten_set_canvas_element_size(_options.canvas.c_str(), w, h);
+        Device::SetScreenSize(w, h);
+        Device::SetDpi(kCssDpi * _ratio);
+    }
+    float top = static_cast<float>(_insets[0]) * _ratio, right = static_cast<float>(_insets[1]) * _ratio;
+    float bottom = static_cast<float>(_insets[2]) * _ratio, left = static_cast<float>(_insets[3]) * _ratio;
+    if (top + right + bottom + left <= 0) {
+        Device::ClearSafeArea();
+    } else {
+        ScreenRect area{left, bottom, std::max(0.0f, _drawW - left - right),
+                        std::max(0.0f, _drawH - top - bottom)};
+        if (!(Device::SafeArea() == area)) Device::SetSafeArea(area);
+    }
+}
+
+// CSS pixels from the canvas's top-left corner to drawable pixels with y up.
+void WebRun::SetPointerFromCss(bool down, double x, double y) {
+    Input::SetPointer(down, {static_cast<float>(x) * _ratio, _drawH - static_cast<float>(y) * _ratio});
+}
+
+EM_BOOL WebRun::OnTouch(int type, const EmscriptenTouchEvent* e, void* self) {
+    auto& run = *static_cast<WebRun*>(self);
+    for (int i = 0; i < e->numTouches; ++i) {
+        const EmscriptenTouchPoint& t = e->touches[i];
+        if (!t.isChanged) continue;
+        // The first finger down is the primary pointer until it lifts; others are ignored.
+        if (type == EMSCRIPTEN_EVENT_TOUCHSTART && !run._fingerDown && !run._mouseDown) {
+            run._fingerDown = true;
+            run._finger = static_cast<int>(t.identifier);
+        } else if (!run._fingerDown || t.identifier != run._finger) {
+            continue;
+        }
+        bool down = type == EMSCRIPTEN_EVENT_TOUCHSTART || type == EMSCRIPTEN_EVENT_TOUCHMOVE;
+        run.SetPointerFromCss(down, t.targetX, t.targetY);
+        if (!down) run._fingerDown = false;
+    }
+    return EM_TRUE;
+}
+
+EM_BOOL WebRun::OnMouse(int type, const EmscriptenMouseEvent* e, void* self) {
+    auto& run = *static_cast<WebRun*>(self);
+    if (run._fingerDown) return EM_FALSE;
+    double x = e->clientX - run._box[0], y = e->clientY - run._box[1];
+    switch (type) {
+        case EMSCRIPTEN_EVENT_MOUSEDOWN:
+            if (e->button != 0) return EM_FALSE;
+            run._mouseDown = true;
+            break;
+        case EMSCRIPTEN_EVENT_MOUSEUP:
+            if (e->button != 0 || !run._mouseDown) return EM_FALSE;
+            run._mouseDown = false;
+            break;
+        default:
+            break;
+    }
+    run.SetPointerFromCss(run._mouseDown, x, y);
+    return type == EMSCRIPTEN_EVENT_MOUSEDOWN ? EM_TRUE : EM_FALSE;
+}
+
+EM_BOOL WebRun::OnKey(int type, const EmscriptenKeyboardEvent* e, void*) {
+    Key key;
+    if (!MapKey(e->code, key)) return EM_FALSE;
+    Input::SetKey(key, type == EMSCRIPTEN_EVENT_KEYDOWN);
+    return EM_TRUE;
+}
+
+EM_BOOL WebRun::OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* self) {
+    auto& run = *static_cast<WebRun*>(self);
+    bool hidden = e->hidden != 0;
+    // A phone pauses a backgrounded app: so does a hidden tab. The lifted finger is never seen.
+    run._world.SetPaused(hidden);
+    snout_audio_suspend(hidden ? 1 : 0);
+    if (hidden) {
+        run._fingerDown = run._mouseDown = false;
+        Input::SetPointer(false, Input::PointerPosition());
+    }
+    run._lastTime = -1;  // time spent hidden does not count
+    return EM_FALSE;
+}
+
+void WebRun::RenderFrame() {
+    CollectPasses(_world, _passes);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, _drawW, _drawH);
+    if (_passes.empty()) _fallback.Render(_drawW, _drawH);
+    for (RenderPass* pass : _passes) {
+        pass->Render(_drawW, _drawH);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);  // a pass that rendered to a texture must not steal the screen
+        glViewport(0, 0, _drawW, _drawH);
+    }
+}
+
+EM_BOOL WebRun::Frame(double time) {
+    if (_world.Paused()) {
+        _lastTime = -1;
+        return EM_TRUE;
+    }
+    Measure();
+    float dt = 0;
+    if (_started && _lastTime >= 0)
+        dt = std::min(kMaxFrameDelta, static_cast<float>((time - _lastTime) / 1000.0));
+    _lastTime = _started ? time : -1;
+    double t0 = emscripten_get_now();
+    Input::BeginFrame();
+    _world.Step(dt);
+    double t1 = emscripten_get_now();
+    RenderFrame();
+    double t2 = emscripten_get_now();
+    if (_options.onFrameTimed && _started) _options.onFrameTimed(t1 - t0, t2 - t1);
+    snout_frame_presented(++_frames);
+    return EM_TRUE;
+}
+
+WebRun* g_run = nullptr;
+
+}  // namespace
+
+bool RunWeb(World& world, const WebOptions& options) {
+    static WebRun run(world, options);  // lives as long as the page
+    g_run = &run;
+    return run.Open();
+}
+
+void StartWeb() {
+    if (g_run) g_run->Start();
+}
+
+}  // namespace engine

@@ -1,0 +1,265 @@
+// The web build in a real browser: headless Chromium in a phone-sized touch viewport loads the
+// site, taps the start screen, plays the first match with synthetic touches on the floating
+// joystick (the dog walks to a treasure and digs it up), answers the consent questions, reloads
+// and finds the profile and the privacy choices kept, starts
+// offline from the service worker's cache and picks up a new build when one is served.
+// Screenshots and the saved profile file go to OUT_DIR; the profile is checked by the desktop
+// build afterwards (scripts/test).
+//
+// Usage: node browser_test.js SITE_DIR OUT_DIR
+'use strict';
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
+const { launchBrowser, serveSite, probe, phoneContext } = require('./web_support');
+
+const [siteDir, outDir] = process.argv.slice(2);
+if (!siteDir || !outDir) {
+  console.error('usage: node browser_test.js SITE_DIR OUT_DIR');
+  process.exit(2);
+}
+fs.mkdirSync(outDir, { recursive: true });
+
+const results = [];
+async function check(name, body) {
+  const started = Date.now();
+  try {
+    await body();
+    results.push({ name, ok: true });
+    console.log(`[ OK ] ${name} (${Date.now() - started} ms)`);
+  } catch (e) {
+    results.push({ name, ok: false });
+    console.log(`[FAIL] ${name}: ${e.stack || e}`);
+    throw e;
+  }
+}
+
+// One finger's touch through the DevTools protocol, as a phone's touchscreen reports it; `extra`
+// touch points are further fingers held down at the same time.
+async function touch(cdp, type, points) {
+  await cdp.send('Input.dispatchTouchEvent', {
+    type,
+    touchPoints: points.map((p, i) => ({ x: p.x, y: p.y, id: p.id ?? i, radiusX: 4, radiusY: 4, force: 1 })),
+  });
+}
+
+async function main() {
+  // A copy, so the service worker's check can serve a new build in its place.
+  const served = path.join(outDir, 'site');
+  fs.rmSync(served, { recursive: true, force: true });
+  fs.cpSync(siteDir, served, { recursive: true });
+  const server = await serveSite(served);
+  const browser = await launchBrowser();
+  const logs = [];
+  try {
+    const context = await phoneContext(browser);
+    const page = await context.newPage();
+    page.on('console', (m) => logs.push(m.text()));
+    page.on('pageerror', (e) => logs.push('pageerror: ' + e.message));
+    const cdp = await context.newCDPSession(page);
+    // Every buffer the page starts playing, and the audio context it plays in: the game's OpenAL
+    // plays each sound as a buffer source.
+    await page.addInitScript(() => {
+      window.soundsStarted = 0;
+      const start = AudioBufferSourceNode.prototype.start;
+      AudioBufferSourceNode.prototype.start = function (...args) {
+        window.soundsStarted++;
+        window.gameAudio = this.context;
+        return start.apply(this, args);
+      };
+    });
+    const { width, height } = page.viewportSize();
+
+    await check('the page loads and shows the start screen over the first frame', async () => {
+      await page.goto(server.url);
+      await page.waitForFunction(() => window.Module && Module.snoutFrames > 0 && Module.calledRun, null, { timeout: 30000 });
+      await page.waitForSelector('#start:not(.loading)');
+      const css = await page.evaluate(() => {
+        const s = getComputedStyle(document.getElementById('canvas'));
+        return { touchAction: s.touchAction, width: canvas.width, cssWidth: canvas.clientWidth };
+      });
+      assert.equal(css.touchAction, 'none');
+      // Drawn at the device's pixel ratio (2 here, within the cap).
+      assert.equal(css.width, css.cssWidth * 2);
+      await page.screenshot({ path: path.join(outDir, 'web-start.png') });
+    });
+
+    let before;
+    await check('a tap starts the first match', async () => {
+      await page.touchscreen.tap(width / 2, height / 2);
+      await page.waitForSelector('#start', { state: 'hidden' });
+      await page.waitForFunction(() => JSON.parse(UTF8ToString(Module._snout_web_probe())).state === 'Started', null, { timeout: 10000 });
+      // On a phone the tap also takes the whole screen; leaving full screen brings back its button.
+      assert.ok(await page.evaluate(() => !!document.fullscreenElement), 'the tap went full screen');
+      await page.evaluate(() => document.exitFullscreen());
+      await page.waitForSelector('#fullscreen', { state: 'visible', timeout: 5000 });
+      await page.waitForFunction(() => window.soundsStarted > 0 && gameAudio.state === 'running', null, { timeout: 10000 });
+      before = await probe(page);
+      assert.equal(before.audible, true, 'the game plays through the browser\'s OpenAL');
+      assert.equal(before.gameCount, 0, 'a fresh profile plays the first match');
+      assert.ok(before.treasures.length > 0, 'treasures are buried');
+    });
+
+    await check('the safe-area insets become the engine\'s safe area, in drawable pixels', async () => {
+      // What env(safe-area-inset-*) gives on a phone with a notch and a home bar.
+      await page.evaluate(() => { document.getElementById('safe-area').style.padding = '30px 0px 20px 0px'; });
+      await page.waitForFunction(() => JSON.parse(UTF8ToString(Module._snout_web_probe())).safeArea[1] > 0, null, { timeout: 5000 });
+      const state = await probe(page);
+      assert.deepEqual(state.screen, [width * 2, height * 2]);
+      assert.deepEqual(state.safeArea, [0, 40, width * 2, height * 2 - 100], 'y up: the bottom inset is the origin');
+      await page.evaluate(() => { document.getElementById('safe-area').style.padding = ''; });
+      await page.waitForFunction(() => JSON.parse(UTF8ToString(Module._snout_web_probe())).safeArea[1] === 0, null, { timeout: 5000 });
+    });
+
+    await check('a hidden page pauses the game and suspends its audio; showing it resumes both', async () => {
+      const setHidden = (hidden) => page.evaluate((h) => {
+        Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+        Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+        document.dispatchEvent(new Event('visibilitychange'));
+      }, hidden);
+      await setHidden(true);
+      assert.equal((await probe(page)).paused, true);
+      await page.waitForFunction(() => window.gameAudio.state === 'suspended', null, { timeout: 5000 });
+      await setHidden(false);
+      assert.equal((await probe(page)).paused, false);
+      await page.waitForFunction(() => window.gameAudio.state === 'running', null, { timeout: 5000 });
+    });
+
+    // The floating joystick appears where the finger lands; a second finger rests far off.
+    const origin = { x: width / 2, y: height * 0.75, id: 1 };
+    const other = { x: width * 0.15, y: height * 0.2, id: 2 };
+    await check('a second finger moving over the screen does not steer', async () => {
+      await touch(cdp, 'touchStart', [origin]);
+      await touch(cdp, 'touchStart', [origin, other]);
+      for (let i = 1; i <= 6; ++i) {
+        await touch(cdp, 'touchMove', [origin, { ...other, x: other.x + i * 15, y: other.y + i * 10 }]);
+        await page.waitForTimeout(80);
+      }
+      const state = await probe(page);
+      const moved = Math.hypot(state.dog[0] - before.dog[0], state.dog[1] - before.dog[1]);
+      assert.ok(moved < 0.05, `the dog stayed put (moved ${moved.toFixed(3)} m)`);
+    });
+
+    await check('the joystick walks the dog to a treasure and it digs', async () => {
+      let state = before;
+      let wiggle = 0;
+      const deadline = Date.now() + 40000;
+      while (state.digs < 1 && Date.now() < deadline) {
+        const [dx, dz] = state.treasures.reduce((best, t) => {
+          const d = [t[0] - state.dog[0], t[1] - state.dog[1]];
+          return Math.hypot(...d) < Math.hypot(...best) ? d : best;
+        }, [1e9, 1e9]);
+        const len = Math.hypot(dx, dz) || 1;
+        // Screen up is the arena's +z; the stick's full travel is well under 60 CSS pixels.
+        const at = { x: origin.x + (dx / len) * 60, y: origin.y - (dz / len) * 60, id: 1 };
+        // The second finger keeps moving too: taken for the pointer, it would drag the stick away.
+        wiggle = 1 - wiggle;
+        await touch(cdp, 'touchMove', [at, { ...other, x: other.x + wiggle * 8 }]);
+        await page.waitForTimeout(100);
+        state = await probe(page);
+      }
+      await touch(cdp, 'touchEnd', [other]);
+      await touch(cdp, 'touchEnd', []);
+      await page.screenshot({ path: path.join(outDir, 'web-dig.png') });
+      const moved = Math.hypot(state.dog[0] - before.dog[0], state.dog[1] - before.dog[1]);
+      // Held still, the joystick moved nothing (under 0.05 m, the check above); a treasure may lie
+      // close to the start and a slow machine draws few frames, so any step past that counts.
+      const nearest = Math.min(...before.treasures.map((t) => Math.hypot(t[0] - before.dog[0], t[1] - before.dog[1])));
+      assert.ok(moved > 0.05, `the dog moved (${moved.toFixed(2)} m; nearest treasure ${nearest.toFixed(2)} m away)`);
+      assert.ok(state.digs >= 1, 'the dog dug up a treasure');
+    });
+
+    await check('the match ends and the profile is saved to IndexedDB', async () => {
+      await page.waitForFunction(() => JSON.parse(UTF8ToString(Module._snout_web_probe())).gameCount === 1, null, { timeout: 15000 });
+      await page.waitForFunction(() => (Module.snoutSyncCount || 0) > 0, null, { timeout: 10000 });
+      await page.screenshot({ path: path.join(outDir, 'web-match-over.png') });
+      const state = await probe(page);
+      const bytes = await page.evaluate((p) => Array.from(Module.snoutReadFile(p)), state.profilePath);
+      fs.mkdirSync(path.join(outDir, 'profile'), { recursive: true });
+      fs.writeFileSync(path.join(outDir, 'profile', path.basename(state.profilePath)), Buffer.from(bytes));
+    });
+
+    let consentBytes;
+    await check('the privacy choices are saved to IndexedDB as they are answered', async () => {
+      const first = (await probe(page)).consent;
+      assert.equal(first.stored, false, 'a first launch has no stored choice');
+      assert.equal(first.hasAccepted, false);
+      const synced = await page.evaluate(() => Module.snoutSyncCount || 0);
+      // Age confirmed, no personalised ads, no analytics: not the defaults, so a lost file shows.
+      assert.equal(await page.evaluate(() => Module._snout_web_answer_consent(1, 0, 0)), 1);
+      await page.waitForFunction((n) => (Module.snoutSyncCount || 0) > n, synced, { timeout: 10000 });
+      consentBytes = Buffer.from(await page.evaluate((p) => Array.from(Module.snoutReadFile(p)), first.path));
+      fs.writeFileSync(path.join(outDir, 'profile', path.basename(first.path)), consentBytes);
+    });
+
+    await check('after a reload the profile and the privacy choices are kept', async () => {
+      await page.reload();
+      await page.waitForFunction(() => window.Module && Module.calledRun && Module.snoutFrames > 0, null, { timeout: 30000 });
+      const state = await probe(page);
+      assert.equal(state.gameCount, 1, 'the finished match is remembered');
+      const { stored, hasAccepted, personalisedAds, analyticsOn } = state.consent;
+      assert.deepEqual({ stored, hasAccepted, personalisedAds, analyticsOn },
+        { stored: true, hasAccepted: true, personalisedAds: false, analyticsOn: false }, 'the answers are remembered');
+      const bytes = Buffer.from(await page.evaluate((p) => Array.from(Module.snoutReadFile(p)), state.consent.path));
+      assert.ok(bytes.equals(consentBytes), 'reading the choices leaves their file as it was');
+      await page.screenshot({ path: path.join(outDir, 'web-reloaded.png') });
+    });
+
+    await check('the service worker serves the build offline and installs a new build when one is served', async () => {
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
+      const names = () => page.evaluate(() => caches.keys());
+      const before = await names();
+      assert.equal(before.length, 1);
+      await context.setOffline(true);
+      await page.reload();
+      await page.waitForFunction(() => window.Module && Module.snoutFrames > 0, null, { timeout: 30000 });
+      await context.setOffline(false);
+      // A new build: another build id in sw.js and a changed page.
+      const sw = path.join(served, 'sw.js');
+      fs.writeFileSync(sw, fs.readFileSync(sw, 'utf8').replace(/const BUILD = '[^']*'/, "const BUILD = 'next-build'"));
+      const index = path.join(served, 'index.html');
+      fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace('<body>', '<body data-build="next">'));
+      for (const f of ['sw.js', 'index.html']) for (const z of ['.br', '.gz']) fs.rmSync(path.join(served, f + z), { force: true });
+      await page.reload();
+      // The new worker installs in the background, then takes over and drops the old build's cache.
+      const deadline = Date.now() + 30000;
+      while (JSON.stringify(await names()) !== '["snoutfield-next-build"]' && Date.now() < deadline) await page.waitForTimeout(200);
+      assert.deepEqual(await names(), ['snoutfield-next-build']);
+      await page.reload();
+      assert.equal(await page.evaluate(() => document.body.dataset.build), 'next');
+    });
+
+    await check('a denser screen is drawn at the capped pixel ratio; no full-screen control where the browser has none', async () => {
+      const dense = await phoneContext(browser, { width: 360, height: 640 }, 3);
+      const densePage = await dense.newPage();
+      // A browser without full screen (as on an iPhone).
+      await densePage.addInitScript(() => {
+        Object.defineProperty(Document.prototype, 'fullscreenEnabled', { get: () => false });
+        Object.defineProperty(Document.prototype, 'webkitFullscreenEnabled', { get: () => false });
+      });
+      await densePage.goto(server.url);
+      await densePage.waitForFunction(() => window.Module && Module.snoutFrames > 0, null, { timeout: 30000 });
+      const size = await densePage.evaluate(() => [canvas.width, canvas.clientWidth]);
+      assert.equal(size[0], size[1] * 2, 'three device pixels per CSS pixel are drawn as two');
+      await densePage.waitForSelector('#start:not(.loading)');
+      await densePage.touchscreen.tap(180, 320);
+      await densePage.waitForSelector('#start', { state: 'hidden' });
+      assert.equal(await densePage.evaluate(() => !!document.fullscreenElement), false);
+      assert.equal(await densePage.isVisible('#fullscreen'), false, 'the full-screen button stays hidden');
+      await dense.close();
+    });
+  } catch (e) {
+    console.log('page log:\n  ' + logs.join('\n  '));
+  } finally {
+    await browser.close();
+    server.close();
+  }
+  const failed = results.filter((r) => !r.ok).length;
+  console.log(`${results.length - failed} passed, ${failed} failed`);
+  process.exit(failed === 0 && results.length === 11 ? 0 : 1);
+}
+
+main().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});
