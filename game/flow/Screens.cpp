@@ -11,6 +11,7 @@
 #include "game/flow/MenuUi.h"
 #include "game/flow/MenuViews.h"
 #include "game/flow/RankingScreen.h"
+#include "game/flow/SettingsScreen.h"
 #include "game/flow/UnlockScreen.h"
 #include "game/hud/Hint.h"
 #include "game/hud/HudArt.h"
@@ -144,7 +145,7 @@ GameObject& BuildHome(GameObject& p_canvas, MenuController& p_menu) {
                       .color = kCalm,
                       .ink = kCalmInk,
                       .icon = "gear"};
-    OpenComingSoon(Button(menu, corner));
+    Button(menu, corner).m_onClick = [] { Popup::Display(kSettingsScreen, true); };
     corner.name = "PrivacyButton";
     corner.position = {-282, 112};
     corner.icon = "shield";
@@ -555,6 +556,7 @@ void BuildMenuCanvas(engine::World& p_world, MenuController& p_menu) {
 
 void RegisterScreenTemplates(engine::World& p_world) {
     p_world.RegisterTemplate({kComingSoon, []() -> GameObject& { return BuildComingSoon(); }});
+    RegisterSettingsTemplate(p_world);
     p_world.RegisterTemplate({"GameOver", []() -> GameObject& { return BuildGameOver(); }});
     p_world.RegisterTemplate({"Gift", []() -> GameObject& { return BuildGift(); }});
     p_world.RegisterTemplate({"UnlockSkin", []() -> GameObject& { return BuildUnlock("UnlockSkin"); }});
