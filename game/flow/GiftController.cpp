@@ -5,7 +5,8 @@
 #include "engine/core/World.h"
 #include "game/core/Utils.h"
 #include "game/flow/SceneSystem.h"
-#include "game/flow/UIText.h"
+#include "game/localisation/LanguageManager.h"
+#include "game/localisation/LocalisationKeys.h"
 #include "game/presentation/AudioSystem.h"
 #include "game/presentation/Popup.h"
 #include "game/privacy/AnalyticsSystem.h"
@@ -32,15 +33,15 @@ void GiftController::Start() {
     std::string title;
     if (m_level >= 1) {
         // The oldest completed level whose gift is still unopened.
-        title = UIText::WithValue(UIText::Get("title.levelup"),
-                                  std::to_string(m_level - std::max(0, user.m_giftStack)));
+        title = LanguageManager::GetStringForKey(keys::kTitleLevelUp,
+                                                 std::to_string(m_level - std::max(0, user.m_giftStack)));
     } else {
         AnalyticsSystem::NewDesignEvent("Present Found");
         // Consumed as soon as it is shown, whatever the player does next.
         user.m_gameWithoutGift = 0;
         user.m_giftFound = false;
         Game::SaveUser();
-        title = UIText::Get("title.gift");
+        title = LanguageManager::GetStringForKey(keys::kTitleGift);
     }
     if (engine::UILabel* label = m_title.Get()) label->m_text = title;
     SetActiveIfChanged(m_iconWatchAd.Get(), false);

@@ -9,8 +9,9 @@
 #include "game/dog/Player.h"
 #include "game/dog/PlayerDetector.h"
 #include "game/dog/Ranking.h"
-#include "game/flow/UIText.h"
 #include "game/hud/HudArt.h"
+#include "game/localisation/LanguageManager.h"
+#include "game/localisation/LocalisationKeys.h"
 #include "game/match/GameController.h"
 
 namespace Tarvo {
@@ -35,7 +36,7 @@ void VersusDisplay::OnEnable() {
                 icon->m_texture = EnsureSkinIcon(*dogs[i]->GetSkinSetting());
         if (i < m_names.size())
             if (engine::UILabel* name = m_names[i].Get())
-                name->m_text = i == 0 ? UIText::Get("text.you") : dogs[i]->Name();
+                name->m_text = i == 0 ? LanguageManager::GetStringForKey(keys::kRankYou) : dogs[i]->Name();
     }
 }
 
@@ -56,7 +57,7 @@ void StartCountdown::LateUpdate() {
     if (step != _step) {
         _step = step;
         if (engine::UILabel* label = m_label.Get())
-            label->m_text = UIText::Get(step == 0 ? "text.ready" : "text.go");
+            label->m_text = LanguageManager::GetStringForKey(step == 0 ? keys::kHudReady : keys::kHudGo);
     }
     // A pop at each change: from 130 % down to full size in a quarter second.
     const float since = static_cast<float>(step == 0 ? t : t - 1.2);
@@ -87,7 +88,7 @@ void RankingList::Start() {
         if (!shown) continue;
         Player* p = ranked[i];
         if (engine::UILabel* name = row.name.Get())
-            name->m_text = p->IsUser() ? UIText::Get("text.you") : p->Name();
+            name->m_text = p->IsUser() ? LanguageManager::GetStringForKey(keys::kRankYou) : p->Name();
         if (engine::UILabel* score = row.score.Get())
             score->m_text = std::to_string(p->m_playerDetector() ? p->m_playerDetector()->Score() : 0);
         if (engine::UIImage* icon = row.icon.Get(); icon && !icon->m_texture.empty() && p->GetSkinSetting())

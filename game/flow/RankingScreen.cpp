@@ -6,7 +6,8 @@
 #include "game/dog/Player.h"
 #include "game/dog/PlayerDetector.h"
 #include "game/flow/SceneSystem.h"
-#include "game/flow/UIText.h"
+#include "game/localisation/LanguageManager.h"
+#include "game/localisation/LocalisationKeys.h"
 #include "game/match/GameController.h"
 #include "game/platform/Kits.h"
 #include "game/presentation/AudioSystem.h"
@@ -38,7 +39,8 @@ void RankDisplay::UpdateDisplay(int p_level, float p_xp) {
             slider->SetValue(need > 0 ? p_xp / static_cast<float>(need) : 1);
     } else {
         SetActiveIfChanged(m_progressIcon.Get(), false);
-        if (engine::UILabel* progress = m_progress.Get()) progress->m_text = UIText::Get("text.levelmax");
+        if (engine::UILabel* progress = m_progress.Get())
+            progress->m_text = LanguageManager::GetStringForKey(keys::kRankLevelMax);
         if (engine::UIProgressBar* slider = m_slider.Get()) slider->SetValue(1);
     }
 }
@@ -114,14 +116,14 @@ int GameOverRanking::MatchScore() {
 void GameOverRanking::Start() {
     const int score = MatchScore();
     if (engine::UILabel* title = m_title.Get())
-        title->m_text = UIText::Get("title.level") + " " + std::to_string(GameController::PreviousLevel());
-    const std::string collect = UIText::Get("button.collect");
+        title->m_text = LanguageManager::GetStringForKey(keys::kTitleLevel) + " " +
+                        std::to_string(GameController::PreviousLevel());
     if (engine::UILabel* t = m_textCollectDouble.Get())
-        t->m_text = UIText::WithValue(collect, std::to_string(2 * score));
+        t->m_text = LanguageManager::GetStringForKey(keys::kButtonCollect, std::to_string(2 * score));
     if (engine::UILabel* t = m_textCollect.Get())
-        t->m_text = UIText::WithValue(collect, std::to_string(score));
+        t->m_text = LanguageManager::GetStringForKey(keys::kButtonCollect, std::to_string(score));
     if (engine::UILabel* t = m_textGained.Get())
-        t->m_text = UIText::WithValue(UIText::Get("text.xpgained"), std::to_string(2 * score));
+        t->m_text = LanguageManager::GetStringForKey(keys::kRankXpGained, std::to_string(2 * score));
     if (engine::Animator* a = m_animatorContinue.Get()) a->SetBool("Blink", true);
     if (engine::Animator* a = m_animatorCollectDouble.Get()) a->SetBool("Blink", true);
     UpdateButtons();

@@ -11,10 +11,12 @@
 #include "game/flow/MenuUi.h"
 #include "game/flow/MenuViews.h"
 #include "game/flow/RankingScreen.h"
-#include "game/flow/UIText.h"
+#include "game/flow/SettingsScreen.h"
 #include "game/flow/UnlockScreen.h"
 #include "game/hud/Hint.h"
 #include "game/hud/HudArt.h"
+#include "game/localisation/LanguageManager.h"
+#include "game/localisation/LocalisationKeys.h"
 #include "game/presentation/Popup.h"
 #include "game/presentation/SafeArea.h"
 #include "game/presentation/UiArt.h"
@@ -35,6 +37,13 @@ using namespace MenuUi;
 const Color kWhite = Color::White();
 const Color kBarBack = Color::FromHex(0xE6D6BC);
 const Color kXp = Color::FromHex(0x35C4F0);
+
+// The game's name is the same in every language.
+constexpr const char* kGameName = "Snoutfield";
+
+std::string Localized(const char* p_key) {
+    return LanguageManager::GetStringForKey(p_key);
+}
 
 engine::UIButton& OpenComingSoon(engine::UIButton& p_button) {
     p_button.m_onClick = [] { Popup::Display(kComingSoon, true); };
@@ -100,7 +109,7 @@ GameObject& BuildHome(GameObject& p_canvas, MenuController& p_menu) {
     Image(banner, BoxArt({820, 190}, 95, true), kCalm);
     GameObject& title = Node("Title", banner);
     Place(title, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -8}, {800, 150});
-    auto& titleLabel = Text(title, UIText::Get("title.game"), 112, kWhite);
+    auto& titleLabel = Text(title, kGameName, 112, kWhite);
     titleLabel.m_wrap = false;
 
     // Top left: level and XP, then the currency.
@@ -136,7 +145,7 @@ GameObject& BuildHome(GameObject& p_canvas, MenuController& p_menu) {
                       .color = kCalm,
                       .ink = kCalmInk,
                       .icon = "gear"};
-    OpenComingSoon(Button(menu, corner));
+    Button(menu, corner).m_onClick = [] { Popup::Display(kSettingsScreen, true); };
     corner.name = "PrivacyButton";
     corner.position = {-282, 112};
     corner.icon = "shield";
@@ -149,7 +158,7 @@ GameObject& BuildHome(GameObject& p_canvas, MenuController& p_menu) {
                     .size = {320, 250},
                     .color = kCalm,
                     .ink = kCalmInk,
-                    .label = UIText::Get("button.collection"),
+                    .label = Localized(keys::kMenuDogs),
                     .fontSize = 56,
                     .icon = "grid",
                     .iconAbove = true,
@@ -157,7 +166,7 @@ GameObject& BuildHome(GameObject& p_canvas, MenuController& p_menu) {
     OpenComingSoon(Button(menu, side));
     side.name = "CustomizeButton";
     side.position = {185, -640};
-    side.label = UIText::Get("button.customize");
+    side.label = Localized(keys::kMenuCustomize);
     side.icon = "shirt";
     engine::UIButton& customize = OpenComingSoon(Button(menu, side));
     GameObject& alert = Node("Alert", customize.gameObject());
@@ -172,7 +181,7 @@ GameObject& BuildHome(GameObject& p_canvas, MenuController& p_menu) {
     ButtonDesc play{.name = "PlayButton",
                     .anchor = {0.5f, 0.5f},
                     .size = {700, 240},
-                    .label = UIText::Get("button.play"),
+                    .label = Localized(keys::kMenuPlay),
                     .fontSize = 104,
                     .icon = "play"};
     engine::UIButton& playButton = Button(playWrap, play);
@@ -200,7 +209,7 @@ void BuildVersus(GameObject& p_canvas, MenuController& p_menu) {
     Image(band, "", Color{0.08f, 0.16f, 0.26f, 0.82f});
     GameObject& title = Node("VersusTitle", versus);
     Place(title, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -470}, {1000, 130});
-    Text(title, UIText::Get("title.versus"), 96, kWhite);
+    Text(title, Localized(keys::kVersusTitle), 96, kWhite);
     auto& display = versus.AddComponent<VersusDisplay>();
     // The user's card big in the middle, the rivals in a row below the "VS".
     const Vec2 at[5] = {{0, -200}, {-390, 230}, {-130, 230}, {130, 230}, {390, 230}};
@@ -221,7 +230,7 @@ void BuildVersus(GameObject& p_canvas, MenuController& p_menu) {
     }
     GameObject& vs = Node("VersusMark", versus);
     Place(vs, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {300, 130});
-    Text(vs, UIText::Get("text.vs"), 110, kAccent);
+    Text(vs, Localized(keys::kVersusMark), 110, kAccent);
     p_menu.m_versus = &versus;
 }
 
@@ -230,7 +239,7 @@ void BuildStart(GameObject& p_canvas, MenuController& p_menu) {
     Fill(start);
     GameObject& call = Node("StartCall", start);
     auto& rect = Place(call, {0.5f, 0.42f}, {0.5f, 0.5f}, {0, 0}, {900, 220});
-    auto& label = Text(call, UIText::Get("text.ready"), 170, kWhite);
+    auto& label = Text(call, Localized(keys::kHudReady), 170, kWhite);
     label.m_shadowColor = {0, 0, 0, 0.55f};
     auto& countdown = start.AddComponent<StartCountdown>();
     countdown.m_label = &label;
@@ -263,7 +272,7 @@ void BuildTutorial(GameObject& p_canvas, MenuController& p_menu) {
     Image(panel, BoxArt({940, 190}, 95, false), kPanel);
     GameObject& text = Node("TutorialText", panel);
     Fill(text, 24);
-    Text(text, UIText::Get("text.tutorial"), 48, kPanelInk);
+    Text(text, Localized(keys::kTutorialMove), 48, kPanelInk);
 
     GameObject& hint = Node("Hint", tuto);
     Place(hint, {0.5f, 1}, {0.5f, 0.5f}, {0, -560}, {200, 200});
@@ -285,15 +294,15 @@ GameObject& BuildComingSoon() {
     GameObject& panel = PopupRoot(root, {860, 720});
     GameObject& title = Node("Title", panel);
     Place(title, {0.5f, 0}, {0.5f, 0}, {0, 60}, {780, 120});
-    Text(title, UIText::Get("title.comingsoon"), 88, kPanelInk);
+    Text(title, Localized(keys::kComingSoonTitle), 88, kPanelInk);
     GameObject& body = Node("Body", panel);
     Place(body, {0.5f, 0}, {0.5f, 0}, {0, 210}, {740, 220});
-    Text(body, UIText::Get("text.comingsoon"), 46, kPanelInk);
+    Text(body, Localized(keys::kComingSoonBody), 46, kPanelInk);
     engine::UIButton& ok = Button(panel, {.name = "OkButton",
                                           .anchor = {0.5f, 1},
                                           .position = {0, -130},
                                           .size = {440, 170},
-                                          .label = UIText::Get("button.ok"),
+                                          .label = Localized(keys::kButtonOk),
                                           .fontSize = 72});
     ok.m_defaultFocus = true;
     ok.m_cancel = true;
@@ -312,7 +321,7 @@ GameObject& BuildGameOver() {
     Image(ribbon, BoxArt({640, 150}, 75, true), kCalm);
     GameObject& header = Node("Header", ribbon);
     Place(header, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -6}, {600, 110});
-    Text(header, UIText::Get("title.results"), 80, kWhite).m_wrap = false;
+    Text(header, Localized(keys::kResultsTitle), 80, kWhite).m_wrap = false;
 
     auto& list = panel.AddComponent<RankingList>();
     for (int i = 0; i < 5; ++i) {
@@ -355,7 +364,7 @@ GameObject& BuildGameOver() {
     auto& wrapRect = Place(wrap, {0.5f, 1}, {0.5f, 0.5f}, {0, -150}, {660, 200});
     engine::UIButton& collect = Button(wrap, {.name = "CollectButton",
                                               .size = {660, 200},
-                                              .label = UIText::Get("button.collect"),
+                                              .label = Localized(keys::kButtonCollect),
                                               .fontSize = 76,
                                               .icon = "bolt"});
     collect.m_defaultFocus = true;
@@ -430,7 +439,7 @@ GameObject& BuildGift() {
     auto& wrapRect = Place(wrap, {0.5f, 1}, {0.5f, 0.5f}, {0, -160}, {620, 200});
     engine::UIButton& claim = Button(
         wrap,
-        {.name = "ClaimButton", .size = {620, 200}, .label = UIText::Get("button.open"), .fontSize = 84});
+        {.name = "ClaimButton", .size = {620, 200}, .label = Localized(keys::kButtonOpen), .fontSize = 84});
     claim.m_defaultFocus = true;
     engine::Ref<GiftController> self = &gift;
     claim.m_onClick = [self] {
@@ -513,7 +522,7 @@ GameObject& BuildUnlock(const char* p_name) {
                                           .anchor = {0.5f, 1},
                                           .position = {0, -140},
                                           .size = {520, 190},
-                                          .label = UIText::Get("button.great"),
+                                          .label = Localized(keys::kButtonGreat),
                                           .fontSize = 80,
                                           .icon = "check"});
     ok.m_defaultFocus = true;
@@ -547,6 +556,7 @@ void BuildMenuCanvas(engine::World& p_world, MenuController& p_menu) {
 
 void RegisterScreenTemplates(engine::World& p_world) {
     p_world.RegisterTemplate({kComingSoon, []() -> GameObject& { return BuildComingSoon(); }});
+    RegisterSettingsTemplate(p_world);
     p_world.RegisterTemplate({"GameOver", []() -> GameObject& { return BuildGameOver(); }});
     p_world.RegisterTemplate({"Gift", []() -> GameObject& { return BuildGift(); }});
     p_world.RegisterTemplate({"UnlockSkin", []() -> GameObject& { return BuildUnlock("UnlockSkin"); }});

@@ -1,6 +1,6 @@
 // The game scene's menus and the popup templates, built in code: the menu canvas (home screen,
 // versus card, start call, tutorial layer) wired to its MenuController, and the templates "GameOver"
-// (ranking and XP), "Gift", "UnlockSkin", "UnlockCosmetic" and "ComingSoon".
+// (ranking and XP), "Gift", "UnlockSkin", "UnlockCosmetic", "ComingSoon" and "Settings".
 #pragma once
 
 #include "engine/core/World.h"
@@ -14,7 +14,7 @@ class MenuController;
 void BuildMenuCanvas(engine::World& p_world, MenuController& p_menu);
 void RegisterScreenTemplates(engine::World& p_world);
 
-// The popup for what is not built yet (collection, customisation, settings, privacy).
+// The popup for what is not built yet (collection, customisation, privacy).
 inline constexpr const char* kComingSoon = "ComingSoon";
 
 }  // namespace Tarvo

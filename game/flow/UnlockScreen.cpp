@@ -5,7 +5,8 @@
 #include "engine/core/World.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/config/AssetNames.h"
-#include "game/flow/UIText.h"
+#include "game/localisation/LanguageManager.h"
+#include "game/localisation/LocalisationKeys.h"
 #include "game/presentation/Popup.h"
 #include "game/progression/Game.h"
 
@@ -53,7 +54,8 @@ void UnlockScreen::BuildModel(const SkinSetting& p_skin, int p_hat, int p_glasse
 
 void UnlockScreen::ShowSkin(const SkinSetting& p_skin) {
     _shownId = p_skin.m_id;
-    if (engine::UILabel* title = m_title.Get()) title->m_text = UIText::Get("title.newskin");
+    if (engine::UILabel* title = m_title.Get())
+        title->m_text = LanguageManager::GetStringForKey(keys::kRewardSkin);
     if (engine::UILabel* name = m_name.Get()) name->m_text = Game::User().Name(p_skin);
     BuildModel(p_skin, 0, 0, 0);
 }
@@ -61,8 +63,9 @@ void UnlockScreen::ShowSkin(const SkinSetting& p_skin) {
 void UnlockScreen::ShowCosmetic(const CosmeticSetting& p_cosmetic, bool p_isHat) {
     _shownId = p_cosmetic.m_id;
     if (engine::UILabel* title = m_title.Get())
-        title->m_text = UIText::Get(p_isHat ? "title.newhat" : "title.newglasses");
-    if (engine::UILabel* name = m_name.Get()) name->m_text = UIText::Get("text.newcosmetic");
+        title->m_text = LanguageManager::GetStringForKey(p_isHat ? keys::kRewardHat : keys::kRewardGlasses);
+    if (engine::UILabel* name = m_name.Get())
+        name->m_text = LanguageManager::GetStringForKey(keys::kRewardTryOn);
     UserData& user = Game::User();
     const SkinSetting* skin = user.SkinSelected();
     if (!skin) return;

@@ -17,6 +17,7 @@ inline constexpr const char* kHudTimeUp = "hud.timeup";      // Time's up!
 inline constexpr const char* kHudReady = "hud.ready";        // Ready…
 inline constexpr const char* kHudGo = "hud.go";              // Go!
 inline constexpr const char* kVersusTitle = "versus.title";  // Your rivals
+inline constexpr const char* kVersusMark = "versus.vs";      // VS
 
 // Tutorial
 inline constexpr const char* kTutorialMove = "tuto.move";    // Drag anywhere to steer your dog
@@ -24,17 +25,22 @@ inline constexpr const char* kTutorialSniff = "tuto.sniff";  // Follow your nose
 inline constexpr const char* kTutorialDig = "tuto.dig";      // Get close and face it: your dog digs by it…
 
 // Home screen
-inline constexpr const char* kMenuPlay = "menu.play";            // Play
-inline constexpr const char* kMenuDogs = "menu.dogs";            // Dogs
-inline constexpr const char* kMenuCustomize = "menu.customize";  // Dress up
-inline constexpr const char* kMenuSettings = "menu.settings";    // Settings
-inline constexpr const char* kMenuNew = "menu.new";              // New!
+inline constexpr const char* kMenuPlay = "menu.play";                // Play
+inline constexpr const char* kMenuDogs = "menu.dogs";                // Dogs
+inline constexpr const char* kMenuCustomize = "menu.customize";      // Dress up
+inline constexpr const char* kMenuSettings = "menu.settings";        // Settings
+inline constexpr const char* kMenuNew = "menu.new";                  // New!
+inline constexpr const char* kComingSoonTitle = "comingsoon.title";  // Coming soon!
+inline constexpr const char* kComingSoonBody = "comingsoon.body";    // This corner of the kennel is…
 
 // Ranking and gifts
 inline constexpr const char* kTitleLevel = "title.level";      // Level
 inline constexpr const char* kRankLevelMax = "rank.levelmax";  // Level Max
 inline constexpr const char* kTitleLevelUp = "title.levelup";  // Level [X] gift!
 inline constexpr const char* kTitleGift = "title.gift";        // You found a present!
+inline constexpr const char* kResultsTitle = "results.title";  // Results
+inline constexpr const char* kRankYou = "rank.you";            // You
+inline constexpr const char* kRankXpGained = "rank.xpgained";  // +[X] XP
 
 // Buttons shared by several screens
 inline constexpr const char* kButtonCollect = "button.collect";    // Collect [X] XP
@@ -48,11 +54,13 @@ inline constexpr const char* kButtonBack = "button.back";          // Back
 inline constexpr const char* kButtonHome = "button.home";          // Back home
 inline constexpr const char* kButtonNext = "button.next";          // Next
 inline constexpr const char* kButtonSave = "button.save";          // Save
+inline constexpr const char* kButtonOk = "button.ok";              // OK
 
 // Unlock screens
 inline constexpr const char* kRewardSkin = "reward.skin";        // New dog!
 inline constexpr const char* kRewardHat = "reward.hat";          // New hat!
 inline constexpr const char* kRewardGlasses = "reward.glasses";  // New glasses!
+inline constexpr const char* kRewardTryOn = "reward.tryon";      // Your dog is trying it on
 
 // Locked skins, by unlock mode
 inline constexpr const char* kLockedGift = "info.locked.gift";        // Found in gifts
@@ -141,101 +149,109 @@ inline constexpr const char* kConsentWarningUnderstand = "consent.warning.unders
 inline constexpr const char* kConsentWarningFix = "consent.warning.fix";                // Change settings
 
 // Every key above.
-inline constexpr std::array<const char*, 95> kAll = {kHudPlayPrompt,
-                                                     kHudPaused,
-                                                     kHudResumeHint,
-                                                     kHudTimeUp,
-                                                     kHudReady,
-                                                     kHudGo,
-                                                     kVersusTitle,
-                                                     kTutorialMove,
-                                                     kTutorialSniff,
-                                                     kTutorialDig,
-                                                     kMenuPlay,
-                                                     kMenuDogs,
-                                                     kMenuCustomize,
-                                                     kMenuSettings,
-                                                     kMenuNew,
-                                                     kTitleLevel,
-                                                     kButtonCollect,
-                                                     kRankLevelMax,
-                                                     kButtonContinue,
-                                                     kButtonSkip,
-                                                     kTitleLevelUp,
-                                                     kTitleGift,
-                                                     kButtonOpen,
-                                                     kRewardSkin,
-                                                     kRewardHat,
-                                                     kRewardGlasses,
-                                                     kButtonGreat,
-                                                     kLockedGift,
-                                                     kLockedD1,
-                                                     kLockedD3,
-                                                     kLockedD7,
-                                                     kLockedWatchAd,
-                                                     kCollectionTitle,
-                                                     kCollectionUnknown,
-                                                     kCollectionChoose,
-                                                     kCollectionChosen,
-                                                     kCollectionCoat,
-                                                     kButtonWatchAd,
-                                                     kCustomizeHats,
-                                                     kCustomizeGlasses,
-                                                     kCustomizeName,
-                                                     kCustomizeNone,
-                                                     kAdTitle,
-                                                     kAdCountdown,
-                                                     kAdUnavailable,
-                                                     kButtonClose,
-                                                     kButtonBack,
-                                                     kSettingsTitle,
-                                                     kSettingsMusic,
-                                                     kSettingsSound,
-                                                     kSettingsVibration,
-                                                     kSettingsLanguage,
-                                                     kSettingsPrivacy,
-                                                     kSettingsReducedMotion,
-                                                     kSettingsVersion,
-                                                     kSettingsOn,
-                                                     kSettingsOff,
-                                                     kReviewLikeTitle,
-                                                     kReviewLikeYes,
-                                                     kReviewLikeNo,
-                                                     kReviewRateTitle,
-                                                     kReviewRateBody,
-                                                     kReviewRateYes,
-                                                     kReviewRateNo,
-                                                     kAdminTitle,
-                                                     kAdminUnlockAll,
-                                                     kAdminReset,
-                                                     kAdminCurrency,
-                                                     kAdminMinigame,
-                                                     kMinigameTitle,
-                                                     kMinigameHint,
-                                                     kMinigameScore,
-                                                     kMinigameBest,
-                                                     kMinigameAgain,
-                                                     kButtonHome,
-                                                     kConsentIntroTitle,
-                                                     kConsentIntroBody,
-                                                     kConsentAge,
-                                                     kConsentPlay,
-                                                     kConsentMoreInfo,
-                                                     kConsentPolicy,
-                                                     kConsentInfoTitle,
-                                                     kConsentInfoBody,
-                                                     kButtonNext,
-                                                     kConsentSettingsTitle,
-                                                     kConsentAdsLabel,
-                                                     kConsentAdsOn,
-                                                     kConsentAdsOff,
-                                                     kConsentAnalyticsLabel,
-                                                     kConsentAnalyticsBody,
-                                                     kButtonSave,
-                                                     kConsentWarningTitle,
-                                                     kConsentWarningBody,
-                                                     kConsentWarningUnderstand,
-                                                     kConsentWarningFix};
+inline constexpr std::array<const char*, 103> kAll = {kHudPlayPrompt,
+                                                      kHudPaused,
+                                                      kHudResumeHint,
+                                                      kHudTimeUp,
+                                                      kHudReady,
+                                                      kHudGo,
+                                                      kVersusTitle,
+                                                      kTutorialMove,
+                                                      kTutorialSniff,
+                                                      kTutorialDig,
+                                                      kMenuPlay,
+                                                      kMenuDogs,
+                                                      kMenuCustomize,
+                                                      kMenuSettings,
+                                                      kMenuNew,
+                                                      kTitleLevel,
+                                                      kButtonCollect,
+                                                      kRankLevelMax,
+                                                      kButtonContinue,
+                                                      kButtonSkip,
+                                                      kTitleLevelUp,
+                                                      kTitleGift,
+                                                      kButtonOpen,
+                                                      kRewardSkin,
+                                                      kRewardHat,
+                                                      kRewardGlasses,
+                                                      kButtonGreat,
+                                                      kLockedGift,
+                                                      kLockedD1,
+                                                      kLockedD3,
+                                                      kLockedD7,
+                                                      kLockedWatchAd,
+                                                      kCollectionTitle,
+                                                      kCollectionUnknown,
+                                                      kCollectionChoose,
+                                                      kCollectionChosen,
+                                                      kCollectionCoat,
+                                                      kButtonWatchAd,
+                                                      kCustomizeHats,
+                                                      kCustomizeGlasses,
+                                                      kCustomizeName,
+                                                      kCustomizeNone,
+                                                      kAdTitle,
+                                                      kAdCountdown,
+                                                      kAdUnavailable,
+                                                      kButtonClose,
+                                                      kButtonBack,
+                                                      kSettingsTitle,
+                                                      kSettingsMusic,
+                                                      kSettingsSound,
+                                                      kSettingsVibration,
+                                                      kSettingsLanguage,
+                                                      kSettingsPrivacy,
+                                                      kSettingsReducedMotion,
+                                                      kSettingsVersion,
+                                                      kSettingsOn,
+                                                      kSettingsOff,
+                                                      kReviewLikeTitle,
+                                                      kReviewLikeYes,
+                                                      kReviewLikeNo,
+                                                      kReviewRateTitle,
+                                                      kReviewRateBody,
+                                                      kReviewRateYes,
+                                                      kReviewRateNo,
+                                                      kAdminTitle,
+                                                      kAdminUnlockAll,
+                                                      kAdminReset,
+                                                      kAdminCurrency,
+                                                      kAdminMinigame,
+                                                      kMinigameTitle,
+                                                      kMinigameHint,
+                                                      kMinigameScore,
+                                                      kMinigameBest,
+                                                      kMinigameAgain,
+                                                      kButtonHome,
+                                                      kConsentIntroTitle,
+                                                      kConsentIntroBody,
+                                                      kConsentAge,
+                                                      kConsentPlay,
+                                                      kConsentMoreInfo,
+                                                      kConsentPolicy,
+                                                      kConsentInfoTitle,
+                                                      kConsentInfoBody,
+                                                      kButtonNext,
+                                                      kConsentSettingsTitle,
+                                                      kConsentAdsLabel,
+                                                      kConsentAdsOn,
+                                                      kConsentAdsOff,
+                                                      kConsentAnalyticsLabel,
+                                                      kConsentAnalyticsBody,
+                                                      kButtonSave,
+                                                      kConsentWarningTitle,
+                                                      kConsentWarningBody,
+                                                      kConsentWarningUnderstand,
+                                                      kConsentWarningFix,
+                                                      kVersusMark,
+                                                      kComingSoonTitle,
+                                                      kComingSoonBody,
+                                                      kResultsTitle,
+                                                      kRankYou,
+                                                      kRankXpGained,
+                                                      kButtonOk,
+                                                      kRewardTryOn};
 
 // The picker's name of the language at a position ("language.3"), written in that language.
 inline std::string LanguageNameKey(int p_position) {

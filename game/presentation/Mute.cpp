@@ -22,7 +22,7 @@ void Mute::Start() {
 }
 
 void Mute::Update() {
-    if (ClickedOn(gameObject())) SwitchMute();
+    if (m_watchClicks && ClickedOn(gameObject())) SwitchMute();
 }
 
 void Mute::Show() {
@@ -50,7 +50,7 @@ void MotionSwitch::Start() {
 }
 
 void MotionSwitch::Update() {
-    if (ClickedOn(gameObject())) Switch();
+    if (m_watchClicks && ClickedOn(gameObject())) Switch();
 }
 
 void MotionSwitch::Show() {

@@ -27,6 +27,7 @@ public:
     engine::Ref<engine::UILabel> m_label;
     SwitchLook m_on{engine::Color::FromHex(0x4CAF6A), "On"};
     SwitchLook m_off{engine::Color::FromHex(0x7D7D85), "Off"};
+    bool m_watchClicks = true;  // false when a button calls SwitchMute instead
 
     void SwitchMute();
     [[nodiscard]] bool Muted() const { return _mute; }
@@ -46,6 +47,7 @@ public:
     engine::Ref<engine::UILabel> m_label;
     SwitchLook m_on{engine::Color::FromHex(0x4CAF6A), "Reduced"};
     SwitchLook m_off{engine::Color::FromHex(0x7D7D85), "Full"};
+    bool m_watchClicks = true;  // false when a button calls Switch instead
 
     void Switch();
 

@@ -1,6 +1,7 @@
 // The loop around the match, driven through whole scenes: what each scene start shows for a given
 // profile, the tutorial on first launch, the ranking's XP fill over several levels, nested popups
-// and the home screen, gifts that find nothing left, and scene loads with their fades.
+// and the home screen, gifts that find nothing left, scene loads with their fades, and the settings
+// screen (its switches kept in the profile, its language picker reloading the scene).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +13,10 @@
 #include "game/flow/RankingScreen.h"
 #include "game/flow/SceneSystem.h"
 #include "game/flow/Screens.h"
+#include "game/flow/SettingsScreen.h"
 #include "game/flow/UnlockScreen.h"
+#include "game/localisation/LanguageManager.h"
+#include "game/localisation/LocalisationKeys.h"
 #include "game/presentation/BlurSystem.h"
 #include "game/presentation/Popup.h"
 #include "game/privacy/AnalyticsSystem.h"
@@ -307,7 +311,7 @@ TEST_F(FlowTest, TheComingSoonButtonsOpenAPopupThatClosesOnOk) {
     UserData user;
     user.m_gameCount = 3;
     Launch(user);
-    for (const char* button : {"CollectionButton", "CustomizeButton", "SettingsButton", "PrivacyButton"}) {
+    for (const char* button : {"CollectionButton", "CustomizeButton", "PrivacyButton"}) {
         Tap(button);
         backend->Step(1);
         EXPECT_EQ(Popup::count, 1) << button;
@@ -317,6 +321,85 @@ TEST_F(FlowTest, TheComingSoonButtonsOpenAPopupThatClosesOnOk) {
         EXPECT_EQ(Popup::count, 0) << button;
         EXPECT_TRUE(Menu().HomeReady()) << button;
     }
+}
+
+// --- the settings screen ---
+
+std::string LabelOf(engine::World& p_world, const char* p_button) {
+    engine::GameObject* go = p_world.Find(p_button);
+    if (!go) return "(no " + std::string(p_button) + ")";
+    engine::Transform* label = go->transform().FindDeep("Label");
+    return label ? label->gameObject().GetComponent<engine::UILabel>()->m_text : "(no label)";
+}
+
+struct SettingsSwitchCase {
+    const char* button;
+    bool UserData::*field;
+};
+
+TEST_F(FlowTest, TheSettingsSwitchesFlipTheProfileAndClosingSavesIt) {
+    const SettingsSwitchCase cases[] = {{"Switch_Music", &UserData::m_musicMute},
+                                        {"Switch_SFX", &UserData::m_sfxMute},
+                                        {"Switch_Vibration", &UserData::m_vibrationMute},
+                                        {"Switch_Motion", &UserData::m_reducedMotion}};
+    UserData user;
+    user.m_gameCount = 3;
+    Launch(user);
+    for (const SettingsSwitchCase& c : cases) {
+        SCOPED_TRACE(c.button);
+        Tap("SettingsButton");
+        Seconds(1);  // the panel has grown in
+        ASSERT_NE(world->FindComponent<SettingsScreen>(), nullptr);
+        EXPECT_EQ(Popup::count, 1);
+        // A mute switch reads On while the sound plays; reduced motion reads Off until chosen.
+        const bool motion = c.field == &UserData::m_reducedMotion;
+        const std::string on = LanguageManager::GetStringForKey(keys::kSettingsOn);
+        const std::string off = LanguageManager::GetStringForKey(keys::kSettingsOff);
+        EXPECT_EQ(LabelOf(*world, c.button), motion ? off : on);
+        Tap(c.button);
+        EXPECT_TRUE(Game::User().*c.field);
+        EXPECT_EQ(LabelOf(*world, c.button), motion ? on : off);
+        Tap("SettingsClose");
+        backend->Step(1);
+        EXPECT_EQ(world->FindComponent<SettingsScreen>(), nullptr);
+        EXPECT_EQ(Popup::count, 0);
+        EXPECT_TRUE(Menu().HomeReady());
+        // What is on disk, not what is in memory.
+        Game::User() = UserData{};
+        Game::LoadUser();
+        EXPECT_TRUE(Game::User().*c.field);
+    }
+}
+
+TEST_F(FlowTest, ChoosingALanguageReloadsTheHomeScreenInIt) {
+    // The language lasts for the process: put English back whatever happens below.
+    struct English {
+        English() { LanguageManager::SetLanguage(SystemLanguage::English); }
+        ~English() { LanguageManager::SetLanguage(SystemLanguage::English); }
+    } english;
+    UserData user;
+    user.m_gameCount = 3;
+    Launch(user);
+    const int loads = world->SceneLoadCount();
+    Tap("SettingsButton");
+    Seconds(1);
+    Tap("LanguageButton");
+    backend->Step(1);
+    EXPECT_FALSE(Shown(world->Find("Switch_Music"))) << "the list replaces the rows";
+    const int japanese = OfferedPosition(SystemLanguage::Japanese);
+    Tap(("Language" + std::to_string(japanese)).c_str());
+    ASSERT_TRUE(backend->RunUntil([&] { return world->SceneLoadCount() > loads; }, 120));
+    backend->Step(2);
+    ASSERT_TRUE(backend->RunUntil([] { return !SceneSystem::Instance()->Fading(); }, 120));
+    EXPECT_EQ(LanguageManager::CurrentLanguage(), SystemLanguage::Japanese);
+    EXPECT_EQ(world->ActiveSceneName(), "SceneGame");
+    EXPECT_EQ(world->FindComponent<SettingsScreen>(), nullptr);
+    EXPECT_EQ(Popup::count, 0);
+    EXPECT_TRUE(Menu().HomeReady());
+    EXPECT_EQ(LabelOf(*world, "PlayButton"), "プレイ");
+    Tap("SettingsButton");
+    Seconds(1);
+    EXPECT_EQ(LabelOf(*world, "LanguageButton"), "日本語");
 }
 
 TEST_F(FlowTest, AClaimedGiftOpensItsUnlockScreenAndTheHomeMenuReturnsAfterIt) {

@@ -4,8 +4,8 @@
 // dog; every menu is pressed by a tap of the pointer on the button drawn there.
 //
 // It keeps the pictures of the versus card, the ranking, the gift and its opening, the unlock screen
-// and the home screen: in a temporary folder, or in $SNOUT_SHOTS_DIR (scripts/screenshots) at
-// $SNOUT_SHOTS_SIZE.
+// and the home screen, and of the home and settings screens in four languages: in a temporary folder, or in
+// $SNOUT_SHOTS_DIR (scripts/screenshots) at $SNOUT_SHOTS_SIZE.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -32,7 +32,10 @@
 #include "game/flow/RankingScreen.h"
 #include "game/flow/SceneSystem.h"
 #include "game/flow/Scenes.h"
+#include "game/flow/SettingsScreen.h"
 #include "game/flow/UnlockScreen.h"
+#include "game/localisation/LanguageManager.h"
+#include "game/localisation/SystemLanguage.h"
 #include "game/match/GameController.h"
 #include "game/presentation/Popup.h"
 #include "game/progression/Game.h"
@@ -252,6 +255,138 @@ TEST(GameLoopWindow, LaunchTutorialMatchRankingGiftAndTheNextMatchByTaps) {
         ASSERT_TRUE(saved.count(shot)) << shot;
         std::error_code ec;
         EXPECT_GT(std::filesystem::file_size(saved[shot], ec), 1000u) << shot;
+    }
+    world.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(work, ec);
+}
+
+// The home screen and the settings screen in the languages whose texts run longest or need other
+// fonts, going from one language to the next through the settings screen's own picker.
+TEST(GameLoopWindow, HomeAndSettingsInEachLanguageThroughThePicker) {
+    char name[] = "/tmp/snout_settings_window_XXXXXX";
+    ASSERT_NE(mkdtemp(name), nullptr);
+    const std::string work = name;
+    const std::string shots = ShotsDir().empty() ? work : ShotsDir();
+    std::filesystem::create_directories(shots);
+    engine::Device::SetStorageDir(work + "/data");
+    Game::User() = UserData{};
+    Game::User().m_gameCount = 3;  // past the tutorial: the home screen waits for the player
+    ASSERT_TRUE(Game::SaveUser());
+    Game::m_forceStartGame = false;
+    RewardSystem::ClearGrants();
+    engine::Input::Reset();
+    engine::Random::InitState(3);
+    const std::vector<std::pair<SystemLanguage, std::string>> languages = {{SystemLanguage::Japanese, "ja"},
+                                                                           {SystemLanguage::Russian, "ru"},
+                                                                           {SystemLanguage::German, "de"},
+                                                                           {SystemLanguage::Korean, "ko"}};
+    LanguageManager::SetLanguage(languages[0].first);
+
+    auto world = std::make_unique<engine::World>();
+    engine::SetGlContextGenerationSource(&engine::GlContextGeneration);
+    world->AddSubsystem(std::make_unique<engine::SceneRenderer>(*world));
+    world->AddSubsystem(std::make_unique<engine::BlurPass>(*world));
+    world->AddSubsystem(std::make_unique<engine::UIRenderer>(*world));
+    SceneOptions scene;
+    scene.scriptedPilot = true;
+    RegisterGameContent(*world, scene);
+    world->LoadSceneNow("SceneBoot");
+
+    enum class Step { Home, Settings, Picker, Choose, Done };
+    Step step = Step::Home;
+    size_t current = 0;
+    std::vector<std::string> saved;
+    std::vector<SystemLanguage> shownIn;
+    std::string captureNext;
+    int settledSince = -1, shotAt = -1;
+    Tapper tap;
+    auto settled = [&](engine::UIButton* p_button, int p_frame) {
+        if (!p_button) {
+            settledSince = -1;
+            return false;
+        }
+        if (settledSince < 0) settledSince = p_frame;
+        return p_frame - settledSince >= 30 && !SceneSystem::Instance()->Fading();
+    };
+    auto shoot = [&](const std::string& p_name, int p_frame) {
+        captureNext = shots + "/" + p_name + ".png";
+        saved.push_back(captureNext);
+        shotAt = p_frame;
+    };
+
+    engine::DesktopOptions desktop;
+    ShotsSize(desktop.width, desktop.height);
+    desktop.fixedStep = true;
+    desktop.beforeFrame = [&](int p_frame) {
+        tap.Update(p_frame);
+        if (p_frame > 60 * 120) return false;
+        MenuController* menu = MenuController::Instance();
+        const std::string& code = languages[current].second;
+        switch (step) {
+            case Step::Home:
+                if (engine::UIButton* gear = Tapper::Find("SettingsButton");
+                    settled(gear, p_frame) && menu && menu->HomeReady()) {
+                    if (shotAt < 0) {
+                        shoot("menu-home-" + code, p_frame);
+                        shownIn.push_back(LanguageManager::CurrentLanguage());
+                    } else if (p_frame > shotAt + 2) {
+                        tap.Press(*gear, p_frame);
+                        step = Step::Settings;
+                        settledSince = shotAt = -1;
+                    }
+                }
+                break;
+            case Step::Settings:
+                if (engine::UIButton* button = Tapper::Find("LanguageButton"); settled(button, p_frame)) {
+                    if (shotAt < 0) {
+                        shoot("settings-" + code, p_frame);
+                    } else if (p_frame > shotAt + 2) {
+                        if (current + 1 == languages.size()) {
+                            step = Step::Done;
+                            return false;
+                        }
+                        tap.Press(*button, p_frame);
+                        step = Step::Picker;
+                        settledSince = shotAt = -1;
+                    }
+                }
+                break;
+            case Step::Picker: {
+                const int next = OfferedPosition(languages[current + 1].first);
+                if (engine::UIButton* choice = Tapper::Find("Language" + std::to_string(next));
+                    settled(choice, p_frame)) {
+                    tap.Press(*choice, p_frame);
+                    ++current;
+                    step = Step::Choose;
+                    settledSince = -1;
+                }
+                break;
+            }
+            case Step::Choose:
+                // The scene reloads: wait until the old settings screen is gone.
+                if (!world->FindComponent<SettingsScreen>()) step = Step::Home;
+                break;
+            case Step::Done:
+                return false;
+        }
+        return true;
+    };
+    desktop.renderFrame = [&](int) { return true; };
+    desktop.captureFrame = [&](int) {
+        std::string path;
+        path.swap(captureNext);
+        return path;
+    };
+    ASSERT_EQ(engine::RunDesktop(*world, desktop), engine::kDesktopOk);
+    LanguageManager::SetLanguage(SystemLanguage::English);
+
+    EXPECT_EQ(step, Step::Done) << "stopped at step " << static_cast<int>(step) << " in language " << current;
+    ASSERT_EQ(shownIn.size(), languages.size());
+    for (size_t i = 0; i < languages.size(); ++i) EXPECT_EQ(shownIn[i], languages[i].first) << i;
+    for (const std::string& shot : saved) {
+        std::error_code ec;
+        EXPECT_GT(std::filesystem::file_size(shot, ec), 1000u) << shot;
     }
     world.reset();
     std::error_code ec;
