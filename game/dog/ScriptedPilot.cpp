@@ -39,6 +39,25 @@ void ScriptedPilot::Update() {
                 want = engine::Vec2{-pos.x, -pos.z}.Normalized();
         }
     }
+    // Only a dog heading for a treasure is watched; standing by choice (digging) is no stay.
+    const bool heading =
+        MatchInfo::State() == GameState::Started && nose && nose->Near() && !(nose->Dig() > 0);
+    _watch += dt;
+    if (!heading) {
+        _watch = 0;
+        _watchFrom = pos;
+    } else if (_watch >= kWatchSeconds) {
+        if (engine::Vec3::Distance(pos, _watchFrom) < kStuckDistance && _sidestep <= 0) {
+            _sidestep = kSidestepSeconds;
+            _side = -_side;
+        }
+        _watch = 0;
+        _watchFrom = pos;
+    }
+    if (_sidestep > 0) {
+        _sidestep -= dt;
+        want = engine::Vec2{-want.y * _side, want.x * _side};
+    }
     if (want.SqrMagnitude() > 0) _heading = want.Normalized();
 
     // Eight-way keys would lose precision: hold the stick instead.

@@ -132,3 +132,27 @@ TEST_F(SimulationTest, SeededMatchesBalanceAndOpponentsPlayProperly) {
 
 }  // namespace
 }  // namespace Tarvo
+
+namespace Tarvo {
+namespace {
+
+// The tutorial has no clock and ends at the user's first dig, so a pilot that pushed for ever
+// against a rock between its dog and the treasure never ended it (a few seeds in a hundred did).
+TEST_F(SimulationTest, EveryTutorialOfASpanOfSeedsEnds) {
+    for (int seed = 11; seed <= 35; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::filesystem::remove_all(dir);
+        Game::User() = UserData{};
+        std::ostringstream out;
+        SimulationOptions options;
+        options.matches = 1;
+        options.seed = seed;
+        options.dataDir = dir.string();
+        options.maxMatchSeconds = 90;
+        EXPECT_EQ(RunSimulation(options, out), 0);
+        EXPECT_EQ(out.str().find("timedOut"), std::string::npos) << out.str();
+    }
+}
+
+}  // namespace
+}  // namespace Tarvo
