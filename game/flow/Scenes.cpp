@@ -24,6 +24,7 @@
 #include "game/dog/ScriptedPilot.h"
 #include "game/dog/VirtualJoystick.h"
 #include "game/flow/AttributionMilestones.h"
+#include "game/flow/Consent.h"
 #include "game/flow/MenuController.h"
 #include "game/flow/MenuUi.h"
 #include "game/flow/MenuViews.h"
@@ -312,10 +313,11 @@ void BuildSceneBoot() {
     AudioSystem::Create();
     VibrationSystem::Create();
     BuildSceneSystem();
-    // No consent flow yet: the game scene follows at once.
-    auto& load = root.AddComponent<LoadScene>();
-    load.m_sceneName = "SceneGame";
-    load.m_loadOnStart = true;
+    // The privacy windows on a first launch; they move on to the game scene once answered (at
+    // once when answered before).
+    BuildConsentFlow().m_sceneName = "SceneGame";
+    // Their taps; the game scene brings its own.
+    GameObject::Create("BootEventSystem").AddComponent<engine::UIEventSystem>();
 }
 
 }  // namespace
