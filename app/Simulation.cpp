@@ -16,7 +16,6 @@
 #include "game/dog/Player.h"
 #include "game/dog/PlayerDetector.h"
 #include "game/dog/Ranking.h"
-#include "game/flow/Consent.h"
 #include "game/flow/MenuController.h"
 #include "game/flow/Scenes.h"
 #include "game/match/GameController.h"
@@ -218,11 +217,9 @@ int RunSimulation(const SimulationOptions& p_options, std::ostream& p_out) {
     };
 
     world.LoadSceneNow("SceneBoot");
-    // A first launch is answered here, before the privacy windows' first frame, so they see an
-    // answered store and move on at once; a run that refused the age question plays on without them.
+    // A first launch is answered here, before the first frame; the privacy windows stay hidden in
+    // a run that presses its own buttons and move on to the game scene.
     AnswerConsent(p_options.consent);
-    if (const PersistentData* store = PersistentData::Instance(); store && !store->hasAccepted)
-        if (Consent* consent = Consent::Instance()) consent->SkipWindows();
     // Choices that are not kept would be asked again by a later run: stop as for the profile.
     if (PersistentData::SaveFailures() > 0) {
         engine::clock::UseSystemTime();

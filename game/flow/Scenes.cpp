@@ -304,7 +304,7 @@ void BuildSceneSystem() {
     scenes.StartCovered();
 }
 
-void BuildSceneBoot() {
+void BuildSceneBoot(const SceneOptions& p_options) {
     GameObject& root = GameObject::Create("Game");
     root.AddComponent<Game>();
     root.AddComponent<PersistentData>();
@@ -315,7 +315,10 @@ void BuildSceneBoot() {
     BuildSceneSystem();
     // The privacy windows on a first launch; they move on to the game scene once answered (at
     // once when answered before).
-    BuildConsentFlow().m_sceneName = "SceneGame";
+    Consent& consent = BuildConsentFlow();
+    consent.m_sceneName = "SceneGame";
+    // Attract mode plays on without asking, and stores nothing for the player.
+    if (p_options.autoStart) consent.SkipWindows();
     // Their taps; the game scene brings its own.
     GameObject::Create("BootEventSystem").AddComponent<engine::UIEventSystem>();
 }
@@ -339,7 +342,7 @@ void RegisterGameContent(engine::World& p_world, const SceneOptions& p_options) 
     p_world.RegisterTemplate(
         {"Treasure", [presentation]() -> GameObject& { return BuildTreasure(presentation); }});
     p_world.RegisterTemplate({"Hole", [presentation]() -> GameObject& { return BuildHole(presentation); }});
-    p_world.RegisterScene("SceneBoot", BuildSceneBoot);
+    p_world.RegisterScene("SceneBoot", [p_options] { BuildSceneBoot(p_options); });
     p_world.RegisterScene("SceneGame", [p_options] { BuildSceneGame(p_options); });
 }
 
