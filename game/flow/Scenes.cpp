@@ -319,7 +319,9 @@ void BuildSceneBoot(const SceneOptions& p_options) {
     consent.m_sceneName = "SceneGame";
     // Attract mode plays on without asking, and stores nothing for the player.
     if (p_options.autoStart) consent.SkipWindows();
-    // Their taps; the game scene brings its own.
+    // Under the windows the sky of the game (every frame is cleared); the game scene brings its
+    // own camera, and its own event system for the taps.
+    GameObject::Create("BootCamera").AddComponent<engine::Camera>();
     GameObject::Create("BootEventSystem").AddComponent<engine::UIEventSystem>();
 }
 
