@@ -217,7 +217,8 @@ int RunSimulation(const SimulationOptions& p_options, std::ostream& p_out) {
     };
 
     world.LoadSceneNow("SceneBoot");
-    // Until the consent screens exist, a first launch is answered here, before the first match.
+    // A first launch is answered here, before the first frame; the privacy windows stay hidden in
+    // a run that presses its own buttons and move on to the game scene.
     AnswerConsent(p_options.consent);
     // Choices that are not kept would be asked again by a later run: stop as for the profile.
     if (PersistentData::SaveFailures() > 0) {

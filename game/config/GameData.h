@@ -45,6 +45,7 @@ struct GameData {
     std::string m_unlockSkin;
     std::string m_unlockCosmetic;
     std::string m_review;
+    std::string m_privacyPolicyUrl;  // opened in the system browser from the privacy windows
     OpponentData m_opponents;
     engine::Color m_colorUnknown{0.2f, 0.2f, 0.2f, 1.0f};
     std::string m_skinIcons;

@@ -387,6 +387,7 @@ GameData LoadGameData(const std::string& p_assetDir) {
           std::pair{"m_glassesIcons", &d.m_glassesIcons}, std::pair{"m_noHat", &d.m_noHat},
           std::pair{"m_noGlasses", &d.m_noGlasses}})
         game.Field(field, *target, NameOf, IsName(field));
+    game.Field("m_privacyPolicyUrl", d.m_privacyPolicyUrl, NameOf, [](const std::string&) {});
     game.Field(
         "m_colorUnknown", d.m_colorUnknown, [](const Node& n) { return n.Colour(); }, [](const auto&) {});
 

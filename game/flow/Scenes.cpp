@@ -24,6 +24,7 @@
 #include "game/dog/ScriptedPilot.h"
 #include "game/dog/VirtualJoystick.h"
 #include "game/flow/AttributionMilestones.h"
+#include "game/flow/Consent.h"
 #include "game/flow/MenuController.h"
 #include "game/flow/MenuUi.h"
 #include "game/flow/MenuViews.h"
@@ -303,7 +304,7 @@ void BuildSceneSystem() {
     scenes.StartCovered();
 }
 
-void BuildSceneBoot() {
+void BuildSceneBoot(const SceneOptions& p_options) {
     GameObject& root = GameObject::Create("Game");
     root.AddComponent<Game>();
     root.AddComponent<PersistentData>();
@@ -312,10 +313,16 @@ void BuildSceneBoot() {
     AudioSystem::Create();
     VibrationSystem::Create();
     BuildSceneSystem();
-    // No consent flow yet: the game scene follows at once.
-    auto& load = root.AddComponent<LoadScene>();
-    load.m_sceneName = "SceneGame";
-    load.m_loadOnStart = true;
+    // The privacy windows on a first launch; they move on to the game scene once answered (at
+    // once when answered before).
+    Consent& consent = BuildConsentFlow();
+    consent.m_sceneName = "SceneGame";
+    // Attract mode plays on without asking, and stores nothing for the player.
+    if (p_options.autoStart) consent.SkipWindows();
+    // Under the windows the sky of the game (every frame is cleared); the game scene brings its
+    // own camera, and its own event system for the taps.
+    GameObject::Create("BootCamera").AddComponent<engine::Camera>();
+    GameObject::Create("BootEventSystem").AddComponent<engine::UIEventSystem>();
 }
 
 }  // namespace
@@ -337,7 +344,7 @@ void RegisterGameContent(engine::World& p_world, const SceneOptions& p_options) 
     p_world.RegisterTemplate(
         {"Treasure", [presentation]() -> GameObject& { return BuildTreasure(presentation); }});
     p_world.RegisterTemplate({"Hole", [presentation]() -> GameObject& { return BuildHole(presentation); }});
-    p_world.RegisterScene("SceneBoot", BuildSceneBoot);
+    p_world.RegisterScene("SceneBoot", [p_options] { BuildSceneBoot(p_options); });
     p_world.RegisterScene("SceneGame", [p_options] { BuildSceneGame(p_options); });
 }
 

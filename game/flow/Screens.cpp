@@ -6,6 +6,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Resources.h"
+#include "game/core/Events.h"
 #include "game/flow/GiftController.h"
 #include "game/flow/MenuController.h"
 #include "game/flow/MenuUi.h"
@@ -149,7 +150,8 @@ GameObject& BuildHome(GameObject& p_canvas, MenuController& p_menu) {
     corner.name = "PrivacyButton";
     corner.position = {-282, 112};
     corner.icon = "shield";
-    OpenComingSoon(Button(menu, corner));
+    // The privacy windows outlive the scene: they take the event and reopen their settings page.
+    Button(menu, corner).m_onClick = [] { NotificationSystem::Publish(DataPrivacyEvent{}); };
 
     // The bottom third: the play button, with the collection and customisation over it.
     ButtonDesc side{.name = "CollectionButton",

@@ -311,7 +311,7 @@ TEST_F(FlowTest, TheComingSoonButtonsOpenAPopupThatClosesOnOk) {
     UserData user;
     user.m_gameCount = 3;
     Launch(user);
-    for (const char* button : {"CollectionButton", "CustomizeButton", "PrivacyButton"}) {
+    for (const char* button : {"CollectionButton", "CustomizeButton"}) {
         Tap(button);
         backend->Step(1);
         EXPECT_EQ(Popup::count, 1) << button;

@@ -1,16 +1,17 @@
-// The whole loop in the game's own window, played through with synthetic taps: first launch, the
-// tutorial, the second match, its ranking and XP, the gift it earned and its unlock screen, the
-// home screen, and the next match starting from the play button. The scripted pilot steers the
+// The whole loop in the game's own window, played through with synthetic taps: first launch with
+// its privacy windows, the tutorial, the second match, its ranking and XP, the gift it earned and its unlock
+// screen, the home screen, and the next match starting from the play button. The scripted pilot steers the
 // dog; every menu is pressed by a tap of the pointer on the button drawn there.
 //
-// It keeps the pictures of the versus card, the ranking, the gift and its opening, the unlock screen
-// and the home screen, and of the home and settings screens in four languages: in a temporary folder, or in
-// $SNOUT_SHOTS_DIR (scripts/screenshots) at $SNOUT_SHOTS_SIZE.
+// It keeps the pictures of the four privacy windows, the versus card, the ranking, the gift and its
+// opening, the unlock screen and the home screen, and of the home and settings screens in four
+// languages: in a temporary folder, or in $SNOUT_SHOTS_DIR (scripts/screenshots) at $SNOUT_SHOTS_SIZE.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -38,6 +39,7 @@
 #include "game/localisation/SystemLanguage.h"
 #include "game/match/GameController.h"
 #include "game/presentation/Popup.h"
+#include "game/privacy/ConsentFile.h"
 #include "game/progression/Game.h"
 #include "game/rewards/RewardSystem.h"
 
@@ -117,9 +119,29 @@ TEST(GameLoopWindow, LaunchTutorialMatchRankingGiftAndTheNextMatchByTaps) {
     RegisterGameContent(*world, scene);
     world->LoadSceneNow("SceneBoot");
 
+    // First launch: the privacy windows, each pictured, then through the analytics warning and
+    // back, and accepted with the age confirmed.
+    struct ConsentTap {
+        const char* button;
+        const char* shot;  // taken before the tap; null for none
+    };
+    const ConsentTap consentTaps[] = {
+        {"ConsentMoreInfoButton", "consent-intro"},
+        {"ConsentInfoNextButton", "consent-info"},
+        {"ConsentAnalyticsSwitch", "consent-settings"},
+        {"ConsentSettingsPlayButton", nullptr},
+        {"ConsentFixButton", "consent-warning"},
+        {"ConsentAnalyticsSwitch", nullptr},
+        {"ConsentSettingsPlayButton", nullptr},  // the age is not confirmed yet: back to it
+        {"ConsentAgeSwitch", nullptr},
+        {"ConsentPlayButton", nullptr},
+    };
+    size_t consentAt = 0;
+    bool consentShot = false;
+
     // The steps of the loop, each done when its screen is up and its button pressed.
-    enum class Step { Tutorial, SecondMatch, Ranking, Gift, Opening, Unlock, Home, NextMatch, Done };
-    Step step = Step::Tutorial;
+    enum class Step { Consent, Tutorial, SecondMatch, Ranking, Gift, Opening, Unlock, Home, NextMatch, Done };
+    Step step = Step::Consent;
     std::map<std::string, std::string> saved;  // picture name -> path
     std::string captureNext;
     int settledSince = -1, openedAt = -1;
@@ -152,6 +174,21 @@ TEST(GameLoopWindow, LaunchTutorialMatchRankingGiftAndTheNextMatchByTaps) {
         MenuController* menu = MenuController::Instance();
         const GameState state = GameController::State();
         switch (step) {
+            case Step::Consent: {
+                const ConsentTap& next = consentTaps[consentAt];
+                engine::UIButton* button = Tapper::Find(next.button);
+                if (tap.downAt >= 0 || !settled(button, p_frame)) break;
+                if (next.shot && !consentShot) {
+                    shoot(next.shot);
+                    consentShot = true;
+                    break;
+                }
+                tap.Press(*button, p_frame);
+                consentShot = false;
+                settledSince = -1;
+                if (++consentAt == std::size(consentTaps)) step = Step::Tutorial;
+                break;
+            }
             case Step::Tutorial:
                 if (menu && menu->m_tuto && menu->m_tuto->ActiveInHierarchy()) sawTutorial = true;
                 if (Game::User().m_gameCount == 1) step = Step::SecondMatch;
@@ -251,7 +288,8 @@ TEST(GameLoopWindow, LaunchTutorialMatchRankingGiftAndTheNextMatchByTaps) {
     EXPECT_GE(blurBuilds, 2) << "one still image for the ranking, a fresh one for the gift";
     EXPECT_FALSE(RewardSystem::Grants().empty()) << "the gift gave something";
     EXPECT_EQ(Game::User().m_gameCount, 2);
-    for (const char* shot : {"versus", "ranking", "gift", "gift-opening", "unlock", "home"}) {
+    for (const char* shot : {"consent-intro", "consent-info", "consent-settings", "consent-warning", "versus",
+                             "ranking", "gift", "gift-opening", "unlock", "home"}) {
         ASSERT_TRUE(saved.count(shot)) << shot;
         std::error_code ec;
         EXPECT_GT(std::filesystem::file_size(saved[shot], ec), 1000u) << shot;
@@ -273,6 +311,9 @@ TEST(GameLoopWindow, HomeAndSettingsInEachLanguageThroughThePicker) {
     Game::User() = UserData{};
     Game::User().m_gameCount = 3;  // past the tutorial: the home screen waits for the player
     ASSERT_TRUE(Game::SaveUser());
+    // The privacy questions were answered in an earlier launch, so no window stands before the home.
+    std::ofstream(work + "/data/" + ConsentFile::kFileName, std::ios::binary)
+        << ConsentFile::Serialize({true, true, true});
     Game::m_forceStartGame = false;
     RewardSystem::ClearGrants();
     engine::Input::Reset();

@@ -36,6 +36,7 @@
 #include "game/dog/Player.h"
 #include "game/flow/Scenes.h"
 #include "game/match/GameController.h"
+#include "game/privacy/ConsentFile.h"
 #include "game/progression/Game.h"
 
 #pragma GCC diagnostic push
@@ -166,6 +167,9 @@ protected:
     [[nodiscard]] bool WriteProfile(const std::string& p_dataDir, int p_matches) {
         std::filesystem::create_directories(p_dataDir);
         engine::Device::SetStorageDir(p_dataDir);
+        // The privacy questions were answered in an earlier launch: these pictures are of the game.
+        std::ofstream(p_dataDir + "/" + Tarvo::ConsentFile::kFileName, std::ios::binary)
+            << Tarvo::ConsentFile::Serialize({true, true, true});
         if (p_matches == 0) return true;
         Tarvo::Game::User() = Tarvo::UserData{};
         Tarvo::Game::User().m_gameCount = p_matches;

@@ -1,0 +1,111 @@
+// The privacy windows before the first match: an introduction with the age switch and play, a page
+// of more information, the settings page with the personalised-ads and analytics switches, and a
+// warning when analytics is switched off. They write the consent store (PersistentData) and, once
+// the player has accepted, tell the ad kit the ads choice and load the game scene after a short
+// pause through the scene fade. On later launches the windows stay hidden and the game scene loads
+// at once. The flow outlives every scene load so the home screen's privacy button
+// (DataPrivacyEvent) can reopen the settings page, where the choices are changed and saved.
+//
+// Refusing is as easy as accepting: the introduction's "more information" path is as large as
+// play, nothing is switched on that the store does not already hold, and the age switch starts off.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/math/Color.h"
+#include "engine/ui/UI.h"
+#include "engine/ui/Widgets.h"
+#include "game/core/Events.h"
+
+namespace Tarvo {
+
+class PersistentData;
+
+// An on/off switch: a track that is a button and a knob that slides to the state's side. The
+// state changes on the tap itself (so a choice is never lost to a half-run animation); the knob
+// and the track colour follow over 1 / m_speed seconds.
+class ConsentSwitch final : public engine::Component {
+public:
+    engine::Ref<engine::UIButton> m_track;
+    engine::Ref<engine::UIRect> m_knob;
+    engine::Color m_onColor = engine::Color::White();
+    engine::Color m_offColor = engine::Color::White();
+    float m_travel = 0;   // the knob's local x when on; -m_travel when off
+    float m_speed = 5;    // progress per second
+    bool m_isOn = false;  // designer-set initial state (the store's choices overwrite theirs)
+    std::function<void(bool)> m_onChanged;  // run after every tap with the new state
+
+    [[nodiscard]] bool IsOn() const { return m_isOn; }
+    // Sets the state and puts the knob and colour there at once; m_onChanged is not run.
+    void Set(bool p_on);
+    void Flip();
+
+protected:
+    void Awake() override;
+    void Update() override;
+
+private:
+    void ApplyLook(float p_progress);
+    float _progress = 1;  // of the running slide, 0..1; 1: at rest
+};
+
+class Consent final : public engine::Component {
+public:
+    engine::Ref<engine::GameObject> m_firstWindow;   // introduction
+    engine::Ref<engine::GameObject> m_secondWindow;  // more information
+    engine::Ref<engine::GameObject> m_thirdWindow;   // settings
+    engine::Ref<engine::GameObject> m_fourthWindow;  // analytics-off warning
+    engine::Ref<engine::UIButton> m_play;            // the introduction's play (follows the age switch)
+    engine::Ref<engine::UIButton> m_back;            // settings: back to the introduction (first run)
+    engine::Ref<engine::UIButton> m_settingsPlay;    // settings: play (first run)
+    engine::Ref<engine::UIButton> m_save;            // settings: save (reopened from the menu)
+    engine::Ref<ConsentSwitch> m_age;
+    engine::Ref<ConsentSwitch> m_personalisedAds;
+    engine::Ref<ConsentSwitch> m_analytics;
+    engine::Ref<engine::UILabel> m_adsCaption;
+    std::string m_sceneName = "SceneGame";
+    float m_loadDelay = 1.25f;  // seconds from acceptance to the scene change
+
+    static Consent* Instance() { return s_instance.Get(); }
+
+    void ClickedPlayFirstWindow();
+    void ClickedMoreInfoFirstWindow();
+    void ClickedPrivacyPolicy();
+    void ClickedMoreInfoSecondWindow();
+    void ClickedBackSecondWindow();
+    void ClickedPlayThirdWindow();
+    void ClickOnSave();
+    void ClickIUnderstand();
+    void FixSettings();
+    // Opens the settings page to change the choices later (save instead of back and play).
+    void ClickOnSettings();
+    void HandleEvent(const DataPrivacyEvent& p_event);
+
+    // For a run that answered the store itself and refused: moves on to the game scene without
+    // showing the windows (the headless simulation plays on either way).
+    void SkipWindows();
+
+    [[nodiscard]] bool AnyWindowShown() const;
+    // The personalised-ads caption says what the switch now holds.
+    void RefreshAdsCaption();
+
+protected:
+    void Awake() override;
+    void Start() override;
+
+private:
+    void ShowOnly(engine::GameObject* p_window);
+    void Init(bool p_atOnce);
+    static PersistentData* Store();
+
+    bool _skip = false;
+    bool _started = false;
+    static inline engine::Ref<Consent> s_instance;
+};
+
+// Builds the flow's windows in the current scene (hidden) with their Consent, kept across loads.
+Consent& BuildConsentFlow();
+
+}  // namespace Tarvo
