@@ -31,6 +31,7 @@
 #include "game/match/GameController.h"
 #include "game/platform/StorageFile.h"
 #include "game/presentation/AudioDB.h"
+#include "game/flow/Consent.h"
 #include "game/privacy/PersistentData.h"
 #include "game/progression/Game.h"
 #include "game/progression/ProfileFile.h"
@@ -139,7 +140,10 @@ EMSCRIPTEN_KEEPALIVE int snout_web_answer_consent(int p_age, int p_ads, int p_an
     store->consentOn = p_age != 0;
     store->personalisedAds = p_ads != 0;
     store->analyticsOn = p_analytics != 0;
-    return store->StoreChoicesAndAccept() ? 1 : 0;
+    const bool stored = store->StoreChoicesAndAccept();
+    // Answered for the player (the browser test): the windows close and the game scene follows.
+    if (Tarvo::Consent* flow = Tarvo::Consent::Instance()) flow->SkipWindows();
+    return stored ? 1 : 0;
 }
 
 // Median and 95th percentile of the frames timed since the last call, in milliseconds; the

@@ -63,6 +63,11 @@ void ReapOpeners() {
 }
 
 bool SpawnOpener(const std::string& url) {
+#ifdef __EMSCRIPTEN__
+    // A page has no processes to start: the web backend installs its own opener (window.open).
+    Log("Device: cannot open URL " + url + " (no opener on this platform)");
+    return false;
+#else
     ReapOpeners();
     std::string program = "xdg-open";
     std::string arg = url;
@@ -75,6 +80,7 @@ bool SpawnOpener(const std::string& url) {
     }
     State().openers.push_back(pid);
     return true;
+#endif
 }
 
 }  // namespace

@@ -84,6 +84,20 @@ async function main() {
       await page.screenshot({ path: path.join(outDir, 'web-start.png') });
     });
 
+    let consentBytes;
+    await check('the privacy choices are saved to IndexedDB as they are answered', async () => {
+      const first = (await probe(page)).consent;
+      assert.equal(first.stored, false, 'a first launch has no stored choice');
+      assert.equal(first.hasAccepted, false);
+      const synced = await page.evaluate(() => Module.snoutSyncCount || 0);
+      // Age confirmed, no personalised ads, no analytics: not the defaults, so a lost file shows.
+      assert.equal(await page.evaluate(() => Module._snout_web_answer_consent(1, 0, 0)), 1);
+      await page.waitForFunction((n) => (Module.snoutSyncCount || 0) > n, synced, { timeout: 10000 });
+      consentBytes = Buffer.from(await page.evaluate((p) => Array.from(Module.snoutReadFile(p)), first.path));
+      fs.mkdirSync(path.join(outDir, 'profile'), { recursive: true });
+      fs.writeFileSync(path.join(outDir, 'profile', path.basename(first.path)), consentBytes);
+    });
+
     let before;
     await check('a tap starts the first match', async () => {
       await page.touchscreen.tap(width / 2, height / 2);
@@ -177,19 +191,6 @@ async function main() {
       const bytes = await page.evaluate((p) => Array.from(Module.snoutReadFile(p)), state.profilePath);
       fs.mkdirSync(path.join(outDir, 'profile'), { recursive: true });
       fs.writeFileSync(path.join(outDir, 'profile', path.basename(state.profilePath)), Buffer.from(bytes));
-    });
-
-    let consentBytes;
-    await check('the privacy choices are saved to IndexedDB as they are answered', async () => {
-      const first = (await probe(page)).consent;
-      assert.equal(first.stored, false, 'a first launch has no stored choice');
-      assert.equal(first.hasAccepted, false);
-      const synced = await page.evaluate(() => Module.snoutSyncCount || 0);
-      // Age confirmed, no personalised ads, no analytics: not the defaults, so a lost file shows.
-      assert.equal(await page.evaluate(() => Module._snout_web_answer_consent(1, 0, 0)), 1);
-      await page.waitForFunction((n) => (Module.snoutSyncCount || 0) > n, synced, { timeout: 10000 });
-      consentBytes = Buffer.from(await page.evaluate((p) => Array.from(Module.snoutReadFile(p)), first.path));
-      fs.writeFileSync(path.join(outDir, 'profile', path.basename(first.path)), consentBytes);
     });
 
     await check('after a reload the profile and the privacy choices are kept', async () => {
