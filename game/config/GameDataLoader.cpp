@@ -388,6 +388,7 @@ GameData LoadGameData(const std::string& p_assetDir) {
           std::pair{"m_noGlasses", &d.m_noGlasses}})
         game.Field(field, *target, NameOf, IsName(field));
     game.Field("m_privacyPolicyUrl", d.m_privacyPolicyUrl, NameOf, [](const std::string&) {});
+    game.Field("m_storeReviewUrl", d.m_storeReviewUrl, NameOf, [](const std::string&) {});
     game.Field(
         "m_colorUnknown", d.m_colorUnknown, [](const Node& n) { return n.Colour(); }, [](const auto&) {});
 

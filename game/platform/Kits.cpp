@@ -7,6 +7,7 @@ struct KitSet {
     std::unique_ptr<SocialKit> social = std::make_unique<LocalSocialKit>();
     std::unique_ptr<AttributionKit> attribution = std::make_unique<LocalAttributionKit>();
     std::unique_ptr<AdsKit> ads = std::make_unique<LocalAdsKit>();
+    std::unique_ptr<StoreReviewKit> storeReview = std::make_unique<LocalStoreReviewKit>();
 };
 KitSet& Set() {
     static KitSet kits;
@@ -30,6 +31,9 @@ AttributionKit& Attribution() {
 AdsKit& Ads() {
     return *Set().ads;
 }
+StoreReviewKit& StoreReview() {
+    return *Set().storeReview;
+}
 
 void SetAnalytics(std::unique_ptr<AnalyticsKit> p_kit) {
     Install<LocalAnalyticsKit>(Set().analytics, std::move(p_kit));
@@ -42,6 +46,9 @@ void SetAttribution(std::unique_ptr<AttributionKit> p_kit) {
 }
 void SetAds(std::unique_ptr<AdsKit> p_kit) {
     Install<LocalAdsKit>(Set().ads, std::move(p_kit));
+}
+void SetStoreReview(std::unique_ptr<StoreReviewKit> p_kit) {
+    Install<LocalStoreReviewKit>(Set().storeReview, std::move(p_kit));
 }
 void Reset() {
     Set() = KitSet{};

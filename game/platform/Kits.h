@@ -9,6 +9,7 @@
 #include "game/platform/AnalyticsKit.h"
 #include "game/platform/AttributionKit.h"
 #include "game/platform/SocialKit.h"
+#include "game/platform/StoreReviewKit.h"
 
 namespace Tarvo::Kits {
 
@@ -16,12 +17,14 @@ namespace Tarvo::Kits {
 [[nodiscard]] SocialKit& Social();
 [[nodiscard]] AttributionKit& Attribution();
 [[nodiscard]] AdsKit& Ads();
+[[nodiscard]] StoreReviewKit& StoreReview();
 
 // Null installs a fresh local backend.
 void SetAnalytics(std::unique_ptr<AnalyticsKit> p_kit);
 void SetSocial(std::unique_ptr<SocialKit> p_kit);
 void SetAttribution(std::unique_ptr<AttributionKit> p_kit);
 void SetAds(std::unique_ptr<AdsKit> p_kit);
+void SetStoreReview(std::unique_ptr<StoreReviewKit> p_kit);
 void Reset();
 
 }  // namespace Tarvo::Kits

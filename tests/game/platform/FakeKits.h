@@ -88,6 +88,20 @@ public:
     bool ready = false;  // what IsRewardedVideoReady answers
 };
 
+// Records every store page asked for; p_onOpen, when set, runs inside the call (a test looks at
+// what was saved at that moment).
+class FakeStoreReviewKit : public StoreReviewKit {
+public:
+    bool OpenStorePage(const std::string& p_url) override {
+        urls.push_back(p_url);
+        if (onOpen) onOpen();
+        return true;
+    }
+
+    std::vector<std::string> urls;
+    std::function<void()> onOpen;
+};
+
 // Installs the fakes for its lifetime; the fixtures hold one as a member.
 class FakeKits {
 public:
@@ -96,14 +110,17 @@ public:
         auto social = std::make_unique<FakeSocialKit>();
         auto attribution = std::make_unique<FakeAttributionKit>();
         auto ads = std::make_unique<FakeAdsKit>();
+        auto storeReview = std::make_unique<FakeStoreReviewKit>();
         this->analytics = analytics.get();
         this->social = social.get();
         this->attribution = attribution.get();
         this->ads = ads.get();
+        this->storeReview = storeReview.get();
         Kits::SetAnalytics(std::move(analytics));
         Kits::SetSocial(std::move(social));
         Kits::SetAttribution(std::move(attribution));
         Kits::SetAds(std::move(ads));
+        Kits::SetStoreReview(std::move(storeReview));
     }
     ~FakeKits() { Kits::Reset(); }
     FakeKits(const FakeKits&) = delete;
@@ -113,6 +130,7 @@ public:
     FakeSocialKit* social;
     FakeAttributionKit* attribution;
     FakeAdsKit* ads;
+    FakeStoreReviewKit* storeReview;
 };
 
 }  // namespace Tarvo::fakes

@@ -105,4 +105,50 @@ TEST(LocalSocialKitTest, ActivationsAreReportedOnlyAfterInit) {
     EXPECT_FALSE(Kits::Social().IsInitialized()) << "Reset brings a fresh local backend";
 }
 
+// The local store kit passes a web address, and nothing else, to the device's opener as one
+// argument; the logging kit never reaches the opener.
+TEST(LocalStoreReviewKitTest, HandsOnlyWebAddressesToTheOpener) {
+    struct Case {
+        const char* url;
+        bool handedOn;
+    };
+    const Case cases[] = {
+        {"https://snoutfield.example/rate", true},
+        {"http://127.0.0.1:8080/rate.html", true},
+        {"", false},
+        {"https://", false},
+        {"-h", false},  // would be an option of the opener
+        {"--help https://x.example", false},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"https://x.example/a b", false},
+        {"https://x.example/\nrm", false},
+    };
+    std::vector<std::string> opened;
+    engine::Device::SetOpenUrlHook([&](const std::string& p_url) {
+        opened.push_back(p_url);
+        return true;
+    });
+    Kits::Reset();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        std::string url = c.url;
+        opened.clear();
+        engine::log::Capture log;
+        EXPECT_EQ(Kits::StoreReview().OpenStorePage(url), c.handedOn);
+        EXPECT_EQ(opened, c.handedOn ? std::vector<std::string>{url} : std::vector<std::string>{});
+        if (!c.handedOn) {
+            EXPECT_EQ(log.Count("StoreReview: not an http or https address"), 1);
+        }
+    }
+    opened.clear();
+    LogStoreReviewKit logging;
+    engine::log::Capture log;
+    EXPECT_TRUE(logging.OpenStorePage("https://snoutfield.example/rate"));
+    EXPECT_TRUE(opened.empty()) << "no opener, no process";
+    EXPECT_EQ(logging.Requests(), 1);
+    EXPECT_EQ(log.Count("StoreReview: store page not opened here"), 1);
+    engine::Device::SetOpenUrlHook({});
+}
+
 }  // namespace
