@@ -143,6 +143,17 @@ void ReportRewards(nlohmann::ordered_json& p_line, size_t p_from) {
     p_line["rewardCounter"] = profile.m_rewardCounter;
 }
 
+// Where the rating prompt stands: the profile's fields and the store pages asked for so far.
+nlohmann::ordered_json ReviewReport(int p_storePages) {
+    const UserData& profile = Game::User();
+    nlohmann::ordered_json j;
+    j["like"] = profile.m_like;
+    j["askLike"] = profile.m_askLike;
+    j["rateAsked"] = profile.m_review;
+    j["storePages"] = p_storePages;
+    return j;
+}
+
 // The loop after a game over has run its course: a later scene is up and either its match has
 // begun or its home screen waits for the play button.
 bool LoopSettled(const engine::World& p_world, int p_loadsAtGameOver) {
@@ -202,6 +213,11 @@ int RunSimulation(const SimulationOptions& p_options, std::ostream& p_out) {
     auto analyticsKit = std::make_unique<LocalAnalyticsKit>();
     const LocalAnalyticsKit& analytics = *analyticsKit;
     Kits::SetAnalytics(std::move(analyticsKit));
+    // The simulated player answers the rating prompt with its main buttons (yes, I like it; yes,
+    // rate it): the store page is only logged and counted, never opened by a process.
+    auto storeKit = std::make_unique<LogStoreReviewKit>();
+    const LogStoreReviewKit& store = *storeKit;
+    Kits::SetStoreReview(std::move(storeKit));
 
     auto recorder = std::make_shared<StateRecorder>();
     NotificationSystem::Subscribe(recorder);
@@ -224,6 +240,7 @@ int RunSimulation(const SimulationOptions& p_options, std::ostream& p_out) {
     if (PersistentData::SaveFailures() > 0) {
         engine::clock::UseSystemTime();
         Kits::SetAnalytics(nullptr);
+        Kits::SetStoreReview(nullptr);
         return kSimulationSaveFailed;
     }
     int failures = 0;
@@ -251,6 +268,7 @@ int RunSimulation(const SimulationOptions& p_options, std::ostream& p_out) {
         ReportRewards(line, grantsBefore);
         line["consent"] = ConsentReport();
         line["analyticsEvents"] = analytics.EventsWritten();
+        line["review"] = ReviewReport(store.Requests());
         p_out << line.dump() << "\n";
         p_out.flush();
         // A run whose profile is not kept would go on from a profile nobody has: stop here. The save's
@@ -258,11 +276,13 @@ int RunSimulation(const SimulationOptions& p_options, std::ostream& p_out) {
         if (Game::SaveFailures() > saveFailuresBefore || PersistentData::SaveFailures() > 0) {
             engine::clock::UseSystemTime();
             Kits::SetAnalytics(nullptr);
+            Kits::SetStoreReview(nullptr);
             return kSimulationSaveFailed;
         }
     }
     engine::clock::UseSystemTime();
     Kits::SetAnalytics(nullptr);
+    Kits::SetStoreReview(nullptr);
     return failures == 0 ? 0 : 1;
 }
 

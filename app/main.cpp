@@ -25,6 +25,7 @@
 #include "engine/core/World.h"
 #include "engine/device/Device.h"
 #include "game/flow/Scenes.h"
+#include "game/platform/Kits.h"
 #include "game/progression/Game.h"
 
 #if SNOUT_HAVE_DESKTOP
@@ -297,6 +298,8 @@ int main(int argc, char** argv) {
     Tarvo::SceneOptions scene;
     scene.autoStart = o.demo;
     scene.scriptedPilot = o.demo;
+    // Attract mode answers the rating prompt by itself: nobody is there to rate, so no browser.
+    if (o.demo) Tarvo::Kits::SetStoreReview(std::make_unique<Tarvo::LogStoreReviewKit>());
     Tarvo::RegisterGameContent(world, scene);
     world.LoadSceneNow("SceneBoot");
     engine::DesktopOptions desktop;

@@ -37,7 +37,6 @@ bool MenuController::CheckGift() {
         return true;
     }
     if (user.m_level >= user.m_askLike && !(user.m_like && user.m_review)) {
-        // The rating prompt arrives with its own screen; until then nothing is shown here.
         const std::string& review = Game::Data().m_review;
         if (!review.empty() && world.FindTemplate(review)) {
             if (user.m_like && !user.m_review) user.m_review = true;

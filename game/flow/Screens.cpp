@@ -12,6 +12,7 @@
 #include "game/flow/MenuUi.h"
 #include "game/flow/MenuViews.h"
 #include "game/flow/RankingScreen.h"
+#include "game/flow/ReviewController.h"
 #include "game/flow/SettingsScreen.h"
 #include "game/flow/UnlockScreen.h"
 #include "game/hud/Hint.h"
@@ -559,6 +560,7 @@ void BuildMenuCanvas(engine::World& p_world, MenuController& p_menu) {
 void RegisterScreenTemplates(engine::World& p_world) {
     p_world.RegisterTemplate({kComingSoon, []() -> GameObject& { return BuildComingSoon(); }});
     RegisterSettingsTemplate(p_world);
+    RegisterReviewTemplate(p_world);
     p_world.RegisterTemplate({"GameOver", []() -> GameObject& { return BuildGameOver(); }});
     p_world.RegisterTemplate({"Gift", []() -> GameObject& { return BuildGift(); }});
     p_world.RegisterTemplate({"UnlockSkin", []() -> GameObject& { return BuildUnlock("UnlockSkin"); }});

@@ -1,6 +1,7 @@
 // The game scene's menus and the popup templates, built in code: the menu canvas (home screen,
 // versus card, start call, tutorial layer) wired to its MenuController, and the templates "GameOver"
-// (ranking and XP), "Gift", "UnlockSkin", "UnlockCosmetic", "ComingSoon" and "Settings".
+// (ranking and XP), "Gift", "UnlockSkin", "UnlockCosmetic", "ComingSoon", "Settings" and
+// "Review" (the rating prompt).
 #pragma once
 
 #include "engine/core/World.h"

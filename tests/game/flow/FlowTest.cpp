@@ -102,7 +102,6 @@ const GiftCase kGiftCases[] = {
     {"LevelUpGiftFirst", 1, 4, true, true, 3, false, false, 4, true},
     {"FoundPresentWithAVideo", 0, 2, true, true, 3, false, false, 0, false},
     {"FoundPresentWithoutAVideoWaits", 0, 2, true, false, 3, false, false, -1, true},
-    {"NoGiftAtTheRatingLevelShowsNothingYet", 0, 3, false, false, 3, false, false, -1, false},
     {"NothingPending", 0, 2, false, false, 3, false, false, -1, false},
 };
 
@@ -131,7 +130,7 @@ TEST_P(GiftChainTest, TheFirstMatchingRuleWins) {
         EXPECT_FALSE(Shown(Menu().m_home.Get()));
     }
     EXPECT_EQ(Game::User().m_giftFound, c.presentLeftWaiting);
-    EXPECT_EQ(Game::User().m_review, c.review) << "no rating prompt screen exists yet, so nothing changes";
+    EXPECT_EQ(Game::User().m_review, c.review);
     EXPECT_EQ(GameController::State(), GameState::Menu);
 }
 
