@@ -58,6 +58,7 @@ const char* kUsage =
     "  --lang NAME            device language the interface follows: a code, a locale or\n"
     "                         a name (e.g. ja, de_DE.UTF-8, Korean)\n"
     "  --demo                 matches start by themselves and a pilot steers your dog\n"
+    "  --admin                show the developer panel on the home screen\n"
     "  --screenshot FILE      render --frames N frames, save a PNG and exit\n"
     "  --frames N             with --screenshot: frames to render first (default 60)\n"
     "  --headless             play without a window: simulate whole matches, one JSON line each\n"
@@ -71,7 +72,7 @@ const char* kUsage =
 constexpr int kMinSide = 64, kMaxSide = 16384;
 
 struct Options {
-    bool help = false, version = false, verbose = false, headless = false, demo = false;
+    bool help = false, version = false, verbose = false, headless = false, demo = false, admin = false;
     bool windowed = false, fullscreen = false;
     int matches = 1, frames = 60, width = 540, height = 960;
     std::optional<int> seed;
@@ -113,6 +114,7 @@ std::string Parse(int argc, char** argv, Options& o) {
                      : name == "--version"    ? &o.version
                      : name == "--verbose"    ? &o.verbose
                      : name == "--demo"       ? &o.demo
+                     : name == "--admin"      ? &o.admin
                      : name == "--headless"   ? &o.headless
                      : name == "--fullscreen" ? &o.fullscreen
                      : name == "--windowed"   ? &o.windowed
@@ -176,8 +178,8 @@ std::string Parse(int argc, char** argv, Options& o) {
     auto has = [&](const char* p_name) { return o.given.count(p_name) > 0; };
     if (o.windowed && o.fullscreen) return "--windowed and --fullscreen contradict each other";
     if (o.headless) {
-        for (const char* windowOnly :
-             {"--screenshot", "--frames", "--size", "--windowed", "--fullscreen", "--demo", "--lang"})
+        for (const char* windowOnly : {"--screenshot", "--frames", "--size", "--windowed", "--fullscreen",
+                                       "--demo", "--lang", "--admin"})
             if (has(windowOnly))
                 return std::string(windowOnly) + " has no effect with --headless (there is no window)";
     } else {
@@ -298,6 +300,7 @@ int main(int argc, char** argv) {
     Tarvo::SceneOptions scene;
     scene.autoStart = o.demo;
     scene.scriptedPilot = o.demo;
+    scene.admin = o.admin;
     // Attract mode answers the rating prompt by itself: nobody is there to rate, so no browser.
     if (o.demo) Tarvo::Kits::SetStoreReview(std::make_unique<Tarvo::LogStoreReviewKit>());
     Tarvo::RegisterGameContent(world, scene);

@@ -28,6 +28,7 @@
 #include "game/flow/MenuController.h"
 #include "game/flow/MenuUi.h"
 #include "game/flow/MenuViews.h"
+#include "game/flow/ResetData.h"
 #include "game/flow/SceneSystem.h"
 #include "game/flow/Screens.h"
 #include "game/hud/ArenaView.h"
@@ -276,6 +277,8 @@ void BuildSceneGame(const SceneOptions& p_options) {
 
     if (p_options.presentation) BuildMatchHud(world);
     if (menu) BuildMenuCanvas(world, *menu);
+    if (p_options.admin)
+        if (ResetData* admin = world.FindComponent<ResetData>()) admin->m_reveal = true;
 }
 
 // The fade overlay (and the flash over it), on a canvas over everything, kept across loads.

@@ -18,6 +18,7 @@ struct SceneOptions {
     // Build what only a view needs: dog models, the HUD, effects. Headless runs without a window
     // switch it off; the match itself (and every random draw) is the same either way.
     bool presentation = true;
+    bool admin = false;  // the developer panel on the home screen
 };
 
 void RegisterGameContent(engine::World& p_world, const SceneOptions& p_options = {});

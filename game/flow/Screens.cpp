@@ -12,6 +12,7 @@
 #include "game/flow/MenuUi.h"
 #include "game/flow/MenuViews.h"
 #include "game/flow/RankingScreen.h"
+#include "game/flow/ResetData.h"
 #include "game/flow/ReviewController.h"
 #include "game/flow/SettingsScreen.h"
 #include "game/flow/UnlockScreen.h"
@@ -197,6 +198,9 @@ GameObject& BuildHome(GameObject& p_canvas, MenuController& p_menu) {
     auto& blink = playWrap.AddComponent<ButtonBlink>();
     blink.m_animator = &blinkAnimator;
     blink.m_rect = &playWrapRect;
+
+    // Hidden unless the scene asks for it.
+    BuildAdminPanel(menu);
 
     p_menu.m_home = &home;
     p_menu.m_menu = &menu;

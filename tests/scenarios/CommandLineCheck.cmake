@@ -13,6 +13,8 @@ set(cases
   "--screenshot|x.png|--headless@2@--screenshot has no effect with --headless"
   "--headless|--size|540x960@2@--size has no effect with --headless"
   "--headless|--demo@2@--demo has no effect with --headless"
+  "--headless|--admin@2@--admin has no effect with --headless"
+  "--admin=on@2@--admin takes no value"
   "--headless|--frames|3@2@--frames has no effect with --headless"
   "--matches|3@2@--matches needs --headless"
   "--frames|3@2@--frames needs --screenshot"
