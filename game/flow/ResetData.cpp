@@ -6,6 +6,7 @@
 #include "game/core/Utils.h"
 #include "game/flow/MenuController.h"
 #include "game/flow/MenuUi.h"
+#include "game/flow/MinigameScene.h"
 #include "game/flow/SceneSystem.h"
 #include "game/localisation/LanguageManager.h"
 #include "game/localisation/LocalisationKeys.h"
@@ -55,7 +56,7 @@ void ResetData::AddCurrency() {
 }
 
 void ResetData::Minigame() {
-    SceneSystem::Load("SceneMinigame");
+    SceneSystem::Load(kMinigameScene);
 }
 
 ResetData& BuildAdminPanel(GameObject& p_parent) {

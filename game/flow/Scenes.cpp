@@ -28,6 +28,7 @@
 #include "game/flow/MenuController.h"
 #include "game/flow/MenuUi.h"
 #include "game/flow/MenuViews.h"
+#include "game/flow/MinigameScene.h"
 #include "game/flow/ResetData.h"
 #include "game/flow/SceneSystem.h"
 #include "game/flow/Screens.h"
@@ -349,6 +350,7 @@ void RegisterGameContent(engine::World& p_world, const SceneOptions& p_options) 
     p_world.RegisterTemplate({"Hole", [presentation]() -> GameObject& { return BuildHole(presentation); }});
     p_world.RegisterScene("SceneBoot", [p_options] { BuildSceneBoot(p_options); });
     p_world.RegisterScene("SceneGame", [p_options] { BuildSceneGame(p_options); });
+    RegisterMinigameScene(p_world, p_options);
 }
 
 }  // namespace Tarvo

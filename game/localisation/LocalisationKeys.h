@@ -119,9 +119,10 @@ inline constexpr const char* kAdminMinigame = "admin.minigame";    // Mini-game
 // Mini-game
 inline constexpr const char* kMinigameTitle = "minigame.title";  // Fetch!
 inline constexpr const char* kMinigameHint = "minigame.hint";  // Push the ball into the goal before the tim…
-inline constexpr const char* kMinigameScore = "minigame.score";  // Goals: [X]
-inline constexpr const char* kMinigameBest = "minigame.best";    // Best: [X]
-inline constexpr const char* kMinigameAgain = "minigame.again";  // Play again
+inline constexpr const char* kMinigameScore = "minigame.score";      // Goals: [X]
+inline constexpr const char* kMinigameBest = "minigame.best";        // Best: [X]
+inline constexpr const char* kMinigameAgain = "minigame.again";      // Play again
+inline constexpr const char* kMinigameNewBest = "minigame.newbest";  // New best!
 
 // Privacy windows (table source Privacy)
 inline constexpr const char* kConsentIntroTitle = "consent.intro.title";  // Before we play
@@ -149,7 +150,7 @@ inline constexpr const char* kConsentWarningUnderstand = "consent.warning.unders
 inline constexpr const char* kConsentWarningFix = "consent.warning.fix";                // Change settings
 
 // Every key above.
-inline constexpr std::array<const char*, 103> kAll = {kHudPlayPrompt,
+inline constexpr std::array<const char*, 104> kAll = {kHudPlayPrompt,
                                                       kHudPaused,
                                                       kHudResumeHint,
                                                       kHudTimeUp,
@@ -223,6 +224,7 @@ inline constexpr std::array<const char*, 103> kAll = {kHudPlayPrompt,
                                                       kMinigameScore,
                                                       kMinigameBest,
                                                       kMinigameAgain,
+                                                      kMinigameNewBest,
                                                       kButtonHome,
                                                       kConsentIntroTitle,
                                                       kConsentIntroBody,

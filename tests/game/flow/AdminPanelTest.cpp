@@ -134,5 +134,13 @@ TEST_F(AdminPanelTest, TwoAddCurrencyGiveAThousandMoreOnDiskAndOnScreen) {
     EXPECT_EQ(label->m_text->m_text, "1120");
 }
 
+TEST_F(AdminPanelTest, MinigameLoadsItsScene) {
+    LaunchAdmin(Played());
+    const int loads = world->SceneLoadCount();
+    Tap("AdminMinigame");
+    AwaitReload(loads);
+    EXPECT_EQ(world->ActiveSceneName(), "SceneMinigame");
+}
+
 }  // namespace
 }  // namespace Tarvo

@@ -1,0 +1,24 @@
+// Fuzzes the mini-game's best-score reader with whole files. Whatever it reads is a score in range,
+// and our writer's form of it reads back the same; a crash or a read past the input is a finding.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "game/flow/BestScore.h"
+
+namespace {
+
+void Check(bool p_holds) {
+    if (!p_holds) __builtin_trap();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* p_data, size_t p_size) {
+    using namespace Tarvo;
+    const std::string_view bytes(reinterpret_cast<const char*>(p_data), p_size);
+    const int best = BestScore::Parse(bytes);
+    Check(best >= 0 && best <= BestScore::kMaxBestScore);
+    Check(BestScore::Parse(BestScore::Format(best)) == best);
+    return 0;
+}
