@@ -33,12 +33,13 @@ GameObject& BuildPanel(GameObject& p_parent, const char* p_name, int p_stars, co
     for (int i = 0; i < p_stars; ++i) {
         GameObject& star = Node("Star" + std::to_string(i), panel);
         const float x = (static_cast<float>(i) - static_cast<float>(p_stars - 1) / 2) * step;
-        const float size = p_stars == 1 ? 220.0f : 130.0f;
-        Place(star, {0.5f, 0}, {0.5f, 0.5f}, {x, p_stars == 1 ? 190.0f : 160.0f}, {size, size});
+        const float size = p_stars == 1 ? 280.0f : 130.0f;
+        Place(star, {0.5f, 0}, {0.5f, 0.5f}, {x, p_stars == 1 ? 250.0f : 160.0f}, {size, size});
         Image(star, IconArt("star"), Color::White());
     }
     GameObject& title = Node("Title", panel);
-    Place(title, {0.5f, 0}, {0.5f, 0}, {0, 320}, {800, 200});
+    // Without a line under it the question sits lower, nearer its answers.
+    Place(title, {0.5f, 0}, {0.5f, 0}, {0, p_body ? 320.0f : 440.0f}, {800, 200});
     Text(title, Localized(p_title), 80, kPanelInk);
     if (p_body) {
         GameObject& body = Node("Body", panel);
