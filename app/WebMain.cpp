@@ -30,6 +30,7 @@
 #include "game/flow/Consent.h"
 #include "game/flow/Scenes.h"
 #include "game/match/GameController.h"
+#include "game/platform/Kits.h"
 #include "game/platform/StorageFile.h"
 #include "game/presentation/AudioDB.h"
 #include "game/privacy/PersistentData.h"
@@ -177,6 +178,8 @@ int main(int argc, char** argv) {
         Tarvo::Game::SaveUser();
         scene.autoStart = true;
         scene.scriptedPilot = true;
+        // The pilot presses every main button, the rating prompt's too: no page pops up from it.
+        Tarvo::Kits::SetStoreReview(std::make_unique<Tarvo::LogStoreReviewKit>());
         web.onFrameTimed = [](double p_update, double p_submit) {
             g_updateMs.push_back(p_update);
             g_submitMs.push_back(p_submit);
