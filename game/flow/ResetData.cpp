@@ -61,10 +61,10 @@ void ResetData::Minigame() {
 
 ResetData& BuildAdminPanel(GameObject& p_parent) {
     GameObject& panel = Node("AdminPanel", p_parent);
-    Place(panel, {0.5f, 0}, {0.5f, 0}, {0, 560}, {880, 470});
-    Image(panel, BoxArt({880, 470}, 48, false), Color{0.12f, 0.16f, 0.22f, 0.92f});
+    Place(panel, {0.5f, 0}, {0.5f, 0}, {0, 560}, {1000, 470});
+    Image(panel, BoxArt({1000, 470}, 48, false), Color{0.12f, 0.16f, 0.22f, 0.92f});
     GameObject& title = Node("AdminTitle", panel);
-    Place(title, {0.5f, 0}, {0.5f, 0}, {0, 16}, {820, 70});
+    Place(title, {0.5f, 0}, {0.5f, 0}, {0, 16}, {940, 70});
     Text(title, LanguageManager::GetStringForKey(keys::kAdminTitle), 40, Color::White()).m_wrap = false;
 
     auto& admin = p_parent.AddComponent<ResetData>();
@@ -85,12 +85,12 @@ ResetData& BuildAdminPanel(GameObject& p_parent) {
     };
     for (int i = 0; i < 4; ++i) {
         const Action& a = actions[i];
-        const float x = i % 2 == 0 ? -212.0f : 212.0f;
+        const float x = i % 2 == 0 ? -245.0f : 245.0f;
         const float y = 170.0f + 170.0f * static_cast<float>(i / 2);
         engine::UIButton& button = Button(panel, {.name = a.name,
                                                   .anchor = {0.5f, 0},
                                                   .position = {x, y},
-                                                  .size = {400, 140},
+                                                  .size = {470, 140},
                                                   .color = a.color,
                                                   .ink = a.ink,
                                                   .label = LanguageManager::GetStringForKey(a.key),
