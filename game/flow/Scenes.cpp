@@ -45,6 +45,7 @@
 #include "game/privacy/AnalyticsSystem.h"
 #include "game/privacy/PersistentData.h"
 #include "game/progression/Game.h"
+#include "game/rewards/AdSystem.h"
 #include "game/treasure/HoleDisplay.h"
 #include "game/treasure/TreasureController.h"
 
@@ -310,6 +311,7 @@ void BuildSceneBoot(const SceneOptions& p_options) {
     root.AddComponent<PersistentData>();
     root.AddComponent<AnalyticsSystem>();
     root.AddComponent<AttributionMilestones>();
+    root.AddComponent<AdSystem>();
     AudioSystem::Create();
     VibrationSystem::Create();
     BuildSceneSystem();
