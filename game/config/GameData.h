@@ -47,6 +47,7 @@ struct GameData {
     std::string m_review;
     std::string m_privacyPolicyUrl;  // opened in the system browser from the privacy windows
     std::string m_storeReviewUrl;    // the app's store page, opened by the rating prompt's yes
+    std::string m_adsAppKey;         // identifies this app to the ad network (8 hex digits)
     OpponentData m_opponents;
     engine::Color m_colorUnknown{0.2f, 0.2f, 0.2f, 1.0f};
     std::string m_skinIcons;

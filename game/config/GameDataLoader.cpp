@@ -389,6 +389,11 @@ GameData LoadGameData(const std::string& p_assetDir) {
         game.Field(field, *target, NameOf, IsName(field));
     game.Field("m_privacyPolicyUrl", d.m_privacyPolicyUrl, NameOf, [](const std::string&) {});
     game.Field("m_storeReviewUrl", d.m_storeReviewUrl, NameOf, [](const std::string&) {});
+    game.Field("m_adsAppKey", d.m_adsAppKey, NameOf, [](const std::string& p_key) {
+        const bool hex = std::all_of(p_key.begin(), p_key.end(),
+                                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+        if (p_key.size() != 8 || !hex) Fail("m_adsAppKey", "expected 8 lowercase hexadecimal digits");
+    });
     game.Field(
         "m_colorUnknown", d.m_colorUnknown, [](const Node& n) { return n.Colour(); }, [](const auto&) {});
 

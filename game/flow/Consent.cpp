@@ -11,6 +11,7 @@
 #include "game/localisation/LocalisationKeys.h"
 #include "game/privacy/PersistentData.h"
 #include "game/progression/Game.h"
+#include "game/rewards/AdSystem.h"
 
 // Button descriptions name only what differs from the defaults in ButtonDesc.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -120,6 +121,7 @@ void Consent::ShowOnly(GameObject* p_window) {
 
 void Consent::Init(bool p_atOnce) {
     if (m_sceneName.empty()) return;
+    AdSystem::InitSystem();
     const std::string name = m_sceneName;
     auto load = [name] { SceneSystem::StartFadeInOut([name] { SceneSystem::Load(name); }); };
     if (p_atOnce)

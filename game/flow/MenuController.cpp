@@ -10,6 +10,7 @@
 #include "game/presentation/BlurSystem.h"
 #include "game/presentation/Popup.h"
 #include "game/progression/Game.h"
+#include "game/rewards/AdSystem.h"
 
 namespace Tarvo {
 
@@ -32,7 +33,7 @@ bool MenuController::CheckGift() {
         GiftController::Open(world, user.m_level);
         return true;
     }
-    if (user.m_giftFound && Kits::Ads().IsRewardedVideoReady()) {
+    if (user.m_giftFound && AdSystem::IsReadyAdVideo()) {
         GiftController::Open(world, 0);
         return true;
     }

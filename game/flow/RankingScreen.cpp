@@ -12,6 +12,7 @@
 #include "game/platform/Kits.h"
 #include "game/presentation/AudioSystem.h"
 #include "game/progression/Game.h"
+#include "game/rewards/AdSystem.h"
 
 namespace Tarvo {
 
@@ -152,7 +153,7 @@ void GameOverRanking::Continue() {
     if (_continued) return;
     _continued = true;
     const UserData& user = Game::User();
-    const bool presentOffered = user.m_giftFound && Kits::Ads().IsRewardedVideoReady();
+    const bool presentOffered = user.m_giftFound && AdSystem::IsReadyAdVideo();
     if (user.m_giftStack <= 0 && !presentOffered) Game::m_forceStartGame = true;
     SceneSystem::Load("SceneGame");
 }

@@ -47,6 +47,7 @@
 #include "game/privacy/AnalyticsSystem.h"
 #include "game/privacy/PersistentData.h"
 #include "game/progression/Game.h"
+#include "game/rewards/AdSystem.h"
 #include "game/treasure/HoleDisplay.h"
 #include "game/treasure/TreasureController.h"
 
@@ -314,6 +315,7 @@ void BuildSceneBoot(const SceneOptions& p_options) {
     root.AddComponent<PersistentData>();
     root.AddComponent<AnalyticsSystem>();
     root.AddComponent<AttributionMilestones>();
+    root.AddComponent<AdSystem>();
     AudioSystem::Create();
     VibrationSystem::Create();
     BuildSceneSystem();

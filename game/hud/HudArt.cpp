@@ -8,75 +8,13 @@
 #include "engine/render/Resources.h"
 #include "game/config/AssetNames.h"
 #include "game/config/SkinSetting.h"
+#include "game/presentation/ArtCanvas.h"
 #include "game/progression/Game.h"
 
 namespace Tarvo {
 namespace {
 
 using engine::Color;
-
-// A float canvas painted with anti-aliased shapes, then packed into an engine::Texture. Pixel
-// coordinates have y up (row 0 at the bottom), as the texture stores them.
-class Raster {
-public:
-    Raster(int p_w, int p_h) : _w(p_w), _h(p_h), _pixels(static_cast<size_t>(p_w * p_h), Color{1, 1, 1, 0}) {}
-
-    // Paints `p_color` wherever `p_inside` holds, 4 x 4 samples per pixel for smooth edges. Only the
-    // pixels of the given bounds (the whole canvas by default) are sampled.
-    void Fill(const std::function<bool(float, float)>& p_inside, Color p_color, float p_x0 = -1e9f,
-              float p_y0 = -1e9f, float p_x1 = 1e9f, float p_y1 = 1e9f) {
-        int xa = std::max(0, static_cast<int>(std::floor(p_x0))),
-            xb = std::min(_w, static_cast<int>(std::ceil(p_x1)) + 1);
-        int ya = std::max(0, static_cast<int>(std::floor(p_y0))),
-            yb = std::min(_h, static_cast<int>(std::ceil(p_y1)) + 1);
-        for (int y = ya; y < yb; ++y)
-            for (int x = xa; x < xb; ++x) {
-                int hits = 0;
-                for (int sy = 0; sy < 4; ++sy)
-                    for (int sx = 0; sx < 4; ++sx)
-                        hits += p_inside(static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / 4.0f,
-                                         static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / 4.0f);
-                if (hits) Over(x, y, p_color, static_cast<float>(hits) / 16.0f);
-            }
-    }
-    void Ellipse(float p_cx, float p_cy, float p_rx, float p_ry, Color p_color) {
-        Fill(
-            [=](float x, float y) {
-                float dx = (x - p_cx) / p_rx, dy = (y - p_cy) / p_ry;
-                return dx * dx + dy * dy <= 1.0f;
-            },
-            p_color, p_cx - std::fabs(p_rx) - 1, p_cy - std::fabs(p_ry) - 1, p_cx + std::fabs(p_rx) + 1,
-            p_cy + std::fabs(p_ry) + 1);
-    }
-    void Circle(float p_cx, float p_cy, float p_r, Color p_color) { Ellipse(p_cx, p_cy, p_r, p_r, p_color); }
-
-    std::shared_ptr<engine::Texture> ToTexture() const {
-        auto tex = std::make_shared<engine::Texture>(_w, _h, Color{1, 1, 1, 0});
-        for (int y = 0; y < _h; ++y)
-            for (int x = 0; x < _w; ++x) tex->SetPixel(x, y, _pixels[static_cast<size_t>(y * _w + x)]);
-        // Interface art: drawn at about its own size, never tiled.
-        tex->m_repeat = false;
-        tex->m_mipmaps = false;
-        tex->MarkChanged();
-        return tex;
-    }
-
-    [[nodiscard]] int Width() const { return _w; }
-    [[nodiscard]] int Height() const { return _h; }
-
-private:
-    void Over(int p_x, int p_y, Color p_c, float p_coverage) {
-        Color& d = _pixels[static_cast<size_t>(p_y * _w + p_x)];
-        float a = p_c.a * p_coverage;
-        float outA = a + d.a * (1 - a);
-        if (outA <= 0) return;
-        auto mix = [&](float s, float t) { return (s * a + t * d.a * (1 - a)) / outA; };
-        d = {mix(p_c.r, d.r), mix(p_c.g, d.g), mix(p_c.b, d.b), outA};
-    }
-
-    int _w, _h;
-    std::vector<Color> _pixels;
-};
 
 Color Mix(Color p_a, Color p_b, float p_t) {
     return {p_a.r + (p_b.r - p_a.r) * p_t, p_a.g + (p_b.g - p_a.g) * p_t, p_a.b + (p_b.b - p_a.b) * p_t,
@@ -92,7 +30,7 @@ float Luma(Color p_c) {
 std::shared_ptr<engine::Texture> MakeSkinIcon(Color p_color) {
     const float s = static_cast<float>(kSkinIconSize);
     const float c = s * 0.5f;
-    Raster r(kSkinIconSize, kSkinIconSize);
+    ArtCanvas r(kSkinIconSize, kSkinIconSize);
     Color coat = p_color.WithAlpha(1);
     // A rim that stands out on both the white and the black row background.
     Color rim = Luma(coat) > 0.6f ? coat.Scaled(0.72f).WithAlpha(1) : Mix(coat, Color::White(), 0.45f);
@@ -117,7 +55,7 @@ std::shared_ptr<engine::Texture> MakeSkinIcon(Color p_color) {
 }
 
 std::shared_ptr<engine::Texture> MakePill() {
-    Raster r(256, 80);
+    ArtCanvas r(256, 80);
     const float rad = 40;
     r.Fill(
         [&](float x, float y) {
@@ -130,13 +68,13 @@ std::shared_ptr<engine::Texture> MakePill() {
 }
 
 std::shared_ptr<engine::Texture> MakeDisc() {
-    Raster r(128, 128);
+    ArtCanvas r(128, 128);
     r.Circle(64, 64, 62, Color::White());
     return r.ToTexture();
 }
 
 std::shared_ptr<engine::Texture> MakeRing() {
-    Raster r(128, 128);
+    ArtCanvas r(128, 128);
     r.Fill(
         [](float x, float y) {
             float d = std::hypot(x - 64, y - 64);
@@ -158,7 +96,7 @@ bool InTriangle(float x, float y, float ax, float ay, float bx, float by, float 
 }
 
 std::shared_ptr<engine::Texture> MakeCrown() {
-    Raster r(96, 64);
+    ArtCanvas r(96, 64);
     Color gold = Color::FromHex(0xFFC83D), shade = Color::FromHex(0xE09A1A);
     auto crown = [](float x, float y) {
         if (x >= 10 && x <= 86 && y >= 6 && y <= 26) return true;  // band
@@ -186,7 +124,7 @@ std::shared_ptr<engine::Texture> MakeCrown() {
 }
 
 std::shared_ptr<engine::Texture> MakeClock() {
-    Raster r(96, 96);
+    ArtCanvas r(96, 96);
     r.Fill([](float x, float y) { return x >= 41 && x <= 55 && y >= 80 && y <= 92; }, Color::White());
     r.Fill(
         [](float x, float y) {

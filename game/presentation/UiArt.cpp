@@ -6,47 +6,13 @@
 #include <memory>
 
 #include "engine/render/Resources.h"
+#include "game/presentation/ArtCanvas.h"
 
 namespace Tarvo::UiArt {
 namespace {
 
 using engine::Color;
-using Sdf = std::function<float(float, float)>;  // signed distance in texels, negative inside
-
-// Texel canvas with y up (row 0 at the bottom), as textures store it; shapes are laid over with
-// their coverage from the signed distance, which anti-aliases every edge by one texel.
-class Canvas {
-public:
-    Canvas(int p_w, int p_h) : _w(p_w), _h(p_h), _px(static_cast<size_t>(p_w * p_h), Color{1, 1, 1, 0}) {}
-    void Paint(const Sdf& p_sdf, Color p_color) {
-        for (int y = 0; y < _h; ++y)
-            for (int x = 0; x < _w; ++x) {
-                float d = p_sdf(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
-                float cover = std::clamp(0.5f - d, 0.0f, 1.0f);
-                if (cover > 0) Over(_px[static_cast<size_t>(y * _w + x)], p_color, cover);
-            }
-    }
-    std::shared_ptr<engine::Texture> ToTexture(bool p_repeat = false) const {
-        auto tex = std::make_shared<engine::Texture>(_w, _h, Color{1, 1, 1, 0});
-        for (int y = 0; y < _h; ++y)
-            for (int x = 0; x < _w; ++x) tex->SetPixel(x, y, _px[static_cast<size_t>(y * _w + x)]);
-        tex->m_repeat = p_repeat;
-        tex->m_mipmaps = false;
-        tex->MarkChanged();
-        return tex;
-    }
-
-private:
-    static void Over(Color& d, Color c, float cover) {
-        float a = c.a * cover;
-        float outA = a + d.a * (1 - a);
-        if (outA <= 0) return;
-        auto mix = [&](float s, float t) { return (s * a + t * d.a * (1 - a)) / outA; };
-        d = {mix(c.r, d.r), mix(c.g, d.g), mix(c.b, d.b), outA};
-    }
-    int _w, _h;
-    std::vector<Color> _px;
-};
+using Sdf = ArtCanvas::Sdf;
 
 float RoundBox(float x, float y, float cx, float cy, float hw, float hh, float r) {
     float qx = std::fabs(x - cx) - (hw - r), qy = std::fabs(y - cy) - (hh - r);
@@ -96,7 +62,7 @@ void Put(const std::string& p_name, const std::shared_ptr<engine::Texture>& p_te
 std::shared_ptr<engine::Texture> DrawIcon(const std::string& p_name) {
     const Color white = Color::White();
     if (p_name == "rays") {
-        Canvas c(256, 256);
+        ArtCanvas c(256, 256);
         c.Paint(
             [](float x, float y) {
                 float dx = x - 128, dy = y - 128, r = std::hypot(dx, dy);
@@ -119,7 +85,7 @@ std::shared_ptr<engine::Texture> DrawIcon(const std::string& p_name) {
         return tex;
     }
     if (p_name == "stripes") {
-        Canvas c(64, 64);
+        ArtCanvas c(64, 64);
         c.Paint(
             [](float x, float y) {
                 float u = std::fmod(x + y, 32.0f);
@@ -128,7 +94,7 @@ std::shared_ptr<engine::Texture> DrawIcon(const std::string& p_name) {
             Color{1, 1, 1, 0.16f});
         return c.ToTexture(true);
     }
-    Canvas c(128, 128);
+    ArtCanvas c(128, 128);
     if (p_name == "play") {
         c.Paint([](float x, float y) { return Polygon(x, y, {{40, 22}, {108, 64}, {40, 106}}) - 6; }, white);
     } else if (p_name == "gear") {
@@ -249,7 +215,7 @@ std::string Box(int p_w, int p_h, int p_radius, bool p_lip) {
     std::string name = "ui_box_" + std::to_string(p_w) + "x" + std::to_string(p_h) + "_" +
                        std::to_string(p_radius) + (p_lip ? "_lip" : "");
     if (Has(name)) return name;
-    Canvas c(p_w, p_h);
+    ArtCanvas c(p_w, p_h);
     float w = static_cast<float>(p_w), h = static_cast<float>(p_h), r = static_cast<float>(p_radius);
     if (p_lip) {
         float lip = std::max(2.0f, std::round(h * 0.08f));
@@ -272,7 +238,7 @@ std::string Ring(int p_w, int p_h, int p_radius, int p_thickness) {
     std::string name = "ui_ring_" + std::to_string(p_w) + "x" + std::to_string(p_h) + "_" +
                        std::to_string(p_radius) + "_" + std::to_string(p_thickness);
     if (Has(name)) return name;
-    Canvas c(p_w, p_h);
+    ArtCanvas c(p_w, p_h);
     float w = static_cast<float>(p_w), h = static_cast<float>(p_h), r = static_cast<float>(p_radius),
           t = static_cast<float>(p_thickness);
     c.Paint(

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -321,10 +322,16 @@ TEST(UtilsTime, ToTimestampTruncatesAndSaturates) {
 }
 
 TEST(UtilsTime, StampsFollowTheSystemClock) {
-    int64_t before = std::time(nullptr);
+    // The same clock as the game's: time() reads a coarse copy that can lag a second boundary.
+    auto wholeSeconds = [] {
+        return std::chrono::duration_cast<std::chrono::seconds>(
+                   std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    };
+    int64_t before = wholeSeconds();
     int32_t stamp = Utils::Timestamp();
     double precise = Utils::TimestampDouble();
-    int64_t after = std::time(nullptr);
+    int64_t after = wholeSeconds();
     EXPECT_GE(stamp, before);
     EXPECT_LE(stamp, after);
     EXPECT_GE(precise, static_cast<double>(stamp));

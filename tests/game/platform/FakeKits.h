@@ -82,9 +82,18 @@ public:
         return consents.empty() ? std::nullopt : std::optional<bool>(consents.back());
     }
 
+    void Init(const std::string& p_appKey) override { appKeys.push_back(p_appKey); }
     [[nodiscard]] bool IsRewardedVideoReady() const override { return ready; }
+    void SetRewardedVideoListener(RewardedVideoListener* p_listener) override { listener = p_listener; }
+    // The test plays the network: it calls the listener itself, when it wants.
+    void ShowRewardedVideo() override { shows += 1; }
+    void SetPaused(bool p_paused) override { paused.push_back(p_paused); }
 
     std::vector<bool> consents;
+    std::vector<std::string> appKeys;
+    std::vector<bool> paused;
+    RewardedVideoListener* listener = nullptr;
+    int shows = 0;
     bool ready = false;  // what IsRewardedVideoReady answers
 };
 

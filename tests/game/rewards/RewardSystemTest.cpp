@@ -91,13 +91,16 @@ TEST_P(RewardDrawTest, GivesTheStepsKindAmongWhatIsNotOwned) {
                                         : kind == RewardType::CosmeticHat ? c.hats
                                                                           : c.glasses;
         EXPECT_EQ(std::count(owned.begin(), owned.end(), id), 0) << "id " << id << " is owned already";
-        if (kind == RewardType::Skin)
+        if (kind == RewardType::Skin) {
             EXPECT_TRUE(std::count(kGiftSkins.begin(), kGiftSkins.end(), id))
                 << "skin " << id << " is not a gift skin";
-        else
+        } else {
             EXPECT_TRUE(id >= 1 && id <= 3) << id;
+        }
     }
-    if (!c.nothing) EXPECT_EQ(seenKinds, c.kinds) << "every kind the step allows comes up over 40 seeds";
+    if (!c.nothing) {
+        EXPECT_EQ(seenKinds, c.kinds) << "every kind the step allows comes up over 40 seeds";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, RewardDrawTest, ::testing::ValuesIn(kDrawCases),
