@@ -7,7 +7,6 @@
 #include <map>
 #include <memory>
 #include <numbers>
-#include <string_view>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
@@ -152,48 +151,40 @@ std::shared_ptr<Texture> MakeCoat(int id) {
     });
 }
 
-uint32_t GroundSeed(const std::string& kind) {
-    return static_cast<uint32_t>(kind.size()) * 31u + static_cast<uint32_t>(kind.empty() ? 0 : kind[0]);
-}
-
-// The ground's colour at (u, v) of its 4-unit tile, without the speckles.
-Color GroundColour(const std::string& kind, float u, float v) {
-    const uint32_t seed = GroundSeed(kind);
-    float n = Fbm(u, v, 4, seed), d = ValueNoise(u, v, 32, seed + 3);
-    if (kind == "meadow") return Mix(Hex(0x74C24E), Hex(0x92DA60), n).Scaled(0.96f + 0.06f * d);
-    if (kind == "beach") {
-        float ripple = 0.5f + 0.5f * std::sin((v * 6 + n * 1.5f) * 2 * kPi);
-        return Mix(Hex(0xF3D99B), Hex(0xF9E7B8), ripple * 0.6f + n * 0.4f);
-    }
-    if (kind == "snow") {
-        Color c = Mix(Hex(0xE9F2FB), Hex(0xFFFFFF), n);
-        return d > 0.75f ? Mix(c, Hex(0xCFE2F3), 0.5f) : c;
-    }
-    Color c = Mix(Hex(0x5E9E45), Hex(0x78B552), n);  // forest floor
-    return d > 0.72f ? Mix(c, Hex(0x8A6A3A), 0.45f) : c;
-}
-
-// A speckle (a tiny flower, a darker grain of sand) for a hash value e in 0..1, if there is one.
-bool GroundSpeckle(const std::string& kind, float e, float meadowShare, float beachShare, Color& out) {
-    if (kind == "meadow" && e > 1 - meadowShare) {
-        out = e > 1 - meadowShare * 0.5f ? Hex(0xFFF27A) : Hex(0xFFFFFF);
-        return true;
-    }
-    if (kind == "beach" && e > 1 - beachShare) {
-        out = Hex(0xE6C27E);
-        return true;
-    }
-    return false;
-}
-
+// Sampled nearest, in the nearest mip level: the ground fills the screen and is seen about a texel
+// to a pixel, where a filtered sample costs a phone's GPU (and a software rasteriser) several
+// times a nearest one at every pixel and looks no different; the mip levels keep the far side calm.
 std::shared_ptr<Texture> MakeGround(const std::string& kind) {
-    const uint32_t seed = GroundSeed(kind);
-    return MakeTexture(128, [&](float u, float v) {
-        Color c = GroundColour(kind, u, v);
-        GroundSpeckle(kind, Hash(static_cast<int>(u * 128), static_cast<int>(v * 128), seed), 0.01f, 0.007f,
-                      c);
+    uint32_t seed = static_cast<uint32_t>(kind.size()) * 31u + static_cast<uint32_t>(kind[0]);
+    auto texture = MakeTexture(128, [&](float u, float v) {
+        float n = Fbm(u, v, 4, seed), d = ValueNoise(u, v, 32, seed + 3),
+              e = Hash(static_cast<int>(u * 128), static_cast<int>(v * 128), seed);
+        if (kind == "meadow") {
+            Color c = Mix(Hex(0x74C24E), Hex(0x92DA60), n);
+            c = c.Scaled(0.96f + 0.06f * d);
+            if (e > 0.995f)
+                c = Hex(0xFFF27A);  // tiny flowers
+            else if (e > 0.99f)
+                c = Hex(0xFFFFFF);
+            return c;
+        }
+        if (kind == "beach") {
+            float ripple = 0.5f + 0.5f * std::sin((v * 6 + n * 1.5f) * 2 * kPi);
+            Color c = Mix(Hex(0xF3D99B), Hex(0xF9E7B8), ripple * 0.6f + n * 0.4f);
+            if (e > 0.993f) c = Hex(0xE6C27E);
+            return c;
+        }
+        if (kind == "snow") {
+            Color c = Mix(Hex(0xE9F2FB), Hex(0xFFFFFF), n);
+            if (d > 0.75f) c = Mix(c, Hex(0xCFE2F3), 0.5f);
+            return c;
+        }
+        Color c = Mix(Hex(0x5E9E45), Hex(0x78B552), n);  // forest floor
+        if (d > 0.72f) c = Mix(c, Hex(0x8A6A3A), 0.45f);
         return c;
     });
+    texture->m_filter = false;
+    return texture;
 }
 
 // Object helpers.
@@ -946,65 +937,14 @@ const std::vector<std::string>& PropNames() {
     return s_names;
 }
 
-// The ground is coloured per vertex, not textured: on a phone's GPU (and a software rasteriser) a
-// surface that fills the screen pays for every texture sample at every pixel, and this one is
-// seen near enough that a metre-wide grid of colours, plus a sprinkle of speckles, reads the same.
-// It is cut into square pieces so the camera's view leaves out the ones it cannot see.
-GameObject& BuildGround(const std::string& p_kind, float p_halfSize) {
+GameObject& BuildGround(const std::string& p_textureName, float p_halfSize) {
     BuildResources();
-    constexpr std::string_view kPrefix = "tex_ground_";
-    const std::string kind = p_kind.rfind(kPrefix, 0) == 0 ? p_kind.substr(kPrefix.size()) : p_kind;
-    // Small pieces: the view's edges leave out more of the ground, and with it its triangles.
-    constexpr float kPiece = 4, kTile = 4;                   // metres; the colours repeat every tile
-    constexpr int kCells = 4;                                // grid cells along a piece
-    constexpr float kSpeckleCell = 0.5f, kSpeckle = 0.045f;  // a speckle's half size
-    const float size = 2 * p_halfSize + 40;                  // runs on past the fence to the horizon fog
-    const int pieces = std::max(1, static_cast<int>(std::ceil(size / kPiece)));
-    const float start = -0.5f * kPiece * static_cast<float>(pieces);
-    const uint32_t seed = GroundSeed(kind);
-    auto tileUv = [&](float x, float z) {
-        auto wrap = [&](float a) { return a / kTile - std::floor(a / kTile); };
-        return Vec2{wrap(x), wrap(z)};
-    };
-    // A vertex stands for the metre around it: its colour is the mean over that square.
-    auto colourAt = [&](float x, float z) {
-        Color sum{0, 0, 0, 0};
-        constexpr int kTaps = 3;
-        for (int i = 0; i < kTaps; ++i)
-            for (int j = 0; j < kTaps; ++j) {
-                const float ox = (static_cast<float>(i) + 0.5f) / kTaps - 0.5f,
-                            oz = (static_cast<float>(j) + 0.5f) / kTaps - 0.5f;
-                Vec2 uv = tileUv(x + ox, z + oz);
-                Color c = GroundColour(kind, uv.x, uv.y);
-                sum = {sum.r + c.r, sum.g + c.g, sum.b + c.b, 1};
-            }
-        return Color{sum.r / (kTaps * kTaps), sum.g / (kTaps * kTaps), sum.b / (kTaps * kTaps), 1};
-    };
+    float size = 2 * p_halfSize + 40;  // runs on past the fence to the horizon fog
+    auto mesh = std::make_shared<Mesh>();
+    MeshBuilder(*mesh).Plane(Mat4::Identity(), {size, size}, Color::White(), {size / 4, size / 4}, 4);
     GameObject& go = GameObject::Create("Ground");
-    const int speckleCells = static_cast<int>(kPiece / kSpeckleCell);
-    for (int px = 0; px < pieces; ++px)
-        for (int pz = 0; pz < pieces; ++pz) {
-            const float x0 = start + kPiece * static_cast<float>(px),
-                        z0 = start + kPiece * static_cast<float>(pz);
-            auto mesh = std::make_shared<Mesh>();
-            MeshBuilder(*mesh).Plane(engine::Translate({x0 + kPiece / 2, 0, z0 + kPiece / 2}),
-                                     {kPiece, kPiece}, Color::White(), {1, 1}, kCells);
-            for (engine::Vertex& v : mesh->vertices) v.color = colourAt(v.position.x, v.position.z);
-            for (int i = 0; i < speckleCells; ++i)
-                for (int j = 0; j < speckleCells; ++j) {
-                    const int gx = px * speckleCells + i, gz = pz * speckleCells + j;
-                    Color c;
-                    if (!GroundSpeckle(kind, Hash(gx, gz, seed + 7), 0.45f, 0.3f, c)) continue;
-                    const float x = x0 + kSpeckleCell * (static_cast<float>(i) + Hash(gx, gz, seed + 8)),
-                                z = z0 + kSpeckleCell * (static_cast<float>(j) + Hash(gx, gz, seed + 9));
-                    // One small triangle each, facing up as the plane's do.
-                    const auto first = static_cast<uint32_t>(mesh->vertices.size());
-                    for (Vec2 o : {Vec2{-kSpeckle, -kSpeckle}, Vec2{0, kSpeckle}, Vec2{kSpeckle, -kSpeckle}})
-                        mesh->vertices.push_back({{x + o.x, 0.01f, z + o.y}, Vec3::Up(), c, {}});
-                    mesh->indices.insert(mesh->indices.end(), {first, first + 1, first + 2});
-                }
-            Render(Child(go, "GroundPiece"), mesh);
-        }
+    auto& r = Render(go, mesh);
+    r.m_material.SetMainTexture(p_textureName);
     return go;
 }
 

@@ -43,9 +43,8 @@ engine::GameObject& BuildGlassesModel(int p_glassesId);
 void AttachPropArt(engine::GameObject& p_object, const std::string& p_propName);
 [[nodiscard]] const std::vector<std::string>& PropNames();
 
-// A ground of 2 x p_halfSize (plus a margin beyond the fence) coloured like the ground texture
-// p_kind names ("tex_ground_meadow", or the bare "meadow"), its pattern repeating every 4 units;
-// square pieces under one "Ground" object.
-engine::GameObject& BuildGround(const std::string& p_kind, float p_halfSize);
+// A ground plane of 2 x p_halfSize (plus a margin beyond the fence) textured with p_textureName
+// tiling every 4 units.
+engine::GameObject& BuildGround(const std::string& p_textureName, float p_halfSize);
 
 }  // namespace Tarvo
