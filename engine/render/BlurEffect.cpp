@@ -14,7 +14,8 @@ void BlurEffect::OnStillCaptured() {
     if (!_cameraCullingMask) _cameraCullingMask = camera->m_cullingMask;
     if (!_cameraClearMode) _cameraClearMode = camera->m_clearMode;
     camera->m_cullingMask = 0;
-    camera->m_clearMode = Camera::ClearMode::Color;
+    // The still image covers the whole screen, opaque: a clear under it would be paid for nothing.
+    camera->m_clearMode = Camera::ClearMode::None;
 }
 
 void BlurEffect::OnDisable() {

@@ -1,8 +1,9 @@
 // A full-screen blur of a camera's picture, frozen: while enabled, the first frame grabs what the
 // camera drew, reduces it by 2^m_downsample, tints it (multiply, add, desaturate) and blurs it
 // m_blurIterations times (a vertical then a horizontal pass each). From then on that still image is
-// shown and the camera draws nothing (its culling mask is emptied), which also spares the frame's
-// cost. Disabling gives the camera back its mask and clear mode; the next enable grabs afresh.
+// shown and the camera draws nothing (its culling mask is emptied, and it no longer clears), which
+// also spares the frame's cost. Disabling gives the camera back its mask and clear mode; the next enable
+// grabs afresh.
 //
 // GL-free: the GL pass (engine/render/gl/BlurPass.h) does the drawing and calls OnStillCaptured.
 #pragma once

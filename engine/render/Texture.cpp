@@ -8,8 +8,12 @@ namespace engine {
 
 namespace {
 std::atomic<uint64_t> g_nextTextureId{1};
+// Rounds half away from zero, as std::lround does, without its call: art generation sets every
+// texel of every generated image through here.
 uint8_t ToByte(float v) {
-    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    const float x = std::clamp(v, 0.0f, 1.0f) * 255.0f;
+    const int whole = static_cast<int>(x);
+    return static_cast<uint8_t>(whole + (x - static_cast<float>(whole) >= 0.5f ? 1 : 0));
 }
 int Wrap(int v, int n) {
     return ((v % n) + n) % n;
@@ -21,8 +25,9 @@ Texture::Texture(int width, int height, Color fill)
       _height(std::max(height, 1)),
       _pixels(static_cast<size_t>(_width) * static_cast<size_t>(_height) * 4),
       _id(g_nextTextureId.fetch_add(1)) {
-    for (int y = 0; y < _height; ++y)
-        for (int x = 0; x < _width; ++x) SetPixel(x, y, fill);
+    const uint8_t px[4] = {ToByte(fill.r), ToByte(fill.g), ToByte(fill.b), ToByte(fill.a)};
+    for (size_t i = 0; i < _pixels.size(); i += 4)
+        std::copy(px, px + 4, _pixels.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
 void Texture::SetPixel(int x, int y, Color c) {

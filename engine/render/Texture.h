@@ -23,7 +23,7 @@ public:
 
     bool m_repeat = true;   // wrap mode: repeat, else clamp to edge
     bool m_filter = true;   // linear, else nearest
-    bool m_mipmaps = true;  // with linear filtering: mipmapped (3-D surfaces) or not (UI, text)
+    bool m_mipmaps = true;  // mipmapped (3-D surfaces) or not (UI, text); nearest picks one level
 
     [[nodiscard]] uint64_t Id() const { return _id; }
     [[nodiscard]] uint64_t Revision() const { return _revision; }

@@ -154,12 +154,13 @@ std::string EnsureSkinIcon(const SkinSetting& p_skin) {
 
 void RegisterHudArt() {
     engine::Resources& store = engine::Resources::Instance();
+    // Each is drawn on its first lookup, so start-up does not wait for all of them.
     if (!store.HasTexture(kHudPill)) {
-        store.AddTexture(kHudPill, MakePill());
-        store.AddTexture(kHudDisc, MakeDisc());
-        store.AddTexture(kHudRing, MakeRing());
-        store.AddTexture(kHudCrown, MakeCrown());
-        store.AddTexture(kHudClock, MakeClock());
+        store.AddTextureMaker(kHudPill, MakePill);
+        store.AddTextureMaker(kHudDisc, MakeDisc);
+        store.AddTextureMaker(kHudRing, MakeRing);
+        store.AddTextureMaker(kHudCrown, MakeCrown);
+        store.AddTextureMaker(kHudClock, MakeClock);
     }
 }
 

@@ -151,9 +151,14 @@ std::shared_ptr<Texture> MakeCoat(int id) {
     });
 }
 
+// Sampled nearest, in the nearest mip level: the ground fills the screen, where a filtered sample
+// costs a phone's GPU (and a software rasteriser) several times a nearest one at every pixel. At
+// twice the detail's resolution a texel is about a pixel on a large screen, so nearest looks no
+// different; a small screen samples the half-size level, and the levels keep the far side calm.
+// The speckles keep their 128-per-tile grid (two texels across).
 std::shared_ptr<Texture> MakeGround(const std::string& kind) {
     uint32_t seed = static_cast<uint32_t>(kind.size()) * 31u + static_cast<uint32_t>(kind[0]);
-    return MakeTexture(128, [&](float u, float v) {
+    auto texture = MakeTexture(256, [&](float u, float v) {
         float n = Fbm(u, v, 4, seed), d = ValueNoise(u, v, 32, seed + 3),
               e = Hash(static_cast<int>(u * 128), static_cast<int>(v * 128), seed);
         if (kind == "meadow") {
@@ -180,6 +185,8 @@ std::shared_ptr<Texture> MakeGround(const std::string& kind) {
         if (d > 0.72f) c = Mix(c, Hex(0x8A6A3A), 0.45f);
         return c;
     });
+    texture->m_filter = false;
+    return texture;
 }
 
 // Object helpers.

@@ -37,13 +37,18 @@ void AudioSystem::Awake() {
 
 void AudioSystem::Start() {
     if (Instance() != this) return;
-    // Load the sound set now, in the first scene, rather than at the first sound of a match.
-    (void)AudioDB::Databases();
     if (engine::AudioSource* music = m_music.Get()) music->SetMute(Game::User().m_musicMute || _muteAll);
 }
 
 void AudioSystem::LateUpdate() {
-    if (Instance() == this) engine::Audio::Update();
+    if (Instance() != this) return;
+    // The sound set loads in the second frame, once the first is on screen, rather than at the
+    // first sound of a match; a sound asked for before then loads it at once.
+    if (!_soundSetLoaded && ++_framesSeen > 1) {
+        (void)AudioDB::Databases();
+        _soundSetLoaded = true;
+    }
+    engine::Audio::Update();
 }
 
 // A phone's app in the background makes no sound; it picks up where it was on return.

@@ -58,6 +58,8 @@ private:
     static inline engine::Ref<AudioSystem> s_instance;
     std::string _currentMusic;
     bool _muteAll = false;
+    bool _soundSetLoaded = false;
+    int _framesSeen = 0;
 };
 
 }  // namespace Tarvo

@@ -55,9 +55,6 @@ constexpr float kStroke = 7;  // half the icons' stroke, texels
 bool Has(const std::string& p_name) {
     return engine::Resources::Instance().HasTexture(p_name);
 }
-void Put(const std::string& p_name, const std::shared_ptr<engine::Texture>& p_tex) {
-    engine::Resources::Instance().AddTexture(p_name, p_tex);
-}
 
 std::shared_ptr<engine::Texture> DrawIcon(const std::string& p_name) {
     const Color white = Color::White();
@@ -211,26 +208,30 @@ std::shared_ptr<engine::Texture> DrawIcon(const std::string& p_name) {
 
 }  // namespace
 
+// Panels and rings are drawn on the first lookup of their name, when a screen first shows one: the
+// windows a scene builds hidden (the privacy questions of a launch that answered them) cost nothing.
 std::string Box(int p_w, int p_h, int p_radius, bool p_lip) {
     std::string name = "ui_box_" + std::to_string(p_w) + "x" + std::to_string(p_h) + "_" +
                        std::to_string(p_radius) + (p_lip ? "_lip" : "");
     if (Has(name)) return name;
-    ArtCanvas c(p_w, p_h);
-    float w = static_cast<float>(p_w), h = static_cast<float>(p_h), r = static_cast<float>(p_radius);
-    if (p_lip) {
-        float lip = std::max(2.0f, std::round(h * 0.08f));
-        c.Paint([=](float x, float y) { return RoundBox(x, y, w / 2, h / 2, w / 2 - 1, h / 2 - 1, r); },
-                Color{0.68f, 0.68f, 0.68f, 1});
-        c.Paint(
-            [=](float x, float y) {
-                return RoundBox(x, y, w / 2, h / 2 + lip / 2, w / 2 - 1, h / 2 - 1 - lip / 2, r);
-            },
-            Color::White());
-    } else {
-        c.Paint([=](float x, float y) { return RoundBox(x, y, w / 2, h / 2, w / 2 - 1, h / 2 - 1, r); },
+    engine::Resources::Instance().AddTextureMaker(name, [p_w, p_h, p_radius, p_lip] {
+        ArtCanvas c(p_w, p_h);
+        float w = static_cast<float>(p_w), h = static_cast<float>(p_h), r = static_cast<float>(p_radius);
+        if (p_lip) {
+            float lip = std::max(2.0f, std::round(h * 0.08f));
+            c.Paint([=](float x, float y) { return RoundBox(x, y, w / 2, h / 2, w / 2 - 1, h / 2 - 1, r); },
+                    Color{0.68f, 0.68f, 0.68f, 1});
+            c.Paint(
+                [=](float x, float y) {
+                    return RoundBox(x, y, w / 2, h / 2 + lip / 2, w / 2 - 1, h / 2 - 1 - lip / 2, r);
+                },
                 Color::White());
-    }
-    Put(name, c.ToTexture());
+        } else {
+            c.Paint([=](float x, float y) { return RoundBox(x, y, w / 2, h / 2, w / 2 - 1, h / 2 - 1, r); },
+                    Color::White());
+        }
+        return c.ToTexture();
+    });
     return name;
 }
 
@@ -238,21 +239,26 @@ std::string Ring(int p_w, int p_h, int p_radius, int p_thickness) {
     std::string name = "ui_ring_" + std::to_string(p_w) + "x" + std::to_string(p_h) + "_" +
                        std::to_string(p_radius) + "_" + std::to_string(p_thickness);
     if (Has(name)) return name;
-    ArtCanvas c(p_w, p_h);
-    float w = static_cast<float>(p_w), h = static_cast<float>(p_h), r = static_cast<float>(p_radius),
-          t = static_cast<float>(p_thickness);
-    c.Paint(
-        [=](float x, float y) {
-            return std::fabs(RoundBox(x, y, w / 2, h / 2, w / 2 - 1 - t / 2, h / 2 - 1 - t / 2, r)) - t / 2;
-        },
-        Color::White());
-    Put(name, c.ToTexture());
+    engine::Resources::Instance().AddTextureMaker(name, [p_w, p_h, p_radius, p_thickness] {
+        ArtCanvas c(p_w, p_h);
+        float w = static_cast<float>(p_w), h = static_cast<float>(p_h), r = static_cast<float>(p_radius),
+              t = static_cast<float>(p_thickness);
+        c.Paint(
+            [=](float x, float y) {
+                return std::fabs(RoundBox(x, y, w / 2, h / 2, w / 2 - 1 - t / 2, h / 2 - 1 - t / 2, r)) -
+                       t / 2;
+            },
+            Color::White());
+        return c.ToTexture();
+    });
     return name;
 }
 
+// Drawn on the first lookup of the name: a screen that never shows an icon never pays for it.
 std::string Icon(const std::string& p_name) {
     std::string name = "ui_icon_" + p_name;
-    if (!Has(name)) Put(name, DrawIcon(p_name));
+    if (!Has(name))
+        engine::Resources::Instance().AddTextureMaker(name, [p_name] { return DrawIcon(p_name); });
     return name;
 }
 

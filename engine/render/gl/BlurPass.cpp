@@ -156,12 +156,16 @@ void BlurPass::Render(int width, int height) {
         _builtW = width, _builtH = height;
         effect->OnStillCaptured();
     }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
     if (_still) {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(0, 0, width, height);
         glUseProgram(_copy);
         glUniform1i(_uCopySrc, 0);
         DrawQuad(_copy, _still);
+    } else {
+        // No still image (its targets could not be made): the camera no longer clears under it.
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
     }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);

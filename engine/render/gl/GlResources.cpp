@@ -149,7 +149,7 @@ GLuint GlResources::TextureName(const std::shared_ptr<Texture>& texture) {
     g.revision = texture->Revision();
     glBindTexture(GL_TEXTURE_2D, g.name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    const bool mipmapped = texture->m_filter && texture->m_mipmaps;
+    const bool mipmapped = texture->m_mipmaps;
     int w = texture->Width(), h = texture->Height();
     // A texture that changes in place (the glyph atlas) keeps its storage: the driver copies the
     // pixels in instead of allocating a new image each time, and nothing is copied on our side.
@@ -177,7 +177,8 @@ GLuint GlResources::TextureName(const std::shared_ptr<Texture>& texture) {
     GLint wrap = texture->m_repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-    GLint min = !texture->m_filter ? GL_NEAREST : mipmapped ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR;
+    GLint min = texture->m_filter ? (mipmapped ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR)
+                                  : (mipmapped ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, texture->m_filter ? GL_LINEAR : GL_NEAREST);
     ++_uploads;

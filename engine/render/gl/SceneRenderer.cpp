@@ -73,6 +73,17 @@ void main() {
 }
 )";
 
+// A material without a texture takes its colour from the vertices alone: no sample and one
+// interpolant fewer at every pixel (most props, and the ground, are coloured per vertex).
+const char* kFlatMeshFs = R"(
+in vec4 vScale;
+in vec3 vOffset;
+out vec4 oColor;
+void main() {
+    oColor = vec4(vScale.rgb + vOffset, vScale.a);
+}
+)";
+
 const char* kSpriteVs = R"(
 precision highp float;
 layout(location = 0) in vec3 aPos;
@@ -133,17 +144,20 @@ bool SceneRenderer::EnsureGl() {
     if (_ready) return true;
     if (_failed) return false;
     _gl = &GlResources::Of(_world);
-    _meshProgram = GlResources::BuildProgram("mesh", kMeshVs, kMeshFs);
+    _meshPrograms[kTextured] = GlResources::BuildProgram("mesh", kMeshVs, kMeshFs);
+    _meshPrograms[kFlat] = GlResources::BuildProgram("flat mesh", kMeshVs, kFlatMeshFs);
     _spriteProgram = GlResources::BuildProgram("sprite", kSpriteVs, kSpriteFs);
-    if (!_meshProgram || !_spriteProgram) {
+    if (!_meshPrograms[kTextured] || !_meshPrograms[kFlat] || !_spriteProgram) {
         _failed = true;
         Log("Render: the scene renderer is off (no shader)");
         return false;
     }
-    auto mu = [&](const char* n) { return glGetUniformLocation(_meshProgram, n); };
-    _mu = {mu("uModel"),    mu("uViewProj"),   mu("uNormal"),  mu("uTex"), mu("uColor"),
-           mu("uLightDir"), mu("uLightColor"), mu("uAmbient"), mu("uRim"), mu("uEye"),
-           mu("uUnlit"),    mu("uFogColor"),   mu("uFog")};
+    for (int p = 0; p < 2; ++p) {
+        auto mu = [&](const char* n) { return glGetUniformLocation(_meshPrograms[p], n); };
+        _mu[p] = {mu("uModel"),    mu("uViewProj"),   mu("uNormal"),  mu("uTex"), mu("uColor"),
+                  mu("uLightDir"), mu("uLightColor"), mu("uAmbient"), mu("uRim"), mu("uEye"),
+                  mu("uUnlit"),    mu("uFogColor"),   mu("uFog")};
+    }
     _su = {glGetUniformLocation(_spriteProgram, "uViewProj"),
            glGetUniformLocation(_spriteProgram, "uSoftness")};
     glGenVertexArrays(1, &_spriteVao);
@@ -309,34 +323,44 @@ void SceneRenderer::DrawCamera(Camera& cam, int width, int height) {
 
 void SceneRenderer::DrawMeshes(const Mat4& viewProj, Vec3 eye, bool translucent) {
     const RenderSettings& rs = RenderSettings::Of(_world);
-    glUseProgram(_meshProgram);
-    glUniformMatrix4fv(_mu.viewProj, 1, GL_FALSE, viewProj.m);
     Vec3 ld = rs.m_lightDirection.Normalized();
-    glUniform3f(_mu.lightDir, ld.x, ld.y, ld.z);
     Color lc = rs.m_lightColor.Scaled(rs.m_lightIntensity),
           ac = rs.m_ambientColor.Scaled(rs.m_ambientIntensity);
-    glUniform3f(_mu.lightColor, lc.r, lc.g, lc.b);
-    glUniform3f(_mu.ambient, ac.r, ac.g, ac.b);
-    glUniform1f(_mu.rim, rs.m_rim);
-    glUniform3f(_mu.eye, eye.x, eye.y, eye.z);
-    glUniform3f(_mu.fogColor, rs.m_fogColor.r, rs.m_fogColor.g, rs.m_fogColor.b);
-    glUniform2f(_mu.fog, rs.m_fogStart, rs.m_fogEnd);
-    glUniform1i(_mu.tex, 0);
+    for (int p = 0; p < 2; ++p) {
+        const MeshUniforms& u = _mu[p];
+        glUseProgram(_meshPrograms[p]);
+        glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, viewProj.m);
+        glUniform3f(u.lightDir, ld.x, ld.y, ld.z);
+        glUniform3f(u.lightColor, lc.r, lc.g, lc.b);
+        glUniform3f(u.ambient, ac.r, ac.g, ac.b);
+        glUniform1f(u.rim, rs.m_rim);
+        glUniform3f(u.eye, eye.x, eye.y, eye.z);
+        glUniform3f(u.fogColor, rs.m_fogColor.r, rs.m_fogColor.g, rs.m_fogColor.b);
+        glUniform2f(u.fog, rs.m_fogStart, rs.m_fogEnd);
+        if (u.tex >= 0) glUniform1i(u.tex, 0);
+    }
     glActiveTexture(GL_TEXTURE0);
+    int current = kFlat;  // the program bound last above
     const size_t count = translucent ? _visible.size() : _opaque.size();
     for (size_t i = 0; i < count; ++i) {
         const Visible& v = _visible[translucent ? i : _opaque[i]];
         const Material& m = v.renderer->m_material;
         if (translucent && m.m_color.a >= 0.999f) continue;
+        const int program = m.m_mainTexture ? kTextured : kFlat;
+        if (program != current) {
+            glUseProgram(_meshPrograms[program]);
+            current = program;
+        }
+        const MeshUniforms& u = _mu[program];
         const GpuMesh* g = v.mesh;
         const Mat4& model = v.model;
         float nm[9];
         Mat3From(NormalMatrix(model), nm);
-        glUniformMatrix4fv(_mu.model, 1, GL_FALSE, model.m);
-        glUniformMatrix3fv(_mu.normal, 1, GL_FALSE, nm);
-        glUniform4f(_mu.color, m.m_color.r, m.m_color.g, m.m_color.b, m.m_color.a);
-        glUniform1f(_mu.unlit, m.m_unlit ? 1.0f : 0.0f);
-        glBindTexture(GL_TEXTURE_2D, _gl->TextureName(m.m_mainTexture));
+        glUniformMatrix4fv(u.model, 1, GL_FALSE, model.m);
+        glUniformMatrix3fv(u.normal, 1, GL_FALSE, nm);
+        glUniform4f(u.color, m.m_color.r, m.m_color.g, m.m_color.b, m.m_color.a);
+        glUniform1f(u.unlit, m.m_unlit ? 1.0f : 0.0f);
+        if (program == kTextured) glBindTexture(GL_TEXTURE_2D, _gl->TextureName(m.m_mainTexture));
         glBindVertexArray(g->vao);
         glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
         ++_stats.drawCalls;

@@ -55,11 +55,14 @@ private:
     World& _world;
     GlResources* _gl = nullptr;
     bool _ready = false, _failed = false;
-    GLuint _meshProgram = 0, _spriteProgram = 0;
-    struct {
+    // The lit mesh shader with a texture, and without one (the colour per vertex alone).
+    static constexpr int kTextured = 0, kFlat = 1;
+    GLuint _meshPrograms[2] = {}, _spriteProgram = 0;
+    struct MeshUniforms {
         GLint model, viewProj, normal, tex, color, lightDir, lightColor, ambient, rim, eye, unlit, fogColor,
             fog;
-    } _mu{};
+    };
+    MeshUniforms _mu[2]{};
     struct {
         GLint viewProj, softness;
     } _su{};

@@ -48,9 +48,11 @@ TEST_F(ViewTest, TheBlurFreezesTheCameraAndGivesItBackAndAMissingEffectIsHarmles
     EXPECT_EQ(effect.Generation(), generation);
     effect.OnStillCaptured();  // what the GL pass does once the still image exists
     EXPECT_EQ(camera.m_cullingMask, 0u) << "the camera draws nothing under the still image";
+    EXPECT_EQ(camera.m_clearMode, engine::Camera::ClearMode::None) << "nor clears under it";
     BlurSystem::BlurScreen(BlurMode::NoBlur);
     EXPECT_FALSE(effect.Enabled());
     EXPECT_EQ(camera.m_cullingMask, 0x0Fu);
+    EXPECT_EQ(camera.m_clearMode, engine::Camera::ClearMode::Color);
     EXPECT_EQ(BlurSystem::Mode(), BlurMode::NoBlur);
 
     // A camera without the effect: the calls do nothing and nothing breaks.
