@@ -272,8 +272,8 @@ TEST_F(PhysicsTest, ColliderFollowsScaleCentreAndParent) {
     EXPECT_TRUE(PhysicsWorld::OverlapSphere({13.4f, 0, 0}, 0.5f, kAllLayers, false));
     EXPECT_FALSE(PhysicsWorld::OverlapSphere({13.6f, 0, 0}, 0.5f, kAllLayers, false));
     // Editing the size is seen at once, as a skin scale applied at match start needs.
-    box.m_size = box.m_size * 0.5f;
-    box.m_center = box.m_center * 0.5f;  // now x in [10.5, 11.5]
+    box.SetSize(box.Size() * 0.5f);
+    box.SetCenter(box.Center() * 0.5f);  // now x in [10.5, 11.5]
     EXPECT_FALSE(PhysicsWorld::OverlapSphere({12.2f, 0, 0}, 0.5f, kAllLayers, false));
     EXPECT_TRUE(PhysicsWorld::OverlapSphere({11.8f, 0, 0}, 0.5f, kAllLayers, false));
 }
