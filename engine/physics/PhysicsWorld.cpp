@@ -137,7 +137,7 @@ bool PhysicsWorld::QueryCandidates(const Shape& p_query) {
     _candidates.clear();
     GatherFixed(p_query, kQueryMargin, _candidates);
     // The shapes with a body are not in the grid: they moved since the step.
-    _candidates.insert(_candidates.end(), _bodyShapes.begin(), _bodyShapes.end());
+    _candidates.insert(_candidates.end(), _withBody.begin(), _withBody.end());
     std::sort(_candidates.begin(), _candidates.end());
     return true;
 }
@@ -165,6 +165,8 @@ void PhysicsWorld::OnComponentDestroyed(Component& p_component) {
 }
 
 void PhysicsWorld::BuildEntries() {
+    // A static shape changes only by a move of a watched transform or by a setter.
+    const bool staticMoved = _reshaped || _world.WatchedMoves() != _syncedMoves;
     _reshaped = false;
     // Nothing added, removed, switched or marked for destruction since the last step: the same
     // entries stand, and only their shapes (moved bodies) need refreshing.
@@ -172,16 +174,19 @@ void PhysicsWorld::BuildEntries() {
     if (stamp == _entriesStamp && _entriesColliders == _colliders.size() &&
         _entriesBodies == _bodies.size()) {
         _staticChanged = false;
-        for (Entry& e : _entries) {
+        auto refresh = [this](Entry& e) {
             const collision::Shape& now = e.collider->CachedWorldShape();
-            e.trigger = e.collider->m_isTrigger;
             uint64_t version = e.collider->ShapeVersion();
             // A body's shape was shifted during the last step: always take it afresh.
-            if (!e.body && version == e.shapeVersion) continue;
+            if (!e.body && version == e.shapeVersion) return;
             if (!e.body) _staticChanged = true;
             e.shape = now;
             e.shapeVersion = version;
-        }
+        };
+        if (staticMoved)
+            for (Entry& e : _entries) refresh(e);
+        else
+            for (int i : _withBody) refresh(_entries[static_cast<size_t>(i)]);
         _syncedMoves = _world.WatchedMoves();
         return;
     }
@@ -195,13 +200,19 @@ void PhysicsWorld::BuildEntries() {
         RigidBody* body = c->AttachedBody();
         GameObject* target = body ? &body->gameObject() : &c->gameObject();
         const collision::Shape& shape = c->CachedWorldShape();
-        _entries.push_back(Entry{c, body, target, shape, c->m_isTrigger, c->ShapeVersion()});
+        _entries.push_back(Entry{c, body, target, shape, c->ShapeVersion()});
     }
     // A move of a static collider, or of anything it hangs from, must reach the queries.
     _world.ClearWatches();
-    for (Entry& e : _entries)
-        if (!e.body)
-            for (Transform* t = &e.collider->transform(); t && !t->Watched(); t = t->Parent()) t->Watch();
+    _withBody.clear();
+    for (size_t i = 0; i < _entries.size(); ++i) {
+        if (_entries[i].body) {
+            _withBody.push_back(static_cast<int>(i));
+            continue;
+        }
+        for (Transform* t = &_entries[i].collider->transform(); t && !t->Watched(); t = t->Parent())
+            t->Watch();
+    }
     _syncedMoves = _world.WatchedMoves();
     _bodyShapes.clear();
     for (RigidBody* body : _bodies) {
@@ -334,7 +345,7 @@ void PhysicsWorld::ResolveAgainstFixed(RigidBody& p_body) {
         bool pushed = false;
         for (int k = p_body._shapeBegin; k < p_body._shapeEnd; ++k) {
             const Entry& mine = _entries[_bodyShapes[k]];
-            if (mine.trigger) continue;
+            if (mine.Trigger()) continue;
             // Candidates in entry order, as a scan of every entry would meet them: the static ones
             // near the shape (with room for the pushes of this pass) and the kinematic bodies.
             _candidates.clear();
@@ -344,7 +355,7 @@ void PhysicsWorld::ResolveAgainstFixed(RigidBody& p_body) {
             std::sort(_candidates.begin(), _candidates.end());
             for (int j : _candidates) {
                 const Entry& other = _entries[static_cast<size_t>(j)];
-                if (other.trigger || other.body == &p_body || IsDynamic(other.body)) continue;
+                if (other.Trigger() || other.body == &p_body || IsDynamic(other.body)) continue;
                 Penetration pen;
                 if (!Overlap(mine.shape, other.shape, &pen)) continue;
                 ShiftBody(p_body, pen.normal * pen.depth);
@@ -361,7 +372,7 @@ void PhysicsWorld::Sweep(RigidBody& p_body, Vec3 p_target) {
     float thinnest = INFINITY;
     for (int k = p_body._shapeBegin; k < p_body._shapeEnd; ++k) {
         const Entry& e = _entries[_bodyShapes[k]];
-        if (!e.trigger) thinnest = std::min(thinnest, e.shape.PlanarThickness());
+        if (!e.Trigger()) thinnest = std::min(thinnest, e.shape.PlanarThickness());
     }
     if (thinnest == INFINITY) {  // nothing solid to stop it
         ShiftBody(p_body, move);
@@ -384,10 +395,10 @@ void PhysicsWorld::SeparateDynamicPairs() {
     // Only body shapes can be dynamic: pair them among themselves.
     for (size_t ia = 0; ia < _bodyShapes.size(); ++ia) {
         const Entry& a = _entries[static_cast<size_t>(_bodyShapes[ia])];
-        if (a.trigger || !IsDynamic(a.body)) continue;
+        if (a.Trigger() || !IsDynamic(a.body)) continue;
         for (size_t ib = ia + 1; ib < _bodyShapes.size(); ++ib) {
             const Entry& b = _entries[static_cast<size_t>(_bodyShapes[ib])];
-            if (b.trigger || !IsDynamic(b.body) || b.body == a.body) continue;
+            if (b.Trigger() || !IsDynamic(b.body) || b.body == a.body) continue;
             Penetration pen;
             if (!Overlap(a.shape, b.shape, &pen)) continue;
             RigidBody& ba = *a.body;
@@ -459,7 +470,7 @@ void PhysicsWorld::CollectContacts() {
         for (int jj : _candidates) {
             const Entry& b = _entries[static_cast<size_t>(jj)];
             if (a.target == b.target || a.body == b.body) continue;
-            bool trigger = a.trigger || b.trigger;
+            bool trigger = a.Trigger() || b.Trigger();
             if (!trigger && !IsDynamic(a.body) && !IsDynamic(b.body)) continue;
             if (!Overlap(touching, b.shape)) continue;
             uint64_t ka = KeyOf(*a.collider), kb = KeyOf(*b.collider);

@@ -70,8 +70,9 @@ private:
         RigidBody* body;  // null: static
         GameObject* target;
         collision::Shape shape;
-        bool trigger;
         uint64_t shapeVersion;  // the collider's ShapeVersion when `shape` was taken
+        // Read from the collider: no game code runs between the step's start and its reports.
+        [[nodiscard]] bool Trigger() const { return collider->m_isTrigger; }
     };
     struct Contact {
         uint64_t keyA, keyB;  // collider handles, keyA < keyB
@@ -109,6 +110,7 @@ private:
     // Per-step scratch, reused so a steady frame does not allocate.
     std::vector<Entry> _entries;
     std::vector<int> _bodyShapes;
+    std::vector<int> _withBody;  // the entries with a body, ascending
     uint64_t _entriesStamp = 0;  // StructureStamp the entries were built at
     bool _staticChanged = true;  // an entry without a body was added, removed or moved this step
     bool _stepping = false;
