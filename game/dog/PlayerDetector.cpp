@@ -57,8 +57,8 @@ void PlayerDetector::Detect(float p_dt) {
             if (!treasure) continue;
             engine::Vec3 pos = treasure->transform().Position();
             float d = engine::Vec3::Distance(nose, pos);
-            float a = engine::Vec3::Angle(forward, pos - nose);
             if (d >= dMax) continue;
+            float a = engine::Vec3::Angle(forward, pos - nose);
             inRange = true;
             if (a >= aMax) continue;
             _treasurePos = pos;
