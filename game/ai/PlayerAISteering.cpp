@@ -252,8 +252,15 @@ void PlayerAISteering::NearbyObstaclesCached(float p_radius, std::vector<Obstacl
     }
     p_out.clear();
     const Vec3 position = transform().Position();
-    for (const Obstacle& o : _allObstacles)
-        if (Vec3::Distance(o.m_position, position) < p_radius + o.m_size) p_out.push_back(o);
+    for (const Obstacle& o : _allObstacles) {
+        const float reach = p_radius + o.m_size;
+        // Most of the arena is farther than reach along x or z, and then so is the distance (a
+        // float's square root of its square is itself): no square root for those.
+        if (reach > 1e-6f && (std::fabs(o.m_position.x - position.x) >= reach ||
+                              std::fabs(o.m_position.z - position.z) >= reach))
+            continue;
+        if (Vec3::Distance(o.m_position, position) < reach) p_out.push_back(o);
+    }
 }
 
 }  // namespace Tarvo
