@@ -46,15 +46,19 @@ void Collider::ShapeChanged() {
 }
 
 Vec3 Collider::WorldPoint(Vec3 p_local) const {
+    return WorldPoint(p_local, transform().Rotation().YawDegrees());
+}
+
+Vec3 Collider::WorldPoint(Vec3 p_local, float p_yawDegrees) const {
     const Transform& t = transform();
-    return t.Position() + Quat::Yaw(t.Rotation().YawDegrees()) * Vec3::Scale(t.LossyScale(), p_local);
+    return t.Position() + Quat::Yaw(p_yawDegrees) * Vec3::Scale(t.LossyScale(), p_local);
 }
 
 collision::Shape BoxCollider::WorldShape() const {
     const Transform& t = transform();
     Vec3 s = t.LossyScale();
-    return collision::Shape::Box(WorldPoint(Center()), Vec3::Scale(s, _size) * 0.5f,
-                                 t.Rotation().YawDegrees());
+    float yaw = t.Rotation().YawDegrees();  // once: the placement and the axes both need it
+    return collision::Shape::Box(WorldPoint(Center(), yaw), Vec3::Scale(s, _size) * 0.5f, yaw);
 }
 
 collision::Shape SphereCollider::WorldShape() const {

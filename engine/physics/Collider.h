@@ -47,6 +47,7 @@ protected:
     void OnDisable() override;
     // World position of a local point, turned by yaw only and scaled by lossy scale.
     [[nodiscard]] Vec3 WorldPoint(Vec3 p_local) const;
+    [[nodiscard]] Vec3 WorldPoint(Vec3 p_local, float p_yawDegrees) const;  // the object's yaw given
     // Every setter of the shape calls it: the cached shape is dropped and the physics told.
     void ShapeChanged();
 
