@@ -316,6 +316,44 @@ TEST_F(PhysicsTest, BodyDrivenIntoAWallStopsAtItsSurfaceAtAnySpeed) {
     }
 }
 
+TEST_F(PhysicsTest, WallChangedBetweenStepsStopsTheBodyWhereItIsNow) {
+    // The wall starts out of the way; after a few steps it is brought to face -x at x = 5.
+    struct Case {
+        const char* name;
+        std::function<void(GameObject& wall, GameObject& holder)> change;
+    };
+    const Case cases[] = {
+        {"moved",
+         [](GameObject& wall, GameObject&) {
+             wall.transform().SetPosition({5.25f, 0, 0});
+         }},
+        {"its holder moved",
+         [](GameObject&, GameObject& holder) {
+             holder.transform().SetPosition({0, 0, 0});
+         }},
+        {"grown",
+         [](GameObject& wall, GameObject&) {
+             wall.transform().SetPosition({5.25f, 0, 30});
+             wall.GetComponent<BoxCollider>()->SetSize({0.5f, 2, 80});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        GameObject& holder = GameObject::Create("holder");
+        holder.transform().SetPosition({0, 0, 40});
+        GameObject& wall = MakeBox("wall", {5.25f, 0, 40}, {0.5f, 2, 20}, 8);
+        wall.transform().SetParent(&holder.transform(), true);
+        auto& dog = MakeSphere("dog", {0, 0, 0}, 0.5f);
+        dog.AddComponent<RigidBody>();
+        dog.AddComponent<Mover>(Vec3{0.1f, 0, 0});
+        for (int i = 0; i < 3; ++i) w.Step(kDt);
+        c.change(wall, holder);
+        for (int i = 0; i < 60; ++i) w.Step(kDt);
+        EXPECT_NEAR(dog.transform().Position().x, 4.5f, 1e-3f);
+    }
+}
+
 TEST_F(PhysicsTest, BodySlidesAlongAWallItMeetsAtAnAngle) {
     MakeBox("wall", {5.25f, 0, 0}, {0.5f, 2, 40}, 8);
     auto& dog = MakeSphere("dog", {0, 0, 0}, 0.5f);
