@@ -63,7 +63,7 @@ void PlayerMove::ScaleColliderForSkin() {
 }
 
 void PlayerMove::SetKinematic(bool p_kinematic) {
-    if (auto* body = GetComponent<engine::RigidBody>()) body->m_isKinematic = p_kinematic;
+    if (auto* body = Sibling(_body)) body->m_isKinematic = p_kinematic;
 }
 
 engine::Transform& PlayerMove::Facing() {
