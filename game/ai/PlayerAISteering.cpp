@@ -155,9 +155,9 @@ void PlayerAISteering::InitFeelers() {
     _feelers.clear();
     PlayerMove* move = m_playerMove();
     if (!move) return;
-    const engine::Transform& heading = move->Facing();
-    Vec3 f = heading.Forward().Normalized();
-    Vec3 r = heading.Right().Normalized();
+    const engine::Quat heading = move->Facing().Rotation();  // once for both directions
+    Vec3 f = (heading * Vec3::Forward()).Normalized();
+    Vec3 r = (heading * Vec3::Right()).Normalized();
     _feelers.push_back(f * 6.0f);
     _feelers.push_back((f + r) * 4.0f);
     _feelers.push_back((f - r) * 4.0f);
