@@ -173,8 +173,8 @@ Vec3 PlayerAISteering::AvoidWalls(const std::vector<Vec3>& p_walls) {
         size_t bestWall = count;  // none
         for (size_t j = 0; j < count; ++j) {
             Vec3 meet = position;
-            if (!Utils::LineIntersection(position, position + feeler, p_walls[j], p_walls[(j + 1) % count],
-                                         meet))
+            const size_t next = j + 1 == count ? 0 : j + 1;  // the wall runs to the next corner
+            if (!Utils::LineIntersection(position, position + feeler, p_walls[j], p_walls[next], meet))
                 continue;
             float d = Vec3::Distance(position, meet);
             if (d < best) {
