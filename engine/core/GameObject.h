@@ -35,10 +35,16 @@ class GameObject;
 class Component;
 class World;
 
+// The counters of a World that its transforms advance as they move.
+struct TransformCounters {
+    uint64_t stamps = 0;        // every move: Transform::ChainStamp's clock
+    uint64_t watchEpoch = 1;    // transforms watched in this epoch count in watchedMoves
+    uint64_t watchedMoves = 0;  // moves of watched transforms
+};
+
 class Transform {
 public:
-    // `stamps` is the counter of the owner's World that every move of its transforms advances.
-    Transform(GameObject& owner, uint64_t& stamps) : _owner(&owner), _stamps(&stamps) {}
+    Transform(GameObject& owner, TransformCounters& counters) : _owner(&owner), _counters(&counters) {}
 
     [[nodiscard]] GameObject& gameObject() const { return *_owner; }
 
@@ -56,6 +62,12 @@ public:
         for (const Transform* t = this; t; t = t->_parent) stamp = stamp > t->_stamp ? stamp : t->_stamp;
         return stamp;
     }
+
+    // For the one cache per World that must hear of a move between its own passes (the physics
+    // grid of static colliders): each move of a watched transform advances World::WatchedMoves(),
+    // until World::ClearWatches() drops every watch at once.
+    void Watch() { _watchEpoch = _counters->watchEpoch; }
+    [[nodiscard]] bool Watched() const { return _watchEpoch == _counters->watchEpoch; }
 
     [[nodiscard]] Vec3 Position() const;
     [[nodiscard]] Quat Rotation() const;
@@ -78,9 +90,13 @@ private:
     friend class GameObject;
     friend class World;
     GameObject* _owner;
-    void Touch() { _stamp = ++*_stamps; }
-    uint64_t* _stamps;
+    void Touch() {
+        _stamp = ++_counters->stamps;
+        if (_watchEpoch == _counters->watchEpoch) ++_counters->watchedMoves;
+    }
+    TransformCounters* _counters;
     uint64_t _stamp = 0;
+    uint64_t _watchEpoch = 0;
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
     Vec3 _localPosition;

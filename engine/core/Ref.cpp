@@ -30,11 +30,6 @@ void HandleTable::ReorderFreeSlots() {
     std::sort(_free.begin(), _free.end(), std::greater<>());
 }
 
-HandleTable& Handles() {
-    static HandleTable table;
-    return table;
-}
-
 }  // namespace detail
 
 Object::Object() {

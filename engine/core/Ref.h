@@ -38,7 +38,11 @@ private:
     std::vector<HandleSlot> _slots;
     std::vector<uint32_t> _free;
 };
-HandleTable& Handles();
+// Inline: every Ref::Get goes through it.
+inline HandleTable& Handles() {
+    static HandleTable table;
+    return table;
+}
 }  // namespace detail
 
 // Base of everything a handle can point at.

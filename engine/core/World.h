@@ -190,8 +190,12 @@ public:
     [[nodiscard]] uint64_t StructureStamp() const { return _structureStamp; }
     void TouchStructure() { ++_structureStamp; }
 
+    // Moves of the transforms watched since the last ClearWatches (Transform::Watch).
+    [[nodiscard]] uint64_t WatchedMoves() const { return _transformCounters.watchedMoves; }
+    void ClearWatches() { ++_transformCounters.watchEpoch; }
+
     // Internal, used by GameObject/Component.
-    uint64_t& TransformStamps() { return _transformStamps; }
+    TransformCounters& TransformStamps() { return _transformCounters; }
     GameObject& CreateObject(std::string name);
     void RequestDestroy(GameObject& object);
     void RequestDestroy(Component& component);
@@ -256,7 +260,7 @@ private:
     TimeState _time;
     bool _paused = false;
     uint64_t _structureStamp = 1;
-    uint64_t _transformStamps = 0;  // Transform::ChainStamp's counter
+    TransformCounters _transformCounters;
 };
 
 template <class T>

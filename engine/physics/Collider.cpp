@@ -31,34 +31,40 @@ void Collider::OnDisable() {
 
 const collision::Shape& Collider::CachedWorldShape() const {
     uint64_t stamp = transform().ChainStamp();
-    Vec3 fields = ShapeFields();
-    if (!_cached || stamp != _cachedStamp || !(m_center == _cachedCenter) || !(fields == _cachedFields)) {
+    if (!_cached || stamp != _cachedStamp) {
         _cachedShape = WorldShape();
         _cachedStamp = stamp;
-        _cachedCenter = m_center;
-        _cachedFields = fields;
         _cached = true;
         ++_shapeVersion;
     }
     return _cachedShape;
 }
 
+void Collider::ShapeChanged() {
+    _cached = false;
+    if (auto* physics = gameObject().world().GetSubsystem<PhysicsWorld>()) physics->NoteReshape();
+}
+
 Vec3 Collider::WorldPoint(Vec3 p_local) const {
+    return WorldPoint(p_local, transform().Rotation().YawDegrees());
+}
+
+Vec3 Collider::WorldPoint(Vec3 p_local, float p_yawDegrees) const {
     const Transform& t = transform();
-    return t.Position() + Quat::Yaw(t.Rotation().YawDegrees()) * Vec3::Scale(t.LossyScale(), p_local);
+    return t.Position() + Quat::Yaw(p_yawDegrees) * Vec3::Scale(t.LossyScale(), p_local);
 }
 
 collision::Shape BoxCollider::WorldShape() const {
     const Transform& t = transform();
     Vec3 s = t.LossyScale();
-    return collision::Shape::Box(WorldPoint(m_center), Vec3::Scale(s, m_size) * 0.5f,
-                                 t.Rotation().YawDegrees());
+    float yaw = t.Rotation().YawDegrees();  // once: the placement and the axes both need it
+    return collision::Shape::Box(WorldPoint(Center(), yaw), Vec3::Scale(s, _size) * 0.5f, yaw);
 }
 
 collision::Shape SphereCollider::WorldShape() const {
     Vec3 s = transform().LossyScale();
     float k = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
-    return collision::Shape::Sphere(WorldPoint(m_center), m_radius * k);
+    return collision::Shape::Sphere(WorldPoint(Center()), _radius * k);
 }
 
 }  // namespace engine

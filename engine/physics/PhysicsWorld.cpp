@@ -18,6 +18,13 @@ using collision::Shape;
 
 namespace {
 
+// The static grid covers shapes within this distance of the origin along x and z; rounding stays
+// well under kQueryMargin there. Farther shapes are candidates of every test.
+constexpr float kGridReach = 65536.0f;
+// A query's cells reach this much further, so that rounding never leaves out a collider it just
+// overlaps.
+constexpr float kQueryMargin = 0.01f;
+
 // Destruction requested during a frame takes effect at the frame's destroy point; physics stops
 // seeing such an object (and its children) at once.
 bool PendingDestroy(const GameObject& p_object) {
@@ -58,7 +65,7 @@ void StopInto(RigidBody& p_body, Vec3 p_normal) {
 bool PhysicsWorld::OverlapSphere(Vec3 p_centre, float p_radius, LayerMask p_mask, bool p_includeTriggers) {
     CheckRadius(p_radius);
     if (!World::HasCurrent()) return false;
-    const auto* physics = World::Current().GetSubsystem<PhysicsWorld>();
+    auto* physics = World::Current().GetSubsystem<PhysicsWorld>();
     return physics && physics->Overlaps(p_centre, p_radius, p_mask, p_includeTriggers);
 }
 
@@ -67,32 +74,72 @@ int PhysicsWorld::OverlapSphereAll(Vec3 p_centre, float p_radius, LayerMask p_ma
     CheckRadius(p_radius);
     p_out.clear();
     if (!World::HasCurrent()) return 0;
-    const auto* physics = World::Current().GetSubsystem<PhysicsWorld>();
+    auto* physics = World::Current().GetSubsystem<PhysicsWorld>();
     return physics ? physics->OverlapAll(p_centre, p_radius, p_mask, p_includeTriggers, p_out) : 0;
 }
 
-bool PhysicsWorld::Overlaps(Vec3 p_centre, float p_radius, LayerMask p_mask, bool p_includeTriggers) const {
+bool PhysicsWorld::Overlaps(Vec3 p_centre, float p_radius, LayerMask p_mask, bool p_includeTriggers) {
     CheckRadius(p_radius);
-    Shape query = Shape::Sphere(p_centre, p_radius);
-    for (const Collider* c : _colliders) {
-        if (!MaskHasLayer(p_mask, c->gameObject().Layer()) || (c->m_isTrigger && !p_includeTriggers))
-            continue;
-        if (Usable(*c) && Overlap(query, c->CachedWorldShape())) return true;
-    }
-    return false;
+    bool any = false;
+    ForEachOverlap(Shape::Sphere(p_centre, p_radius), p_mask, p_includeTriggers, [&](Collider*) {
+        any = true;
+        return false;
+    });
+    return any;
 }
 
 int PhysicsWorld::OverlapAll(Vec3 p_centre, float p_radius, LayerMask p_mask, bool p_includeTriggers,
-                             std::vector<Collider*>& p_out) const {
+                             std::vector<Collider*>& p_out) {
     CheckRadius(p_radius);
     p_out.clear();
-    Shape query = Shape::Sphere(p_centre, p_radius);
-    for (Collider* c : _colliders) {
-        if (!MaskHasLayer(p_mask, c->gameObject().Layer()) || (c->m_isTrigger && !p_includeTriggers))
-            continue;
-        if (Usable(*c) && Overlap(query, c->CachedWorldShape())) p_out.push_back(c);
-    }
+    ForEachOverlap(Shape::Sphere(p_centre, p_radius), p_mask, p_includeTriggers, [&](Collider* c) {
+        p_out.push_back(c);
+        return true;
+    });
     return static_cast<int>(p_out.size());
+}
+
+template <class F>
+void PhysicsWorld::ForEachOverlap(const Shape& p_query, LayerMask p_mask, bool p_includeTriggers, F p_hit) {
+    auto test = [&](Collider* c) {
+        if (!MaskHasLayer(p_mask, c->gameObject().Layer()) || (c->m_isTrigger && !p_includeTriggers))
+            return true;
+        return !(Usable(*c) && Overlap(p_query, c->CachedWorldShape())) || p_hit(c);
+    };
+    if (QueryCandidates(p_query)) {
+        for (int i : _candidates)
+            if (!test(_entries[static_cast<size_t>(i)].collider)) return;
+        return;
+    }
+    for (Collider* c : _colliders)
+        if (!test(c)) return;
+}
+
+bool PhysicsWorld::QueryCandidates(const Shape& p_query) {
+    if (_stepping) return false;  // the entries are half-way through the step's moves
+    float reach = p_query.radius;
+    if (!(std::fabs(p_query.center.x) + reach <= kGridReach &&
+          std::fabs(p_query.center.z) + reach <= kGridReach))
+        return false;
+    uint64_t stamp = _world.StructureStamp();
+    bool current =
+        stamp == _entriesStamp && _entriesColliders == _colliders.size() && _entriesBodies == _bodies.size();
+    // A scene being built changes between one query and the next, and rebuilding the entries each
+    // time would cost more than the walk: rebuild when a second query meets the same structure.
+    if (!current && stamp != _staleStamp) {
+        _staleStamp = stamp;
+        return false;
+    }
+    if (!current || _reshaped || _world.WatchedMoves() != _syncedMoves) {
+        BuildEntries();
+        BuildGrid();
+    }
+    _candidates.clear();
+    GatherFixed(p_query, kQueryMargin, _candidates);
+    // The shapes with a body are not in the grid: they moved since the step.
+    _candidates.insert(_candidates.end(), _withBody.begin(), _withBody.end());
+    std::sort(_candidates.begin(), _candidates.end());
+    return true;
 }
 
 void PhysicsWorld::Register(Collider& p_collider) {
@@ -118,22 +165,29 @@ void PhysicsWorld::OnComponentDestroyed(Component& p_component) {
 }
 
 void PhysicsWorld::BuildEntries() {
+    // A static shape changes only by a move of a watched transform or by a setter.
+    const bool staticMoved = _reshaped || _world.WatchedMoves() != _syncedMoves;
+    _reshaped = false;
     // Nothing added, removed, switched or marked for destruction since the last step: the same
     // entries stand, and only their shapes (moved bodies) need refreshing.
     uint64_t stamp = _world.StructureStamp();
     if (stamp == _entriesStamp && _entriesColliders == _colliders.size() &&
         _entriesBodies == _bodies.size()) {
         _staticChanged = false;
-        for (Entry& e : _entries) {
+        auto refresh = [this](Entry& e) {
             const collision::Shape& now = e.collider->CachedWorldShape();
-            e.trigger = e.collider->m_isTrigger;
             uint64_t version = e.collider->ShapeVersion();
             // A body's shape was shifted during the last step: always take it afresh.
-            if (!e.body && version == e.shapeVersion) continue;
+            if (!e.body && version == e.shapeVersion) return;
             if (!e.body) _staticChanged = true;
             e.shape = now;
             e.shapeVersion = version;
-        }
+        };
+        if (staticMoved)
+            for (Entry& e : _entries) refresh(e);
+        else
+            for (int i : _withBody) refresh(_entries[static_cast<size_t>(i)]);
+        _syncedMoves = _world.WatchedMoves();
         return;
     }
     _staticChanged = true;
@@ -146,8 +200,20 @@ void PhysicsWorld::BuildEntries() {
         RigidBody* body = c->AttachedBody();
         GameObject* target = body ? &body->gameObject() : &c->gameObject();
         const collision::Shape& shape = c->CachedWorldShape();
-        _entries.push_back(Entry{c, body, target, shape, c->m_isTrigger, c->ShapeVersion()});
+        _entries.push_back(Entry{c, body, target, shape, c->ShapeVersion()});
     }
+    // A move of a static collider, or of anything it hangs from, must reach the queries.
+    _world.ClearWatches();
+    _withBody.clear();
+    for (size_t i = 0; i < _entries.size(); ++i) {
+        if (_entries[i].body) {
+            _withBody.push_back(static_cast<int>(i));
+            continue;
+        }
+        for (Transform* t = &_entries[i].collider->transform(); t && !t->Watched(); t = t->Parent())
+            t->Watch();
+    }
+    _syncedMoves = _world.WatchedMoves();
     _bodyShapes.clear();
     for (RigidBody* body : _bodies) {
         body->_shapeBegin = static_cast<int>(_bodyShapes.size());
@@ -193,9 +259,12 @@ void PhysicsWorld::BuildGrid() {
     // Bounds of the cells the static entries cover; entries too big for a grid are always candidates.
     auto span = [](const Entry& e, int& x0, int& x1, int& z0, int& z1) {
         float r = collision::PlanarBound(e.shape);
+        if (!(r >= 0 && std::fabs(e.shape.center.x) + r <= kGridReach &&
+              std::fabs(e.shape.center.z) + r <= kGridReach))
+            return false;
         x0 = CellOf(e.shape.center.x - r), x1 = CellOf(e.shape.center.x + r);
         z0 = CellOf(e.shape.center.z - r), z1 = CellOf(e.shape.center.z + r);
-        return std::isfinite(r) && int64_t{x1 - x0 + 1} * int64_t{z1 - z0 + 1} <= kMaxCellsPerEntry;
+        return int64_t{x1 - x0 + 1} * int64_t{z1 - z0 + 1} <= kMaxCellsPerEntry;
     };
     int gx0 = INT32_MAX, gz0 = INT32_MAX, gx1 = INT32_MIN, gz1 = INT32_MIN;
     for (size_t i = 0; i < _entries.size(); ++i) {
@@ -276,7 +345,7 @@ void PhysicsWorld::ResolveAgainstFixed(RigidBody& p_body) {
         bool pushed = false;
         for (int k = p_body._shapeBegin; k < p_body._shapeEnd; ++k) {
             const Entry& mine = _entries[_bodyShapes[k]];
-            if (mine.trigger) continue;
+            if (mine.Trigger()) continue;
             // Candidates in entry order, as a scan of every entry would meet them: the static ones
             // near the shape (with room for the pushes of this pass) and the kinematic bodies.
             _candidates.clear();
@@ -286,7 +355,7 @@ void PhysicsWorld::ResolveAgainstFixed(RigidBody& p_body) {
             std::sort(_candidates.begin(), _candidates.end());
             for (int j : _candidates) {
                 const Entry& other = _entries[static_cast<size_t>(j)];
-                if (other.trigger || other.body == &p_body || IsDynamic(other.body)) continue;
+                if (other.Trigger() || other.body == &p_body || IsDynamic(other.body)) continue;
                 Penetration pen;
                 if (!Overlap(mine.shape, other.shape, &pen)) continue;
                 ShiftBody(p_body, pen.normal * pen.depth);
@@ -303,7 +372,7 @@ void PhysicsWorld::Sweep(RigidBody& p_body, Vec3 p_target) {
     float thinnest = INFINITY;
     for (int k = p_body._shapeBegin; k < p_body._shapeEnd; ++k) {
         const Entry& e = _entries[_bodyShapes[k]];
-        if (!e.trigger) thinnest = std::min(thinnest, e.shape.PlanarThickness());
+        if (!e.Trigger()) thinnest = std::min(thinnest, e.shape.PlanarThickness());
     }
     if (thinnest == INFINITY) {  // nothing solid to stop it
         ShiftBody(p_body, move);
@@ -326,10 +395,10 @@ void PhysicsWorld::SeparateDynamicPairs() {
     // Only body shapes can be dynamic: pair them among themselves.
     for (size_t ia = 0; ia < _bodyShapes.size(); ++ia) {
         const Entry& a = _entries[static_cast<size_t>(_bodyShapes[ia])];
-        if (a.trigger || !IsDynamic(a.body)) continue;
+        if (a.Trigger() || !IsDynamic(a.body)) continue;
         for (size_t ib = ia + 1; ib < _bodyShapes.size(); ++ib) {
             const Entry& b = _entries[static_cast<size_t>(_bodyShapes[ib])];
-            if (b.trigger || !IsDynamic(b.body) || b.body == a.body) continue;
+            if (b.Trigger() || !IsDynamic(b.body) || b.body == a.body) continue;
             Penetration pen;
             if (!Overlap(a.shape, b.shape, &pen)) continue;
             RigidBody& ba = *a.body;
@@ -354,6 +423,7 @@ void PhysicsWorld::SeparateDynamicPairs() {
 
 void PhysicsWorld::Step(float p_deltaTime) {
     float dt = p_deltaTime >= 0 ? p_deltaTime : 0.0f;  // also catches NaN
+    _stepping = true;
     BuildEntries();
     BuildGrid();
 
@@ -382,6 +452,7 @@ void PhysicsWorld::Step(float p_deltaTime) {
     }
 
     CollectContacts();
+    _stepping = false;
     Dispatch();
 }
 
@@ -399,7 +470,7 @@ void PhysicsWorld::CollectContacts() {
         for (int jj : _candidates) {
             const Entry& b = _entries[static_cast<size_t>(jj)];
             if (a.target == b.target || a.body == b.body) continue;
-            bool trigger = a.trigger || b.trigger;
+            bool trigger = a.Trigger() || b.Trigger();
             if (!trigger && !IsDynamic(a.body) && !IsDynamic(b.body)) continue;
             if (!Overlap(touching, b.shape)) continue;
             uint64_t ka = KeyOf(*a.collider), kb = KeyOf(*b.collider);

@@ -15,7 +15,10 @@
 //
 // Queries read the registered colliders' current transforms, so an object placed a moment ago
 // is seen at once. Colliders register on OnEnable: inside a construction batch that is at the
-// batch's end.
+// batch's end. Between steps a query looks up the grid of static colliders the step built; it
+// brings the grid up to date first when a static collider moved (its transforms are watched) or
+// was reshaped (the collider's setters say so), and walks every collider when the scene's
+// structure changed since (until a second query finds it unchanged) or during a step.
 #pragma once
 
 #include <cstdint>
@@ -43,10 +46,9 @@ public:
     static int OverlapSphereAll(Vec3 p_centre, float p_radius, LayerMask p_mask, bool p_includeTriggers,
                                 std::vector<Collider*>& p_out);
 
-    [[nodiscard]] bool Overlaps(Vec3 p_centre, float p_radius, LayerMask p_mask,
-                                bool p_includeTriggers) const;
+    [[nodiscard]] bool Overlaps(Vec3 p_centre, float p_radius, LayerMask p_mask, bool p_includeTriggers);
     int OverlapAll(Vec3 p_centre, float p_radius, LayerMask p_mask, bool p_includeTriggers,
-                   std::vector<Collider*>& p_out) const;
+                   std::vector<Collider*>& p_out);
 
     void Step(float p_deltaTime);
     void AfterUpdate(float p_deltaTime) override { Step(p_deltaTime); }
@@ -57,6 +59,8 @@ public:
     void Unregister(Collider& p_collider);
     void Register(RigidBody& p_body);
     void Unregister(RigidBody& p_body);
+    // A collider's shape fields changed (Collider::ShapeChanged).
+    void NoteReshape() { _reshaped = true; }
 
     [[nodiscard]] size_t ColliderCount() const { return _colliders.size(); }
 
@@ -66,8 +70,9 @@ private:
         RigidBody* body;  // null: static
         GameObject* target;
         collision::Shape shape;
-        bool trigger;
         uint64_t shapeVersion;  // the collider's ShapeVersion when `shape` was taken
+        // Read from the collider: no game code runs between the step's start and its reports.
+        [[nodiscard]] bool Trigger() const { return collider->m_isTrigger; }
     };
     struct Contact {
         uint64_t keyA, keyB;  // collider handles, keyA < keyB
@@ -78,6 +83,13 @@ private:
     enum class Event { ContactEnter, ContactStay, ContactExit, TriggerEnter, TriggerExit };
 
     void BuildEntries();
+    // Fills _candidates with the entries a query sphere may overlap, ascending, after bringing the
+    // entries and the grid up to date; false when the query must walk every collider instead.
+    bool QueryCandidates(const collision::Shape& p_query);
+    // Calls p_hit for each collider overlapping p_query, in registration order, until it returns
+    // false.
+    template <class F>
+    void ForEachOverlap(const collision::Shape& p_query, LayerMask p_mask, bool p_includeTriggers, F p_hit);
     // Broad phase for the entries without a body, which do not move during a step: a uniform grid,
     // rebuilt when one of them changes.
     void BuildGrid();
@@ -98,8 +110,13 @@ private:
     // Per-step scratch, reused so a steady frame does not allocate.
     std::vector<Entry> _entries;
     std::vector<int> _bodyShapes;
+    std::vector<int> _withBody;  // the entries with a body, ascending
     uint64_t _entriesStamp = 0;  // StructureStamp the entries were built at
     bool _staticChanged = true;  // an entry without a body was added, removed or moved this step
+    bool _stepping = false;
+    bool _reshaped = false;     // a collider's setter was called since the entries were taken
+    uint64_t _syncedMoves = 0;  // World::WatchedMoves when the static shapes were taken
+    uint64_t _staleStamp = 0;   // a StructureStamp a query met before the entries had it
     size_t _entriesColliders = 0, _entriesBodies = 0;
     // Dense grid over the cells the static entries cover: entries of cell c are
     // _cellItems[_cellStart[c] .. _cellStart[c + 1]), cells row by row from (_gridX0, _gridZ0).

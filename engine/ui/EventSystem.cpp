@@ -24,15 +24,20 @@ void CollectTargets(const Transform& p_t, bool p_interactable, std::vector<Compo
     for (const Transform* c : p_t.Children()) CollectTargets(*c, p_interactable, p_out);
 }
 
-void AllTargets(World& p_world, std::vector<Component*>& p_out) {
+// p_canvases as the layout leaves them: the living ones, in draw order.
+void AllTargets(const std::vector<UICanvas*>& p_canvases, std::vector<Component*>& p_out) {
     p_out.clear();
-    static std::vector<UICanvas*> canvases;  // reused: main thread only, like the layout
-    canvases.clear();
-    p_world.FindComponents<UICanvas>(canvases);
+    for (UICanvas* c : p_canvases)
+        if (c->IsActiveAndEnabled()) CollectTargets(c->gameObject().transform(), true, p_out);
+}
+
+void AllTargets(World& p_world, std::vector<Component*>& p_out) {
+    std::vector<UICanvas*> canvases;
+    for (UICanvas* c : p_world.Registry<UICanvas>().Items())
+        if (c->IsAlive() && !c->gameObject().DestroyRequested()) canvases.push_back(c);
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](UICanvas* a, UICanvas* b) { return a->m_sortOrder < b->m_sortOrder; });
-    for (UICanvas* c : canvases)
-        if (c->IsActiveAndEnabled()) CollectTargets(c->gameObject().transform(), true, p_out);
+    AllTargets(canvases, p_out);
 }
 
 Component* TopAt(const std::vector<Component*>& p_targets, Vec2 p_point) {
@@ -72,10 +77,13 @@ void UIEventSystem::ScreenSize(int& p_w, int& p_h) const {
     p_h = Device::ScreenHeight();
     if (p_w > 0 && p_h > 0) return;
     p_w = 1080, p_h = 1920;
-    if (auto* canvas = gameObject().world().FindComponent<UICanvas>()) {
-        p_w = static_cast<int>(canvas->m_referenceResolution.x);
-        p_h = static_cast<int>(canvas->m_referenceResolution.y);
-    }
+    // The first canvas a walk over the objects would meet.
+    for (UICanvas* canvas : gameObject().world().Registry<UICanvas>().Items())
+        if (canvas->IsAlive() && !canvas->DestroyRequested() && !canvas->gameObject().DestroyRequested()) {
+            p_w = static_cast<int>(canvas->m_referenceResolution.x);
+            p_h = static_cast<int>(canvas->m_referenceResolution.y);
+            break;
+        }
 }
 
 void UIEventSystem::SetFocus(UIButton* p_button) {
@@ -128,7 +136,7 @@ void UIEventSystem::Process() {
 
     // --- pointer ---
     // One walk of the tree per frame; the list is reused, so a steady frame allocates nothing.
-    AllTargets(world, _targets);
+    AllTargets(_canvases, _targets);
     Vec2 at = PointerToUI(Input::PointerPosition(), h);
     if (Input::PointerPressedThisFrame()) {
         _pressTarget = TopAt(_targets, PointerToUI(Input::PressPosition(), h));

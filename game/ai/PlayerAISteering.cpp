@@ -155,9 +155,9 @@ void PlayerAISteering::InitFeelers() {
     _feelers.clear();
     PlayerMove* move = m_playerMove();
     if (!move) return;
-    const engine::Transform& heading = move->Facing();
-    Vec3 f = heading.Forward().Normalized();
-    Vec3 r = heading.Right().Normalized();
+    const engine::Quat heading = move->Facing().Rotation();  // once for both directions
+    Vec3 f = (heading * Vec3::Forward()).Normalized();
+    Vec3 r = (heading * Vec3::Right()).Normalized();
     _feelers.push_back(f * 6.0f);
     _feelers.push_back((f + r) * 4.0f);
     _feelers.push_back((f - r) * 4.0f);
@@ -173,8 +173,8 @@ Vec3 PlayerAISteering::AvoidWalls(const std::vector<Vec3>& p_walls) {
         size_t bestWall = count;  // none
         for (size_t j = 0; j < count; ++j) {
             Vec3 meet = position;
-            if (!Utils::LineIntersection(position, position + feeler, p_walls[j], p_walls[(j + 1) % count],
-                                         meet))
+            const size_t next = j + 1 == count ? 0 : j + 1;  // the wall runs to the next corner
+            if (!Utils::LineIntersection(position, position + feeler, p_walls[j], p_walls[next], meet))
                 continue;
             float d = Vec3::Distance(position, meet);
             if (d < best) {
@@ -252,8 +252,15 @@ void PlayerAISteering::NearbyObstaclesCached(float p_radius, std::vector<Obstacl
     }
     p_out.clear();
     const Vec3 position = transform().Position();
-    for (const Obstacle& o : _allObstacles)
-        if (Vec3::Distance(o.m_position, position) < p_radius + o.m_size) p_out.push_back(o);
+    for (const Obstacle& o : _allObstacles) {
+        const float reach = p_radius + o.m_size;
+        // Most of the arena is farther than reach along x or z, and then so is the distance (a
+        // float's square root of its square is itself): no square root for those.
+        if (reach > 1e-6f && (std::fabs(o.m_position.x - position.x) >= reach ||
+                              std::fabs(o.m_position.z - position.z) >= reach))
+            continue;
+        if (Vec3::Distance(o.m_position, position) < reach) p_out.push_back(o);
+    }
 }
 
 }  // namespace Tarvo

@@ -52,13 +52,14 @@ void PlayerDetector::Detect(float p_dt) {
         const engine::Vec3 forward = Forward();
 
         // From the last index down, so a dig (which removes its entry) never disturbs the walk.
-        for (int i = static_cast<int>(TreasureController::List().size()) - 1; i >= 0; --i) {
-            engine::GameObject* treasure = TreasureController::List()[i].Get();
+        const auto& treasures = TreasureController::List();
+        for (int i = static_cast<int>(treasures.size()) - 1; i >= 0; --i) {
+            engine::GameObject* treasure = treasures[static_cast<size_t>(i)].Get();
             if (!treasure) continue;
             engine::Vec3 pos = treasure->transform().Position();
             float d = engine::Vec3::Distance(nose, pos);
-            float a = engine::Vec3::Angle(forward, pos - nose);
             if (d >= dMax) continue;
+            float a = engine::Vec3::Angle(forward, pos - nose);
             inRange = true;
             if (a >= aMax) continue;
             _treasurePos = pos;

@@ -58,12 +58,12 @@ void PlayerMove::ScaleColliderForSkin() {
     auto* box = m_collider.Get();
     if (!player || !box || !player->GetSkinSetting()) return;
     float k = player->GetSkinSetting()->Scale();
-    box->m_size *= k;
-    box->m_center *= k;
+    box->SetSize(box->Size() * k);
+    box->SetCenter(box->Center() * k);
 }
 
 void PlayerMove::SetKinematic(bool p_kinematic) {
-    if (auto* body = GetComponent<engine::RigidBody>()) body->m_isKinematic = p_kinematic;
+    if (auto* body = Sibling(_body)) body->m_isKinematic = p_kinematic;
 }
 
 engine::Transform& PlayerMove::Facing() {

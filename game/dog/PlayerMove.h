@@ -36,6 +36,7 @@ private:
     void ScaleColliderForSkin();
     void SetKinematic(bool p_kinematic);
 
+    mutable engine::Ref<engine::RigidBody> _body;  // looked up as the siblings are
     float _coefSpeed = 1.0f;
     engine::Vec3 _direction;
     engine::Vec3 _moveVector;

@@ -272,8 +272,8 @@ TEST_F(PhysicsTest, ColliderFollowsScaleCentreAndParent) {
     EXPECT_TRUE(PhysicsWorld::OverlapSphere({13.4f, 0, 0}, 0.5f, kAllLayers, false));
     EXPECT_FALSE(PhysicsWorld::OverlapSphere({13.6f, 0, 0}, 0.5f, kAllLayers, false));
     // Editing the size is seen at once, as a skin scale applied at match start needs.
-    box.m_size = box.m_size * 0.5f;
-    box.m_center = box.m_center * 0.5f;  // now x in [10.5, 11.5]
+    box.SetSize(box.Size() * 0.5f);
+    box.SetCenter(box.Center() * 0.5f);  // now x in [10.5, 11.5]
     EXPECT_FALSE(PhysicsWorld::OverlapSphere({12.2f, 0, 0}, 0.5f, kAllLayers, false));
     EXPECT_TRUE(PhysicsWorld::OverlapSphere({11.8f, 0, 0}, 0.5f, kAllLayers, false));
 }
@@ -313,6 +313,44 @@ TEST_F(PhysicsTest, BodyDrivenIntoAWallStopsAtItsSurfaceAtAnySpeed) {
         }
         EXPECT_NEAR(dog.transform().Position().x, 4.5f, 1e-3f);
         EXPECT_NEAR(dog.transform().Position().z, 0.0f, 1e-4f);
+    }
+}
+
+TEST_F(PhysicsTest, WallChangedBetweenStepsStopsTheBodyWhereItIsNow) {
+    // The wall starts out of the way; after a few steps it is brought to face -x at x = 5.
+    struct Case {
+        const char* name;
+        std::function<void(GameObject& wall, GameObject& holder)> change;
+    };
+    const Case cases[] = {
+        {"moved",
+         [](GameObject& wall, GameObject&) {
+             wall.transform().SetPosition({5.25f, 0, 0});
+         }},
+        {"its holder moved",
+         [](GameObject&, GameObject& holder) {
+             holder.transform().SetPosition({0, 0, 0});
+         }},
+        {"grown",
+         [](GameObject& wall, GameObject&) {
+             wall.transform().SetPosition({5.25f, 0, 30});
+             wall.GetComponent<BoxCollider>()->SetSize({0.5f, 2, 80});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        GameObject& holder = GameObject::Create("holder");
+        holder.transform().SetPosition({0, 0, 40});
+        GameObject& wall = MakeBox("wall", {5.25f, 0, 40}, {0.5f, 2, 20}, 8);
+        wall.transform().SetParent(&holder.transform(), true);
+        auto& dog = MakeSphere("dog", {0, 0, 0}, 0.5f);
+        dog.AddComponent<RigidBody>();
+        dog.AddComponent<Mover>(Vec3{0.1f, 0, 0});
+        for (int i = 0; i < 3; ++i) w.Step(kDt);
+        c.change(wall, holder);
+        for (int i = 0; i < 60; ++i) w.Step(kDt);
+        EXPECT_NEAR(dog.transform().Position().x, 4.5f, 1e-3f);
     }
 }
 

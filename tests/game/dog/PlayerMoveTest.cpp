@@ -61,12 +61,12 @@ TEST_F(PlayerMoveTest, ColliderScaledOnceBySkinSizeWhenTheMatchStarts) {
     Start();
     auto* box = user->m_playerMove()->m_collider.Get();
     ASSERT_NE(box, nullptr);
-    engine::Vec3 before = box->m_size;
+    engine::Vec3 before = box->Size();
     Seconds(2.1f);
     float k = user->GetSkinSetting()->Scale();
-    EXPECT_NEAR(box->m_size.x, before.x * k, 1e-5);
+    EXPECT_NEAR(box->Size().x, before.x * k, 1e-5);
     Seconds(5.0f);
-    EXPECT_NEAR(box->m_size.x, before.x * k, 1e-5) << "scaled once per match";
+    EXPECT_NEAR(box->Size().x, before.x * k, 1e-5) << "scaled once per match";
 }
 
 }  // namespace
@@ -81,7 +81,7 @@ TEST_F(PlayerMoveTest, TutorialStartedFromTheFirstFrameStillScalesTheColliderAnd
     Player* user = GameController::UserPlayer();
     auto* box = user->m_playerMove()->m_collider.Get();
     float k = user->GetSkinSetting()->Scale();
-    EXPECT_NEAR(box->m_size.x, 1.2f * k, 1e-5);
+    EXPECT_NEAR(box->Size().x, 1.2f * k, 1e-5);
     EXPECT_NE(user->gameObject().GetComponent<PlayerDisplay>()->Model(), nullptr);
 }
 

@@ -285,7 +285,7 @@ TEST_P(GameWindowTest, DogFenceAndGroundAreDrawnWhereTheCameraProjectsThem) {
     auto* box = user->GetComponent<engine::BoxCollider>();
     ASSERT_NE(box, nullptr);
     const Vec3 feet = user->transform().Position();
-    const Vec3 middle = project(feet + Vec3{0, box->m_size.y / 2, 0});
+    const Vec3 middle = project(feet + Vec3{0, box->Size().y / 2, 0});
     ASSERT_TRUE(img.Contains(middle, 4)) << "the camera keeps the user's dog in the picture";
     std::vector<Color> beside;
     for (float side : {-2.5f, 2.5f, -3.5f, 3.5f}) {
@@ -311,12 +311,12 @@ TEST_P(GameWindowTest, DogFenceAndGroundAreDrawnWhereTheCameraProjectsThem) {
         auto* fenceBox = o->GetComponent<engine::BoxCollider>();
         if (!fenceBox) continue;
         const Vec3 base = o->transform().Position();
-        Vec3 centre = project(base + Vec3{0, fenceBox->m_size.y / 2, 0});
+        Vec3 centre = project(base + Vec3{0, fenceBox->Size().y / 2, 0});
         if (!img.Contains(centre, 4) || underUi(centre)) continue;
         ++piecesInView;
         // The column through the piece's middle, from just above its foot to just below its top.
-        Vec3 low = project(base + Vec3{0, 0.1f * fenceBox->m_size.y, 0});
-        Vec3 high = project(base + Vec3{0, 0.9f * fenceBox->m_size.y, 0});
+        Vec3 low = project(base + Vec3{0, 0.1f * fenceBox->Size().y, 0});
+        Vec3 high = project(base + Vec3{0, 0.9f * fenceBox->Size().y, 0});
         int fencePixels = 0;
         for (int y = static_cast<int>(low.y); y <= static_cast<int>(high.y); ++y)
             if (!InFamily(img.At(static_cast<int>(centre.x), y), c.ground)) ++fencePixels;
