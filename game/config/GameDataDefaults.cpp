@@ -14,6 +14,7 @@ GameData BuiltInGameData() {
     d.m_unlockCosmetic = "UnlockCosmetic";
     d.m_review = "Review";
     d.m_adsAppKey = "5e0f1d2c";
+    d.m_adsLocalFill = "fill";
     d.m_colorUnknown = engine::Color::FromHex(0x333333);
     d.m_skinIcons = "SkinIcons";
     d.m_hatIcons = "HatIcons";

@@ -27,6 +27,9 @@ void AdSystem::InitSystem() {
 void AdSystem::Init() {
     if (_initialised) return;
     _initialised = true;
+    // Our own network plays what the settings ask for, unless the command line chose already.
+    if (auto* local = dynamic_cast<LocalAdsKit*>(&Kits::Ads()))
+        if (std::optional<AdFill> fill = ParseAdFill(Game::Data().m_adsLocalFill)) local->UseSetting(*fill);
     Kits::Ads().Init(Game::Data().m_adsAppKey);
     // Attribution tracking already follows the analytics choice from the consent store.
     Attribution::FollowAnalyticsChoice();
