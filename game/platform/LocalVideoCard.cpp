@@ -215,11 +215,14 @@ void LocalVideoCard::Build() {
     _dogShadow = &Place(shadow, {0.5f, 1}, {0, -200}, {230, 44});
     Image(shadow, Disc(), Color{0, 0, 0, 0.22f});
     GameObject& bone = Node("Bone", stage);
-    _bone = &Place(bone, {0.5f, 1}, {300, -250}, {150, 75});
+    _bone = &Place(bone, {0.5f, 1}, {300, -228}, {150, 75});
     Image(bone, Bone(), kBoneColor);
     GameObject& dog = Node("Dog", stage);
     _dog = &Place(dog, {0.5f, 1}, {0, -200}, {300, 225}, {0.5f, 1});
     Image(dog, Dog(), kCoat);
+    GameObject& eye = Node("Eye", dog);
+    Place(eye, {192.0f / 256, 1 - 138.0f / 192}, {0, 0}, {20, 20});
+    Image(eye, Disc(), Color::FromHex(0x2A1A10));
 
     // The bar fills as the seconds go; the countdown says how many are left.
     GameObject& bar = Node("VideoProgress", root);
@@ -270,7 +273,7 @@ void LocalVideoCard::Animate() {
     if (engine::UIRect* fill = _fill.Get()) fill->m_anchorMax = {progress, 1};
     // The dog hops across to the bone and, once there, keeps hopping on the spot for joy.
     const float hop = std::fabs(std::sin(t * 5.5f));
-    const float x = -300 + 520 * progress;
+    const float x = -320 + 420 * progress;
     if (engine::UIRect* dog = _dog.Get()) {
         dog->m_anchoredPosition = {x, -200 - 150 * hop};
         // A little squash at the bottom of each hop.
@@ -280,7 +283,9 @@ void LocalVideoCard::Animate() {
         shadow->m_anchoredPosition = {x, -200};
         shadow->m_scale = 1.0f - 0.35f * hop;
     }
-    if (engine::UIRect* bone = _bone.Get()) bone->m_anchoredPosition = {300, -250 - 20 * std::sin(t * 2.5f)};
+    // The bone lies on the grass, wobbling to catch the eye.
+    if (engine::UIRect* bone = _bone.Get())
+        bone->m_anchoredPosition = {300, -228 - 8 * std::fabs(std::sin(t * 2.5f))};
     if (engine::UIRect* sun = _sun.Get()) sun->m_scale = 1.0f + 0.06f * std::sin(t * 3.0f);
     if (engine::UILabel* label = m_countdown.Get()) {
         if (_phase == Phase::Playing && SecondsLeft() != _shownSeconds) {
