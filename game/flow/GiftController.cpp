@@ -65,6 +65,7 @@ void GiftController::RefreshOffer() {
         if (auto* button = skip->GetComponent<engine::UIButton>()) button->m_defaultFocus = _videoMissed;
     if (engine::UILabel* note = m_note.Get())
         SetActiveIfChanged(&note->gameObject(), !ready && !_waitingVideo);
+    SetActiveIfChanged(m_waiting.Get(), _waitingVideo);
 }
 
 void GiftController::Claim() {
@@ -105,6 +106,7 @@ void GiftController::OpenGift() {
     if (engine::Animator* blink = m_buttonBlink.Get()) SetActiveIfChanged(&blink->gameObject(), false);
     SetActiveIfChanged(m_buttonSkip.Get(), false);
     if (engine::UILabel* note = m_note.Get()) SetActiveIfChanged(&note->gameObject(), false);
+    SetActiveIfChanged(m_waiting.Get(), false);
     AudioSystem::PlaySFX("RewardPressed");
     if (engine::Animator* box = m_animator.Get()) box->SetTrigger("Claim");
     Invoke(0.6f, [this] { PlaySoundPop(); });

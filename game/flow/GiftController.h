@@ -20,6 +20,7 @@ public:
     engine::Ref<engine::GameObject> m_buttonSkip;   // shown for a found present
     engine::Ref<engine::GameObject> m_buttonClaim;  // shown for a level-up gift
     engine::Ref<engine::UILabel> m_note;            // "no video right now", while none is ready
+    engine::Ref<engine::GameObject> m_waiting;      // a spinner while the video's outcome is awaited
     engine::Ref<engine::Animator> m_animator;       // the box: "Claim" opens it
     engine::Ref<engine::Animator> m_buttonBlink;    // the claim button: "Blink"
     int m_level = 0;

@@ -461,6 +461,16 @@ GameObject& BuildGift() {
     Place(note, {0.5f, 1}, {0.5f, 0.5f}, {0, -320}, {900, 110});
     Text(note, Localized(keys::kAdUnavailable), 44, kWhite);
     note.SetActive(false);
+    // A network may report the reward a moment after its video closed: the wait shows.
+    GameObject& waiting = Node("VideoWait", stage);
+    Place(waiting, {0.5f, 1}, {0.5f, 0.5f}, {0, -320}, {260, 60});
+    for (int i = 0; i < 3; ++i) {
+        GameObject& dot = Node("Dot" + std::to_string(i), waiting);
+        Place(dot, {0.5f, 0.5f}, {0.5f, 0.5f}, {-80.0f + 80.0f * static_cast<float>(i), 0}, {46, 46});
+        Image(dot, IconArt("dot"), kWhite);
+    }
+    waiting.AddComponent<Spinner>();
+    waiting.SetActive(false);
     GameObject& corner = Node("GiftSafeArea", root);
     Fill(corner);
     corner.AddComponent<SafeArea>();
@@ -485,6 +495,7 @@ GameObject& BuildGift() {
     gift.m_iconWatchAd = &watch.gameObject();
     gift.m_buttonSkip = &skip.gameObject();
     gift.m_note = note.GetComponent<engine::UILabel>();
+    gift.m_waiting = &waiting;
     gift.m_title = &titleLabel;
     gift.m_animator = &boxAnimator;
     gift.m_buttonBlink = &blinkAnimator;

@@ -506,6 +506,7 @@ TEST_P(FoundPresentTest, OpensOnlyAfterAWatchedVideo) {
     Tap("WatchButton");  // pressed again while the video is on: still one video
     ASSERT_EQ(kits.ads->shows, 1);
     EXPECT_TRUE(RewardSystem::Grants().empty()) << "nothing before the video has ended";
+    EXPECT_TRUE(Shown(world->Find("VideoWait"))) << "the wait for the outcome shows";
     GiftController* gift = world->FindComponent<GiftController>();
     const int other = 0;
     for (const std::string report : c.reports) {
@@ -539,6 +540,7 @@ TEST_P(FoundPresentTest, OpensOnlyAfterAWatchedVideo) {
     ASSERT_TRUE(watch && skip);
     EXPECT_EQ(watch->m_interactable, c.readyAfter) << "another try, while a video is ready";
     EXPECT_EQ(Shown(world->Find("VideoNote")), !c.readyAfter) << "says why the button does nothing";
+    EXPECT_FALSE(Shown(world->Find("VideoWait")));
     EXPECT_TRUE(skip->m_defaultFocus) << "leaving is now the main action";
     EXPECT_FALSE(watch->m_defaultFocus);
     if (c.readyAfter) {
