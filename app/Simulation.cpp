@@ -202,7 +202,8 @@ int RunSimulation(const SimulationOptions& p_options, std::ostream& p_out) {
     engine::World world;
     SceneOptions scene;
     // The player presses the main action of every screen with the pointer: play, collect, open
-    // the gift, close the unlock screen. A found present waits for a video, which nobody offers.
+    // the gift, close the unlock screen. A found present is watched for: the pilot sits through
+    // the whole video, closes it once its reward is in, and skips the offer when no video came.
     scene.autoStart = true;
     scene.autoPointer = true;
     scene.scriptedPilot = true;
@@ -218,6 +219,14 @@ int RunSimulation(const SimulationOptions& p_options, std::ostream& p_out) {
     auto storeKit = std::make_unique<LogStoreReviewKit>();
     const LogStoreReviewKit& store = *storeKit;
     Kits::SetStoreReview(std::move(storeKit));
+    if (p_options.adFill) Kits::SetAds(std::make_unique<LocalAdsKit>(*p_options.adFill));
+    // An ad kit this run installed goes when it ends, whichever way it ends.
+    struct AdsBack {
+        bool installed;
+        ~AdsBack() {
+            if (installed) Kits::SetAds(nullptr);
+        }
+    } adsBack{p_options.adFill.has_value()};
 
     auto recorder = std::make_shared<StateRecorder>();
     NotificationSystem::Subscribe(recorder);

@@ -2,8 +2,11 @@
 // as the game does, and writes one JSON object per match and line (the keys are set in Report).
 #pragma once
 
+#include <optional>
 #include <ostream>
 #include <string>
+
+#include "game/platform/AdsKit.h"
 
 namespace Tarvo {
 
@@ -25,6 +28,9 @@ struct SimulationOptions {
     std::string dataDir;             // storage folder; empty keeps the default
     float maxMatchSeconds = 240.0f;  // a match still running after this long is reported and cut
     ConsentAnswers consent;
+    // What our own ad network does with the videos the pilot asks for; none keeps the kit installed
+    // (the local one follows the settings file, which ships as fill).
+    std::optional<AdFill> adFill;
 };
 
 inline constexpr int kSimulationSaveFailed = 3;

@@ -65,6 +65,9 @@ const char* kUsage =
     "  --matches N            with --headless: number of matches (default 1)\n"
     "  --consent LIST         with --headless: how a first launch answers the consent screens,\n"
     "                         e.g. age=on,ads=off,analytics=off (any subset; each on by default)\n"
+    "  --ads fill|nofill|fail what our own ad network does with a rewarded video: play it,\n"
+    "                         have none, or fail to show it (default: m_adsLocalFill in\n"
+    "                         assets/Settings/game.json, which ships as fill)\n"
     "\n"
     "Exit status: 0 done, 1 a failure (no display, a match that did not end, a screenshot not\n"
     "written), 2 a wrong command line, 3 the profile could not be saved in a --headless run.\n";
@@ -78,6 +81,7 @@ struct Options {
     std::optional<int> seed;
     std::string dataDir, lang, screenshot;
     std::optional<Tarvo::ConsentAnswers> consent;
+    std::optional<Tarvo::AdFill> ads;
     std::set<std::string> given;  // every option named on the command line
 };
 
@@ -125,8 +129,9 @@ std::string Parse(int argc, char** argv, Options& o) {
             o.given.insert(name);
             continue;
         }
-        static const std::set<std::string> kValued = {"--data-dir", "--lang",   "--screenshot", "--seed",
-                                                      "--matches",  "--frames", "--size",       "--consent"};
+        static const std::set<std::string> kValued = {"--data-dir", "--lang",    "--screenshot",
+                                                      "--seed",     "--matches", "--frames",
+                                                      "--size",     "--consent", "--ads"};
         if (!kValued.count(name)) {
             if (name.rfind("-", 0) == 0) return "unknown option " + args[i];
             return "unexpected argument " + args[i];
@@ -162,6 +167,9 @@ std::string Parse(int argc, char** argv, Options& o) {
             Tarvo::ConsentAnswers answers;
             if (std::string error = Tarvo::ParseConsentAnswers(v, answers); !error.empty()) return error;
             o.consent = answers;
+        } else if (name == "--ads") {
+            o.ads = Tarvo::ParseAdFill(v);
+            if (!o.ads) return "--ads needs fill, nofill or fail, got '" + v + "'";
         } else if (name == "--frames") {
             if (!ParseInt(v, o.frames) || o.frames < 1)
                 return "--frames needs a number of 1 or more, got '" + v + "'";
@@ -270,6 +278,7 @@ int main(int argc, char** argv) {
         sim.matches = o.matches;
         sim.seed = seed;
         sim.consent = o.consent.value_or(Tarvo::ConsentAnswers{});
+        sim.adFill = o.ads;
         int rc = Tarvo::RunSimulation(sim, std::cout);
         if (!scratch.empty()) {
             CloseGameLog();
@@ -297,6 +306,7 @@ int main(int argc, char** argv) {
     world.AddSubsystem(std::make_unique<engine::SceneRenderer>(world));
     world.AddSubsystem(std::make_unique<engine::BlurPass>(world));
     world.AddSubsystem(std::make_unique<engine::UIRenderer>(world));
+    if (o.ads) Tarvo::Kits::SetAds(std::make_unique<Tarvo::LocalAdsKit>(*o.ads));
     Tarvo::SceneOptions scene;
     scene.autoStart = o.demo;
     scene.scriptedPilot = o.demo;

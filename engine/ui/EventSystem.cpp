@@ -132,11 +132,14 @@ void UIEventSystem::Process() {
     int w, h;
     ScreenSize(w, h);
     LayoutUIRects(world, w, h, _canvases);
-    if (UIButton* f = _focus.Get(); f && !f->Usable()) SetFocus(nullptr);
 
     // --- pointer ---
     // One walk of the tree per frame; the list is reused, so a steady frame allocates nothing.
     AllTargets(_canvases, _targets);
+    // A focused button that something now covers (a popup, a full-screen card) loses the focus, so
+    // Enter cannot reach it through what lies on top.
+    if (UIButton* f = _focus.Get(); f && (!f->Usable() || TopAt(_targets, Centre(*f)) != f))
+        SetFocus(nullptr);
     Vec2 at = PointerToUI(Input::PointerPosition(), h);
     if (Input::PointerPressedThisFrame()) {
         _pressTarget = TopAt(_targets, PointerToUI(Input::PressPosition(), h));

@@ -48,6 +48,8 @@ struct GameData {
     std::string m_privacyPolicyUrl;  // opened in the system browser from the privacy windows
     std::string m_storeReviewUrl;    // the app's store page, opened by the rating prompt's yes
     std::string m_adsAppKey;         // identifies this app to the ad network (8 hex digits)
+    // What the local ad network does when no real one is built in: "fill", "nofill" or "fail".
+    std::string m_adsLocalFill = "fill";
     OpponentData m_opponents;
     engine::Color m_colorUnknown{0.2f, 0.2f, 0.2f, 1.0f};
     std::string m_skinIcons;

@@ -16,6 +16,7 @@ GameData BuiltInGameData() {
     // A page of our own until a store listing exists.
     d.m_storeReviewUrl = "https://snoutfield.example/rate";
     d.m_adsAppKey = "5e0f1d2c";
+    d.m_adsLocalFill = "fill";
     d.m_colorUnknown = engine::Color::FromHex(0x333333);
     d.m_skinIcons = "SkinIcons";
     d.m_hatIcons = "HatIcons";

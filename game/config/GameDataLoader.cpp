@@ -394,6 +394,10 @@ GameData LoadGameData(const std::string& p_assetDir) {
                                      [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
         if (p_key.size() != 8 || !hex) Fail("m_adsAppKey", "expected 8 lowercase hexadecimal digits");
     });
+    game.Field("m_adsLocalFill", d.m_adsLocalFill, NameOf, [](const std::string& p_fill) {
+        if (p_fill != "fill" && p_fill != "nofill" && p_fill != "fail")
+            Fail("m_adsLocalFill", "expected one of fill, nofill, fail, got \"" + p_fill + "\"");
+    });
     game.Field(
         "m_colorUnknown", d.m_colorUnknown, [](const Node& n) { return n.Colour(); }, [](const auto&) {});
 

@@ -55,7 +55,7 @@ struct VideoAdDisplayEvent {};
 struct VideoAdCompleteEvent {
     VideoAdCompleteEvent(bool p_complete, const void* p_sender)
         : m_complete(p_complete), m_sender(p_sender) {}
-    bool m_complete;       // true when the video was closed normally, false when it failed to show
+    bool m_complete;       // true when the network rewarded it; false when closed early or not shown
     const void* m_sender;  // whoever asked for the video, so a handler can tell its own request
 };
 

@@ -1,6 +1,10 @@
-// The gift screen: a level-up gift (m_level = the player's level) or a found present (m_level 0)
-// opens on the claim button, draws a reward and grants it, which opens the item's unlock screen.
-// The screen counts as a blurring popup from the moment it opens, so its own close balances it.
+// The gift screen: a level-up gift (m_level = the player's level) opens on the claim button, draws
+// a reward and grants it, which opens the item's unlock screen. A found present (m_level 0) opens
+// only after a watched rewarded video: its watch button asks for one on the screen's behalf, and a
+// complete video opens the box as the claim button would. A video closed early or not shown
+// grants nothing; the offer stays, the skip button becomes the main action, and the present keeps
+// waiting (skipping leaves it for a later scene start). The screen counts as a blurring popup from
+// the moment it opens, so its own close balances it.
 #pragma once
 
 #include "engine/anim/Animator.h"
@@ -12,28 +16,41 @@ namespace Tarvo {
 class GiftController final : public engine::Component {
 public:
     engine::Ref<engine::UILabel> m_title;
-    engine::Ref<engine::GameObject> m_iconWatchAd;
-    engine::Ref<engine::GameObject> m_buttonSkip;
-    engine::Ref<engine::Animator> m_animator;     // the box: "Claim" opens it
-    engine::Ref<engine::Animator> m_buttonBlink;  // the claim button: "Blink"
+    engine::Ref<engine::GameObject> m_iconWatchAd;  // the watch button: shown for a found present
+    engine::Ref<engine::GameObject> m_buttonSkip;   // shown for a found present
+    engine::Ref<engine::GameObject> m_buttonClaim;  // shown for a level-up gift
+    engine::Ref<engine::UILabel> m_note;            // "no video right now", while none is ready
+    engine::Ref<engine::GameObject> m_waiting;      // a spinner while the video's outcome is awaited
+    engine::Ref<engine::Animator> m_animator;       // the box: "Claim" opens it
+    engine::Ref<engine::Animator> m_buttonBlink;    // the claim button: "Blink"
     int m_level = 0;
 
     // Builds the gift screen from the "Gift" template for a level-up gift (p_level >= 1) or a
     // found present (0).
     static GiftController* Open(engine::World& p_world, int p_level);
 
+    // The claim button of a level-up gift, the watch button of a found present.
     void Claim();
     void Skip();
     void PlaySoundPop();
     void GetReward();
 
+    void HandleEvent(const VideoAdCompleteEvent& p_event);
+
     [[nodiscard]] bool ClaimUsed() const { return _claimUsed; }
+    [[nodiscard]] bool WaitingForVideo() const { return _waitingVideo; }
 
 protected:
     void Start() override;
+    void Update() override;
 
 private:
+    void OpenGift();
+    void RefreshOffer();
+
     bool _claimUsed = false;
+    bool _waitingVideo = false;
+    bool _videoMissed = false;  // a video for this present ended without its reward
 };
 
 }  // namespace Tarvo

@@ -452,11 +452,55 @@ GameObject& BuildGift() {
     claim.m_onClick = [self] {
         if (GiftController* g = self.Get()) g->Claim();
     };
+    // A found present: watch a video to open it, or leave it for later.
+    engine::UIButton& watch = Button(wrap, {.name = "WatchButton",
+                                            .size = {620, 200},
+                                            .label = Localized(keys::kButtonWatchAd),
+                                            .fontSize = 68,
+                                            .icon = "play"});
+    watch.m_defaultFocus = true;
+    watch.m_onClick = [self] {
+        if (GiftController* g = self.Get()) g->Claim();
+    };
+    GameObject& note = Node("VideoNote", stage);
+    Place(note, {0.5f, 1}, {0.5f, 0.5f}, {0, -320}, {900, 110});
+    Text(note, Localized(keys::kAdUnavailable), 44, kWhite);
+    note.SetActive(false);
+    // A network may report the reward a moment after its video closed: the wait shows.
+    GameObject& waiting = Node("VideoWait", stage);
+    Place(waiting, {0.5f, 1}, {0.5f, 0.5f}, {0, -320}, {260, 60});
+    for (int i = 0; i < 3; ++i) {
+        GameObject& dot = Node("Dot" + std::to_string(i), waiting);
+        Place(dot, {0.5f, 0.5f}, {0.5f, 0.5f}, {-80.0f + 80.0f * static_cast<float>(i), 0}, {46, 46});
+        Image(dot, IconArt("dot"), kWhite);
+    }
+    waiting.AddComponent<Spinner>();
+    waiting.SetActive(false);
+    GameObject& corner = Node("GiftSafeArea", root);
+    Fill(corner);
+    corner.AddComponent<SafeArea>();
+    engine::UIButton& skip = Button(corner, {.name = "SkipButton",
+                                             .anchor = {1, 0},
+                                             .position = {-180, 110},
+                                             .size = {300, 130},
+                                             .color = kCalm,
+                                             .ink = kCalmInk,
+                                             .label = Localized(keys::kButtonSkip),
+                                             .fontSize = 52});
+    skip.m_cancel = true;
+    skip.m_onClick = [self] {
+        if (GiftController* g = self.Get()) g->Skip();
+    };
     auto& blinkAnimator = wrap.AddComponent<engine::Animator>();
     auto& blink = wrap.AddComponent<ButtonBlink>();
     blink.m_animator = &blinkAnimator;
     blink.m_rect = &wrapRect;
 
+    gift.m_buttonClaim = &claim.gameObject();
+    gift.m_iconWatchAd = &watch.gameObject();
+    gift.m_buttonSkip = &skip.gameObject();
+    gift.m_note = note.GetComponent<engine::UILabel>();
+    gift.m_waiting = &waiting;
     gift.m_title = &titleLabel;
     gift.m_animator = &boxAnimator;
     gift.m_buttonBlink = &blinkAnimator;

@@ -86,6 +86,7 @@ inline constexpr const char* kCustomizeNone = "customize.none";        // None
 inline constexpr const char* kAdTitle = "ad.title";              // Rewarded video
 inline constexpr const char* kAdCountdown = "ad.countdown";      // Your reward in [X] s
 inline constexpr const char* kAdUnavailable = "ad.unavailable";  // No video right now. Try again later.
+inline constexpr const char* kAdRewarded = "ad.rewarded";        // Reward earned!
 
 // Settings screen
 inline constexpr const char* kSettingsTitle = "settings.title";                  // Settings
@@ -150,7 +151,7 @@ inline constexpr const char* kConsentWarningUnderstand = "consent.warning.unders
 inline constexpr const char* kConsentWarningFix = "consent.warning.fix";                // Change settings
 
 // Every key above.
-inline constexpr std::array<const char*, 104> kAll = {kHudPlayPrompt,
+inline constexpr std::array<const char*, 105> kAll = {kHudPlayPrompt,
                                                       kHudPaused,
                                                       kHudResumeHint,
                                                       kHudTimeUp,
@@ -195,6 +196,7 @@ inline constexpr std::array<const char*, 104> kAll = {kHudPlayPrompt,
                                                       kAdTitle,
                                                       kAdCountdown,
                                                       kAdUnavailable,
+                                                      kAdRewarded,
                                                       kButtonClose,
                                                       kButtonBack,
                                                       kSettingsTitle,

@@ -4,8 +4,12 @@
 // Tests install a fake through Kits.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+
+#include "engine/core/Ref.h"
 
 namespace Tarvo {
 
@@ -36,27 +40,66 @@ public:
     virtual void SetPaused(bool p_paused) = 0;
 };
 
-// The backend with no video of its own: never ready, and a show request fails at once.
+// What the local backend's network does with a request: serve a video that rewards when watched
+// to its end, have none (never ready), or say it has one and then fail to show it.
+enum class AdFill { Fill, NoFill, Fail };
+
+// "fill", "nofill" or "fail"; nothing for any other text.
+[[nodiscard]] std::optional<AdFill> ParseAdFill(std::string_view p_text);
+[[nodiscard]] const char* AdFillName(AdFill p_fill);
+
+class LocalVideoCard;
+
+// What the kit and the card it shows share: the card may outlive the kit (Kits::Reset) and the
+// listener may change while a card is up.
+struct LocalVideoLink {
+    RewardedVideoListener* listener = nullptr;
+    bool paused = false;
+};
+
+// The backend that plays a video of its own: a full-screen card in the current world, a few
+// seconds long, with a countdown and a close button (LocalVideoCard). Ready once initialised
+// unless set to no fill. Every report reaches the listener from the card's own frame step, never
+// from inside ShowRewardedVideo.
 class LocalAdsKit : public AdsKit {
 public:
+    static constexpr float kVideoSeconds = 5.0f;
+
+    LocalAdsKit();
+    // A fill chosen on the command line: the settings file's choice (UseSetting) no longer counts.
+    explicit LocalAdsKit(AdFill p_fill);
+    ~LocalAdsKit() override;
+    LocalAdsKit(const LocalAdsKit&) = delete;
+    LocalAdsKit& operator=(const LocalAdsKit&) = delete;
+
     // Logs "Ads: initialised".
     void Init(const std::string& p_appKey) override;
     // Logs "Ads: consent true" or "Ads: consent false".
     void SetConsent(bool p_personalised) override;
     [[nodiscard]] std::optional<bool> Consent() const override { return _consent; }
-    [[nodiscard]] bool IsRewardedVideoReady() const override { return false; }
-    void SetRewardedVideoListener(RewardedVideoListener* p_listener) override { _listener = p_listener; }
+    [[nodiscard]] bool IsRewardedVideoReady() const override;
+    void SetRewardedVideoListener(RewardedVideoListener* p_listener) override {
+        _link->listener = p_listener;
+    }
     void ShowRewardedVideo() override;
-    void SetPaused(bool p_paused) override { _paused = p_paused; }
+    // A paused app holds the video where it is.
+    void SetPaused(bool p_paused) override { _link->paused = p_paused; }
 
+    // The fill the game's settings ask for, unless the command line chose one.
+    void UseSetting(AdFill p_fill);
+    [[nodiscard]] AdFill Fill() const { return _fill; }
     [[nodiscard]] bool Initialised() const { return _initialised; }
-    [[nodiscard]] bool Paused() const { return _paused; }
+    [[nodiscard]] bool Paused() const { return _link->paused; }
+    // The card on screen, if any.
+    [[nodiscard]] LocalVideoCard* Card() const;
 
 private:
+    std::shared_ptr<LocalVideoLink> _link = std::make_shared<LocalVideoLink>();
+    engine::Ref<LocalVideoCard> _card;
     std::optional<bool> _consent;
-    RewardedVideoListener* _listener = nullptr;
+    AdFill _fill = AdFill::Fill;
+    bool _fillChosen = false;
     bool _initialised = false;
-    bool _paused = false;
 };
 
 }  // namespace Tarvo

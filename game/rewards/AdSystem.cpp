@@ -27,6 +27,9 @@ void AdSystem::InitSystem() {
 void AdSystem::Init() {
     if (_initialised) return;
     _initialised = true;
+    // Our own network plays what the settings ask for, unless the command line chose already.
+    if (auto* local = dynamic_cast<LocalAdsKit*>(&Kits::Ads()))
+        if (std::optional<AdFill> fill = ParseAdFill(Game::Data().m_adsLocalFill)) local->UseSetting(*fill);
     Kits::Ads().Init(Game::Data().m_adsAppKey);
     // Attribution tracking already follows the analytics choice from the consent store.
     Attribution::FollowAnalyticsChoice();
@@ -44,6 +47,7 @@ void AdSystem::DisplayAdVideo(const void* p_sender) {
     self->_sender = p_sender;
     self->_closed = false;
     self->_rewarded = false;
+    self->_requestScene = self->gameObject().world().SceneLoadCount();
     Attribution::CustomEvent(Attribution::kWatchRewardedVideo);
     NotificationSystem::Publish(VideoAdDisplayEvent{});
     Kits::Ads().ShowRewardedVideo();
@@ -52,8 +56,8 @@ void AdSystem::DisplayAdVideo(const void* p_sender) {
 void AdSystem::RewardedVideoAdClosedEvent() {
     if (!s_watching || _closed) return;
     _closed = true;
-    if (_rewarded) {
-        Settle(true);
+    if (_rewarded || SceneChanged()) {
+        Settle(_rewarded);
         return;
     }
     Invoke(kRewardGrace, [this] {
@@ -73,12 +77,16 @@ void AdSystem::RewardedVideoAdShowFailedEvent(const std::string& p_error) {
     Settle(false);
 }
 
+bool AdSystem::SceneChanged() const {
+    return gameObject().world().SceneLoadCount() != _requestScene;
+}
+
 void AdSystem::Settle(bool p_complete) {
     CancelInvokes();
     s_watching = false;
     const void* sender = _sender;
     _sender = nullptr;
-    NotificationSystem::Publish(VideoAdCompleteEvent(p_complete, sender));
+    NotificationSystem::Publish(VideoAdCompleteEvent(p_complete && !SceneChanged(), sender));
 }
 
 void AdSystem::OnApplicationPause(bool p_paused) {

@@ -5,7 +5,9 @@
 //
 // A video counts as complete only when the network reported the reward. Networks may report it
 // just after the close, so a close without a reward waits kRewardGrace seconds for one before it
-// is settled as not complete. Nothing is granted for a video closed early or one that failed.
+// is settled as not complete. Nothing is granted for a video closed early or one that failed. A
+// video still open when the scene changes settles as not complete: its requester went with the
+// scene, and another object may now live at the same address.
 #pragma once
 
 #include <string>
@@ -46,11 +48,13 @@ protected:
 
 private:
     void Settle(bool p_complete);
+    [[nodiscard]] bool SceneChanged() const;
 
     bool _initialised = false;
     bool _closed = false;
     bool _rewarded = false;
     const void* _sender = nullptr;
+    int _requestScene = 0;  // the world's scene load count when the video was asked for
 
     static inline bool s_watching = false;
     static inline engine::Ref<AdSystem> s_instance;

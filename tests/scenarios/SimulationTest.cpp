@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -105,7 +106,7 @@ TEST_F(SimulationTest, SeededMatchesBalanceAndOpponentsPlayProperly) {
     for (const auto& j : lines) {
         for (const auto& g : j["grants"]) {
             ++grants;
-            EXPECT_EQ(g["from"], "level") << "a found present waits: the local ad kit has no video";
+            EXPECT_TRUE(g["from"] == "level" || g["from"] == "found") << g.dump();
             EXPECT_TRUE(owned[g["kind"].get<std::string>()].insert(g["id"].get<int>()).second)
                 << g.dump() << " was owned already";
         }
@@ -151,6 +152,66 @@ TEST_F(SimulationTest, EveryTutorialOfASpanOfSeedsEnds) {
         options.maxMatchSeconds = 90;
         EXPECT_EQ(RunSimulation(options, out), 0);
         EXPECT_EQ(out.str().find("timedOut"), std::string::npos) << out.str();
+    }
+}
+
+}  // namespace
+}  // namespace Tarvo
+
+namespace Tarvo {
+namespace {
+
+// The pilot watches every video offered: with our own network serving them, a found present
+// opens after the video; without one (no fill, or a show that fails: the pilot skips the offer)
+// it waits and never opens, and the loop goes on to the next match all the same. The run starts
+// from a saved profile at the top level with a present waiting, so no level-up gift comes first;
+// the present is offered at the very first scene start.
+TEST_F(SimulationTest, AFoundPresentOpensOnlyWhenTheVideoPlays) {
+    for (AdFill fill : {AdFill::Fill, AdFill::NoFill, AdFill::Fail}) {
+        SCOPED_TRACE(AdFillName(fill));
+        std::filesystem::remove_all(dir);
+        engine::Device::SetStorageDir(dir.string());
+        UserData user;
+        user.m_gameCount = 30;
+        user.m_level = 25;
+        user.m_giftFound = true;
+        user.m_gameWithoutGift = 3;
+        Game::User() = user;
+        ASSERT_TRUE(Game::SaveUser());
+        std::ostringstream out;
+        SimulationOptions options;
+        options.matches = 2;
+        options.seed = 1;
+        options.dataDir = dir.string();
+        options.adFill = fill;
+        ASSERT_EQ(RunSimulation(options, out), 0);
+        std::istringstream in(out.str());
+        std::vector<nlohmann::json> lines;
+        for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+        ASSERT_EQ(lines.size(), 2u);
+        // The present is offered at the first scene start, before the first match; with videos, a
+        // present dug up in these matches opens after its match too.
+        int opened = 0;
+        for (const auto& j : lines)
+            for (const auto& g : j["grants"]) opened += g["from"] == "found";
+        // Every video asked for reaches the attribution kit's own file (tracking follows the
+        // analytics choice, which the run answers with on).
+        int watches = 0;
+        std::ifstream attribution(dir / "attribution.jsonl");
+        for (std::string line; std::getline(attribution, line);)
+            watches += nlohmann::json::parse(line)["name"] == "Watch rewarded video";
+        EXPECT_EQ(watches > 0, fill != AdFill::NoFill) << "with no fill the present is never offered";
+        if (fill == AdFill::Fill) EXPECT_EQ(watches, 1 + opened);
+        if (fill == AdFill::Fill) {
+            EXPECT_GE(lines[0]["rewardCounter"].get<int>(), 1);
+            EXPECT_EQ(lines[1]["rewardCounter"].get<int>(), 1 + opened) << "every reward came from a present";
+            continue;
+        }
+        EXPECT_EQ(opened, 0);
+        for (const auto& j : lines) {
+            EXPECT_TRUE(j["giftFound"].get<bool>()) << "the present keeps waiting";
+            EXPECT_EQ(j["rewardCounter"].get<int>(), 0);
+        }
     }
 }
 

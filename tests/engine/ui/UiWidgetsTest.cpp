@@ -198,6 +198,27 @@ TEST_F(UiWidgetsTest, FocusNeverReachesAButtonUnderAPopup) {
     EXPECT_EQ(over, 1);
 }
 
+// A popup or full-screen card that opens over the focused button: Enter must not reach through it.
+TEST_F(UiWidgetsTest, AFocusedButtonThatGetsCoveredLosesTheFocus) {
+    int under = 0;
+    UIButton& u = MakeButton("Under", {540, 500}, {300, 120}, &under);
+    u.m_defaultFocus = true;
+    Frame();
+    Key(Key::Down);
+    ASSERT_EQ(events->FocusedButton(), &u);
+    GameObject& cover = GameObject::Create("Cover");
+    cover.AddComponent<UICanvas>().m_sortOrder = 5;
+    GameObject& backdrop = GameObject::Create("Backdrop");
+    backdrop.transform().SetParent(&cover.transform(), false);
+    backdrop.AddComponent<UIRect>().Stretch();
+    backdrop.AddComponent<UIRaycastTarget>();
+    Frame();
+    Key(Key::Enter);
+    EXPECT_EQ(under, 0);
+    EXPECT_EQ(events->FocusedButton(), nullptr);
+    EXPECT_FALSE(u.Focused()) << "no focus ring shows through the cover";
+}
+
 TEST_F(UiWidgetsTest, APressedButtonSquashesAndSpringsBack) {
     int clicks = 0;
     UIButton& b = MakeButton("B", {540, 960}, {400, 200}, &clicks);

@@ -20,6 +20,7 @@
 #include "game/presentation/BlurSystem.h"
 #include "game/presentation/Popup.h"
 #include "game/privacy/AnalyticsSystem.h"
+#include "game/rewards/AdSystem.h"
 #include "game/rewards/RewardSystem.h"
 #include "tests/game/match/MatchFixture.h"
 #include "tests/game/platform/FakeKits.h"
@@ -100,7 +101,8 @@ void PrintTo(const GiftCase& p_case, std::ostream* p_os) {
 
 const GiftCase kGiftCases[] = {
     {"LevelUpGiftFirst", 1, 4, true, true, 3, false, false, 4, true},
-    {"FoundPresentWithAVideo", 0, 2, true, true, 3, false, false, 0, false},
+    // Offered, and still waiting until a watched video opens it.
+    {"FoundPresentWithAVideo", 0, 2, true, true, 3, false, false, 0, true},
     {"FoundPresentWithoutAVideoWaits", 0, 2, true, false, 3, false, false, -1, true},
     {"NothingPending", 0, 2, false, false, 3, false, false, -1, false},
 };
@@ -449,6 +451,122 @@ TEST_F(FlowTest, AGiftWithNothingLeftGrantsNothingButIsUsedUpAndReloads) {
     EXPECT_EQ(Game::User().m_giftStack, 0) << "used up in the file too";
     backend->Step(2);
     EXPECT_TRUE(Menu().HomeReady());
+}
+
+// --- found presents and their videos ---
+
+// What the ad network does after the watch button asked it for a video (the fake kit plays it).
+struct PresentCase {
+    const char* name;
+    std::vector<const char*> reports;  // "reward", "close", "fail", "wait" (a second), "other"
+    bool readyAfter;                   // whether a video is still ready afterwards
+    bool opened;
+};
+
+void PrintTo(const PresentCase& p_case, std::ostream* p_os) {
+    *p_os << p_case.name;
+}
+
+const PresentCase kPresentCases[] = {
+    {"WatchedToItsReward", {"reward", "close"}, true, true},
+    {"RewardJustAfterTheClose", {"close", "wait", "reward"}, true, true},
+    {"ClosedEarly", {"close"}, true, false},
+    {"FailedToShow", {"fail"}, true, false},
+    {"FailedAndNoVideoLeft", {"fail"}, false, false},
+    // Another screen's video completing opens nothing here; this one is then closed early.
+    {"AnotherRequestersVideo", {"other", "close"}, true, false},
+};
+
+class FoundPresentTest : public FlowTest, public ::testing::WithParamInterface<PresentCase> {
+protected:
+    void LaunchWithAPresent() {
+        kits.ads->ready = true;
+        UserData user;
+        user.m_gameCount = 3;
+        user.m_level = 2;
+        user.m_giftFound = true;
+        user.m_gameWithoutGift = 4;
+        Launch(user);
+        ASSERT_NE(world->FindComponent<GiftController>(), nullptr);
+        ASSERT_NE(kits.ads->listener, nullptr)
+            << "the kit was set up once the privacy questions were answered";
+    }
+    engine::UIButton* ButtonOf(const char* p_name) {
+        engine::GameObject* go = world->Find(p_name);
+        return go ? go->GetComponent<engine::UIButton>() : nullptr;
+    }
+};
+
+TEST_P(FoundPresentTest, OpensOnlyAfterAWatchedVideo) {
+    const PresentCase& c = GetParam();
+    LaunchWithAPresent();
+    EXPECT_FALSE(Shown(world->Find("ClaimButton"))) << "a found present never opens for free";
+    Tap("WatchButton");
+    Tap("WatchButton");  // pressed again while the video is on: still one video
+    ASSERT_EQ(kits.ads->shows, 1);
+    EXPECT_TRUE(RewardSystem::Grants().empty()) << "nothing before the video has ended";
+    EXPECT_TRUE(Shown(world->Find("VideoWait"))) << "the wait for the outcome shows";
+    GiftController* gift = world->FindComponent<GiftController>();
+    const int other = 0;
+    for (const std::string report : c.reports) {
+        RewardedVideoListener& network = *kits.ads->listener;
+        if (report == "reward") network.RewardedVideoAdRewardedEvent("DefaultRewardedVideo");
+        if (report == "close") network.RewardedVideoAdClosedEvent();
+        if (report == "fail") network.RewardedVideoAdShowFailedEvent("no connection");
+        if (report == "wait") Seconds(1);
+        if (report == "other") NotificationSystem::Publish(VideoAdCompleteEvent(true, &other));
+    }
+    kits.ads->ready = c.readyAfter;
+    Seconds(AdSystem::kRewardGrace + 1);
+    if (c.opened) {
+        ASSERT_EQ(RewardSystem::Grants().size(), 1u);
+        EXPECT_EQ(RewardSystem::Grants()[0].from, "found");
+        EXPECT_EQ(world->FindComponent<GiftController>(), nullptr);
+        EXPECT_NE(world->FindComponent<UnlockScreen>(), nullptr);
+        EXPECT_FALSE(Game::User().m_giftFound);
+        EXPECT_EQ(Game::User().m_gameWithoutGift, 0);
+        Game::User() = UserData{};
+        Game::LoadUser();
+        EXPECT_FALSE(Game::User().m_giftFound) << "opened in the file too";
+        return;
+    }
+    EXPECT_TRUE(RewardSystem::Grants().empty());
+    EXPECT_TRUE(Game::User().m_giftFound) << "the present keeps waiting";
+    EXPECT_EQ(Game::User().m_gameWithoutGift, 4);
+    ASSERT_EQ(world->FindComponent<GiftController>(), gift) << "the offer stays on screen";
+    engine::UIButton* watch = ButtonOf("WatchButton");
+    engine::UIButton* skip = ButtonOf("SkipButton");
+    ASSERT_TRUE(watch && skip);
+    EXPECT_EQ(watch->m_interactable, c.readyAfter) << "another try, while a video is ready";
+    EXPECT_EQ(Shown(world->Find("VideoNote")), !c.readyAfter) << "says why the button does nothing";
+    EXPECT_FALSE(Shown(world->Find("VideoWait")));
+    EXPECT_TRUE(skip->m_defaultFocus) << "leaving is now the main action";
+    EXPECT_FALSE(watch->m_defaultFocus);
+    if (c.readyAfter) {
+        Tap("WatchButton");
+        EXPECT_EQ(kits.ads->shows, 2) << "the offer can be taken again";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Videos, FoundPresentTest, ::testing::ValuesIn(kPresentCases),
+                         [](const auto& p_info) { return std::string(p_info.param.name); });
+
+TEST_F(FoundPresentTest, SkippingGoesHomeAndTheNextSceneStartOffersThePresentAgain) {
+    LaunchWithAPresent();
+    const int loads = world->SceneLoadCount();
+    Tap("SkipButton");
+    backend->Step(2);
+    EXPECT_EQ(world->SceneLoadCount(), loads) << "the home screen, without a reload";
+    EXPECT_EQ(world->FindComponent<GiftController>(), nullptr);
+    EXPECT_TRUE(Menu().HomeReady());
+    EXPECT_EQ(kits.ads->shows, 0);
+    EXPECT_TRUE(Game::User().m_giftFound);
+    SceneSystem::Load("SceneGame");
+    ASSERT_TRUE(backend->RunUntil([&] { return world->SceneLoadCount() > loads; }, 300));
+    backend->Step(2);
+    GiftController* again = world->FindComponent<GiftController>();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->m_level, 0);
 }
 
 // --- scenes and fades ---

@@ -85,8 +85,12 @@ public:
     void Init(const std::string& p_appKey) override { appKeys.push_back(p_appKey); }
     [[nodiscard]] bool IsRewardedVideoReady() const override { return ready; }
     void SetRewardedVideoListener(RewardedVideoListener* p_listener) override { listener = p_listener; }
-    // The test plays the network: it calls the listener itself, when it wants.
-    void ShowRewardedVideo() override { shows += 1; }
+    // The test plays the network: it calls the listener itself, when it wants. With failOnShow set,
+    // the kit reports the failure from inside the request, as some networks do.
+    void ShowRewardedVideo() override {
+        shows += 1;
+        if (!failOnShow.empty() && listener) listener->RewardedVideoAdShowFailedEvent(failOnShow);
+    }
     void SetPaused(bool p_paused) override { paused.push_back(p_paused); }
 
     std::vector<bool> consents;
@@ -95,6 +99,7 @@ public:
     RewardedVideoListener* listener = nullptr;
     int shows = 0;
     bool ready = false;  // what IsRewardedVideoReady answers
+    std::string failOnShow;
 };
 
 // Records every store page asked for; p_onOpen, when set, runs inside the call (a test looks at

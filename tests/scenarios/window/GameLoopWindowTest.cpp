@@ -4,8 +4,9 @@
 // dog; every menu is pressed by a tap of the pointer on the button drawn there.
 //
 // It keeps the pictures of the four privacy windows, the versus card, the ranking, the gift and its
-// opening, the unlock screen and the home screen, and of the home and settings screens in four
-// languages: in a temporary folder, or in $SNOUT_SHOTS_DIR (scripts/screenshots) at $SNOUT_SHOTS_SIZE.
+// opening, the unlock screen and the home screen, of a found present opened through our own
+// rewarded video, and of the home and settings screens in four languages: in a temporary folder,
+// or in $SNOUT_SHOTS_DIR (scripts/screenshots) at $SNOUT_SHOTS_SIZE.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -38,6 +39,7 @@
 #include "game/localisation/LanguageManager.h"
 #include "game/localisation/SystemLanguage.h"
 #include "game/match/GameController.h"
+#include "game/platform/Kits.h"
 #include "game/presentation/Popup.h"
 #include "game/privacy/ConsentFile.h"
 #include "game/progression/Game.h"
@@ -295,6 +297,135 @@ TEST(GameLoopWindow, LaunchTutorialMatchRankingGiftAndTheNextMatchByTaps) {
         EXPECT_GT(std::filesystem::file_size(saved[shot], ec), 1000u) << shot;
     }
     world.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(work, ec);
+}
+
+// A present the dog dug up, opened by watching our own network's rewarded video to its end: the
+// offer, the video card counting down, the card once the reward is in, and the unlock screen.
+TEST(GameLoopWindow, AFoundPresentOpensAfterItsVideoIsWatched) {
+    char name[] = "/tmp/snout_video_window_XXXXXX";
+    ASSERT_NE(mkdtemp(name), nullptr);
+    const std::string work = name;
+    const std::string shots = ShotsDir().empty() ? work : ShotsDir();
+    std::filesystem::create_directories(shots);
+    engine::Device::SetStorageDir(work + "/data");
+    Kits::Reset();  // our own network, as the settings ship it: videos fill
+    Game::User() = UserData{};
+    Game::User().m_gameCount = 3;
+    Game::User().m_level = 25;  // no level-up gift stands before the present
+    Game::User().m_giftFound = true;
+    ASSERT_TRUE(Game::SaveUser());
+    std::ofstream(work + "/data/" + ConsentFile::kFileName, std::ios::binary)
+        << ConsentFile::Serialize({true, true, true});
+    Game::m_forceStartGame = false;
+    RewardSystem::ClearGrants();
+    engine::Input::Reset();
+    engine::Random::InitState(5);
+
+    auto world = std::make_unique<engine::World>();
+    engine::SetGlContextGenerationSource(&engine::GlContextGeneration);
+    world->AddSubsystem(std::make_unique<engine::SceneRenderer>(*world));
+    world->AddSubsystem(std::make_unique<engine::BlurPass>(*world));
+    world->AddSubsystem(std::make_unique<engine::UIRenderer>(*world));
+    SceneOptions scene;
+    scene.scriptedPilot = true;
+    RegisterGameContent(*world, scene);
+    world->LoadSceneNow("SceneBoot");
+
+    enum class Step { Offer, Playing, Rewarded, Unlock, Done };
+    Step step = Step::Offer;
+    std::vector<std::string> saved;
+    std::string captureNext;
+    int settledSince = -1, shotAt = -1, videoAt = -1;
+    Tapper tap;
+    bool homeButtonsUnderTheCard = false;
+    auto settled = [&](engine::UIButton* p_button, int p_frame) {
+        if (!p_button) {
+            settledSince = -1;
+            return false;
+        }
+        if (settledSince < 0) settledSince = p_frame;
+        return p_frame - settledSince >= 30 && !SceneSystem::Instance()->Fading();
+    };
+    auto shoot = [&](const std::string& p_name, int p_frame) {
+        captureNext = shots + "/" + p_name + ".png";
+        saved.push_back(captureNext);
+        shotAt = p_frame;
+    };
+
+    engine::DesktopOptions desktop;
+    ShotsSize(desktop.width, desktop.height);
+    desktop.fixedStep = true;
+    desktop.beforeFrame = [&](int p_frame) {
+        tap.Update(p_frame);
+        if (p_frame > 60 * 60) return false;
+        switch (step) {
+            case Step::Offer:
+                if (engine::UIButton* watch = Tapper::Find("WatchButton"); settled(watch, p_frame)) {
+                    if (shotAt < 0) {
+                        shoot("present-offer", p_frame);
+                    } else if (p_frame > shotAt + 2) {
+                        tap.Press(*watch, p_frame);
+                        step = Step::Playing;
+                        videoAt = p_frame;
+                        settledSince = shotAt = -1;
+                    }
+                }
+                break;
+            case Step::Playing:
+                // Two seconds in: the dog half way to its bone, three seconds to go.
+                if (p_frame == videoAt + 120) {
+                    shoot("video-card", p_frame);
+                    homeButtonsUnderTheCard = Tapper::Find("WatchButton") || Tapper::Find("SkipButton");
+                }
+                if (engine::UIButton* close = Tapper::Find("VideoCloseButton"); settled(close, p_frame)) {
+                    shoot("video-card-rewarded", p_frame);
+                    step = Step::Rewarded;
+                }
+                break;
+            case Step::Rewarded:
+                if (p_frame > shotAt + 2 && tap.downAt < 0) {
+                    if (engine::UIButton* close = Tapper::Find("VideoCloseButton"))
+                        tap.Press(*close, p_frame);
+                    step = Step::Unlock;
+                    settledSince = shotAt = -1;
+                }
+                break;
+            case Step::Unlock:
+                if (engine::UIButton* great = Tapper::Find("GreatButton"); settled(great, p_frame)) {
+                    if (shotAt < 0) {
+                        shoot("present-unlock", p_frame);
+                    } else if (p_frame > shotAt + 2) {
+                        step = Step::Done;
+                        return false;
+                    }
+                }
+                break;
+            case Step::Done:
+                return false;
+        }
+        return true;
+    };
+    desktop.renderFrame = [&](int) { return true; };
+    desktop.captureFrame = [&](int) {
+        std::string path;
+        path.swap(captureNext);
+        return path;
+    };
+    ASSERT_EQ(engine::RunDesktop(*world, desktop), engine::kDesktopOk);
+
+    EXPECT_EQ(step, Step::Done) << "stopped at step " << static_cast<int>(step);
+    EXPECT_FALSE(homeButtonsUnderTheCard) << "nothing under the card can be pressed";
+    ASSERT_EQ(RewardSystem::Grants().size(), 1u);
+    EXPECT_EQ(RewardSystem::Grants()[0].from, "found");
+    EXPECT_FALSE(Game::User().m_giftFound);
+    for (const std::string& shot : saved) {
+        std::error_code ec;
+        EXPECT_GT(std::filesystem::file_size(shot, ec), 1000u) << shot;
+    }
+    world.reset();
+    Kits::Reset();
     std::error_code ec;
     std::filesystem::remove_all(work, ec);
 }
