@@ -149,7 +149,9 @@ void UIEventSystem::Process() {
     }
 
     // --- keyboard and gamepad ---
-    auto pressed = [](Key k) { return Input::KeyPressedThisFrame(k); };
+    // Keys typed into a text field are text, not navigation.
+    const bool typing = Input::TextInputActive();
+    auto pressed = [typing](Key k) { return !typing && Input::KeyPressedThisFrame(k); };
     auto pad = [](GamepadButton b) { return Input::GamepadButtonPressedThisFrame(b); };
     Vec2 move;
     if (pressed(Key::Up) || pressed(Key::W) || pad(GamepadButton::DpadUp)) move = {0, 1};
