@@ -165,6 +165,8 @@ void UIEventSystem::Process() {
                                                        : Vec2{0, stick.y > 0 ? 1.0f : -1.0f};
     }
     _stickHeld = stickOut;
+    // A carousel keeps left and right for itself while it has the focus.
+    if (UIButton* f = _focus.Get(); f && f->m_horizontalKeys && move.x != 0) move = {};
     if (move.SqrMagnitude() > 0) MoveFocus(move);
 
     if (pressed(Key::Enter) || pressed(Key::Space) || pad(GamepadButton::A)) {
