@@ -19,7 +19,9 @@
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
 #include "game/config/GameDataDefaults.h"
+#include "game/platform/Kits.h"
 #include "game/progression/Game.h"
+#include "tests/game/platform/FakeKits.h"
 
 namespace Tarvo {
 namespace {
@@ -153,6 +155,82 @@ TEST_F(SimulationTest, EveryTutorialOfASpanOfSeedsEnds) {
         EXPECT_EQ(out.str().find("timedOut"), std::string::npos) << out.str();
     }
 }
+
+}  // namespace
+}  // namespace Tarvo
+
+namespace Tarvo {
+namespace {
+
+// An ad network that plays its video at once and reports the reward (or not) before the close.
+class InstantAds : public fakes::FakeAdsKit {
+public:
+    explicit InstantAds(bool p_reward) : _reward(p_reward) {}
+    void ShowRewardedVideo() override {
+        ++shows;
+        if (!listener) return;
+        if (_reward) listener->RewardedVideoAdRewardedEvent("rewarded");
+        listener->RewardedVideoAdClosedEvent();
+    }
+
+private:
+    bool _reward;
+};
+
+struct VideoRunCase {
+    const char* name;
+    bool ready, rewarded;
+    int videoGrants;  // grants "from": "video" over the run
+    bool watched;     // a video was shown at all
+};
+
+void PrintTo(const VideoRunCase& p_case, std::ostream* p_os) {
+    *p_os << p_case.name;
+}
+
+const VideoRunCase kVideoRuns[] = {
+    {"AnOfferedVideoUnlocksTheVideoDog", true, true, 1, true},
+    {"AVideoWithoutItsRewardUnlocksNothing", true, false, 0, true},
+    {"NoVideoNoVisit", false, false, 0, false},
+};
+
+class SimulationVideoTest : public SimulationTest, public ::testing::WithParamInterface<VideoRunCase> {};
+
+// The pilot visits the collection from the home screen and watches a video for the dog it unlocks.
+TEST_P(SimulationVideoTest, TheGrantsShowDogsUnlockedByVideo) {
+    const VideoRunCase& c = GetParam();
+    fakes::FakeKits kits;
+    auto ads = std::make_unique<InstantAds>(c.rewarded);
+    InstantAds& network = *ads;
+    network.ready = c.ready;
+    Kits::SetAds(std::move(ads));
+    std::ostringstream out;
+    SimulationOptions options;
+    options.matches = 4;
+    options.seed = 1;
+    options.dataDir = dir.string();
+    ASSERT_EQ(RunSimulation(options, out), 0);
+    int videoGrants = 0;
+    std::istringstream in(out.str());
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty()) continue;
+        const nlohmann::json parsed = nlohmann::json::parse(line);
+        for (const auto& grant : parsed["grants"]) {
+            if (grant["from"] != "video") continue;
+            ++videoGrants;
+            EXPECT_EQ(grant["kind"], "skin");
+            const SkinSetting* skin = BuiltInGameData().FindSkin(grant["id"].get<int>());
+            ASSERT_NE(skin, nullptr);
+            EXPECT_EQ(skin->m_unlockMode, UnlockMode::WatchAd);
+        }
+    }
+    EXPECT_EQ(videoGrants, c.videoGrants);
+    EXPECT_EQ(network.shows > 0, c.watched);
+    if (c.rewarded) EXPECT_EQ(network.shows, 1) << "nothing left to unlock after the one video dog";
+}
+
+INSTANTIATE_TEST_SUITE_P(Videos, SimulationVideoTest, ::testing::ValuesIn(kVideoRuns),
+                         [](const auto& p_info) { return std::string(p_info.param.name); });
 
 }  // namespace
 }  // namespace Tarvo
