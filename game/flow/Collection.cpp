@@ -161,8 +161,10 @@ void Collection::UpdateCurrent(int p_newIndex) {
     Show(m_coatButton.Get(), owned && !skin.m_stripping.empty());
     Show(m_locked.Get(), !owned && skin.m_unlockMode != UnlockMode::WatchAd);
     Show(m_lockedWatchAd.Get(), !owned && skin.m_unlockMode == UnlockMode::WatchAd);
-    if (engine::UILabel* locked = m_lockedText.Get())
+    if (engine::UILabel* locked = m_lockedText.Get()) {
         locked->m_text = LanguageManager::GetStringForKey(skin.LockedTextKey());
+        Show(&locked->gameObject(), !owned);
+    }
     if (engine::UIImage* background = m_background.Get()) {
         const float a = background->m_color.a;
         background->m_color = skin.m_color;

@@ -43,7 +43,7 @@ const Color kDim{0.05f, 0.1f, 0.18f, 0.35f};
 
 // The dog carousel: one page every kSkinPage pixels, cards a little narrower, neighbours peeking in.
 constexpr float kSkinPage = 500;
-constexpr Vec2 kSkinCard{460, 700};
+constexpr Vec2 kSkinCard{460, 620};
 constexpr float kSkinShrink = 0.72f;
 // The cosmetic carousels.
 constexpr float kItemPage = 250;
@@ -170,30 +170,30 @@ void BuildCollection(GameObject& p_layer, MenuController& p_menu) {
     GameObject& screen = Node("CollectionScreen", p_layer);
     Fill(screen);
     GameObject& band = Node("Band", screen);
-    Place(band, {0.5f, 0}, {0.5f, 0}, {0, 250}, {1080, 1000});
+    Place(band, {0.5f, 0}, {0.5f, 0}, {0, 200}, {1080, 1040});
     auto& bandImage = Image(band, "", Color{1, 1, 1, 0.35f});
     Header(screen, keys::kCollectionTitle, [] {
         if (MenuController* m = Menu()) m->HideCustomize();
     });
 
     engine::UIRect* content = nullptr;
-    engine::UIPageView& pages = Carousel(screen, "SkinCarousel", 300, 860, kSkinPage, kSkinCard, content);
+    engine::UIPageView& pages = Carousel(screen, "SkinCarousel", 220, 800, kSkinPage, kSkinCard, content);
     pages.GetComponent<engine::UIButton>()->m_defaultFocus = true;
 
-    GameObject& namePlate = Card(screen, "NamePlate", {0.5f, 0}, {0, 1250}, {640, 120}, kPanel, 60);
+    GameObject& namePlate = Card(screen, "NamePlate", {0.5f, 0}, {0, 1090}, {640, 120}, kPanel, 60);
     GameObject& name = Node("DogName", namePlate);
     Fill(name, 16);
     auto& nameLabel = Text(name, "", 64, kPanelInk);
     nameLabel.m_wrap = false;
     GameObject& reason = Node("LockedReason", screen);
-    Place(reason, {0.5f, 0}, {0.5f, 0}, {0, 1330}, {900, 90});
+    Place(reason, {0.5f, 0}, {0.5f, 0.5f}, {0, 1200}, {900, 80});
     auto& reasonLabel = Text(reason, "", 44, kWhite);
     reasonLabel.m_shadowColor = {0, 0, 0, 0.6f};
 
     // Owned: dress up and coat over the play button.
     ButtonDesc side{.name = "DressUpButton",
                     .anchor = {0.5f, 1},
-                    .position = {-185, -600},
+                    .position = {-185, -560},
                     .size = {340, 170},
                     .color = kCalm,
                     .ink = kCalmInk,
@@ -205,13 +205,13 @@ void BuildCollection(GameObject& p_layer, MenuController& p_menu) {
         if (MenuController* m = Menu()) m->ShowCustomize();
     };
     side.name = "CoatButton";
-    side.position = {185, -600};
+    side.position = {185, -560};
     side.label = Localized(keys::kCollectionCoat);
     side.icon = "grid";
     engine::UIButton& coat = Button(screen, side);
     engine::UIButton& play = Button(screen, {.name = "CollectionPlayButton",
                                              .anchor = {0.5f, 1},
-                                             .position = {0, -330},
+                                             .position = {0, -300},
                                              .size = {700, 230},
                                              .label = Localized(keys::kMenuPlay),
                                              .fontSize = 100,
@@ -224,7 +224,7 @@ void BuildCollection(GameObject& p_layer, MenuController& p_menu) {
     };
 
     // Locked by a gift or a day: a padlock plate where the main action would be.
-    GameObject& locked = Card(screen, "LockedPlate", {0.5f, 1}, {0, -330}, {700, 200}, kPanelSoft, 100);
+    GameObject& locked = Card(screen, "LockedPlate", {0.5f, 1}, {0, -300}, {700, 200}, kPanelSoft, 100);
     GameObject& lockIcon = Node("LockIcon", locked);
     Place(lockIcon, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -4}, {120, 120});
     Image(lockIcon, IconArt("lock"), kPanelInk);
@@ -234,19 +234,19 @@ void BuildCollection(GameObject& p_layer, MenuController& p_menu) {
     Fill(watchAd);
     engine::UIButton& watch = Button(watchAd, {.name = "WatchAdButton",
                                                .anchor = {0.5f, 1},
-                                               .position = {0, -330},
+                                               .position = {0, -300},
                                                .size = {760, 230},
                                                .label = Localized(keys::kButtonWatchAd),
                                                .fontSize = 76,
                                                .icon = "play"});
     GameObject& noVideo = Node("NoVideo", watchAd);
-    Place(noVideo, {0.5f, 1}, {0.5f, 0.5f}, {0, -530}, {900, 110});
+    Place(noVideo, {0.5f, 1}, {0.5f, 0.5f}, {0, -480}, {900, 100});
     Text(noVideo, Localized(keys::kAdUnavailable), 40, kWhite).m_shadowColor = {0, 0, 0, 0.6f};
 
     auto& collection = screen.AddComponent<Collection>();
     collection.m_templateCell = [](GameObject& p_holder) -> GameObject& { return SkinCell(p_holder); };
     collection.m_templateCellHolder = [](GameObject& p_content) -> GameObject& {
-        return Holder(p_content, kSkinPage, 860);
+        return Holder(p_content, kSkinPage, 800);
     };
     collection.m_root = content;
     collection.m_pageView = &pages;
@@ -302,6 +302,7 @@ GameObject& ItemCell(GameObject& p_holder) {
     display.m_background = &faceImage;
     display.m_displayUnknownState = true;
     display.m_lock = &lock;
+    display.m_noneInk = kPanelInk;
     return go;
 }
 
@@ -367,12 +368,12 @@ void BuildDressUp(GameObject& p_layer, MenuController& p_menu) {
     });
 
     // The dog, big, with its name under it.
-    GameObject& stage = Card(screen, "PreviewCard", {0.5f, 0}, {0, 560}, {600, 520}, kPanel, 60);
+    GameObject& stage = Card(screen, "PreviewCard", {0.5f, 0}, {0, 520}, {640, 560}, kPanel, 60);
     GameObject& tint = Node("Tint", stage);
-    Place(tint, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {420, 420});
+    Place(tint, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {440, 440});
     auto& tintImage = Image(tint, IconArt("dot"), Color{1, 1, 1, 0.55f});
     GameObject& preview = Node("Preview", stage);
-    Place(preview, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -10}, {500, 500});
+    Place(preview, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -10}, {540, 540});
     auto& previewImage = Image(preview, "", kWhite);
     auto& display = stage.AddComponent<SkinSettingDisplay>();
     display.m_background = &tintImage;
@@ -407,30 +408,30 @@ void BuildDressUp(GameObject& p_layer, MenuController& p_menu) {
     auto& edit = nameField.AddComponent<EditName>();
     edit.m_inputField = &field;
 
-    CarouselCaption(screen, keys::kCustomizeHats, 1030);
+    CarouselCaption(screen, keys::kCustomizeHats, 990);
     engine::UIRect* hatsContent = nullptr;
-    engine::UIPageView& hats = Carousel(screen, "HatCarousel", 1070, 260, kItemPage, kItemCard, hatsContent);
-    CarouselCaption(screen, keys::kCustomizeGlasses, 1350);
+    engine::UIPageView& hats = Carousel(screen, "HatCarousel", 1020, 260, kItemPage, kItemCard, hatsContent);
+    CarouselCaption(screen, keys::kCustomizeGlasses, 1310);
     engine::UIRect* glassesContent = nullptr;
     engine::UIPageView& glasses =
-        Carousel(screen, "GlassesCarousel", 1390, 260, kItemPage, kItemCard, glassesContent);
+        Carousel(screen, "GlassesCarousel", 1340, 260, kItemPage, kItemCard, glassesContent);
     hats.GetComponent<engine::UIButton>()->m_defaultFocus = true;
 
-    engine::UIButton& coat = Button(screen, {.name = "DressCoatButton",
-                                             .anchor = {0.5f, 1},
-                                             .position = {-250, -170},
-                                             .size = {400, 170},
-                                             .color = kCalm,
-                                             .ink = kCalmInk,
-                                             .label = Localized(keys::kCollectionCoat),
-                                             .fontSize = 56,
-                                             .icon = "grid"});
+    // The coat button sits on the preview it changes.
+    engine::UIButton& coat = Button(stage, {.name = "DressCoatButton",
+                                            .anchor = {1, 1},
+                                            .position = {-120, -70},
+                                            .size = {230, 110},
+                                            .color = kCalm,
+                                            .ink = kCalmInk,
+                                            .label = Localized(keys::kCollectionCoat),
+                                            .fontSize = 48});
     engine::UIButton& play = Button(screen, {.name = "DressPlayButton",
                                              .anchor = {0.5f, 1},
-                                             .position = {210, -170},
-                                             .size = {480, 190},
+                                             .position = {0, -190},
+                                             .size = {620, 200},
                                              .label = Localized(keys::kMenuPlay),
-                                             .fontSize = 84,
+                                             .fontSize = 88,
                                              .icon = "play"});
     play.m_onClick = [] {
         if (MenuController* m = Menu()) {

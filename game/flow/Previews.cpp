@@ -78,8 +78,9 @@ void SkinSettingDisplay::BuildStage() {
     blob.m_shadowRadius = 0.05f;  // 0.6 to 1 unit once scaled by the skin's size
     GameObject& eye = GameObject::Create("StageCamera");
     eye.transform().SetParent(&stage.transform(), false);
-    eye.transform().SetLocalPosition({0, 1.55f, -4.3f});
-    eye.transform().SetLocalRotation(engine::Quat::Euler(11, 0, 0));
+    // Framed for the biggest dog; the small ones read as small.
+    eye.transform().SetLocalPosition({0, 1.4f, -4.9f});
+    eye.transform().SetLocalRotation(engine::Quat::Euler(7, 0, 0));
     auto& camera = eye.AddComponent<engine::Camera>();
     camera.m_fieldOfView = 30;
     camera.m_far = 20;
@@ -133,7 +134,7 @@ void SkinSettingDisplay::SetSetting(const SkinSetting* p_setting) {
             GameObject& dog = root->world().Instantiate(model, {}, {}, &root->transform());
             dog.transform().SetLocalPosition({});
             dog.transform().SetLocalRotation({});
-            const float s = 1.45f * p_setting->Scale();
+            const float s = 0.8f + 0.6f * p_setting->Scale();
             dog.transform().SetLocalScale({s, s, s});
             std::vector<engine::MeshRenderer*> renderers;
             dog.GetComponentsInChildren(renderers);
@@ -287,7 +288,7 @@ void CosmeticSettingDisplay::SetTint(Color p_tint) {
     _tint = p_tint;
     for (auto& ref : _renderers)
         if (engine::MeshRenderer* r = ref.Get()) r->m_material.m_color = p_tint;
-    if (engine::UIImage* icon = m_icon.Get()) icon->m_color = p_tint;
+    if (engine::UIImage* icon = m_icon.Get()) icon->m_color = _setting ? p_tint : m_noneInk;
 }
 
 void CosmeticSettingDisplay::Reveal() {

@@ -84,6 +84,7 @@ public:
     engine::Ref<engine::GameObject> m_lock;  // optional: a padlock shown while not owned
     bool m_displayUnknownState = false;
     bool m_reveal = false;
+    engine::Color m_noneInk = engine::Color::White();  // the colour of the "none" sign
 
     // Shows p_setting, a hat when p_isHat, else glasses; null stands for none.
     void SetSetting(const CosmeticSetting* p_setting, bool p_isHat);
