@@ -207,6 +207,7 @@ struct VideoCase {
     bool ownRequest;  // asked for by the collection's button (else by another screen)
     bool rewarded;    // the network reported the reward
     bool scrollAway;  // the player moved the carousel while the video played
+    bool stray;       // a completed video of another screen is announced meanwhile
     bool granted;
 };
 
@@ -215,10 +216,11 @@ void PrintTo(const VideoCase& p_case, std::ostream* p_os) {
 }
 
 const VideoCase kVideoCases[] = {
-    {"ACompleteVideoGrantsTheDogAndRefreshesTheScreen", true, true, false, true},
-    {"TheDogAskedForIsGrantedWhereverTheCarouselWent", true, true, true, true},
-    {"AVideoClosedBeforeItsRewardGrantsNothing", true, false, false, false},
-    {"AnotherScreensVideoGrantsNothingEvenOnAVideoDog", false, true, false, false},
+    {"ACompleteVideoGrantsTheDogAndRefreshesTheScreen", true, true, false, false, true},
+    {"TheDogAskedForIsGrantedWhereverTheCarouselWent", true, true, true, false, true},
+    {"AVideoClosedBeforeItsRewardGrantsNothing", true, false, false, false, false},
+    {"AnotherScreensVideoGrantsNothingEvenOnAVideoDog", false, true, false, false, false},
+    {"AnotherScreensCompletionWhileOursPlaysGrantsNothing", true, false, false, true, false},
 };
 
 class CollectionVideoTest : public CollectionTest, public ::testing::WithParamInterface<VideoCase> {};
@@ -240,6 +242,7 @@ TEST_P(CollectionVideoTest, OnlyItsOwnCompletedVideoUnlocks) {
     }
     ASSERT_EQ(kits.ads->shows, 1);
     if (c.scrollAway) Centre(*screen.m_pageView, 5);
+    if (c.stray) NotificationSystem::Publish(VideoAdCompleteEvent(true, &other));
     if (c.rewarded) kits.ads->listener->RewardedVideoAdRewardedEvent("rewarded");
     kits.ads->listener->RewardedVideoAdClosedEvent();
     backend->Step(static_cast<int>(60 * (AdSystem::kRewardGrace + 0.5f)));
@@ -280,6 +283,16 @@ TEST_F(CollectionTest, WithoutAReadyVideoTheOfferSaysSoAndAsksForNothing) {
 }
 
 // --- dress-up ---
+
+TEST(CosmeticPage, IsAlwaysAPageOfTheListAndNoneForIdsItCannotShow) {
+    const CosmeticSetting one{1, "Hat_01"}, two{2, "Hat_02"}, three{3, "Hat_03"};
+    const std::vector<const CosmeticSetting*> list = {&two, &one, &three};  // owned first
+    const struct {
+        int stored, page;
+    } cases[] = {{0, 0}, {-1, 0}, {2, 1}, {1, 2}, {3, 3}, {4, 0}, {99, 0}, {1 << 30, 0}};
+    for (const auto& c : cases) EXPECT_EQ(CosmeticPage(list, c.stored, 3), c.page) << c.stored;
+    EXPECT_EQ(CosmeticPage(list, 3, 2), 0) << "an id past a shorter catalogue";
+}
 
 struct StoredCase {
     const char* name;
@@ -334,6 +347,7 @@ TEST_F(CollectionTest, CentredItemsAreWornAtOnceAndOnesNotOwnedAsNone) {
     Centre(*screen.m_pageViewHats, 1);
     EXPECT_EQ(Game::User().HatSelected(dog), 2);
     EXPECT_EQ(preview->ShownHat(), 2) << "the preview wears it";
+    EXPECT_EQ(GameController::UserPlayer()->Hat(), 2) << "and so does the dog in the arena";
     EXPECT_EQ(log->ids, (std::vector<int>{dog.m_id, dog.m_id})) << "both choices stored on any move";
     Centre(*screen.m_pageViewHats, 2);
     EXPECT_EQ(screen.IndexHat(), 2) << "the carousel keeps the item centred";
@@ -361,6 +375,7 @@ TEST_F(CollectionTest, TheCoatButtonCyclesTheStripesAndTheWindowIsClippedAtTheSt
         Tap("DressCoatButton");
         EXPECT_EQ(Game::User().StrippingSelected(dog), want);
         EXPECT_EQ(preview->CoatTexture(), AssetNames::CoatTextureName(want == 0 ? dog.m_textureId : want));
+        EXPECT_EQ(GameController::UserPlayer()->Stripping(), want);
     }
     // Page 0 centred: pages 0..3 hold cells; the four built-in hats' pages are all there is.
     int placed = 0;
