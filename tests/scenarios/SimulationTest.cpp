@@ -211,6 +211,7 @@ TEST_P(SimulationVideoTest, TheGrantsShowDogsUnlockedByVideo) {
     options.dataDir = dir.string();
     ASSERT_EQ(RunSimulation(options, out), 0);
     int videoGrants = 0;
+    const GameData catalogue = BuiltInGameData();
     std::istringstream in(out.str());
     for (std::string line; std::getline(in, line);) {
         if (line.empty()) continue;
@@ -219,7 +220,7 @@ TEST_P(SimulationVideoTest, TheGrantsShowDogsUnlockedByVideo) {
             if (grant["from"] != "video") continue;
             ++videoGrants;
             EXPECT_EQ(grant["kind"], "skin");
-            const SkinSetting* skin = BuiltInGameData().FindSkin(grant["id"].get<int>());
+            const SkinSetting* skin = catalogue.FindSkin(grant["id"].get<int>());
             ASSERT_NE(skin, nullptr);
             EXPECT_EQ(skin->m_unlockMode, UnlockMode::WatchAd);
         }
