@@ -414,6 +414,31 @@ TEST_F(CollectionTest, PreviewsActOnlyOnEventsForWhatTheyShow) {
     EXPECT_EQ(display.Tint(), engine::Color::White()) << "won while shown: in colour at once";
 }
 
+TEST_F(CollectionTest, DogHousesTakeTheirDogsHouseAndColourDisplaysFollowTheSelection) {
+    Launch(UserData{});
+    engine::GameObject& houses = engine::GameObject::Create("Houses");
+    auto& paint = houses.AddComponent<engine::MeshRenderer>();
+    auto& mine = houses.AddComponent<DogHouseDisplay>();
+    mine.m_meshRenderers.emplace_back(&paint);
+    auto& far = houses.AddComponent<DogHouseDisplay>();
+    far.m_index = 99;  // more than the opponents in play
+    auto& label = houses.AddComponent<engine::UILabel>();
+    auto& tint = houses.AddComponent<SkinColorDisplay>();
+    tint.m_text = &label;
+    backend->Step(1);
+    const SkinSetting& selected = *Game::User().SkinSelected();
+    EXPECT_EQ(label.m_color, selected.m_color) << "the selected dog's colour from the start";
+    NotificationSystem::Publish(GameStateUpdateEvent{});
+    const SkinSetting* dog = GameController::UserPlayer()->GetSkinSetting();
+    ASSERT_NE(dog, nullptr);
+    EXPECT_EQ(mine.m_skinSetting, dog);
+    EXPECT_EQ(paint.m_material.m_mainTextureName, AssetNames::DoghouseTextureName(dog->m_textureId));
+    EXPECT_EQ(far.m_skinSetting, nullptr) << "no such opponent: the house keeps its own look";
+    const SkinSetting& pip = *Game::Data().FindSkin(2);
+    NotificationSystem::Publish(SkinSelectionEvent(&pip));
+    EXPECT_EQ(label.m_color, pip.m_color);
+}
+
 // --- the name ---
 
 struct NameCase {
