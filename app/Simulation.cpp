@@ -16,6 +16,7 @@
 #include "game/dog/Player.h"
 #include "game/dog/PlayerDetector.h"
 #include "game/dog/Ranking.h"
+#include "game/flow/CollectionScreens.h"
 #include "game/flow/MenuController.h"
 #include "game/flow/Scenes.h"
 #include "game/match/GameController.h"
@@ -161,7 +162,8 @@ bool LoopSettled(const engine::World& p_world, int p_loadsAtGameOver) {
     if (!GameController::Instance()) return false;
     if (GameController::State() != GameState::Menu) return true;
     const MenuController* menu = MenuController::Instance();
-    return menu && menu->HomeReady();
+    // A video offered for a dog is watched from the home screen before the line is written.
+    return menu && menu->HomeReady() && !VideoPilot::Busy();
 }
 
 }  // namespace
@@ -207,6 +209,7 @@ int RunSimulation(const SimulationOptions& p_options, std::ostream& p_out) {
     scene.autoStart = true;
     scene.autoPointer = true;
     scene.scriptedPilot = true;
+    scene.videoPilot = true;     // a video offered for a dog is watched from the collection
     scene.presentation = false;  // nobody watches
     RegisterGameContent(world, scene);
     engine::HeadlessBackend backend(world);

@@ -21,6 +21,9 @@ struct Snapshot {
     bool gamepadConnected = false;
     std::array<bool, kButtonCount> buttonDown{};
     std::array<bool, kButtonCount> buttonPressed{};
+    bool textActive = false;
+    std::string text;
+    std::string composition;
 };
 
 struct InputState {
@@ -31,6 +34,29 @@ struct InputState {
 InputState& State() {
     static InputState s;
     return s;
+}
+
+// Keeps only well-formed UTF-8 sequences (no overlongs, surrogates or code points past U+10FFFF).
+void AppendValidUtf8(std::string& p_out, std::string_view p_in) {
+    size_t i = 0;
+    while (i < p_in.size()) {
+        const auto c = static_cast<unsigned char>(p_in[i]);
+        size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        bool ok = len > 0 && i + len <= p_in.size();
+        unsigned cp = len == 1 ? c : len == 2 ? c & 0x1F : len == 3 ? c & 0x0F : c & 0x07;
+        for (size_t k = 1; ok && k < len; ++k) {
+            const auto cc = static_cast<unsigned char>(p_in[i + k]);
+            ok = (cc >> 6) == 0x2;
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        if (ok) {
+            const unsigned minimum[5] = {0, 0, 0x80, 0x800, 0x10000};
+            ok = cp >= minimum[len] && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF) &&
+                 (len > 1 || c != 0);
+        }
+        if (ok) p_out.append(p_in.substr(i, len));
+        i += ok ? len : 1;
+    }
 }
 
 int Index(Key key) {
@@ -130,9 +156,40 @@ void Input::SetGamepadConnected(bool connected) {
     }
 }
 
+void Input::StartTextInput() {
+    State().live.textActive = true;
+}
+void Input::StopTextInput() {
+    Snapshot& s = State().live;
+    s.textActive = false;
+    s.composition.clear();
+}
+bool Input::TextInputActive() {
+    return State().live.textActive;
+}
+const std::string& Input::TextThisFrame() {
+    return State().frame.text;
+}
+const std::string& Input::Composition() {
+    return State().frame.composition;
+}
+void Input::AddText(std::string_view p_utf8) {
+    Snapshot& s = State().live;
+    if (!s.textActive) return;
+    AppendValidUtf8(s.text, p_utf8);
+    s.composition.clear();  // a commit ends the composition it came from
+}
+void Input::SetComposition(std::string_view p_utf8) {
+    Snapshot& s = State().live;
+    if (!s.textActive) return;
+    s.composition.clear();
+    AppendValidUtf8(s.composition, p_utf8);
+}
+
 void Input::BeginFrame() {
     InputState& st = State();
     st.frame = st.live;
+    st.live.text.clear();
     st.live.pointerPressed = false;
     st.live.pointerReleased = false;
     st.live.keyPressed.fill(false);

@@ -10,11 +10,14 @@
 // Screen coordinates are pixels with the origin at the bottom-left corner: x right, y up.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "engine/math/Vec.h"
 
 namespace engine {
 
-enum class Key { W, A, S, D, Up, Down, Left, Right, Escape, Space, Enter, Count };
+enum class Key { W, A, S, D, Up, Down, Left, Right, Escape, Space, Enter, Backspace, Count };
 // A gamepad's face buttons (A presses, B goes back) and its d-pad.
 enum class GamepadButton { A, B, DpadUp, DpadDown, DpadLeft, DpadRight, Count };
 
@@ -47,6 +50,18 @@ public:
     static void SetGamepadStick(Vec2 raw);
     static void SetGamepadConnected(bool connected);
     static void SetGamepadButton(GamepadButton button, bool down);
+
+    // Text entry (a name field). While a field asks for text, the backend shows the platform's
+    // keyboard or IME and reports what the player typed as UTF-8: committed text is collected for
+    // the frame; the IME's composition (text still being formed) replaces the previous one.
+    static void StartTextInput();
+    static void StopTextInput();
+    [[nodiscard]] static bool TextInputActive();
+    // Committed text since the last frame, UTF-8 (well-formed; invalid bytes are dropped).
+    [[nodiscard]] static const std::string& TextThisFrame();
+    [[nodiscard]] static const std::string& Composition();
+    static void AddText(std::string_view p_utf8);
+    static void SetComposition(std::string_view p_utf8);
 
     // Snapshots the live state for the coming frame and restarts edge collection.
     static void BeginFrame();

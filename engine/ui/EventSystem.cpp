@@ -160,7 +160,9 @@ void UIEventSystem::Process() {
     }
 
     // --- keyboard and gamepad ---
-    auto pressed = [](Key k) { return Input::KeyPressedThisFrame(k); };
+    // Keys typed into a text field are text, not navigation.
+    const bool typing = Input::TextInputActive();
+    auto pressed = [typing](Key k) { return !typing && Input::KeyPressedThisFrame(k); };
     auto pad = [](GamepadButton b) { return Input::GamepadButtonPressedThisFrame(b); };
     Vec2 move;
     if (pressed(Key::Up) || pressed(Key::W) || pad(GamepadButton::DpadUp)) move = {0, 1};
@@ -174,6 +176,8 @@ void UIEventSystem::Process() {
                                                        : Vec2{0, stick.y > 0 ? 1.0f : -1.0f};
     }
     _stickHeld = stickOut;
+    // A carousel keeps left and right for itself while it has the focus.
+    if (UIButton* f = _focus.Get(); f && f->m_horizontalKeys && move.x != 0) move = {};
     if (move.SqrMagnitude() > 0) MoveFocus(move);
 
     if (pressed(Key::Enter) || pressed(Key::Space) || pad(GamepadButton::A)) {

@@ -26,6 +26,9 @@ public:
     bool m_defaultFocus = false;
     // Esc and the gamepad's B press it ("back", "close").
     bool m_cancel = false;
+    // While focused, left and right (arrows, A/D, d-pad, stick) stay with the widget (a carousel
+    // pages with them) instead of moving the focus.
+    bool m_horizontalKeys = false;
 
     // Runs m_onClick when the button can be used (interactable, active, enabled), and the process
     // wide click feedback (sound, haptics). Returns whether it ran.

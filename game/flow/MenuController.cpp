@@ -9,6 +9,7 @@
 #include "game/presentation/AudioSystem.h"
 #include "game/presentation/BlurSystem.h"
 #include "game/presentation/Popup.h"
+#include "game/presentation/VibrationSystem.h"
 #include "game/progression/Game.h"
 #include "game/rewards/AdSystem.h"
 
@@ -59,6 +60,8 @@ void MenuController::UpdateDisplay() {
     SetActiveIfChanged(m_start.Get(), state == GameState::Starting);
     SetActiveIfChanged(m_tuto.Get(), count == 0);
     SetActiveIfChanged(m_alert.Get(), Game::User().m_newCosmetic);
+    // The collection and dress-up screens belong to the home screen: a match closes them.
+    if (state != GameState::Menu) SetActiveIfChanged(m_customize.Get(), false);
     if (state == GameState::GameOver && !_gameOverScheduled) {
         _gameOverScheduled = true;
         Invoke(2.0f, [this] { DisplayGameOver(); });
@@ -75,10 +78,41 @@ void MenuController::DisplayGameOver() {
     if (gameObject().world().FindTemplate(m_gameOver)) Popup::Display(m_gameOver, true);
 }
 
+void MenuController::ShowCollection() {
+    if (!m_customize || !m_collection) return;
+    SetActiveIfChanged(m_home.Get(), false);
+    SetActiveIfChanged(m_dressUp.Get(), false);
+    SetActiveIfChanged(m_collection.Get(), true);
+    SetActiveIfChanged(m_customize.Get(), true);
+}
+
+void MenuController::ShowCustomize() {
+    if (!m_customize || !m_dressUp) return;
+    const engine::GameObject* collection = m_collection.Get();
+    _dressUpFromCollection = m_customize->ActiveSelf() && collection && collection->ActiveSelf();
+    SetActiveIfChanged(m_home.Get(), false);
+    SetActiveIfChanged(m_collection.Get(), false);
+    SetActiveIfChanged(m_dressUp.Get(), true);
+    SetActiveIfChanged(m_customize.Get(), true);
+}
+
+void MenuController::BackFromCustomize() {
+    if (_dressUpFromCollection) {
+        _dressUpFromCollection = false;
+        ShowCollection();
+        return;
+    }
+    HideCustomize();
+}
+
 void MenuController::HideCustomize() {
+    _dressUpFromCollection = false;
     SetActiveIfChanged(m_customize.Get(), false);
     SetActiveIfChanged(m_home.Get(), true);
+    // A grant made meanwhile hid the home menu; the layers follow the state again.
+    UpdateDisplay();
     if (const SkinSetting* skin = Game::User().SkinSelected()) AudioSystem::PlaySFX(skin->BarkingSound());
+    VibrationSystem::Vibrate(UIFeedbackType::ImpactLight);
 }
 
 void MenuController::Play() {
@@ -122,6 +156,8 @@ void MenuController::HandleEvent(const PopupDisplayEvent&) {
 }
 void MenuController::HandleEvent(const PopupHideEvent&) {
     if (Popup::count > 0) return;
+    // A popup over the collection (the unlock screen of a watched video) gives it back.
+    if (const engine::GameObject* layer = m_customize.Get(); layer && layer->ActiveSelf()) return;
     SetActiveIfChanged(m_home.Get(), true);
     // The gift and unlock screens hid the home menu; bring back what the state asks for.
     UpdateDisplay();

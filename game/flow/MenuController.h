@@ -17,7 +17,9 @@ namespace Tarvo {
 
 class MenuController final : public engine::Component {
 public:
-    engine::Ref<engine::GameObject> m_customize;
+    engine::Ref<engine::GameObject> m_customize;   // the layer of the collection and dress-up screens
+    engine::Ref<engine::GameObject> m_collection;  // the dog collection, inside m_customize
+    engine::Ref<engine::GameObject> m_dressUp;     // the dress-up screen, inside m_customize
     engine::Ref<engine::GameObject> m_home;
     engine::Ref<engine::GameObject> m_menu;
     engine::Ref<engine::GameObject> m_game;
@@ -35,6 +37,10 @@ public:
     void UpdateDisplay();
     void DisplayGameOver();
     void HideCustomize();
+    // The home screen's two buttons, and the dress-up screen's back (to where it was opened from).
+    void ShowCollection();
+    void ShowCustomize();
+    void BackFromCustomize();
     void Play();
 
     // The home menu waits for the player: no popup, the play button reachable.
@@ -56,6 +62,7 @@ protected:
 private:
     static inline engine::Ref<MenuController> s_instance;
     bool _gameOverScheduled = false;
+    bool _dressUpFromCollection = false;
 };
 
 // The home screen's currency label: the balance when the screen was built.

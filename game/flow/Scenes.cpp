@@ -24,6 +24,7 @@
 #include "game/dog/ScriptedPilot.h"
 #include "game/dog/VirtualJoystick.h"
 #include "game/flow/AttributionMilestones.h"
+#include "game/flow/CollectionScreens.h"
 #include "game/flow/Consent.h"
 #include "game/flow/MenuController.h"
 #include "game/flow/MenuUi.h"
@@ -220,6 +221,7 @@ void BuildSceneGame(const SceneOptions& p_options) {
         if (p_options.autoStart) {
             auto& pilot = flow.AddComponent<MenuAutoPilot>();
             pilot.m_usePointer = p_options.autoPointer;
+            if (p_options.videoPilot) flow.AddComponent<VideoPilot>();
         }
     }
 

@@ -15,6 +15,7 @@ struct SceneOptions {
     bool autoStart = false;
     bool autoPointer = false;    // ...by tapping with the engine's pointer, as a player would
     bool scriptedPilot = false;  // the user's dog is driven by the scripted pilot
+    bool videoPilot = false;     // ...and watches every video offered for a dog (VideoPilot)
     bool matchFlow = true;       // the menus and the loop around the match (off: tests drive the controller)
     // Build what only a view needs: dog models, the HUD, effects. Headless runs without a window
     // switch it off; the match itself (and every random draw) is the same either way.

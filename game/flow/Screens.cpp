@@ -7,6 +7,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Resources.h"
 #include "game/core/Events.h"
+#include "game/flow/CollectionScreens.h"
 #include "game/flow/GiftController.h"
 #include "game/flow/MenuController.h"
 #include "game/flow/MenuUi.h"
@@ -46,11 +47,6 @@ constexpr const char* kGameName = "Snoutfield";
 
 std::string Localized(const char* p_key) {
     return LanguageManager::GetStringForKey(p_key);
-}
-
-engine::UIButton& OpenComingSoon(engine::UIButton& p_button) {
-    p_button.m_onClick = [] { Popup::Display(kComingSoon, true); };
-    return p_button;
 }
 
 // The level star with its number, and the XP bar with its text, wired to a RankDisplay.
@@ -167,12 +163,17 @@ GameObject& BuildHome(GameObject& p_canvas, MenuController& p_menu) {
                     .icon = "grid",
                     .iconAbove = true,
                     .radius = 64};
-    OpenComingSoon(Button(menu, side));
+    Button(menu, side).m_onClick = [] {
+        if (MenuController* m = MenuController::Instance()) m->ShowCollection();
+    };
     side.name = "CustomizeButton";
     side.position = {185, -640};
     side.label = Localized(keys::kMenuCustomize);
     side.icon = "shirt";
-    engine::UIButton& customize = OpenComingSoon(Button(menu, side));
+    engine::UIButton& customize = Button(menu, side);
+    customize.m_onClick = [] {
+        if (MenuController* m = MenuController::Instance()) m->ShowCustomize();
+    };
     GameObject& alert = Node("Alert", customize.gameObject());
     Place(alert, {1, 0}, {0.5f, 0.5f}, {-22, 22}, {76, 76});
     Image(alert, IconArt("dot"), kAlert);
@@ -600,6 +601,7 @@ void BuildMenuCanvas(engine::World& p_world, MenuController& p_menu) {
     BuildTutorial(canvasObject, p_menu);
     BuildLoading(canvasObject);
     BuildHome(canvasObject, p_menu);
+    BuildCustomizeLayer(canvasObject, p_menu);
     if (GameObject* players = p_world.Find("HudPlayers")) p_menu.m_uiPlayers = players;
     if (GameObject* game = p_world.Find("HudGame")) p_menu.m_game = game;
     p_world.EndConstruction();

@@ -15,7 +15,7 @@ class MenuController;
 void BuildMenuCanvas(engine::World& p_world, MenuController& p_menu);
 void RegisterScreenTemplates(engine::World& p_world);
 
-// The popup for what is not built yet (collection, customisation, privacy).
+// The popup for what is not built yet.
 inline constexpr const char* kComingSoon = "ComingSoon";
 
 }  // namespace Tarvo

@@ -271,6 +271,17 @@ void GameController::HandleEvent(const SkinSelectionEvent&) {
     if (auto* display = p->GetComponent<PlayerDisplay>()) display->Rebuild();
 }
 
+void GameController::HandleEvent(const CustomizeEvent& p_event) {
+    if (_gameState != GameState::Menu || !_prepared) return;
+    UserData& user = Game::User();
+    const SkinSetting* selected = user.SkinSelected();
+    Player* p = m_player.Get();
+    if (!p || !selected || selected->m_id != p_event.m_id || p->GetSkinSetting() != selected) return;
+    p->SetNameAndSkin(0, selected, user.Name(*selected), user.GlassesSelected(*selected),
+                      user.HatSelected(*selected), user.StrippingSelected(*selected));
+    if (auto* display = p->GetComponent<PlayerDisplay>()) display->Rebuild();
+}
+
 void GameController::GameOver() {
     // Only a running match ends: a second end call (two tutorial finds within a second) must not
     // book the match twice.

@@ -57,6 +57,8 @@ public:
     void HandleEvent(const CollectEvent& p_event);
     // A skin granted or chosen before the match: the user's dog behind the home screen wears it.
     void HandleEvent(const SkinSelectionEvent& p_event);
+    // The user's dog at the home screen wears what the dress-up screen or the coat button chose.
+    void HandleEvent(const CustomizeEvent& p_event);
 
     // Scene values.
     uint32_t m_layerObstacle = 0;

@@ -83,6 +83,8 @@ protected:
         options.matches = p_matches;
         options.dataDir = (_dir / p_folder).string();
         options.consent = p_answers;
+        // No videos: a visit to the collection for one would add its own events and states.
+        options.adFill = AdFill::NoFill;
         std::ostringstream out;
         EXPECT_EQ(RunSimulation(options, out), 0);
         return JsonLines(out.str());

@@ -20,7 +20,9 @@
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
 #include "game/config/GameDataDefaults.h"
+#include "game/platform/Kits.h"
 #include "game/progression/Game.h"
+#include "tests/game/platform/FakeKits.h"
 
 namespace Tarvo {
 namespace {
@@ -102,25 +104,37 @@ TEST_F(SimulationTest, SeededMatchesBalanceAndOpponentsPlayProperly) {
     const UserData fresh;
     std::map<std::string, std::set<int>> owned{
         {"skin", {fresh.m_skins.begin(), fresh.m_skins.end()}}, {"hat", {}}, {"glasses", {}}};
-    int grants = 0, lastCounter = 0;
+    int grants = 0, videoGrants = 0, lastCounter = 0;
     for (const auto& j : lines) {
         for (const auto& g : j["grants"]) {
             ++grants;
-            EXPECT_TRUE(g["from"] == "level" || g["from"] == "found") << g.dump();
+            EXPECT_TRUE(g["from"] == "level" || g["from"] == "found" || g["from"] == "video") << g.dump();
+            if (g["from"] == "video") {
+                ++videoGrants;
+                const SkinSetting* skin = Game::Data().FindSkin(g["id"].get<int>());
+                ASSERT_NE(skin, nullptr) << g.dump();
+                EXPECT_EQ(skin->m_unlockMode, UnlockMode::WatchAd) << g.dump();
+            }
             EXPECT_TRUE(owned[g["kind"].get<std::string>()].insert(g["id"].get<int>()).second)
                 << g.dump() << " was owned already";
         }
         EXPECT_GE(j["giftStack"].get<int>(), 0);
         lastCounter = j["rewardCounter"].get<int>();
     }
-    EXPECT_EQ(lastCounter, grants) << "the reward step advances once per grant";
+    EXPECT_EQ(lastCounter, grants - videoGrants) << "the reward step advances once per gift";
     // Sixty matches climb past level 10: the small built-in catalogue is handed out whole.
+    // The shipped ad setting fills every video, so each dog a video unlocks is watched for too.
     int giftable = static_cast<int>(Game::Data().m_hats.size() + Game::Data().m_glasses.size());
-    for (const SkinSetting& skin : Game::Data().m_skins)
-        if (skin.m_unlockMode == UnlockMode::Gift &&
-            std::find(fresh.m_skins.begin(), fresh.m_skins.end(), skin.m_id) == fresh.m_skins.end())
-            ++giftable;
-    EXPECT_EQ(grants, giftable);
+    int byVideo = 0;
+    for (const SkinSetting& skin : Game::Data().m_skins) {
+        const bool owned0 =
+            std::find(fresh.m_skins.begin(), fresh.m_skins.end(), skin.m_id) != fresh.m_skins.end();
+        if (owned0) continue;
+        giftable += skin.m_unlockMode == UnlockMode::Gift;
+        byVideo += skin.m_unlockMode == UnlockMode::WatchAd;
+    }
+    EXPECT_EQ(grants - videoGrants, giftable);
+    EXPECT_EQ(videoGrants, byVideo);
     Game::User() = UserData{};
     engine::Device::SetStorageDir(dir.string());
     Game::LoadUser();
@@ -128,7 +142,7 @@ TEST_F(SimulationTest, SeededMatchesBalanceAndOpponentsPlayProperly) {
     EXPECT_EQ((std::set<int>(saved.m_skins.begin(), saved.m_skins.end())), owned["skin"]);
     EXPECT_EQ((std::set<int>(saved.m_hats.begin(), saved.m_hats.end())), owned["hat"]);
     EXPECT_EQ((std::set<int>(saved.m_glasses.begin(), saved.m_glasses.end())), owned["glasses"]);
-    EXPECT_EQ(saved.m_rewardCounter, grants);
+    EXPECT_EQ(saved.m_rewardCounter, grants - videoGrants);
 }
 
 }  // namespace
@@ -200,8 +214,18 @@ TEST_F(SimulationTest, AFoundPresentOpensOnlyWhenTheVideoPlays) {
         std::ifstream attribution(dir / "attribution.jsonl");
         for (std::string line; std::getline(attribution, line);)
             watches += nlohmann::json::parse(line)["name"] == "Watch rewarded video";
+        // Dogs a video unlocks are watched for from the collection as well, the first of them at the
+        // first scene start, before any line: the saved profile tells how many.
+        Game::User() = UserData{};
+        Game::LoadUser();
+        int byVideo = 0;
+        for (int id : Game::User().m_skins) {
+            const SkinSetting* skin = Game::Data().FindSkin(id);
+            byVideo += skin && skin->m_unlockMode == UnlockMode::WatchAd;
+        }
         EXPECT_EQ(watches > 0, fill != AdFill::NoFill) << "with no fill the present is never offered";
-        if (fill == AdFill::Fill) EXPECT_EQ(watches, 1 + opened);
+        if (fill == AdFill::Fill) EXPECT_EQ(watches, 1 + opened + byVideo);
+        if (fill != AdFill::Fill) EXPECT_EQ(byVideo, 0);
         if (fill == AdFill::Fill) {
             EXPECT_GE(lines[0]["rewardCounter"].get<int>(), 1);
             EXPECT_EQ(lines[1]["rewardCounter"].get<int>(), 1 + opened) << "every reward came from a present";
@@ -214,6 +238,77 @@ TEST_F(SimulationTest, AFoundPresentOpensOnlyWhenTheVideoPlays) {
         }
     }
 }
+
+// An ad network that plays its video at once and reports the reward (or not) before the close.
+class InstantAds : public fakes::FakeAdsKit {
+public:
+    explicit InstantAds(bool p_reward) : _reward(p_reward) {}
+    void ShowRewardedVideo() override {
+        ++shows;
+        if (!listener) return;
+        if (_reward) listener->RewardedVideoAdRewardedEvent("rewarded");
+        listener->RewardedVideoAdClosedEvent();
+    }
+
+private:
+    bool _reward;
+};
+
+struct VideoRunCase {
+    const char* name;
+    bool ready, rewarded;
+    int videoGrants;  // grants "from": "video" over the run
+    bool watched;     // a video was shown at all
+};
+
+void PrintTo(const VideoRunCase& p_case, std::ostream* p_os) {
+    *p_os << p_case.name;
+}
+
+const VideoRunCase kVideoRuns[] = {
+    {"AnOfferedVideoUnlocksTheVideoDog", true, true, 1, true},
+    {"AVideoWithoutItsRewardUnlocksNothing", true, false, 0, true},
+    {"NoVideoNoVisit", false, false, 0, false},
+};
+
+class SimulationVideoTest : public SimulationTest, public ::testing::WithParamInterface<VideoRunCase> {};
+
+// The pilot visits the collection from the home screen and watches a video for the dog it unlocks.
+TEST_P(SimulationVideoTest, TheGrantsShowDogsUnlockedByVideo) {
+    const VideoRunCase& c = GetParam();
+    fakes::FakeKits kits;
+    auto ads = std::make_unique<InstantAds>(c.rewarded);
+    InstantAds& network = *ads;
+    network.ready = c.ready;
+    Kits::SetAds(std::move(ads));
+    std::ostringstream out;
+    SimulationOptions options;
+    options.matches = 4;
+    options.seed = 1;
+    options.dataDir = dir.string();
+    ASSERT_EQ(RunSimulation(options, out), 0);
+    int videoGrants = 0;
+    const GameData catalogue = BuiltInGameData();
+    std::istringstream in(out.str());
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty()) continue;
+        const nlohmann::json parsed = nlohmann::json::parse(line);
+        for (const auto& grant : parsed["grants"]) {
+            if (grant["from"] != "video") continue;
+            ++videoGrants;
+            EXPECT_EQ(grant["kind"], "skin");
+            const SkinSetting* skin = catalogue.FindSkin(grant["id"].get<int>());
+            ASSERT_NE(skin, nullptr);
+            EXPECT_EQ(skin->m_unlockMode, UnlockMode::WatchAd);
+        }
+    }
+    EXPECT_EQ(videoGrants, c.videoGrants);
+    EXPECT_EQ(network.shows > 0, c.watched);
+    if (c.rewarded) EXPECT_EQ(network.shows, 1) << "nothing left to unlock after the one video dog";
+}
+
+INSTANTIATE_TEST_SUITE_P(Videos, SimulationVideoTest, ::testing::ValuesIn(kVideoRuns),
+                         [](const auto& p_info) { return std::string(p_info.param.name); });
 
 }  // namespace
 }  // namespace Tarvo

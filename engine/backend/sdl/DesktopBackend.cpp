@@ -69,6 +69,9 @@ bool MapKey(SDL_Scancode code, Key& key) {
         case SDL_SCANCODE_KP_ENTER:
             key = Key::Enter;
             return true;
+        case SDL_SCANCODE_BACKSPACE:
+            key = Key::Backspace;
+            return true;
         default:
             return false;
     }
@@ -232,6 +235,8 @@ bool DesktopRun::Open() {
     ++g_glGeneration;
     PinLoadedLibraries();
     SDL_GL_SetSwapInterval(0);  // we pace ourselves
+    // SDL starts with text input on; the game asks for it only while a text field is edited.
+    SDL_StopTextInput();
 
     Device::SetPlatform(Platform::Desktop);
     float ddpi = 0;
@@ -339,6 +344,12 @@ void DesktopRun::HandleEvent(const SDL_Event& e) {
             if (!down) _fingerDown = false;
             break;
         }
+        case SDL_TEXTINPUT:
+            Input::AddText(e.text.text);
+            break;
+        case SDL_TEXTEDITING:
+            Input::SetComposition(e.edit.text);
+            break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             Key key;
@@ -436,6 +447,9 @@ int DesktopRun::Run() {
             // A paused app idles on its events instead of spinning.
             if (SDL_WaitEventTimeout(&e, 100)) HandleEvent(e);
         }
+        // The keyboard or IME shows while a text field is edited.
+        if (Input::TextInputActive() != (SDL_IsTextInputActive() == SDL_TRUE))
+            Input::TextInputActive() ? SDL_StartTextInput() : SDL_StopTextInput();
         while (SDL_PollEvent(&e)) HandleEvent(e);
         if (!_running) break;
         UpdateDrawableSize();

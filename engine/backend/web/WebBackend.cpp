@@ -81,10 +81,19 @@ bool MapKey(const char* code, Key& key) {
         Key key;
     };
     static constexpr Entry kKeys[] = {
-        {"KeyW", Key::W},         {"KeyA", Key::A},           {"KeyS", Key::S},
-        {"KeyD", Key::D},         {"ArrowUp", Key::Up},       {"ArrowDown", Key::Down},
-        {"ArrowLeft", Key::Left}, {"ArrowRight", Key::Right}, {"Escape", Key::Escape},
-        {"Space", Key::Space},    {"Enter", Key::Enter},      {"NumpadEnter", Key::Enter},
+        {"KeyW", Key::W},
+        {"KeyA", Key::A},
+        {"KeyS", Key::S},
+        {"KeyD", Key::D},
+        {"ArrowUp", Key::Up},
+        {"ArrowDown", Key::Down},
+        {"ArrowLeft", Key::Left},
+        {"ArrowRight", Key::Right},
+        {"Escape", Key::Escape},
+        {"Space", Key::Space},
+        {"Enter", Key::Enter},
+        {"NumpadEnter", Key::Enter},
+        {"Backspace", Key::Backspace},
     };
     for (const Entry& e : kKeys)
         if (std::strcmp(code, e.code) == 0) {
@@ -258,6 +267,15 @@ EM_BOOL WebRun::OnMouse(int type, const EmscriptenMouseEvent* e, void* self) {
 }
 
 EM_BOOL WebRun::OnKey(int type, const EmscriptenKeyboardEvent* e, void*) {
+    // While a text field is edited, a key that names one character types it ("a", "é", "ß").
+    if (type == EMSCRIPTEN_EVENT_KEYDOWN && Input::TextInputActive() && !e->ctrlKey && !e->metaKey) {
+        const auto lead = static_cast<unsigned char>(e->key[0]);
+        const size_t len = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : 4;
+        if (lead >= 0x20 && std::strlen(e->key) == len) {
+            Input::AddText(e->key);
+            return EM_TRUE;
+        }
+    }
     Key key;
     if (!MapKey(e->code, key)) return EM_FALSE;
     Input::SetKey(key, type == EMSCRIPTEN_EVENT_KEYDOWN);

@@ -308,20 +308,34 @@ TEST_F(FlowTest, NestedPopupsKeepTheHomeScreenAndTheBlurUntilTheLastCloses) {
     EXPECT_TRUE(Shown(Menu().m_home.Get()));
 }
 
-TEST_F(FlowTest, TheComingSoonButtonsOpenAPopupThatClosesOnOk) {
+TEST_F(FlowTest, TheDogsAndDressUpButtonsOpenTheirScreensOverTheArenaAndBackReturnsHome) {
     UserData user;
     user.m_gameCount = 3;
     Launch(user);
     for (const char* button : {"CollectionButton", "CustomizeButton"}) {
         Tap(button);
         backend->Step(1);
-        EXPECT_EQ(Popup::count, 1) << button;
+        EXPECT_EQ(Popup::count, 0) << button << ": a screen of the home, not a popup";
         EXPECT_FALSE(Shown(Menu().m_home.Get())) << button;
-        Tap("OkButton");
+        EXPECT_TRUE(Shown(Menu().m_customize.Get())) << button;
+        EXPECT_EQ(Shown(Menu().m_collection.Get()), std::string(button) == "CollectionButton") << button;
+        EXPECT_EQ(Shown(Menu().m_dressUp.Get()), std::string(button) == "CustomizeButton") << button;
+        EXPECT_EQ(GameController::State(), GameState::Menu);
+        Tap("BackButton");
         backend->Step(1);
-        EXPECT_EQ(Popup::count, 0) << button;
+        EXPECT_FALSE(Shown(Menu().m_customize.Get())) << button;
         EXPECT_TRUE(Menu().HomeReady()) << button;
     }
+    // Dress-up opened from the collection goes back to it, and its play button starts the match.
+    Tap("CollectionButton");
+    Tap("DressUpButton");
+    EXPECT_TRUE(Shown(Menu().m_dressUp.Get()));
+    Tap("BackButton");
+    EXPECT_TRUE(Shown(Menu().m_collection.Get()));
+    Tap("CollectionPlayButton");
+    backend->Step(1);
+    EXPECT_FALSE(Shown(Menu().m_customize.Get()));
+    EXPECT_NE(GameController::State(), GameState::Menu);
 }
 
 // --- the settings screen ---

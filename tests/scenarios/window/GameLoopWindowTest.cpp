@@ -567,3 +567,134 @@ TEST(GameLoopWindow, HomeAndSettingsInEachLanguageThroughThePicker) {
 
 }  // namespace
 }  // namespace Tarvo
+
+namespace Tarvo {
+namespace {
+
+// The dog collection on an owned dog, on a dog behind a video and on one found in gifts, then the
+// dress-up screen wearing a hat, reached by taps and arrow keys from the home screen like a player;
+// the pictures are named with p_suffix.
+void CollectionShots(SystemLanguage p_language, const std::string& p_suffix) {
+    char name[] = "/tmp/snout_collection_window_XXXXXX";
+    ASSERT_NE(mkdtemp(name), nullptr);
+    const std::string work = name;
+    const std::string shots = ShotsDir().empty() ? work : ShotsDir();
+    std::filesystem::create_directories(shots);
+    engine::Device::SetStorageDir(work + "/data");
+    Game::User() = UserData{};
+    UserData& user = Game::User();
+    user.m_gameCount = 3;
+    user.m_skins = {1, 2, 3, 101};
+    user.m_hats = {1, 2, 3};
+    user.m_glasses = {2};
+    user.m_skinSelected = 2;
+    user.m_customs.push_back({2, "", 1, 2, 2});
+    ASSERT_TRUE(Game::SaveUser());
+    std::ofstream(work + "/data/" + ConsentFile::kFileName, std::ios::binary)
+        << ConsentFile::Serialize({true, true, true});
+    Game::m_forceStartGame = false;
+    RewardSystem::ClearGrants();
+    engine::Input::Reset();
+    engine::Random::InitState(5);
+    LanguageManager::SetLanguage(p_language);
+
+    auto world = std::make_unique<engine::World>();
+    engine::SetGlContextGenerationSource(&engine::GlContextGeneration);
+    world->AddSubsystem(std::make_unique<engine::SceneRenderer>(*world));
+    world->AddSubsystem(std::make_unique<engine::BlurPass>(*world));
+    world->AddSubsystem(std::make_unique<engine::UIRenderer>(*world));
+    // No scripted pilot: its stick would page the carousels.
+    RegisterGameContent(*world, SceneOptions{});
+    world->LoadSceneNow("SceneBoot");
+
+    // Each step waits for its button to be usable and settled, takes its picture, then taps on.
+    struct Step {
+        const char* waitFor;  // the button that says the screen is up
+        const char* shot;     // picture to take, or null
+        const char* tap;      // button to tap next, or null: a key press instead
+        engine::Key key;
+    };
+    const Step steps[] = {
+        {"CollectionButton", nullptr, "CollectionButton", engine::Key::Enter},
+        {"CollectionPlayButton", "collection", nullptr, engine::Key::Right},  // Pip, selected, on page 1
+        {"CollectionPlayButton", nullptr, nullptr, engine::Key::Right},
+        {"CollectionPlayButton", "collection-owned", nullptr, engine::Key::Right},
+        {"BackButton", "collection-video", nullptr, engine::Key::Right},  // no video is ready here
+        {"BackButton", "collection-locked", nullptr, engine::Key::Left},
+        {"BackButton", nullptr, nullptr, engine::Key::Left},
+        {"DressUpButton", nullptr, "DressUpButton", engine::Key::Enter},
+        {"DressPlayButton", "dressup", nullptr, engine::Key::Right},
+        {"DressPlayButton", "dressup-next", nullptr, engine::Key::Enter},
+    };
+
+    size_t current = 0;
+    std::vector<std::string> saved;
+    std::string captureNext;
+    int settledSince = -1, shotAt = -1;
+    Tapper tap;
+    int keyUpAt = -1;
+    engine::Key heldKey = engine::Key::Enter;
+    engine::DesktopOptions desktop;
+    ShotsSize(desktop.width, desktop.height);
+    desktop.fixedStep = true;
+    desktop.beforeFrame = [&](int p_frame) {
+        tap.Update(p_frame);
+        if (keyUpAt >= 0 && p_frame >= keyUpAt) {
+            engine::Input::SetKey(heldKey, false);
+            keyUpAt = -1;
+        }
+        if (p_frame > 60 * 120 || current >= std::size(steps)) return false;
+        const Step& s = steps[current];
+        engine::UIButton* ready = Tapper::Find(s.waitFor);
+        if (!ready || SceneSystem::Instance()->Fading()) {
+            settledSince = -1;
+            return true;
+        }
+        if (settledSince < 0) settledSince = p_frame;
+        if (p_frame - settledSince < 45) return true;
+        if (s.shot && shotAt < 0) {
+            captureNext = shots + "/" + s.shot + p_suffix + ".png";
+            saved.push_back(captureNext);
+            shotAt = p_frame;
+            return true;
+        }
+        if (s.shot && p_frame <= shotAt + 2) return true;
+        if (s.tap) {
+            if (engine::UIButton* b = Tapper::Find(s.tap)) tap.Press(*b, p_frame);
+        } else {
+            heldKey = s.key;
+            engine::Input::SetKey(s.key, true);
+            keyUpAt = p_frame + 2;
+        }
+        ++current;
+        settledSince = shotAt = -1;
+        return true;
+    };
+    desktop.renderFrame = [&](int) { return true; };
+    desktop.captureFrame = [&](int) {
+        std::string path;
+        path.swap(captureNext);
+        return path;
+    };
+    ASSERT_EQ(engine::RunDesktop(*world, desktop), engine::kDesktopOk);
+    EXPECT_EQ(current, std::size(steps))
+        << "stopped waiting for " << steps[std::min(current, std::size(steps) - 1)].waitFor;
+    for (const std::string& shot : saved) {
+        std::error_code ec;
+        EXPECT_GT(std::filesystem::file_size(shot, ec), 1000u) << shot;
+    }
+    world.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(work, ec);
+}
+
+// English, the longest language and a CJK one.
+TEST(GameLoopWindow, CollectionAndDressUpByTaps) {
+    CollectionShots(SystemLanguage::English, "");
+    CollectionShots(SystemLanguage::German, "-de");
+    CollectionShots(SystemLanguage::Japanese, "-ja");
+    LanguageManager::SetLanguage(SystemLanguage::English);
+}
+
+}  // namespace
+}  // namespace Tarvo

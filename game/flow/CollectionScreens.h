@@ -1,0 +1,42 @@
+// The dog collection and the dress-up screen, built in code as one layer of the menu canvas
+// (MenuController::m_customize) over the live arena, and the video pilot of the headless
+// simulation.
+#pragma once
+
+#include "engine/core/GameObject.h"
+
+namespace Tarvo {
+
+class MenuController;
+
+// Builds the layer under p_canvas, hidden, and wires it to p_menu.
+void BuildCustomizeLayer(engine::GameObject& p_canvas, MenuController& p_menu);
+
+// Plays the player who watches every video offered for a dog: at the home screen, while a video is
+// ready and a video-unlocked dog is not owned yet, it opens the collection, brings that dog to the
+// centre, watches, closes the unlock screen and goes back home. A scene where it has something to
+// do waits at the home screen instead of starting its match at once. It stops for the scene after
+// a video that granted nothing.
+class VideoPilot final : public engine::Component {
+public:
+    static VideoPilot* Instance() { return s_instance.Get(); }
+    // It has something to do, or is doing it.
+    [[nodiscard]] static bool Busy();
+    [[nodiscard]] int Visits() const { return _visits; }
+
+protected:
+    void Awake() override;
+    void Update() override;
+
+private:
+    enum class Step { Idle, Scroll, Watch, Back, Done };
+    [[nodiscard]] bool Wanted() const;
+    void SetAutoPilot(bool p_on);
+    static inline engine::Ref<VideoPilot> s_instance;
+    Step _step = Step::Idle;
+    int _target = 0;
+    int _visits = 0;
+    int _wait = 0;
+};
+
+}  // namespace Tarvo
