@@ -35,33 +35,20 @@
 #include "game/privacy/ConsentFile.h"
 #include "game/progression/Game.h"
 #include "game/rewards/RewardSystem.h"
+#include "tests/scenarios/window/WindowPlay.h"
 
 // The leak checker's settings for Mesa's threads are the loop test's (same binary).
 
 namespace Tarvo {
 namespace {
 
-engine::UIButton* Usable(const std::string& p_name) {
-    auto* events = engine::UIEventSystem::Current();
-    if (!events) return nullptr;
-    std::vector<engine::UIButton*> usable;
-    events->UsableButtons(usable);
-    for (engine::UIButton* b : usable)
-        if (b->gameObject().Name() == p_name) return b;
-    return nullptr;
-}
-
-engine::Vec2 Middle(const engine::UIButton& p_button) {
-    const engine::UIRectPx& r = p_button.GetComponent<engine::UIRect>()->ScreenRect();
-    return {r.x + r.width / 2, static_cast<float>(engine::Device::ScreenHeight()) - (r.y + r.height / 2)};
-}
+using windowplay::Tapper;
 
 TEST(ExtrasWindow, RatingPromptDeveloperPanelAndMinigameByTaps) {
     char name[] = "/tmp/snout_extras_window_XXXXXX";
     ASSERT_NE(mkdtemp(name), nullptr);
     const std::string work = name;
-    const char* shotsEnv = std::getenv("SNOUT_SHOTS_DIR");
-    const std::string shots = shotsEnv && *shotsEnv ? shotsEnv : work;
+    const std::string shots = windowplay::ShotsDir().empty() ? work : windowplay::ShotsDir();
     std::filesystem::create_directories(shots);
     engine::Device::SetStorageDir(work + "/data");
     // A player at level 4 who has not been asked yet: the like question, and after a yes the
@@ -81,15 +68,9 @@ TEST(ExtrasWindow, RatingPromptDeveloperPanelAndMinigameByTaps) {
     const LogStoreReviewKit& storeLog = *store;
     Kits::SetStoreReview(std::move(store));
 
-    auto world = std::make_unique<engine::World>();
-    engine::SetGlContextGenerationSource(&engine::GlContextGeneration);
-    world->AddSubsystem(std::make_unique<engine::SceneRenderer>(*world));
-    world->AddSubsystem(std::make_unique<engine::BlurPass>(*world));
-    world->AddSubsystem(std::make_unique<engine::UIRenderer>(*world));
     SceneOptions scene;
     scene.admin = true;
-    RegisterGameContent(*world, scene);
-    world->LoadSceneNow("SceneBoot");
+    auto world = windowplay::GameWorld(scene);
 
     // Each step: wait for its button to settle, take its picture (if any), tap it.
     struct Step {
@@ -116,9 +97,7 @@ TEST(ExtrasWindow, RatingPromptDeveloperPanelAndMinigameByTaps) {
     };
 
     engine::DesktopOptions desktop;
-    desktop.width = 270, desktop.height = 480;
-    if (const char* size = std::getenv("SNOUT_SHOTS_SIZE"); size && *size)
-        std::sscanf(size, "%dx%d", &desktop.width, &desktop.height);
+    windowplay::ShotsSize(desktop.width, desktop.height);
     desktop.fixedStep = true;
     desktop.beforeFrame = [&](int p_frame) {
         if (downAt >= 0 && p_frame >= downAt + 2 && steps[at - 1].button) {
@@ -149,7 +128,7 @@ TEST(ExtrasWindow, RatingPromptDeveloperPanelAndMinigameByTaps) {
             }
             return true;
         }
-        engine::UIButton* button = Usable(step.button);
+        engine::UIButton* button = Tapper::Find(step.button);
         if (!button || SceneSystem::Instance()->Fading()) {
             settledSince = -1;
             return true;
@@ -166,7 +145,7 @@ TEST(ExtrasWindow, RatingPromptDeveloperPanelAndMinigameByTaps) {
             done = true;
             return false;
         }
-        engine::Input::SetPointer(true, Middle(*button));
+        engine::Input::SetPointer(true, Tapper::Middle(*button));
         downAt = p_frame;
         shotAt = -1;
         settledSince = -1;

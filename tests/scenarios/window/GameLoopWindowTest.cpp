@@ -44,6 +44,7 @@
 #include "game/privacy/ConsentFile.h"
 #include "game/progression/Game.h"
 #include "game/rewards/RewardSystem.h"
+#include "tests/scenarios/window/WindowPlay.h"
 
 // Under AddressSanitizer: the leak checker's thread scan trips over a dynamic TLS block of Mesa's
 // llvmpipe threads once a window has run this long (a crash in the checker itself, after the tests
@@ -56,47 +57,10 @@ extern "C" const char* __asan_default_options() {
 namespace Tarvo {
 namespace {
 
-// Where the player's taps go: the middle of a button as drawn in the last frame.
-struct Tapper {
-    engine::Ref<engine::UIButton> target;
-    int downAt = -1;
-    // Usable (on top, interactable) and settled (no fade, popups grown in).
-    static engine::UIButton* Find(const std::string& p_name) {
-        auto* events = engine::UIEventSystem::Current();
-        if (!events) return nullptr;
-        std::vector<engine::UIButton*> usable;
-        events->UsableButtons(usable);
-        for (engine::UIButton* b : usable)
-            if (b->gameObject().Name() == p_name) return b;
-        return nullptr;
-    }
-    void Press(engine::UIButton& p_button, int p_frame) {
-        const engine::UIRectPx& r = p_button.GetComponent<engine::UIRect>()->ScreenRect();
-        engine::Vec2 at{r.x + r.width / 2,
-                        static_cast<float>(engine::Device::ScreenHeight()) - (r.y + r.height / 2)};
-        engine::Input::SetPointer(true, at);
-        target = &p_button;
-        downAt = p_frame;
-    }
-    // Lifts the finger two frames after the press.
-    void Update(int p_frame) {
-        if (downAt >= 0 && p_frame >= downAt + 2) {
-            engine::Input::SetPointer(false, engine::Input::PointerPosition());
-            downAt = -1;
-        }
-    }
-};
-
-std::string ShotsDir() {
-    const char* dir = std::getenv("SNOUT_SHOTS_DIR");
-    return dir && *dir ? dir : "";
-}
-
-void ShotsSize(int& p_w, int& p_h) {
-    p_w = 270, p_h = 480;
-    if (const char* size = std::getenv("SNOUT_SHOTS_SIZE"); size && *size)
-        std::sscanf(size, "%dx%d", &p_w, &p_h);
-}
+using windowplay::GameWorld;
+using windowplay::ShotsDir;
+using windowplay::ShotsSize;
+using windowplay::Tapper;
 
 TEST(GameLoopWindow, LaunchTutorialMatchRankingGiftAndTheNextMatchByTaps) {
     char name[] = "/tmp/snout_loop_window_XXXXXX";
@@ -111,15 +75,9 @@ TEST(GameLoopWindow, LaunchTutorialMatchRankingGiftAndTheNextMatchByTaps) {
     engine::Input::Reset();
     engine::Random::InitState(3);
 
-    auto world = std::make_unique<engine::World>();
-    engine::SetGlContextGenerationSource(&engine::GlContextGeneration);
-    world->AddSubsystem(std::make_unique<engine::SceneRenderer>(*world));
-    world->AddSubsystem(std::make_unique<engine::BlurPass>(*world));
-    world->AddSubsystem(std::make_unique<engine::UIRenderer>(*world));
     SceneOptions scene;
     scene.scriptedPilot = true;  // the dog runs by itself; the menus wait for our taps
-    RegisterGameContent(*world, scene);
-    world->LoadSceneNow("SceneBoot");
+    auto world = GameWorld(scene);
 
     // First launch: the privacy windows, each pictured, then through the analytics warning and
     // back, and accepted with the age confirmed.
@@ -323,15 +281,9 @@ TEST(GameLoopWindow, AFoundPresentOpensAfterItsVideoIsWatched) {
     engine::Input::Reset();
     engine::Random::InitState(5);
 
-    auto world = std::make_unique<engine::World>();
-    engine::SetGlContextGenerationSource(&engine::GlContextGeneration);
-    world->AddSubsystem(std::make_unique<engine::SceneRenderer>(*world));
-    world->AddSubsystem(std::make_unique<engine::BlurPass>(*world));
-    world->AddSubsystem(std::make_unique<engine::UIRenderer>(*world));
     SceneOptions scene;
     scene.scriptedPilot = true;
-    RegisterGameContent(*world, scene);
-    world->LoadSceneNow("SceneBoot");
+    auto world = GameWorld(scene);
 
     enum class Step { Offer, Playing, Rewarded, Unlock, Done };
     Step step = Step::Offer;
@@ -455,15 +407,9 @@ TEST(GameLoopWindow, HomeAndSettingsInEachLanguageThroughThePicker) {
                                                                            {SystemLanguage::Korean, "ko"}};
     LanguageManager::SetLanguage(languages[0].first);
 
-    auto world = std::make_unique<engine::World>();
-    engine::SetGlContextGenerationSource(&engine::GlContextGeneration);
-    world->AddSubsystem(std::make_unique<engine::SceneRenderer>(*world));
-    world->AddSubsystem(std::make_unique<engine::BlurPass>(*world));
-    world->AddSubsystem(std::make_unique<engine::UIRenderer>(*world));
     SceneOptions scene;
     scene.scriptedPilot = true;
-    RegisterGameContent(*world, scene);
-    world->LoadSceneNow("SceneBoot");
+    auto world = GameWorld(scene);
 
     enum class Step { Home, Settings, Picker, Choose, Done };
     Step step = Step::Home;
@@ -598,14 +544,8 @@ void CollectionShots(SystemLanguage p_language, const std::string& p_suffix) {
     engine::Random::InitState(5);
     LanguageManager::SetLanguage(p_language);
 
-    auto world = std::make_unique<engine::World>();
-    engine::SetGlContextGenerationSource(&engine::GlContextGeneration);
-    world->AddSubsystem(std::make_unique<engine::SceneRenderer>(*world));
-    world->AddSubsystem(std::make_unique<engine::BlurPass>(*world));
-    world->AddSubsystem(std::make_unique<engine::UIRenderer>(*world));
     // No scripted pilot: its stick would page the carousels.
-    RegisterGameContent(*world, SceneOptions{});
-    world->LoadSceneNow("SceneBoot");
+    auto world = GameWorld(SceneOptions{});
 
     // Each step waits for its button to be usable and settled, takes its picture, then taps on.
     struct Step {

@@ -1,0 +1,81 @@
+// What the window tests share to play the game as a player: the game's world with the renderers the
+// program uses, taps on the buttons as drawn, and where and at what size pictures are kept.
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/backend/sdl/GlContext.h"
+#include "engine/core/World.h"
+#include "engine/device/Device.h"
+#include "engine/input/Input.h"
+#include "engine/render/gl/BlurPass.h"
+#include "engine/render/gl/GlResources.h"
+#include "engine/render/gl/SceneRenderer.h"
+#include "engine/render/gl/UIRenderer.h"
+#include "engine/ui/EventSystem.h"
+#include "game/flow/Scenes.h"
+
+namespace Tarvo::windowplay {
+
+// The game's content in a world drawn as the program draws it, started at its boot scene.
+inline std::unique_ptr<engine::World> GameWorld(const SceneOptions& p_scene) {
+    auto world = std::make_unique<engine::World>();
+    engine::SetGlContextGenerationSource(&engine::GlContextGeneration);
+    world->AddSubsystem(std::make_unique<engine::SceneRenderer>(*world));
+    world->AddSubsystem(std::make_unique<engine::BlurPass>(*world));
+    world->AddSubsystem(std::make_unique<engine::UIRenderer>(*world));
+    RegisterGameContent(*world, p_scene);
+    world->LoadSceneNow("SceneBoot");
+    return world;
+}
+
+// Where the player's taps go: the middle of a button as drawn in the last frame.
+struct Tapper {
+    engine::Ref<engine::UIButton> target;
+    int downAt = -1;
+    // Usable: on top and interactable.
+    static engine::UIButton* Find(const std::string& p_name) {
+        auto* events = engine::UIEventSystem::Current();
+        if (!events) return nullptr;
+        std::vector<engine::UIButton*> usable;
+        events->UsableButtons(usable);
+        for (engine::UIButton* b : usable)
+            if (b->gameObject().Name() == p_name) return b;
+        return nullptr;
+    }
+    static engine::Vec2 Middle(const engine::UIButton& p_button) {
+        const engine::UIRectPx& r = p_button.GetComponent<engine::UIRect>()->ScreenRect();
+        return {r.x + r.width / 2, static_cast<float>(engine::Device::ScreenHeight()) - (r.y + r.height / 2)};
+    }
+    void Press(engine::UIButton& p_button, int p_frame) {
+        engine::Input::SetPointer(true, Middle(p_button));
+        target = &p_button;
+        downAt = p_frame;
+    }
+    // Lifts the finger two frames after the press.
+    void Update(int p_frame) {
+        if (downAt >= 0 && p_frame >= downAt + 2) {
+            engine::Input::SetPointer(false, engine::Input::PointerPosition());
+            downAt = -1;
+        }
+    }
+};
+
+// $SNOUT_SHOTS_DIR (scripts/screenshots sets it), or empty for a temporary folder of the test's.
+inline std::string ShotsDir() {
+    const char* dir = std::getenv("SNOUT_SHOTS_DIR");
+    return dir && *dir ? dir : "";
+}
+
+// $SNOUT_SHOTS_SIZE as WxH, 270x480 by default.
+inline void ShotsSize(int& p_w, int& p_h) {
+    p_w = 270, p_h = 480;
+    if (const char* size = std::getenv("SNOUT_SHOTS_SIZE"); size && *size)
+        std::sscanf(size, "%dx%d", &p_w, &p_h);
+}
+
+}  // namespace Tarvo::windowplay
