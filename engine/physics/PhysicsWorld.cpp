@@ -347,12 +347,15 @@ void PhysicsWorld::ResolveAgainstFixed(RigidBody& p_body) {
             const Entry& mine = _entries[_bodyShapes[k]];
             if (mine.Trigger()) continue;
             // Candidates in entry order, as a scan of every entry would meet them: the static ones
-            // near the shape (with room for the pushes of this pass) and the kinematic bodies.
+            // near the shape (with room for the pushes of this pass) and the solid kinematic
+            // bodies (dynamic bodies and triggers never push here).
             _candidates.clear();
             GatherFixed(mine.shape, collision::PlanarBound(mine.shape) + 1.0f, _candidates);
-            for (int j : _bodyShapes)
-                if (_entries[static_cast<size_t>(j)].body != &p_body) _candidates.push_back(j);
-            std::sort(_candidates.begin(), _candidates.end());
+            if (!_solidKinematic.empty()) {
+                for (int j : _solidKinematic)
+                    if (_entries[static_cast<size_t>(j)].body != &p_body) _candidates.push_back(j);
+                std::sort(_candidates.begin(), _candidates.end());
+            }
             for (int j : _candidates) {
                 const Entry& other = _entries[static_cast<size_t>(j)];
                 if (other.Trigger() || other.body == &p_body || IsDynamic(other.body)) continue;
@@ -426,6 +429,11 @@ void PhysicsWorld::Step(float p_deltaTime) {
     _stepping = true;
     BuildEntries();
     BuildGrid();
+    _solidKinematic.clear();
+    for (int j : _bodyShapes) {
+        const Entry& e = _entries[static_cast<size_t>(j)];
+        if (!e.Trigger() && !IsDynamic(e.body)) _solidKinematic.push_back(j);
+    }
 
     for (RigidBody* body : _bodies) {
         if (PendingDestroy(body->gameObject())) continue;

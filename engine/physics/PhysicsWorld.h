@@ -110,6 +110,8 @@ private:
     // Per-step scratch, reused so a steady frame does not allocate.
     std::vector<Entry> _entries;
     std::vector<int> _bodyShapes;
+    // The body shapes that push without being pushed (solid and kinematic), this step.
+    std::vector<int> _solidKinematic;
     std::vector<int> _withBody;  // the entries with a body, ascending
     uint64_t _entriesStamp = 0;  // StructureStamp the entries were built at
     bool _staticChanged = true;  // an entry without a body was added, removed or moved this step
