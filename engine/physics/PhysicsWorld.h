@@ -94,8 +94,10 @@ private:
     // rebuilt when one of them changes.
     void BuildGrid();
     // Appends, in ascending entry order and without repeats, the bodiless entries whose cells touch
-    // the square of half side PlanarBound(p_shape) + p_margin around it.
-    void GatherFixed(const collision::Shape& p_shape, float p_margin, std::vector<int>& p_out);
+    // the square of half side PlanarBound(p_shape) + p_margin around it (in no set order when
+    // p_sorted is false).
+    void GatherFixed(const collision::Shape& p_shape, float p_margin, std::vector<int>& p_out,
+                     bool p_sorted = true);
     void Sweep(RigidBody& p_body, Vec3 p_target);
     void ResolveAgainstFixed(RigidBody& p_body);
     void SeparateDynamicPairs();
