@@ -6,19 +6,20 @@
 
 namespace engine {
 
-Vec3 Transform::Position() const {
-    if (!_parent) return _localPosition;
-    return _parent->Position() + _parent->Rotation() * Vec3::Scale(_parent->LossyScale(), _localPosition);
-}
-
-Quat Transform::Rotation() const {
-    if (!_parent) return _localRotation;
-    return _parent->Rotation() * _localRotation;
-}
-
-Vec3 Transform::LossyScale() const {
-    if (!_parent) return _localScale;
-    return Vec3::Scale(_parent->LossyScale(), _localScale);
+const Transform::Placement& Transform::Placed() const {
+    if (!_parent) {
+        _placed = {_localPosition, _localRotation, _localScale};
+        return _placed;
+    }
+    uint64_t stamp = ChainStamp();
+    if (_hasPlaced && stamp == _placedStamp) return _placed;
+    const Placement& up = _parent->Placed();
+    _placed.position = up.position + up.rotation * Vec3::Scale(up.scale, _localPosition);
+    _placed.rotation = up.rotation * _localRotation;
+    _placed.scale = Vec3::Scale(up.scale, _localScale);
+    _placedStamp = stamp;
+    _hasPlaced = true;
+    return _placed;
 }
 
 void Transform::SetPosition(Vec3 world) {

@@ -69,9 +69,9 @@ public:
     void Watch() { _watchEpoch = _counters->watchEpoch; }
     [[nodiscard]] bool Watched() const { return _watchEpoch == _counters->watchEpoch; }
 
-    [[nodiscard]] Vec3 Position() const;
-    [[nodiscard]] Quat Rotation() const;
-    [[nodiscard]] Vec3 LossyScale() const;
+    [[nodiscard]] Vec3 Position() const { return _parent ? Placed().position : _localPosition; }
+    [[nodiscard]] Quat Rotation() const { return _parent ? Placed().rotation : _localRotation; }
+    [[nodiscard]] Vec3 LossyScale() const { return _parent ? Placed().scale : _localScale; }
     void SetPosition(Vec3 world);
     void SetRotation(Quat world);
     // World direction of local +z / +x.
@@ -94,7 +94,18 @@ private:
         _stamp = ++_counters->stamps;
         if (_watchEpoch == _counters->watchEpoch) ++_counters->watchedMoves;
     }
+    // The world placement, kept until ChainStamp changes (the same arithmetic as recomputing it
+    // through the parents on every read, so the values are the same to the bit).
+    struct Placement {
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale;
+    };
+    const Placement& Placed() const;
     TransformCounters* _counters;
+    mutable Placement _placed;
+    mutable uint64_t _placedStamp = 0;
+    mutable bool _hasPlaced = false;
     uint64_t _stamp = 0;
     uint64_t _watchEpoch = 0;
     Transform* _parent = nullptr;

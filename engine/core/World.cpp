@@ -35,7 +35,9 @@ World::~World() {
     for (GameObject* r : roots)
         if (r->IsAlive()) DestroyNow(*r);
     FreeObjects();
+    _foundSubsystems.clear();
     _subsystems.clear();
+    _foundSubsystems.clear();
     s_current = _previous;
 }
 

@@ -127,8 +127,16 @@ public:
     }
     template <class T>
     T* GetSubsystem() const {
+        // Hot paths ask every frame; subsystems are only ever appended, so a found one stays the
+        // first of its type until the World goes.
+        const std::type_info* key = &typeid(T);
+        for (const auto& found : _foundSubsystems)
+            if (found.type == key) return static_cast<T*>(found.subsystem);
         for (auto& s : _subsystems)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+            if (auto* t = dynamic_cast<T*>(s.get())) {
+                _foundSubsystems.push_back({key, t});
+                return t;
+            }
         return nullptr;
     }
 
@@ -251,6 +259,11 @@ private:
     uint64_t _nextInvokeOrder = 1;
 
     std::vector<std::unique_ptr<Subsystem>> _subsystems;
+    struct FoundSubsystem {
+        const std::type_info* type;
+        void* subsystem;  // the T* GetSubsystem<T> answered
+    };
+    mutable std::vector<FoundSubsystem> _foundSubsystems;
     struct RegistrySlot {
         std::type_index type;
         std::unique_ptr<ComponentRegistryBase> registry;

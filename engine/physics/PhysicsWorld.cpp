@@ -307,7 +307,8 @@ void PhysicsWorld::BuildGrid() {
     }
 }
 
-void PhysicsWorld::GatherFixed(const collision::Shape& p_shape, float p_margin, std::vector<int>& p_out) {
+void PhysicsWorld::GatherFixed(const collision::Shape& p_shape, float p_margin, std::vector<int>& p_out,
+                               bool p_sorted) {
     if (++_query == 0) {  // wrapped: forget every mark
         std::fill(_seen.begin(), _seen.end(), 0);
         _query = 1;
@@ -330,7 +331,7 @@ void PhysicsWorld::GatherFixed(const collision::Shape& p_shape, float p_margin, 
             for (int k = _cellStart[cell]; k < _cellStart[cell + 1]; ++k)
                 mark(_cellItems[static_cast<size_t>(k)]);
         }
-    std::sort(p_out.begin() + static_cast<std::ptrdiff_t>(first), p_out.end());
+    if (p_sorted) std::sort(p_out.begin() + static_cast<std::ptrdiff_t>(first), p_out.end());
 }
 
 void PhysicsWorld::ShiftBody(RigidBody& p_body, Vec3 p_delta) {
@@ -347,11 +348,23 @@ void PhysicsWorld::ResolveAgainstFixed(RigidBody& p_body) {
             const Entry& mine = _entries[_bodyShapes[k]];
             if (mine.Trigger()) continue;
             // Candidates in entry order, as a scan of every entry would meet them: the static ones
-            // near the shape (with room for the pushes of this pass) and the kinematic bodies.
+            // near the shape (with room for the pushes of this pass) and the solid kinematic
+            // bodies (dynamic bodies and triggers never push here).
             _candidates.clear();
-            GatherFixed(mine.shape, collision::PlanarBound(mine.shape) + 1.0f, _candidates);
-            for (int j : _bodyShapes)
+            GatherFixed(mine.shape, collision::PlanarBound(mine.shape) + 1.0f, _candidates, false);
+            for (int j : _solidKinematic)
                 if (_entries[static_cast<size_t>(j)].body != &p_body) _candidates.push_back(j);
+            // Mostly nothing touches: then the order does not matter and the sort can be skipped.
+            bool touching = false;
+            for (int j : _candidates) {
+                const Entry& other = _entries[static_cast<size_t>(j)];
+                if (other.Trigger() || other.body == &p_body || IsDynamic(other.body)) continue;
+                if (Overlap(mine.shape, other.shape)) {
+                    touching = true;
+                    break;
+                }
+            }
+            if (!touching) continue;
             std::sort(_candidates.begin(), _candidates.end());
             for (int j : _candidates) {
                 const Entry& other = _entries[static_cast<size_t>(j)];
@@ -426,6 +439,11 @@ void PhysicsWorld::Step(float p_deltaTime) {
     _stepping = true;
     BuildEntries();
     BuildGrid();
+    _solidKinematic.clear();
+    for (int j : _bodyShapes) {
+        const Entry& e = _entries[static_cast<size_t>(j)];
+        if (!e.Trigger() && !IsDynamic(e.body)) _solidKinematic.push_back(j);
+    }
 
     for (RigidBody* body : _bodies) {
         if (PendingDestroy(body->gameObject())) continue;
@@ -464,7 +482,7 @@ void PhysicsWorld::CollectContacts() {
         const Entry& a = _entries[static_cast<size_t>(i)];
         const collision::Shape touching = a.shape.Inflated(kContactOffset);
         _candidates.clear();
-        GatherFixed(touching, 0.0f, _candidates);
+        GatherFixed(touching, 0.0f, _candidates, false);  // the contacts are sorted at the end
         for (int j : _bodyShapes)
             if (j > i) _candidates.push_back(j);
         for (int jj : _candidates) {

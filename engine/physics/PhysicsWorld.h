@@ -94,8 +94,10 @@ private:
     // rebuilt when one of them changes.
     void BuildGrid();
     // Appends, in ascending entry order and without repeats, the bodiless entries whose cells touch
-    // the square of half side PlanarBound(p_shape) + p_margin around it.
-    void GatherFixed(const collision::Shape& p_shape, float p_margin, std::vector<int>& p_out);
+    // the square of half side PlanarBound(p_shape) + p_margin around it (in no set order when
+    // p_sorted is false).
+    void GatherFixed(const collision::Shape& p_shape, float p_margin, std::vector<int>& p_out,
+                     bool p_sorted = true);
     void Sweep(RigidBody& p_body, Vec3 p_target);
     void ResolveAgainstFixed(RigidBody& p_body);
     void SeparateDynamicPairs();
@@ -110,6 +112,8 @@ private:
     // Per-step scratch, reused so a steady frame does not allocate.
     std::vector<Entry> _entries;
     std::vector<int> _bodyShapes;
+    // The body shapes that push without being pushed (solid and kinematic), this step.
+    std::vector<int> _solidKinematic;
     std::vector<int> _withBody;  // the entries with a body, ascending
     uint64_t _entriesStamp = 0;  // StructureStamp the entries were built at
     bool _staticChanged = true;  // an entry without a body was added, removed or moved this step
