@@ -224,9 +224,11 @@ TEST_F(SimulationTest, AFoundPresentOpensOnlyWhenTheVideoPlays) {
             byVideo += skin && skin->m_unlockMode == UnlockMode::WatchAd;
         }
         EXPECT_EQ(watches > 0, fill != AdFill::NoFill) << "with no fill the present is never offered";
-        if (fill == AdFill::Fill) EXPECT_EQ(watches, 1 + opened + byVideo);
-        if (fill != AdFill::Fill) EXPECT_EQ(byVideo, 0);
+        if (fill != AdFill::Fill) {
+            EXPECT_EQ(byVideo, 0);
+        }
         if (fill == AdFill::Fill) {
+            EXPECT_EQ(watches, 1 + opened + byVideo);
             EXPECT_GE(lines[0]["rewardCounter"].get<int>(), 1);
             EXPECT_EQ(lines[1]["rewardCounter"].get<int>(), 1 + opened) << "every reward came from a present";
             continue;
@@ -304,7 +306,9 @@ TEST_P(SimulationVideoTest, TheGrantsShowDogsUnlockedByVideo) {
     }
     EXPECT_EQ(videoGrants, c.videoGrants);
     EXPECT_EQ(network.shows > 0, c.watched);
-    if (c.rewarded) EXPECT_EQ(network.shows, 1) << "nothing left to unlock after the one video dog";
+    if (c.rewarded) {
+        EXPECT_EQ(network.shows, 1) << "nothing left to unlock after the one video dog";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Videos, SimulationVideoTest, ::testing::ValuesIn(kVideoRuns),
