@@ -10,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PageView.h"
+#include "tests/engine/ui/UiScreenFixture.h"
 
 namespace engine {
 namespace {
@@ -95,17 +96,11 @@ TEST(PagingModel, StepsAndJumpsStayInsideThePages) {
 
 // --- the view ---
 
-class PageViewTest : public ::testing::Test {
+class PageViewTest : public UiScreenTest {
 protected:
     void SetUp() override {
-        Input::Reset();
-        Device::Reset();
-        Device::SetScreenSize(1080, 1920);
-        world = std::make_unique<World>();
-        GameObject& root = GameObject::Create("Canvas");
-        root.AddComponent<UICanvas>();
-        GameObject& es = GameObject::Create("EventSystem");
-        events = &es.AddComponent<UIEventSystem>();
+        UiScreenTest::SetUp();
+        GameObject& root = *canvas;
         GameObject& viewGo = GameObject::Create("Carousel");
         viewGo.transform().SetParent(&root.transform(), false);
         auto& rect = viewGo.AddComponent<UIRect>();
@@ -135,26 +130,9 @@ protected:
         other = &below.AddComponent<UIButton>();
         Frame();
     }
-    void TearDown() override {
-        world.reset();
-        Input::Reset();
-        Device::Reset();
-    }
-    void Frame() {
-        Input::BeginFrame();
-        world->Step(kDt);
-    }
     void Settle() {
         for (int i = 0; i < 120; ++i) Frame();
     }
-    void Press(Key p_key) {
-        Input::SetKey(p_key, true);
-        Frame();
-        Input::SetKey(p_key, false);
-        Frame();
-    }
-    std::unique_ptr<World> world;
-    UIEventSystem* events = nullptr;
     UIPageView* view = nullptr;
     UIButton* other = nullptr;
 };
@@ -177,17 +155,17 @@ TEST_F(PageViewTest, AFlickOfThePointerPagesWithInertia) {
 
 TEST_F(PageViewTest, FocusedLeftAndRightPageAndUpDownStillMoveTheFocus) {
     events->SetFocus(view->GetComponent<UIButton>());
-    Press(Key::Right);
-    Press(Key::D);
+    Key(Key::Right);
+    Key(Key::D);
     Settle();
     EXPECT_EQ(view->CurrentPage(), 2);
     EXPECT_EQ(events->FocusedButton(), view->GetComponent<UIButton>()) << "left/right stay with the carousel";
-    Press(Key::Left);
+    Key(Key::Left);
     Settle();
     EXPECT_EQ(view->CurrentPage(), 1);
-    Press(Key::Down);
+    Key(Key::Down);
     EXPECT_EQ(events->FocusedButton(), other);
-    Press(Key::Right);
+    Key(Key::Right);
     Settle();
     EXPECT_EQ(view->CurrentPage(), 1) << "unfocused, the carousel leaves the keys alone";
 }

@@ -10,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/TextField.h"
+#include "tests/engine/ui/UiScreenFixture.h"
 
 namespace engine {
 namespace {
@@ -60,19 +61,12 @@ TEST(TextInput, TypedTextKeepsOnlyWellFormedUtf8AndOnlyWhileAsked) {
     Input::Reset();
 }
 
-class TextFieldTest : public ::testing::Test {
+class TextFieldTest : public UiScreenTest {
 protected:
     void SetUp() override {
-        Input::Reset();
-        Device::Reset();
-        Device::SetScreenSize(1080, 1920);
-        world = std::make_unique<World>();
-        GameObject& root = GameObject::Create("Canvas");
-        root.AddComponent<UICanvas>();
-        GameObject& es = GameObject::Create("EventSystem");
-        es.AddComponent<UIEventSystem>();
+        UiScreenTest::SetUp();
         GameObject& go = GameObject::Create("Field");
-        go.transform().SetParent(&root.transform(), false);
+        go.transform().SetParent(&canvas->transform(), false);
         auto& rect = go.AddComponent<UIRect>();
         rect.m_anchorMin = rect.m_anchorMax = {0, 0};
         rect.m_anchoredPosition = {540, 400};
@@ -84,28 +78,12 @@ protected:
         field->m_onEndEdit = [this] { ++ends; };
         Frame();
     }
-    void TearDown() override {
-        world.reset();
-        Input::Reset();
-        Device::Reset();
-    }
-    void Frame() {
-        Input::BeginFrame();
-        world->Step(1.0f / 60);
-    }
     void TapAt(Vec2 p_screen) {
         Input::SetPointer(true, {p_screen.x, 1920 - p_screen.y});
         Frame();
         Input::SetPointer(false, {p_screen.x, 1920 - p_screen.y});
         Frame();
     }
-    void Key(engine::Key p_key) {
-        Input::SetKey(p_key, true);
-        Frame();
-        Input::SetKey(p_key, false);
-        Frame();
-    }
-    std::unique_ptr<World> world;
     UILabel* label = nullptr;
     UITextField* field = nullptr;
     int ends = 0;

@@ -9,6 +9,7 @@
 #include "engine/device/Device.h"
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
+#include "tests/engine/ui/UiScreenFixture.h"
 
 namespace engine {
 namespace {
@@ -18,26 +19,8 @@ void LayoutRects(engine::World& p_world) {
     engine::LayoutUIRects(p_world, 1080, 1920, scratch);
 }
 
-// A 1080 x 1920 screen, so reference pixels are screen pixels.
-class UiWidgetsTest : public ::testing::Test {
+class UiWidgetsTest : public UiScreenTest {
 protected:
-    void SetUp() override {
-        Input::Reset();
-        Device::Reset();
-        Device::SetScreenSize(1080, 1920);
-        world = std::make_unique<World>();
-        GameObject& root = GameObject::Create("Canvas");
-        root.AddComponent<UICanvas>();
-        canvas = &root;
-        GameObject& es = GameObject::Create("EventSystem");
-        events = &es.AddComponent<UIEventSystem>();
-    }
-    void TearDown() override {
-        world.reset();
-        Input::Reset();
-        Device::Reset();
-    }
-
     UIButton& MakeButton(const char* p_name, Vec2 p_centre, Vec2 p_size, int* p_clicks,
                          GameObject* p_parent = nullptr) {
         GameObject& go = GameObject::Create(p_name);
@@ -50,11 +33,6 @@ protected:
         b.m_onClick = [p_clicks] { ++*p_clicks; };
         return b;
     }
-    // One frame: input is snapshot, then the event system runs.
-    void Frame() {
-        Input::BeginFrame();
-        world->Step(1.0f / 60);
-    }
     // Screen point, y down, as the event system sees it.
     void Tap(Vec2 p_down, Vec2 p_up) {
         Input::SetPointer(true, {p_down.x, 1920 - p_down.y});
@@ -64,16 +42,6 @@ protected:
         Input::SetPointer(false, {p_up.x, 1920 - p_up.y});
         Frame();
     }
-    void Key(engine::Key p_key) {
-        Input::SetKey(p_key, true);
-        Frame();
-        Input::SetKey(p_key, false);
-        Frame();
-    }
-
-    std::unique_ptr<World> world;
-    GameObject* canvas = nullptr;
-    UIEventSystem* events = nullptr;
 };
 
 TEST_F(UiWidgetsTest, ATapClicksOnlyWhenPressedAndReleasedOnTheSameButton) {
