@@ -104,22 +104,14 @@ TEST(GameLoopWindow, LaunchTutorialMatchRankingGiftAndTheNextMatchByTaps) {
     Step step = Step::Consent;
     std::map<std::string, std::string> saved;  // picture name -> path
     std::string captureNext;
-    int settledSince = -1, openedAt = -1;
+    int openedAt = -1;
     Tapper tap;
     bool sawVersus = false, sawTutorial = false;
     int rankingLevelsSeen = 0;
     int worldDrawCallsUnderGift = -1, blurBuilds = 0, versusAt = -1;
     std::string lastLevel;
 
-    auto settled = [&](engine::UIButton* p_button, int p_frame) {
-        // A button counts once it has been usable for half a second (fades and pop-ins done).
-        if (!p_button) {
-            settledSince = -1;
-            return false;
-        }
-        if (settledSince < 0) settledSince = p_frame;
-        return p_frame - settledSince >= 30 && !SceneSystem::Instance()->Fading();
-    };
+    windowplay::Settler settled;
     auto shoot = [&](const std::string& p_name) {
         captureNext = shots + "/" + p_name + ".png";
         saved[p_name] = captureNext;
@@ -145,7 +137,7 @@ TEST(GameLoopWindow, LaunchTutorialMatchRankingGiftAndTheNextMatchByTaps) {
                 }
                 tap.Press(*button, p_frame);
                 consentShot = false;
-                settledSince = -1;
+                settled.since = -1;
                 if (++consentAt == std::size(consentTaps)) step = Step::Tutorial;
                 break;
             }
@@ -167,7 +159,7 @@ TEST(GameLoopWindow, LaunchTutorialMatchRankingGiftAndTheNextMatchByTaps) {
             case Step::Ranking:
                 if (engine::UIButton* collect = Tapper::Find("CollectButton")) tap.Press(*collect, p_frame);
                 step = Step::Gift;
-                settledSince = -1;
+                settled.since = -1;
                 break;
             case Step::Gift:
                 if (auto* ranking = world->FindComponent<GameOverRanking>())
@@ -204,7 +196,7 @@ TEST(GameLoopWindow, LaunchTutorialMatchRankingGiftAndTheNextMatchByTaps) {
             case Step::Unlock:
                 if (engine::UIButton* great = Tapper::Find("GreatButton")) tap.Press(*great, p_frame);
                 step = Step::Home;
-                settledSince = -1;
+                settled.since = -1;
                 break;
             case Step::Home:
                 if (engine::UIButton* play = Tapper::Find("PlayButton");
@@ -212,7 +204,7 @@ TEST(GameLoopWindow, LaunchTutorialMatchRankingGiftAndTheNextMatchByTaps) {
                     if (openedAt >= 0) {
                         shoot("home");
                         openedAt = -1;
-                    } else if (p_frame - settledSince > 40) {
+                    } else if (p_frame - settled.since > 40) {
                         tap.Press(*play, p_frame);
                         step = Step::NextMatch;
                     }
@@ -289,17 +281,10 @@ TEST(GameLoopWindow, AFoundPresentOpensAfterItsVideoIsWatched) {
     Step step = Step::Offer;
     std::vector<std::string> saved;
     std::string captureNext;
-    int settledSince = -1, shotAt = -1, videoAt = -1;
+    int shotAt = -1, videoAt = -1;
     Tapper tap;
     bool homeButtonsUnderTheCard = false;
-    auto settled = [&](engine::UIButton* p_button, int p_frame) {
-        if (!p_button) {
-            settledSince = -1;
-            return false;
-        }
-        if (settledSince < 0) settledSince = p_frame;
-        return p_frame - settledSince >= 30 && !SceneSystem::Instance()->Fading();
-    };
+    windowplay::Settler settled;
     auto shoot = [&](const std::string& p_name, int p_frame) {
         captureNext = shots + "/" + p_name + ".png";
         saved.push_back(captureNext);
@@ -321,7 +306,7 @@ TEST(GameLoopWindow, AFoundPresentOpensAfterItsVideoIsWatched) {
                         tap.Press(*watch, p_frame);
                         step = Step::Playing;
                         videoAt = p_frame;
-                        settledSince = shotAt = -1;
+                        settled.since = shotAt = -1;
                     }
                 }
                 break;
@@ -341,7 +326,7 @@ TEST(GameLoopWindow, AFoundPresentOpensAfterItsVideoIsWatched) {
                     if (engine::UIButton* close = Tapper::Find("VideoCloseButton"))
                         tap.Press(*close, p_frame);
                     step = Step::Unlock;
-                    settledSince = shotAt = -1;
+                    settled.since = shotAt = -1;
                 }
                 break;
             case Step::Unlock:
@@ -417,16 +402,9 @@ TEST(GameLoopWindow, HomeAndSettingsInEachLanguageThroughThePicker) {
     std::vector<std::string> saved;
     std::vector<SystemLanguage> shownIn;
     std::string captureNext;
-    int settledSince = -1, shotAt = -1;
+    int shotAt = -1;
     Tapper tap;
-    auto settled = [&](engine::UIButton* p_button, int p_frame) {
-        if (!p_button) {
-            settledSince = -1;
-            return false;
-        }
-        if (settledSince < 0) settledSince = p_frame;
-        return p_frame - settledSince >= 30 && !SceneSystem::Instance()->Fading();
-    };
+    windowplay::Settler settled;
     auto shoot = [&](const std::string& p_name, int p_frame) {
         captureNext = shots + "/" + p_name + ".png";
         saved.push_back(captureNext);
@@ -451,7 +429,7 @@ TEST(GameLoopWindow, HomeAndSettingsInEachLanguageThroughThePicker) {
                     } else if (p_frame > shotAt + 2) {
                         tap.Press(*gear, p_frame);
                         step = Step::Settings;
-                        settledSince = shotAt = -1;
+                        settled.since = shotAt = -1;
                     }
                 }
                 break;
@@ -466,7 +444,7 @@ TEST(GameLoopWindow, HomeAndSettingsInEachLanguageThroughThePicker) {
                         }
                         tap.Press(*button, p_frame);
                         step = Step::Picker;
-                        settledSince = shotAt = -1;
+                        settled.since = shotAt = -1;
                     }
                 }
                 break;
@@ -477,7 +455,7 @@ TEST(GameLoopWindow, HomeAndSettingsInEachLanguageThroughThePicker) {
                     tap.Press(*choice, p_frame);
                     ++current;
                     step = Step::Choose;
-                    settledSince = -1;
+                    settled.since = -1;
                 }
                 break;
             }

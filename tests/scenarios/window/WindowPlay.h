@@ -17,6 +17,7 @@
 #include "engine/render/gl/SceneRenderer.h"
 #include "engine/render/gl/UIRenderer.h"
 #include "engine/ui/EventSystem.h"
+#include "game/flow/SceneSystem.h"
 #include "game/flow/Scenes.h"
 
 namespace Tarvo::windowplay {
@@ -62,6 +63,20 @@ struct Tapper {
             engine::Input::SetPointer(false, engine::Input::PointerPosition());
             downAt = -1;
         }
+    }
+};
+
+// Whether a button has settled: usable for half a second, with no fade under way (pop-ins done).
+// A null button (not usable this frame) starts the wait again.
+struct Settler {
+    int since = -1;  // the first frame of the current wait; -1 for none
+    bool operator()(engine::UIButton* p_button, int p_frame) {
+        if (!p_button) {
+            since = -1;
+            return false;
+        }
+        if (since < 0) since = p_frame;
+        return p_frame - since >= 30 && !SceneSystem::Instance()->Fading();
     }
 };
 
