@@ -33,6 +33,9 @@ public:
     bool m_castShadow = false;     // a soft blob on the ground plane under the object
     float m_shadowRadius = 0.5f;   // world units before the object's scale
     bool m_receiveShadows = true;  // kept for the game's dressing code; blob shadows lie on the ground
+    // Lies behind everything else (the ground's tiles): drawn after the other opaque meshes, so the
+    // depth test turns away its hidden pixels before they are shaded.
+    bool m_backdrop = false;
 
 private:
     void JoinLists(World& world) override;

@@ -28,6 +28,7 @@
 #include "game/localisation/LocalisationKeys.h"
 #include "game/presentation/Art.h"
 #include "game/presentation/AudioSystem.h"
+#include "game/presentation/Ground.h"
 #include "game/presentation/SafeArea.h"
 
 // Button descriptions name only what differs from the defaults in ButtonDesc.

@@ -3,6 +3,7 @@
 #include "engine/render/Canvas2D.h"
 #include "game/match/GameController.h"
 #include "game/presentation/Art.h"
+#include "game/presentation/Ground.h"
 
 namespace Tarvo {
 

@@ -151,44 +151,6 @@ std::shared_ptr<Texture> MakeCoat(int id) {
     });
 }
 
-// Sampled nearest, in the nearest mip level: the ground fills the screen, where a filtered sample
-// costs a phone's GPU (and a software rasteriser) several times a nearest one at every pixel. At
-// twice the detail's resolution a texel is about a pixel on a large screen, so nearest looks no
-// different; a small screen samples the half-size level, and the levels keep the far side calm.
-// The speckles keep their 128-per-tile grid (two texels across).
-std::shared_ptr<Texture> MakeGround(const std::string& kind) {
-    uint32_t seed = static_cast<uint32_t>(kind.size()) * 31u + static_cast<uint32_t>(kind[0]);
-    auto texture = MakeTexture(256, [&](float u, float v) {
-        float n = Fbm(u, v, 4, seed), d = ValueNoise(u, v, 32, seed + 3),
-              e = Hash(static_cast<int>(u * 128), static_cast<int>(v * 128), seed);
-        if (kind == "meadow") {
-            Color c = Mix(Hex(0x74C24E), Hex(0x92DA60), n);
-            c = c.Scaled(0.96f + 0.06f * d);
-            if (e > 0.995f)
-                c = Hex(0xFFF27A);  // tiny flowers
-            else if (e > 0.99f)
-                c = Hex(0xFFFFFF);
-            return c;
-        }
-        if (kind == "beach") {
-            float ripple = 0.5f + 0.5f * std::sin((v * 6 + n * 1.5f) * 2 * kPi);
-            Color c = Mix(Hex(0xF3D99B), Hex(0xF9E7B8), ripple * 0.6f + n * 0.4f);
-            if (e > 0.993f) c = Hex(0xE6C27E);
-            return c;
-        }
-        if (kind == "snow") {
-            Color c = Mix(Hex(0xE9F2FB), Hex(0xFFFFFF), n);
-            if (d > 0.75f) c = Mix(c, Hex(0xCFE2F3), 0.5f);
-            return c;
-        }
-        Color c = Mix(Hex(0x5E9E45), Hex(0x78B552), n);  // forest floor
-        if (d > 0.72f) c = Mix(c, Hex(0x8A6A3A), 0.45f);
-        return c;
-    });
-    texture->m_filter = false;
-    return texture;
-}
-
 // Object helpers.
 GameObject& Child(GameObject& parent, const std::string& name, Vec3 pos = {}) {
     GameObject& c = GameObject::Create(name);
@@ -790,7 +752,7 @@ const PropDef* FindProp(const std::string& name) {
 bool g_built = false;
 
 // Every mesh and texture is registered with a maker and built on its first lookup: a match shows
-// one environment's ground, a handful of coats and models, so start-up builds only those.
+// a handful of coats and models, so start-up builds only those.
 void BuildResources() {
     if (g_built) return;
     g_built = true;
@@ -800,8 +762,6 @@ void BuildResources() {
     };
     for (int id = 1; id <= 40; ++id) coat(id);
     coat(101);
-    for (const char* kind : {"meadow", "beach", "snow", "forest"})
-        store.AddTextureMaker(std::string("tex_ground_") + kind, [kind] { return MakeGround(kind); });
     for (const PropDef& p : kProps) {
         void (*build)(MeshBuilder&) = p.build;
         store.AddMeshMaker(p.name, [build] {
@@ -937,17 +897,6 @@ const std::vector<std::string>& PropNames() {
         return n;
     }();
     return s_names;
-}
-
-GameObject& BuildGround(const std::string& p_textureName, float p_halfSize) {
-    BuildResources();
-    float size = 2 * p_halfSize + 40;  // runs on past the fence to the horizon fog
-    auto mesh = std::make_shared<Mesh>();
-    MeshBuilder(*mesh).Plane(Mat4::Identity(), {size, size}, Color::White(), {size / 4, size / 4}, 4);
-    GameObject& go = GameObject::Create("Ground");
-    auto& r = Render(go, mesh);
-    r.m_material.SetMainTexture(p_textureName);
-    return go;
 }
 
 }  // namespace Tarvo

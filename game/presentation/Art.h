@@ -5,8 +5,7 @@
 //   templates  "Dog_01".."Dog_08" (dog bodies with the anchors "ROOT_HAT", "ROOT_GLASSES" and the
 //              ear object "dog_ear"), "Hat_01".."Hat_12", "Glasses_01".."Glasses_10"
 //   textures   "tex_dog_01".."tex_dog_03" (coat stripe patterns), "tex_dog_04".."tex_dog_40" and
-//              "tex_dog_101" (coats), "tex_ground_meadow", "tex_ground_beach", "tex_ground_snow",
-//              "tex_ground_forest"
+//              "tex_dog_101" (coats)
 //   meshes     one per prop name (see PropNames()), "Ground" (unit plane)
 // A dog model faces +z with its feet at y = 0 and is about 1.3 units long before the skin's scale.
 #pragma once
@@ -42,9 +41,5 @@ engine::GameObject& BuildGlassesModel(int p_glassesId);
 // PropNames(). An unknown name logs one line and adds nothing.
 void AttachPropArt(engine::GameObject& p_object, const std::string& p_propName);
 [[nodiscard]] const std::vector<std::string>& PropNames();
-
-// A ground plane of 2 x p_halfSize (plus a margin beyond the fence) textured with p_textureName
-// tiling every 4 units.
-engine::GameObject& BuildGround(const std::string& p_textureName, float p_halfSize);
 
 }  // namespace Tarvo

@@ -242,9 +242,11 @@ void SceneRenderer::DrawCamera(Camera& cam, int width, int height) {
             ++_stats.culled;
             continue;
         }
-        // A surface as large as its distance (the ground) lies behind nearly everything else.
+        // A backdrop, or a surface as large as its distance (a ground in one piece), lies behind
+        // nearly everything else.
         const float distance = (centre - eye).Magnitude();
-        _visible.push_back({r, g, model, radius > distance * 0.5f ? distance + 1e6f : distance});
+        const bool behind = r->m_backdrop || radius > distance * 0.5f;
+        _visible.push_back({r, g, model, behind ? distance + 1e6f : distance});
     }
     // Opaque meshes front to back, so the depth test rejects hidden fragments before they are
     // shaded; the stable sort keeps scene order among equals (and for the translucent pass, which

@@ -57,8 +57,7 @@ TEST(ArtTest, EveryDogModelHasTheAnchorsAndSeparateEars) {
 TEST(ArtTest, NamedAssetsResolve) {
     Tarvo::RegisterArt();
     auto& store = Resources::Instance();
-    std::vector<std::string> textures = {"tex_ground_meadow", "tex_ground_beach", "tex_ground_snow",
-                                         "tex_ground_forest", Tarvo::AssetNames::CoatTextureName(101)};
+    std::vector<std::string> textures = {Tarvo::AssetNames::CoatTextureName(101)};
     for (int id = 1; id <= 34; ++id) textures.push_back(Tarvo::AssetNames::CoatTextureName(id));
     for (const auto& t : textures) EXPECT_TRUE(store.HasTexture(t)) << t;
     for (int id = 1; id <= Tarvo::kHatModelCount; ++id)

@@ -19,6 +19,7 @@
 #include "engine/render/gl/GlResources.h"
 #include "engine/render/gl/SceneRenderer.h"
 #include "game/presentation/Art.h"
+#include "game/presentation/Ground.h"
 #include "tests/engine/render/gl/GlTestContext.h"
 
 using namespace engine;
@@ -35,7 +36,6 @@ TEST_F(ArtGalleryTest, EveryModelDrawsInFrontOfTheCamera) {
     camGo.transform().SetLocalRotation(Quat::Euler(38, 0, 0));
     Camera& cam = camGo.AddComponent<Camera>();
     cam.m_fieldOfView = 50;
-    Tarvo::BuildGround("tex_ground_meadow", 12);
     for (int i = 0; i < Tarvo::kDogModelCount; ++i) {
         GameObject& dog = world.Instantiate(*world.FindTemplate("Dog_0" + std::to_string(i + 1)),
                                             {-5.25f + 1.5f * static_cast<float>(i), 0, 0}, Quat::Yaw(200));
@@ -67,7 +67,8 @@ TEST_F(ArtGalleryTest, EveryModelDrawsInFrontOfTheCamera) {
     EXPECT_GT(r.LastFrame().drawCalls, 80);
     EXPECT_GT(r.LastFrame().shadows, 10);
     if (const char* path = std::getenv("SNOUT_ART_PREVIEW")) {
-        // A bigger picture for people.
+        // A bigger picture for people, on the meadow (whose speckles out of view are culled).
+        Tarvo::BuildGround("tex_ground_meadow", 12);
         cam.m_targetWidth = 1080;
         cam.m_targetHeight = 720;
         r.Render(gltest::kWidth, gltest::kHeight);

@@ -2,6 +2,7 @@
 // elsewhere, culling masks and render targets honoured.
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/World.h"
@@ -264,31 +265,51 @@ int OverdrawnPixels(const std::function<void()>& p_draw) {
     return marked;
 }
 
-TEST_F(SceneRendererTest, OpaqueMeshesAreShadedOnceFrontToBackWithTheGroundLast) {
+// The ground in one large piece, which its size alone puts behind everything, or in small tiles
+// marked as a backdrop: a narrow tile whose middle is nearer than the near box, though the box
+// stands on it, would otherwise be shaded first and then again under the box.
+struct GroundCase {
+    const char* name;
+    bool tiled;
+};
+
+class SceneRendererGroundTest : public SceneRendererTest, public ::testing::WithParamInterface<GroundCase> {};
+
+TEST_P(SceneRendererGroundTest, OpaqueMeshesAreShadedOnceFrontToBackWithTheGroundLast) {
     // Created in the worst order: the ground that fills the view, then a far box, then a near box
     // in front of it. Front to back, the depth test rejects every hidden fragment before shading.
     Camera& cam = MakeCamera({0, 6, -8}, Quat::Euler(35, 0, 0));
     cam.m_far = 500;
-    auto ground = std::make_shared<Mesh>();
-    MeshBuilder(*ground).Plane(Mat4::Identity(), {200, 200}, Color::White());
-    GameObject::Create("Ground").AddComponent<MeshRenderer>(ground);
+    int pieces = 1;
+    if (GetParam().tiled) {
+        // 2 x 4 tiles over [-40, 40] x [-40, 40], so the tile under the near box reaches
+        // nearer to the camera than the box.
+        pieces = 0;
+        for (float x = -40; x < 40; x += 2)
+            for (float z = -40; z < 40; z += 4) {
+                auto tile = std::make_shared<Mesh>();
+                MeshBuilder(*tile).Plane(Translate({x + 1, 0, z + 2}), {2, 4}, Color::White());
+                GameObject::Create("Ground").AddComponent<MeshRenderer>(tile).m_backdrop = true;
+                ++pieces;
+            }
+    } else {
+        auto ground = std::make_shared<Mesh>();
+        MeshBuilder(*ground).Plane(Mat4::Identity(), {200, 200}, Color::White());
+        GameObject::Create("Ground").AddComponent<MeshRenderer>(ground);
+    }
     MakeBox({0, 1.5f, 2}, {0, 0, 1, 1}).gameObject().transform().SetLocalScale({3, 3, 3});
     MakeBox({0, 0.5f, -1}, {1, 0, 0, 1});
     SceneRenderer r(_world);
     const int overdrawn = OverdrawnPixels([&] { r.Render(gltest::kWidth, gltest::kHeight); });
-    ASSERT_EQ(r.LastFrame().drawCalls, 3);
-    for (int y = 0; y < gltest::kHeight; y += 8) {
-        std::string row;
-        for (int x = 0; x < gltest::kWidth; x += 4) {
-            Color c = Pixel(x, y);
-            row += (c.r > 0.9f && c.b > 0.9f && c.g < 0.1f) ? '#' : '.';
-        }
-        printf("%s\n", row.c_str());
-    }
+    ASSERT_EQ(r.LastFrame().drawCalls + r.LastFrame().culled, pieces + 2);
     EXPECT_EQ(overdrawn, 0);
     // And the picture is the same as in any order: the near red box in front of the blue one.
     Vec3 s = cam.WorldToScreenPoint({0, 0.5f, -1}, gltest::kWidth, gltest::kHeight);
     EXPECT_TRUE(IsRed(Pixel(static_cast<int>(s.x), static_cast<int>(s.y))));
 }
+
+INSTANTIATE_TEST_SUITE_P(Grounds, SceneRendererGroundTest,
+                         ::testing::Values(GroundCase{"OnePiece", false}, GroundCase{"BackdropTiles", true}),
+                         [](const auto& p_info) { return std::string(p_info.param.name); });
 
 }  // namespace
