@@ -725,9 +725,6 @@ void FlagMesh(MeshBuilder& b) {
     b.Box(Place({0.42f, 2.1f, 0}, {}), {0.3f, 0.52f, 0.07f}, Hex(0xFFFFFF));
     b.Ellipsoid(engine::Translate({0, 2.45f, 0}), {0.1f, 0.1f, 0.1f}, Hex(0xFFC83D), 8, false);
 }
-void GroundMesh(MeshBuilder& b) {
-    b.Plane(Mat4::Identity(), {1, 1}, Color::White());
-}
 
 constexpr PropDef kProps[] = {
     {"Fence", 0, FenceMesh},        {"Tree", 1.3f, TreeMesh},
@@ -740,7 +737,7 @@ constexpr PropDef kProps[] = {
     {"Bone", 0.4f, BoneMesh},       {"GoldenBone", 0.4f, GoldenBoneMesh},
     {"GiftBox", 0.45f, GiftMesh},   {"TreasureMound", 0.5f, MoundMesh},
     {"Hole", 0, HoleMesh},          {"Ball", 0.35f, BallMesh},
-    {"Ground", 0, GroundMesh},      {"Flag", 0.3f, FlagMesh},
+    {"Flag", 0.3f, FlagMesh},
 };
 
 const PropDef* FindProp(const std::string& name) {
@@ -892,8 +889,7 @@ void AttachPropArt(GameObject& p_object, const std::string& p_propName) {
 const std::vector<std::string>& PropNames() {
     static const std::vector<std::string> s_names = [] {
         std::vector<std::string> n;
-        for (const PropDef& p : kProps)
-            if (std::string(p.name) != "Ground") n.emplace_back(p.name);
+        for (const PropDef& p : kProps) n.emplace_back(p.name);
         return n;
     }();
     return s_names;

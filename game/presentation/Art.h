@@ -6,7 +6,7 @@
 //              ear object "dog_ear"), "Hat_01".."Hat_12", "Glasses_01".."Glasses_10"
 //   textures   "tex_dog_01".."tex_dog_03" (coat stripe patterns), "tex_dog_04".."tex_dog_40" and
 //              "tex_dog_101" (coats)
-//   meshes     one per prop name (see PropNames()), "Ground" (unit plane)
+//   meshes     one per prop name (see PropNames())
 // A dog model faces +z with its feet at y = 0 and is about 1.3 units long before the skin's scale.
 #pragma once
 
