@@ -151,6 +151,15 @@ GLuint GlResources::TextureName(const std::shared_ptr<Texture>& texture) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const bool mipmapped = texture->m_mipmaps;
     int w = texture->Width(), h = texture->Height();
+    // Filters before the image: a driver sizes a new texture's storage by its filter, and with the
+    // default (a mipmapped one) it makes room for every level, a third more than one level needs.
+    GLint wrap = texture->m_repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    GLint min = texture->m_filter ? (mipmapped ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR)
+                                  : (mipmapped ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, texture->m_filter ? GL_LINEAR : GL_NEAREST);
     // A texture that changes in place (the glyph atlas) keeps its storage: the driver copies the
     // pixels in instead of allocating a new image each time, and nothing is copied on our side.
     if (!mipmapped && !g.mipmapped && g.width == w && g.height == h) {
@@ -174,13 +183,6 @@ GLuint GlResources::TextureName(const std::shared_ptr<Texture>& texture) {
             if (w > 1 || h > 1) level = HalveRgba(level, w, h);
         }
     }
-    GLint wrap = texture->m_repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-    GLint min = texture->m_filter ? (mipmapped ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR)
-                                  : (mipmapped ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, texture->m_filter ? GL_LINEAR : GL_NEAREST);
     ++_uploads;
     return g.name;
 }
@@ -196,11 +198,11 @@ const RenderTarget* GlResources::Target(const std::string& name, int width, int 
     rt.width = width;
     rt.height = height;
     glBindTexture(GL_TEXTURE_2D, rt.color);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);  // one level: see TextureName
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glBindRenderbuffer(GL_RENDERBUFFER, rt.depth);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, rt.fbo);
