@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -162,20 +163,21 @@ GLuint GlResources::TextureName(const std::shared_ptr<Texture>& texture) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, texture->m_filter ? GL_LINEAR : GL_NEAREST);
     // A texture that changes in place (the glyph atlas) keeps its storage: the driver copies the
     // pixels in instead of allocating a new image each time, and nothing is copied on our side.
+    // Read through a const view: writing access would make the texture keep its pixels.
+    const std::vector<uint8_t>& pixels = std::as_const(*texture).Pixels();
     if (!mipmapped && !g.mipmapped && g.width == w && g.height == h) {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, texture->Pixels().data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     } else {
         g.width = w;
         g.height = h;
         g.mipmapped = mipmapped;
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     texture->Pixels().data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     }
     // The smaller levels are made here rather than by glGenerateMipmap: a software rasteriser
     // draws those into the texture, and from then on treats it as a render target that every
     // later frame must wait for before it samples the texture (milliseconds a frame).
     if (mipmapped) {
-        std::vector<uint8_t> level = HalveRgba(texture->Pixels(), w, h);
+        std::vector<uint8_t> level = HalveRgba(pixels, w, h);
         for (int i = 1; w > 1 || h > 1; ++i) {
             w = std::max(1, w / 2);
             h = std::max(1, h / 2);
@@ -183,6 +185,9 @@ GLuint GlResources::TextureName(const std::shared_ptr<Texture>& texture) {
             if (w > 1 || h > 1) level = HalveRgba(level, w, h);
         }
     }
+    // With a software rasteriser the GPU's copy is in this process too: a texture that can draw its
+    // pixels again (after a context loss) does not keep a second one.
+    texture->DropPixels();
     ++_uploads;
     return g.name;
 }
