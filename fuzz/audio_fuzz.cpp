@@ -1,6 +1,6 @@
 // Fuzzes the two sound readers. The first byte picks the reader, the rest is its file:
 //   even: a WAV file; whatever decodes must make a clip and re-encode to a file that decodes to the
-//         same frame count and layout
+//         same frame count and layout, and decoding straight to a clip gives that clip's samples
 //   odd:  a sound database's JSON; every clip name resolves to a stand-in clip
 #include <cstddef>
 #include <cstdint>
@@ -19,11 +19,19 @@ void Check(bool p_holds) {
 
 void Wav(std::string_view p_bytes) {
     engine::WavData data;
-    if (!engine::DecodeWav(p_bytes, data).empty()) return;
+    if (!engine::DecodeWav(p_bytes, data).empty()) {
+        engine::AudioClip refused;
+        Check(!engine::DecodeClip(p_bytes, refused).empty());
+        return;
+    }
     Check(data.channels == 1 || data.channels == 2);
     Check(data.samples.size() % static_cast<size_t>(data.channels) == 0);
     auto clip = engine::MakeClip("fuzz", data);
     Check(clip->Frames() == data.Frames());
+    engine::AudioClip direct;
+    Check(engine::DecodeClip(p_bytes, direct).empty());
+    Check(direct.Samples() == clip->Samples() && direct.sampleRate == clip->sampleRate &&
+          direct.channels == clip->channels);
     engine::WavData again;
     Check(engine::DecodeWav(engine::EncodeWav16(data), again).empty());
     Check(again.Frames() == data.Frames() && again.channels == data.channels);

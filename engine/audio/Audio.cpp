@@ -50,6 +50,7 @@ void Install(std::unique_ptr<AudioBackend> backend) {
     s.voices.clear();
     s.backend = backend ? std::move(backend) : std::make_unique<AudioRecorder>();
     s.backend->SetListener(s.listener, s.forward);
+    for (const auto& [name, clip] : s.clips) s.backend->Prepare(clip);
 }
 
 }  // namespace
@@ -173,6 +174,7 @@ std::shared_ptr<const AudioClip> Audio::FindClip(const std::string& name) {
         if (std::shared_ptr<AudioClip> clip = LoadClip(path)) {
             clip->name = name;
             s.clips[name] = clip;
+            s.backend->Prepare(clip);
             return clip;
         }
     }
@@ -182,7 +184,9 @@ std::shared_ptr<const AudioClip> Audio::FindClip(const std::string& name) {
 }
 
 void Audio::AddClip(std::shared_ptr<const AudioClip> clip) {
-    if (clip) State().clips[clip->name] = std::move(clip);
+    if (!clip) return;
+    State().backend->Prepare(clip);
+    State().clips[clip->name] = std::move(clip);
 }
 void Audio::ClearClips() {
     State().clips.clear();

@@ -56,7 +56,8 @@ public:
     // Folders searched, in order, for "<name>.wav".
     static void SetClipFolders(std::vector<std::string> folders);
     [[nodiscard]] static const std::vector<std::string>& ClipFolders();
-    // Loaded on first use and kept; null (one log line per name) when no folder has it.
+    // Loaded on first use and kept (the header; the output takes the samples when it keeps its own
+    // copy); null (one log line per name) when no folder has it.
     static std::shared_ptr<const AudioClip> FindClip(const std::string& name);
     static void AddClip(std::shared_ptr<const AudioClip> clip);
     static void ClearClips();

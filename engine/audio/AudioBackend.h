@@ -35,6 +35,9 @@ struct VoiceDesc {
 class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
+    // A clip was loaded: an output that keeps its own copy of the samples takes it now, so the
+    // clip need not keep them and the first play does not wait for them.
+    virtual void Prepare(const std::shared_ptr<const AudioClip>& clip) { (void)clip; }
     // Starts a voice with the effective gain; 0 when nothing could play.
     virtual VoiceId Play(const VoiceDesc& voice, float gain) = 0;
     virtual void Stop(VoiceId voice) = 0;

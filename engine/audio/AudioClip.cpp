@@ -1,11 +1,15 @@
 #include "engine/audio/AudioClip.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "engine/core/Log.h"
 
@@ -32,9 +36,16 @@ void Put16(std::string& s, uint16_t v) {
     s.push_back(static_cast<char>(v >> 8));
 }
 
-}  // namespace
+// Where a file's samples are and how they are stored; `data` views the bytes it was read from.
+struct WavLayout {
+    uint16_t format = 0, channels = 0, bits = 0;
+    uint32_t rate = 0;
+    std::string_view data;
+    [[nodiscard]] size_t Bytes() const { return bits / 8u; }
+    [[nodiscard]] size_t Frames() const { return data.size() / (Bytes() * channels); }
+};
 
-std::string DecodeWav(std::string_view b, WavData& out) {
+std::string ParseWav(std::string_view b, WavLayout& out) {
     if (b.size() < 12 || b.substr(0, 4) != "RIFF" || b.substr(8, 4) != "WAVE") return "not a RIFF WAVE file";
     uint16_t format = 0, channels = 0, bits = 0;
     uint32_t rate = 0;
@@ -76,42 +87,123 @@ std::string DecodeWav(std::string_view b, WavData& out) {
     const bool pcm = format == kPcm && (bits == 8 || bits == 16 || bits == 24 || bits == 32);
     const bool flt = format == kFloat && bits == 32;
     if (!pcm && !flt) return "unsupported sample format";
-    const size_t bytes = bits / 8u;
-    const size_t frameBytes = bytes * channels;
-    const size_t frames = data.size() / frameBytes;
-    out.sampleRate = static_cast<int>(rate);
-    out.channels = channels;
-    out.samples.resize(frames * channels);
-    for (size_t i = 0; i < out.samples.size(); ++i) {
-        size_t p = i * bytes;
-        float v = 0;
-        if (flt) {
-            uint32_t u = U32(data, p);
-            std::memcpy(&v, &u, 4);
-            if (!std::isfinite(v)) v = 0;
-        } else if (bits == 8) {
-            v = (static_cast<float>(static_cast<uint8_t>(data[p])) - 128.0f) / 128.0f;
-        } else if (bits == 16) {
-            v = static_cast<float>(static_cast<int16_t>(U16(data, p))) / 32768.0f;
-        } else if (bits == 24) {
-            int32_t s = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint8_t>(data[p])) << 8 |
-                                             static_cast<uint32_t>(static_cast<uint8_t>(data[p + 1])) << 16 |
-                                             static_cast<uint32_t>(static_cast<uint8_t>(data[p + 2])) << 24);
-            v = static_cast<float>(s) / 2147483648.0f;
-        } else {
-            v = static_cast<float>(static_cast<int32_t>(U32(data, p))) / 2147483648.0f;
-        }
-        out.samples[i] = v;
+    out = {format, channels, bits, rate, data};
+    return {};
+}
+
+// Sample i (interleaved) at full scale +-1.
+float SampleAt(const WavLayout& w, size_t i) {
+    const std::string_view data = w.data;
+    const size_t p = i * w.Bytes();
+    float v = 0;
+    if (w.format == kFloat) {
+        uint32_t u = U32(data, p);
+        std::memcpy(&v, &u, 4);
+        if (!std::isfinite(v)) v = 0;
+    } else if (w.bits == 8) {
+        v = (static_cast<float>(static_cast<uint8_t>(data[p])) - 128.0f) / 128.0f;
+    } else if (w.bits == 16) {
+        v = static_cast<float>(static_cast<int16_t>(U16(data, p))) / 32768.0f;
+    } else if (w.bits == 24) {
+        int32_t s = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint8_t>(data[p])) << 8 |
+                                         static_cast<uint32_t>(static_cast<uint8_t>(data[p + 1])) << 16 |
+                                         static_cast<uint32_t>(static_cast<uint8_t>(data[p + 2])) << 24);
+        v = static_cast<float>(s) / 2147483648.0f;
+    } else {
+        v = static_cast<float>(static_cast<int32_t>(U32(data, p))) / 2147483648.0f;
     }
+    return v;
+}
+
+int16_t ToPcm16(float v) {
+    return static_cast<int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
+}
+
+std::vector<int16_t> Pcm16(const WavLayout& w) {
+    std::vector<int16_t> out(w.Frames() * w.channels);
+    for (size_t i = 0; i < out.size(); ++i) out[i] = ToPcm16(SampleAt(w, i));
+    return out;
+}
+
+// A file mapped read-only rather than read: only the pages parsed become resident, so reading a
+// clip's header leaves its samples on disk, and decoding them makes no copy of the file.
+class MappedFile {
+public:
+    explicit MappedFile(const std::string& path) {
+        int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return;
+        struct stat st {};
+        if (fstat(fd, &st) == 0) {
+            _open = true;
+            if (st.st_size > 0) {
+                void* p = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+                if (p != MAP_FAILED) {
+                    _data = static_cast<const char*>(p);
+                    _size = static_cast<size_t>(st.st_size);
+                } else {
+                    _open = false;
+                }
+            }
+        }
+        close(fd);
+    }
+    ~MappedFile() {
+        if (_data) munmap(const_cast<char*>(_data), _size);
+    }
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+    [[nodiscard]] bool Open() const { return _open; }
+    [[nodiscard]] std::string_view Bytes() const { return {_data, _size}; }
+
+private:
+    const char* _data = nullptr;
+    size_t _size = 0;
+    bool _open = false;
+};
+
+}  // namespace
+
+std::string DecodeWav(std::string_view b, WavData& out) {
+    WavLayout w;
+    if (std::string error = ParseWav(b, w); !error.empty()) return error;
+    out.sampleRate = static_cast<int>(w.rate);
+    out.channels = w.channels;
+    out.samples.resize(w.Frames() * w.channels);
+    for (size_t i = 0; i < out.samples.size(); ++i) out.samples[i] = SampleAt(w, i);
     return {};
 }
 
 std::string ReadWavFile(const std::string& path, WavData& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return "cannot open the file";
-    std::stringstream buf;
-    buf << in.rdbuf();
-    return DecodeWav(buf.str(), out);
+    MappedFile file(path);
+    if (!file.Open()) return "cannot open the file";
+    return DecodeWav(file.Bytes(), out);
+}
+
+const std::vector<int16_t>& AudioClip::Samples() const {
+    if (!_samples.empty() || _source.empty() || _frames == 0) return _samples;
+    MappedFile file(_source);
+    WavLayout w;
+    if (file.Open() && ParseWav(file.Bytes(), w).empty() && static_cast<int>(w.rate) == sampleRate &&
+        w.channels == channels && w.Frames() == _frames) {
+        _samples = Pcm16(w);
+    } else {
+        Log("Audio: " + _source + " no longer holds the clip read from it");
+        _frames = 0;  // silent from now on, and asked for once
+        _source.clear();
+    }
+    return _samples;
+}
+
+void AudioClip::SetSamples(std::vector<int16_t> samples) {
+    _samples = std::move(samples);
+    _frames = channels > 0 ? _samples.size() / static_cast<size_t>(channels) : 0;
+    _source.clear();
+}
+
+bool AudioClip::ReleaseSamples() const {
+    if (_source.empty()) return false;
+    std::vector<int16_t>().swap(_samples);
+    return true;
 }
 
 std::shared_ptr<AudioClip> MakeClip(std::string name, const WavData& data) {
@@ -119,20 +211,36 @@ std::shared_ptr<AudioClip> MakeClip(std::string name, const WavData& data) {
     clip->name = std::move(name);
     clip->sampleRate = data.sampleRate;
     clip->channels = data.channels;
-    clip->samples.resize(data.samples.size());
-    for (size_t i = 0; i < data.samples.size(); ++i)
-        clip->samples[i] =
-            static_cast<int16_t>(std::lround(std::clamp(data.samples[i], -1.0f, 1.0f) * 32767.0f));
+    std::vector<int16_t> samples(data.samples.size());
+    for (size_t i = 0; i < data.samples.size(); ++i) samples[i] = ToPcm16(data.samples[i]);
+    clip->SetSamples(std::move(samples));
     return clip;
 }
 
+std::string DecodeClip(std::string_view bytes, AudioClip& out) {
+    WavLayout w;
+    if (std::string error = ParseWav(bytes, w); !error.empty()) return error;
+    out.sampleRate = static_cast<int>(w.rate);
+    out.channels = w.channels;
+    out.SetSamples(Pcm16(w));
+    return {};
+}
+
 std::shared_ptr<AudioClip> LoadClip(const std::string& path) {
-    WavData data;
-    if (std::string error = ReadWavFile(path, data); !error.empty()) {
+    MappedFile file(path);
+    WavLayout w;
+    std::string error = file.Open() ? ParseWav(file.Bytes(), w) : "cannot open the file";
+    if (!error.empty()) {
         Log("Audio: cannot read " + path + ": " + error);
         return nullptr;
     }
-    return MakeClip(std::filesystem::path(path).stem().string(), data);
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = std::filesystem::path(path).stem().string();
+    clip->sampleRate = static_cast<int>(w.rate);
+    clip->channels = w.channels;
+    clip->_frames = w.Frames();
+    clip->_source = path;
+    return clip;
 }
 
 std::string EncodeWav16(const WavData& d) {
@@ -151,10 +259,7 @@ std::string EncodeWav16(const WavData& d) {
     Put16(s, 16);
     s += "data";
     Put32(s, dataBytes);
-    for (float v : d.samples) {
-        auto q = static_cast<int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
-        Put16(s, static_cast<uint16_t>(q));
-    }
+    for (float v : d.samples) Put16(s, static_cast<uint16_t>(ToPcm16(v)));
     return s;
 }
 

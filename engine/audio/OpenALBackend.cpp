@@ -32,8 +32,12 @@ public:
         alcCloseDevice(_device);
     }
 
+    void Prepare(const std::shared_ptr<const AudioClip>& clip) override {
+        if (clip && clip->Frames() > 0) Buffer(clip);
+    }
+
     VoiceId Play(const VoiceDesc& d, float gain) override {
-        if (!d.clip || d.clip->samples.empty()) return 0;
+        if (!d.clip || d.clip->Frames() == 0) return 0;
         ALuint buffer = Buffer(d.clip);
         if (!buffer) return 0;
         Voice* v = FreeVoice();
@@ -146,17 +150,21 @@ private:
     ALuint Buffer(const std::shared_ptr<const AudioClip>& clip) {
         auto it = _buffers.find(clip.get());
         if (it != _buffers.end()) return it->second.id;
+        const std::vector<int16_t>& samples = clip->Samples();
+        if (samples.empty()) return 0;
         ALuint id = 0;
         alGetError();
         alGenBuffers(1, &id);
         ALenum format = clip->channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
-        alBufferData(id, format, clip->samples.data(),
-                     static_cast<ALsizei>(clip->samples.size() * sizeof(int16_t)), clip->sampleRate);
+        alBufferData(id, format, samples.data(), static_cast<ALsizei>(samples.size() * sizeof(int16_t)),
+                     clip->sampleRate);
         if (alGetError() != AL_NO_ERROR) {
             alDeleteBuffers(1, &id);
             return 0;
         }
         _buffers[clip.get()] = {id, clip};
+        // The buffer is OpenAL's own copy: a clip that can read its samples again lets ours go.
+        clip->ReleaseSamples();
         return id;
     }
 

@@ -4,7 +4,9 @@
 // Lookups of a missing name return null; callers draw nothing for it.
 //
 // A name may be registered with a maker instead of the resource: the first lookup builds it and
-// keeps it, so start-up does not wait for art the first frames never show.
+// keeps it, so start-up does not wait for art the first frames never show. A texture's maker stays
+// with the texture, which may then let its pixels go and have them drawn again (Texture::SetRemaker),
+// so a maker must draw the same image every time.
 #pragma once
 
 #include <functional>

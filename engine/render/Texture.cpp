@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <string>
+
+#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -31,6 +34,7 @@ Texture::Texture(int width, int height, Color fill)
 }
 
 void Texture::SetPixel(int x, int y, Color c) {
+    Own();
     size_t i = (static_cast<size_t>(Wrap(y, _height)) * static_cast<size_t>(_width) +
                 static_cast<size_t>(Wrap(x, _width))) *
                4;
@@ -41,10 +45,34 @@ void Texture::SetPixel(int x, int y, Color c) {
 }
 
 Color Texture::GetPixel(int x, int y) const {
+    Restore();
     size_t i = (static_cast<size_t>(Wrap(y, _height)) * static_cast<size_t>(_width) +
                 static_cast<size_t>(Wrap(x, _width))) *
                4;
     return {_pixels[i] / 255.0f, _pixels[i + 1] / 255.0f, _pixels[i + 2] / 255.0f, _pixels[i + 3] / 255.0f};
+}
+
+bool Texture::DropPixels() {
+    if (!_remake) return false;
+    std::vector<uint8_t>().swap(_pixels);
+    return true;
+}
+
+void Texture::Restore() const {
+    if (!_pixels.empty() || !_remake) return;
+    const size_t size = static_cast<size_t>(_width) * static_cast<size_t>(_height) * 4;
+    std::shared_ptr<Texture> again = _remake();
+    if (again && again.get() != this) {
+        again->Restore();
+        if (again->_pixels.size() == size) {
+            _pixels = again.use_count() == 1 ? std::move(again->_pixels) : again->_pixels;
+            return;
+        }
+    }
+    // A maker that no longer gives this image: transparent rather than out of bounds.
+    Log("Render: a " + std::to_string(_width) + "x" + std::to_string(_height) +
+        " texture could not be drawn again");
+    _pixels.assign(size, 0);
 }
 
 std::vector<uint8_t> HalveRgba(const std::vector<uint8_t>& pixels, int width, int height) {

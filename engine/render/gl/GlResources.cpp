@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -151,29 +152,8 @@ GLuint GlResources::TextureName(const std::shared_ptr<Texture>& texture) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const bool mipmapped = texture->m_mipmaps;
     int w = texture->Width(), h = texture->Height();
-    // A texture that changes in place (the glyph atlas) keeps its storage: the driver copies the
-    // pixels in instead of allocating a new image each time, and nothing is copied on our side.
-    if (!mipmapped && !g.mipmapped && g.width == w && g.height == h) {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, texture->Pixels().data());
-    } else {
-        g.width = w;
-        g.height = h;
-        g.mipmapped = mipmapped;
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     texture->Pixels().data());
-    }
-    // The smaller levels are made here rather than by glGenerateMipmap: a software rasteriser
-    // draws those into the texture, and from then on treats it as a render target that every
-    // later frame must wait for before it samples the texture (milliseconds a frame).
-    if (mipmapped) {
-        std::vector<uint8_t> level = HalveRgba(texture->Pixels(), w, h);
-        for (int i = 1; w > 1 || h > 1; ++i) {
-            w = std::max(1, w / 2);
-            h = std::max(1, h / 2);
-            glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
-            if (w > 1 || h > 1) level = HalveRgba(level, w, h);
-        }
-    }
+    // Filters before the image: a driver sizes a new texture's storage by its filter, and with the
+    // default (a mipmapped one) it makes room for every level, a third more than one level needs.
     GLint wrap = texture->m_repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
@@ -181,6 +161,33 @@ GLuint GlResources::TextureName(const std::shared_ptr<Texture>& texture) {
                                   : (mipmapped ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, texture->m_filter ? GL_LINEAR : GL_NEAREST);
+    // A texture that changes in place (the glyph atlas) keeps its storage: the driver copies the
+    // pixels in instead of allocating a new image each time, and nothing is copied on our side.
+    // Read through a const view: writing access would make the texture keep its pixels.
+    const std::vector<uint8_t>& pixels = std::as_const(*texture).Pixels();
+    if (!mipmapped && !g.mipmapped && g.width == w && g.height == h) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    } else {
+        g.width = w;
+        g.height = h;
+        g.mipmapped = mipmapped;
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    }
+    // The smaller levels are made here rather than by glGenerateMipmap: a software rasteriser
+    // draws those into the texture, and from then on treats it as a render target that every
+    // later frame must wait for before it samples the texture (milliseconds a frame).
+    if (mipmapped) {
+        std::vector<uint8_t> level = HalveRgba(pixels, w, h);
+        for (int i = 1; w > 1 || h > 1; ++i) {
+            w = std::max(1, w / 2);
+            h = std::max(1, h / 2);
+            glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+            if (w > 1 || h > 1) level = HalveRgba(level, w, h);
+        }
+    }
+    // With a software rasteriser the GPU's copy is in this process too: a texture that can draw its
+    // pixels again (after a context loss) does not keep a second one.
+    texture->DropPixels();
     ++_uploads;
     return g.name;
 }
@@ -196,11 +203,11 @@ const RenderTarget* GlResources::Target(const std::string& name, int width, int 
     rt.width = width;
     rt.height = height;
     glBindTexture(GL_TEXTURE_2D, rt.color);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);  // one level: see TextureName
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glBindRenderbuffer(GL_RENDERBUFFER, rt.depth);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, rt.fbo);

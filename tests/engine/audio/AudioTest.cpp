@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <vector>
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
@@ -99,6 +101,8 @@ TEST(WavTest, DamagedFilesAreRefusedWithAReason) {
     for (const Case& c : cases) {
         WavData out;
         EXPECT_EQ(DecodeWav(c.bytes, out), c.error) << c.what;
+        AudioClip clip;
+        EXPECT_EQ(DecodeClip(c.bytes, clip), c.error) << c.what;
     }
     // A file cut inside its data keeps the whole frames that are there.
     WavData out;
@@ -233,6 +237,98 @@ TEST_F(AudioTest, ClipsComeFromTheFirstFolderHoldingThemAndAMissingOneIsReported
     fs::remove_all(root);
 }
 
+// A folder of its own for the clips a test writes, removed afterwards.
+struct ClipFolder {
+    ClipFolder() { std::filesystem::create_directories(path); }
+    ~ClipFolder() { std::filesystem::remove_all(path); }
+    std::string Write(const std::string& name, const WavData& wav) const {
+        std::string file = path + "/" + name + ".wav", error;
+        EXPECT_TRUE(WriteWavFile(file, wav, error)) << error;
+        return file;
+    }
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("snout-pcm-" + std::to_string(::getpid()))).string();
+};
+
+TEST_F(AudioTest, AClipFromAFileReadsItsSamplesWhenAskedAndAgainAfterLettingThemGo) {
+    ClipFolder folder;
+    const WavData tone = Tone(2, 0.5f);
+    const std::string file = folder.Write("tone", tone);
+    WavData decoded;
+    ASSERT_EQ(ReadWavFile(file, decoded), "");
+    const std::vector<int16_t> expected = MakeClip("tone", decoded)->Samples();
+
+    std::shared_ptr<AudioClip> clip = LoadClip(file);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_FALSE(clip->HoldsSamples()) << "the header tells the layout and length";
+    EXPECT_EQ(clip->Frames(), 4000u);
+    EXPECT_FLOAT_EQ(clip->Length(), 0.5f);
+    EXPECT_EQ(clip->channels, 2);
+    EXPECT_EQ(clip->Samples(), expected);
+    EXPECT_TRUE(clip->ReleaseSamples());
+    EXPECT_FALSE(clip->HoldsSamples());
+    EXPECT_EQ(clip->Samples(), expected) << "read again";
+
+    // Made in memory, there is nowhere to read them again from.
+    auto made = MakeClip("made", tone);
+    EXPECT_FALSE(made->ReleaseSamples());
+    EXPECT_EQ(made->Samples(), expected);
+
+    // A file that changed under a clip that let its samples go: silent, said once.
+    ASSERT_TRUE(clip->ReleaseSamples());
+    folder.Write("tone", Tone(1, 0.25f));
+    log::Capture capture;
+    EXPECT_TRUE(clip->Samples().empty());
+    EXPECT_TRUE(clip->Samples().empty());
+    EXPECT_EQ(clip->Frames(), 0u);
+    EXPECT_EQ(capture.Count("no longer holds the clip"), 1);
+}
+
+// An output that keeps its own copy of every clip (as OpenAL's buffers do) and says what it holds.
+class CopyingOutput : public AudioRecorder {
+public:
+    explicit CopyingOutput(std::map<std::string, std::vector<int16_t>>& copies) : _copies(copies) {}
+    void Prepare(const std::shared_ptr<const AudioClip>& clip) override {
+        _copies[clip->name] = clip->Samples();
+        clip->ReleaseSamples();
+    }
+    VoiceId Play(const VoiceDesc& voice, float gain) override {
+        return _copies.count(voice.clip->name) ? AudioRecorder::Play(voice, gain) : 0;
+    }
+
+private:
+    std::map<std::string, std::vector<int16_t>>& _copies;
+};
+
+TEST_F(AudioTest, AnOutputWithItsOwnCopyTakesEachClipWhenItLoadsOrWhenTheOutputStarts) {
+    ClipFolder folder;
+    folder.Write("ding", Tone(1, 0.2f));
+    folder.Write("dong", Tone(2, 0.1f));
+    Audio::SetClipFolders({folder.path});
+    std::map<std::string, std::vector<int16_t>> copies;
+    Audio::SetBackend(std::make_unique<CopyingOutput>(copies));
+
+    auto ding = Audio::FindClip("ding");
+    ASSERT_NE(ding, nullptr);
+    ASSERT_EQ(copies.count("ding"), 1u) << "taken as it loads";
+    EXPECT_EQ(copies["ding"].size(), 1600u);
+    EXPECT_FALSE(ding->HoldsSamples());
+    EXPECT_NE(Audio::Play(Voice{.clip = ding, .tag = "ding"}), 0u);
+    auto dong = Audio::FindClip("dong");
+    auto made = Clip("made", 0.1f);
+    Audio::AddClip(made);
+    EXPECT_EQ(copies.count("made"), 1u);
+    EXPECT_TRUE(made->HoldsSamples()) << "nowhere to read them again from";
+
+    // A new output takes every clip loaded so far, read again from the files.
+    copies.clear();
+    Audio::SetBackend(std::make_unique<CopyingOutput>(copies));
+    EXPECT_EQ(copies.size(), 3u);
+    EXPECT_EQ(copies["dong"].size(), 1600u);
+    EXPECT_EQ(copies["dong"], MakeClip("dong", Tone(2, 0.1f))->Samples()) << "the same samples";
+    EXPECT_NE(Audio::Play(Voice{.clip = dong, .tag = "dong"}), 0u);
+}
+
 // The real output, on OpenAL Soft's null device: it opens, plays in real time and stops.
 TEST_F(AudioTest, OpenALSoftsNullDevicePlaysAndStopsVoices) {
     const char* drivers = std::getenv("ALSOFT_DRIVERS");
@@ -260,6 +356,24 @@ TEST_F(AudioTest, OpenALSoftsNullDevicePlaysAndStopsVoices) {
     Audio::PauseOutput(false);
     Audio::Stop(loop);
     EXPECT_FALSE(Audio::IsAlive(loop));
+
+    // A clip from a file lets its samples go once OpenAL has its buffer, and still plays, on this
+    // device and on the next one.
+    ClipFolder folder;
+    folder.Write("tone", Tone(1, 1.0f, 0.5f, 22050));
+    Audio::SetClipFolders({folder.path});
+    auto tone = Audio::FindClip("tone");
+    ASSERT_NE(tone, nullptr);
+    EXPECT_FALSE(tone->HoldsSamples());
+    VoiceId first = Audio::Play(Voice{.clip = tone, .tag = "tone"});
+    EXPECT_NE(first, 0u);
+    EXPECT_TRUE(Audio::IsAlive(first));
+    Audio::UseRecorder();
+    ASSERT_TRUE(Audio::OpenDevice());
+    EXPECT_FALSE(tone->HoldsSamples());
+    VoiceId again = Audio::Play(Voice{.clip = tone, .tag = "tone"});
+    EXPECT_NE(again, 0u);
+    EXPECT_TRUE(Audio::IsAlive(again));
     EXPECT_TRUE(capture.Lines().empty());
     Audio::UseRecorder();
     EXPECT_FALSE(Audio::Audible());

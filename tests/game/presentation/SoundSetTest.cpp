@@ -18,20 +18,22 @@ const AudioEntry* Entry(const std::string& p_key) {
 }
 
 double Rms(const engine::AudioClip& c, size_t p_from = 0, size_t p_to = SIZE_MAX) {
-    p_to = std::min(p_to, c.samples.size());
+    const std::vector<int16_t>& pcm = c.Samples();
+    p_to = std::min(p_to, pcm.size());
     double sum = 0;
-    for (size_t i = p_from; i < p_to; ++i) sum += static_cast<double>(c.samples[i]) * c.samples[i];
+    for (size_t i = p_from; i < p_to; ++i) sum += static_cast<double>(pcm[i]) * pcm[i];
     return std::sqrt(sum / static_cast<double>(std::max<size_t>(1, p_to - p_from))) / 32768.0;
 }
 double Peak(const engine::AudioClip& c) {
     int peak = 0;
-    for (int16_t s : c.samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+    for (int16_t s : c.Samples()) peak = std::max(peak, std::abs(static_cast<int>(s)));
     return peak / 32768.0;
 }
 // Sign changes per second: higher for a brighter, higher voice.
 double Crossings(const engine::AudioClip& c) {
+    const std::vector<int16_t>& pcm = c.Samples();
     int n = 0;
-    for (size_t i = 1; i < c.samples.size(); ++i) n += (c.samples[i - 1] < 0) != (c.samples[i] < 0);
+    for (size_t i = 1; i < pcm.size(); ++i) n += (pcm[i - 1] < 0) != (pcm[i] < 0);
     return n / c.Length();
 }
 
@@ -94,19 +96,21 @@ TEST_F(SoundSetTest, TheMatchMusicLastsFortySecondsAndJoinsCleanlyAtItsLoopPoint
     EXPECT_GE(music.Length(), 40.0f);
     ASSERT_EQ(music.channels, 2);
     const size_t frames = music.Frames();
+    const std::vector<int16_t>& pcm = music.Samples();
+    ASSERT_EQ(pcm.size(), frames * 2);
     for (int ch = 0; ch < 2; ++ch) {
         // The step from the last sample to the first is no bigger than the music's own steps.
         std::vector<int> steps;
         for (size_t i = 1; i < frames; ++i)
-            steps.push_back(std::abs(music.samples[i * 2 + ch] - music.samples[(i - 1) * 2 + ch]));
+            steps.push_back(std::abs(pcm[i * 2 + ch] - pcm[(i - 1) * 2 + ch]));
         std::sort(steps.begin(), steps.end());
         int typicalBig = steps[steps.size() * 999 / 1000];
-        int join = std::abs(music.samples[ch] - music.samples[(frames - 1) * 2 + ch]);
+        int join = std::abs(pcm[ch] - pcm[(frames - 1) * 2 + ch]);
         EXPECT_LE(join, typicalBig) << "channel " << ch;
     }
     // And no gap: it still sounds just before the loop point and just after it (no fade either way).
     const size_t tail = 44100 / 10 * 2;
-    EXPECT_GT(20 * std::log10(Rms(music, music.samples.size() - tail)), -40.0);
+    EXPECT_GT(20 * std::log10(Rms(music, pcm.size() - tail)), -40.0);
     EXPECT_GT(20 * std::log10(Rms(music, 0, tail)), -40.0);
 }
 
