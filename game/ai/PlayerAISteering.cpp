@@ -1,5 +1,6 @@
 #include "game/ai/PlayerAISteering.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -34,6 +35,20 @@ Vec3 ToLocalPoint(const engine::Transform& p_node, Vec3 p_world) {
 }
 
 }  // namespace
+
+PlayerAISteering::WallBounds PlayerAISteering::WallBounds::Of(Vec3 p_from, Vec3 p_to) {
+    // As Utils::LineIntersection orders a second segment's ends: by the sign of from - to.
+    WallBounds b;
+    if (p_from.x - p_to.x > 0.0f)
+        b.xlo = p_to.x, b.xhi = p_from.x;
+    else
+        b.xlo = p_from.x, b.xhi = p_to.x;
+    if (p_from.z - p_to.z > 0.0f)
+        b.zlo = p_to.z, b.zhi = p_from.z;
+    else
+        b.zlo = p_from.z, b.zhi = p_to.z;
+    return b;
+}
 
 void PlayerAISteering::Start() {
     _obstacles.reserve(16);
@@ -168,14 +183,23 @@ Vec3 PlayerAISteering::AvoidWalls(const std::vector<Vec3>& p_walls) {
     InitFeelers();
     const Vec3 position = transform().Position();
     const size_t count = p_walls.size();
+    // Most feelers are far from most walls. LineIntersection starts with a bounding-box test;
+    // made here first, on the same values, it turns those walls away without the call.
+    _wallBounds.resize(count);
+    for (size_t j = 0; j < count; ++j)
+        _wallBounds[j] = WallBounds::Of(p_walls[j], p_walls[j + 1 == count ? 0 : j + 1]);
     for (const Vec3& feeler : _feelers) {
         float best = std::numeric_limits<float>::max();
         size_t bestWall = count;  // none
+        const Vec3 tip = position + feeler;
+        const float xlo = std::min(position.x, tip.x), xhi = std::max(position.x, tip.x);
+        const float zlo = std::min(position.z, tip.z), zhi = std::max(position.z, tip.z);
         for (size_t j = 0; j < count; ++j) {
+            const WallBounds& w = _wallBounds[j];
+            if (xhi < w.xlo || w.xhi < xlo || zhi < w.zlo || w.zhi < zlo) continue;
             Vec3 meet = position;
             const size_t next = j + 1 == count ? 0 : j + 1;  // the wall runs to the next corner
-            if (!Utils::LineIntersection(position, position + feeler, p_walls[j], p_walls[next], meet))
-                continue;
+            if (!Utils::LineIntersection(position, tip, p_walls[j], p_walls[next], meet)) continue;
             float d = Vec3::Distance(position, meet);
             if (d < best) {
                 best = d;

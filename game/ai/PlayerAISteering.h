@@ -98,11 +98,18 @@ private:
     [[nodiscard]] engine::Vec3 CurrentInput() const;
     [[nodiscard]] float CurrentSpeed() const;
 
+    // A wall's extent on x and z, its ends ordered as Utils::LineIntersection orders them.
+    struct WallBounds {
+        float xlo = 0, xhi = 0, zlo = 0, zhi = 0;
+        static WallBounds Of(engine::Vec3 p_from, engine::Vec3 p_to);
+    };
+
     engine::Vec3 _wanderTarget;               // on the wander circle, relative to its centre
     std::vector<const Obstacle*> _obstacles;  // scratch: obstacles within range of the last avoidance
     Obstacle _closestIntersectedObstacle;
     bool _hasClosest = false;
     std::vector<engine::Vec3> _feelers;         // of the last AvoidWalls
+    std::vector<WallBounds> _wallBounds;        // scratch of AvoidWalls
     std::vector<Obstacle> _allObstacles;        // copy for NearbyObstaclesCached
     std::vector<engine::Collider*> _colliders;  // scratch for NearbyObstacles
     bool _hasCopy = false;
