@@ -224,7 +224,9 @@ void PhysicsWorld::BuildEntries() {
 }
 
 namespace {
-constexpr float kGridCell = 4.0f;  // world units: about one decoration
+// World units: half a decoration or so. A query's span of cells costs one step per row, so small
+// cells are cheap and leave fewer far entries among the candidates.
+constexpr float kGridCell = 2.0f;
 int CellOf(float p_v) {
     return static_cast<int>(std::floor(p_v / kGridCell));
 }
