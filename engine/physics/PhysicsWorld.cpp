@@ -228,7 +228,12 @@ namespace {
 // cells are cheap and leave fewer far entries among the candidates.
 constexpr float kGridCell = 2.0f;
 int CellOf(float p_v) {
-    return static_cast<int>(std::floor(p_v / kGridCell));
+    // floor by truncation and a step down below zero, which the compiler keeps far shorter than
+    // std::floor. Far outside the grid (kGridReach) the cell only has to stay outside it: the
+    // clamp keeps the conversion defined.
+    float t = std::clamp(p_v / kGridCell, -1.0e9f, 1.0e9f);
+    int i = static_cast<int>(t);
+    return static_cast<float>(i) > t ? i - 1 : i;
 }
 constexpr int64_t kMaxCellsPerEntry = 4096;
 }  // namespace
