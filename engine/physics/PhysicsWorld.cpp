@@ -62,6 +62,10 @@ void StopInto(RigidBody& p_body, Vec3 p_normal) {
 
 }  // namespace
 
+bool PhysicsWorld::Counts(const Collider& p_collider) {
+    return Usable(p_collider);
+}
+
 bool PhysicsWorld::OverlapSphere(Vec3 p_centre, float p_radius, LayerMask p_mask, bool p_includeTriggers) {
     CheckRadius(p_radius);
     if (!World::HasCurrent()) return false;

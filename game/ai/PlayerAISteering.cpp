@@ -262,17 +262,63 @@ void PlayerAISteering::NearbyObstacles(Vec3 p_centre, float p_radius, std::vecto
     }
 }
 
+namespace {
+// Whether NearbyObstacles can take this collider: its shape matters only then.
+bool MayBeObstacle(const engine::Collider& p_collider, int p_layer) {
+    return engine::MaskHasLayer(kMaskObstacle, p_layer) && !p_collider.m_isTrigger;
+}
+}  // namespace
+
+void PlayerAISteering::TakeCopy(const engine::PhysicsWorld* p_physics) {
+    NearbyObstacles({}, kEverywhere, _allObstacles, _colliders);
+    _hasCopy = true;
+    _copyColliders = p_physics ? p_physics->ColliderCount() : 0;
+    _copyFrame = gameObject().world().Time().frameCount;
+    // What the copy was made from: the fence, the registered colliders in order and per collider
+    // its layer and trigger flag, and for one that may be an obstacle whether the physics counts it
+    // and its shape (a move, a turn or a reshape gives the shape a new version).
+    _copyFenced = MatchInfo::Exists();
+    _copyAreaSize = _copyFenced ? MatchInfo::AreaSize() : 0.0f;
+    _copySources.clear();
+    if (!p_physics) return;
+    for (const engine::Collider* c : p_physics->Colliders()) _copySources.push_back(SourceOf(*c));
+}
+
+PlayerAISteering::CopySource PlayerAISteering::SourceOf(const engine::Collider& p_collider) {
+    CopySource source{(uint64_t{p_collider.HandleIndex()} << 32) | p_collider.HandleGeneration(),
+                      p_collider.gameObject().Layer(), p_collider.m_isTrigger};
+    if (MayBeObstacle(p_collider, source.layer)) {
+        source.counts = engine::PhysicsWorld::Counts(p_collider);
+        (void)p_collider.CachedWorldShape();  // brings the version up to date with the placement
+        source.shapeVersion = p_collider.ShapeVersion();
+    }
+    return source;
+}
+
+bool PlayerAISteering::CopyHolds(const engine::PhysicsWorld* p_physics) const {
+    if (!p_physics || MatchInfo::Exists() != _copyFenced ||
+        (_copyFenced && MatchInfo::AreaSize() != _copyAreaSize))
+        return false;
+    const auto& colliders = p_physics->Colliders();
+    if (colliders.size() != _copySources.size()) return false;
+    for (size_t i = 0; i < colliders.size(); ++i)
+        if (SourceOf(*colliders[i]) != _copySources[i]) return false;
+    return true;
+}
+
 void PlayerAISteering::NearbyObstaclesCached(float p_radius, std::vector<Obstacle>& p_out) {
     const engine::World& world = gameObject().world();
     const auto* physics = world.GetSubsystem<engine::PhysicsWorld>();
     const size_t colliders = physics ? physics->ColliderCount() : 0;
     const uint64_t frame = world.Time().frameCount;
-    if (!_hasCopy || colliders != _copyColliders || frame < _copyFrame ||
-        frame - _copyFrame >= kObstacleRefreshFrames) {
-        NearbyObstacles({}, kEverywhere, _allObstacles, _colliders);
-        _hasCopy = true;
-        _copyColliders = colliders;
-        _copyFrame = frame;
+    if (!_hasCopy || colliders != _copyColliders || frame < _copyFrame) {
+        TakeCopy(physics);
+    } else if (frame - _copyFrame >= kObstacleRefreshFrames) {
+        // Due again; but when nothing the copy was made from has changed, it would come out the same.
+        if (CopyHolds(physics))
+            _copyFrame = frame;
+        else
+            TakeCopy(physics);
     }
     p_out.clear();
     const Vec3 position = transform().Position();
