@@ -322,14 +322,23 @@ void PlayerAISteering::NearbyObstaclesCached(float p_radius, std::vector<Obstacl
     }
     p_out.clear();
     const Vec3 position = transform().Position();
-    for (const Obstacle& o : _allObstacles) {
+    // Most of the arena is farther than reach along x or z, and then so is the distance (a float's
+    // square root of its square is itself): no square root for those. Which ones pass that test is
+    // hard to foresee, so the pass goes without a branch, writing every index and keeping the ones
+    // that pass; the distance then decides on those few, in the copy's order.
+    _near.resize(_allObstacles.size());
+    size_t kept = 0;
+    for (size_t i = 0; i < _allObstacles.size(); ++i) {
+        const Obstacle& o = _allObstacles[i];
         const float reach = p_radius + o.m_size;
-        // Most of the arena is farther than reach along x or z, and then so is the distance (a
-        // float's square root of its square is itself): no square root for those.
-        if (reach > 1e-6f && (std::fabs(o.m_position.x - position.x) >= reach ||
-                              std::fabs(o.m_position.z - position.z) >= reach))
-            continue;
-        if (Vec3::Distance(o.m_position, position) < reach) p_out.push_back(o);
+        const bool far = (reach > 1e-6f) & ((std::fabs(o.m_position.x - position.x) >= reach) |
+                                            (std::fabs(o.m_position.z - position.z) >= reach));
+        _near[kept] = static_cast<uint32_t>(i);
+        kept += far ? 0 : 1;
+    }
+    for (size_t k = 0; k < kept; ++k) {
+        const Obstacle& o = _allObstacles[_near[k]];
+        if (Vec3::Distance(o.m_position, position) < p_radius + o.m_size) p_out.push_back(o);
     }
 }
 

@@ -136,6 +136,7 @@ private:
     bool _copyFenced = false;
     float _copyAreaSize = 0;
     std::vector<CopySource> _copySources;  // every registered collider, in order
+    std::vector<uint32_t> _near;           // scratch of NearbyObstaclesCached
 };
 
 }  // namespace Tarvo
