@@ -71,14 +71,6 @@ Transform* Transform::FindDeep(std::string_view name) const {
     return nullptr;
 }
 
-Transform& Component::transform() const {
-    return _owner->transform();
-}
-
-bool Component::IsActiveAndEnabled() const {
-    return _enabled && _owner->ActiveInHierarchy();
-}
-
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
     _enabled = enabled;
@@ -110,12 +102,6 @@ GameObject::~GameObject() = default;
 
 GameObject& GameObject::Create(std::string name) {
     return World::Current().CreateObject(std::move(name));
-}
-
-bool GameObject::ActiveInHierarchy() const {
-    for (const Transform* t = &_transform; t; t = t->_parent)
-        if (!t->_owner->_activeSelf) return false;
-    return true;
 }
 
 void GameObject::SetActive(bool active) {

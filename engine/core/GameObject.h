@@ -244,6 +244,21 @@ private:
     std::vector<std::unique_ptr<Component>> _components;
 };
 
+// Inline: the frame loop and the physics ask these of every component and collider each frame.
+inline Transform& Component::transform() const {
+    return _owner->transform();
+}
+
+inline bool GameObject::ActiveInHierarchy() const {
+    for (const Transform* t = &_transform; t; t = t->_parent)
+        if (!t->_owner->_activeSelf) return false;
+    return true;
+}
+
+inline bool Component::IsActiveAndEnabled() const {
+    return _enabled && _owner->ActiveInHierarchy();
+}
+
 template <class T>
 T* Component::GetComponent() const {
     return _owner->GetComponent<T>();

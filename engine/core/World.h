@@ -144,17 +144,14 @@ public:
     // join theirs by themselves (see Component::JoinLists).
     template <class T>
     ComponentRegistry<T>& Registry() {
-        for (auto& r : _registries)
-            if (r.type == typeid(T)) return static_cast<ComponentRegistry<T>&>(*r.registry);
-        _registries.push_back({typeid(T), std::make_unique<ComponentRegistry<T>>()});
+        if (auto* found = FindSlot(typeid(T))) return static_cast<ComponentRegistry<T>&>(*found);
+        _registries.push_back({&typeid(T), typeid(T), std::make_unique<ComponentRegistry<T>>()});
         return static_cast<ComponentRegistry<T>&>(*_registries.back().registry);
     }
     // Null while no component of kind T ever joined.
     template <class T>
     [[nodiscard]] const ComponentRegistry<T>* FindRegistry() const {
-        for (auto& r : _registries)
-            if (r.type == typeid(T)) return static_cast<const ComponentRegistry<T>*>(r.registry.get());
-        return nullptr;
+        return static_cast<const ComponentRegistry<T>*>(FindSlot(typeid(T)));
     }
     // True when a comes before b in a walk over every object's components.
     [[nodiscard]] static bool WalkOrder(const Component& a, const Component& b) {
@@ -265,9 +262,19 @@ private:
     };
     mutable std::vector<FoundSubsystem> _foundSubsystems;
     struct RegistrySlot {
+        const std::type_info* info;  // the one it was made with
         std::type_index type;
         std::unique_ptr<ComponentRegistryBase> registry;
     };
+    // Registries are looked up many times a frame. Comparing type_info objects may compare their
+    // names, so the same object is looked for first; the full comparison is left for a miss.
+    [[nodiscard]] ComponentRegistryBase* FindSlot(const std::type_info& p_type) const {
+        for (const auto& r : _registries)
+            if (r.info == &p_type) return r.registry.get();
+        for (const auto& r : _registries)
+            if (r.type == p_type) return r.registry.get();
+        return nullptr;
+    }
     std::vector<RegistrySlot> _registries;
     uint64_t _objectSerials = 0, _componentSerials = 0;
     TimeState _time;

@@ -132,23 +132,8 @@ float Shape::PlanarThickness() const {
     return kind == Kind::Sphere ? radius : std::min(half.x, half.z);
 }
 
-float PlanarBound(const Shape& p_s) {
-    return p_s.kind == Shape::Kind::Sphere ? p_s.radius
-                                           : std::sqrt(p_s.half.x * p_s.half.x + p_s.half.z * p_s.half.z);
-}
-namespace {
-float HalfHeight(const Shape& p_s) {
-    return p_s.kind == Shape::Kind::Sphere ? p_s.radius : p_s.half.y;
-}
-}  // namespace
-
-bool Overlap(const Shape& p_a, const Shape& p_b, Penetration* p_out) {
+bool detail::OverlapNear(const Shape& p_a, const Shape& p_b, Penetration* p_out) {
     using K = Shape::Kind;
-    // Most pairs are far apart: reject them on bounding circles and heights before the exact test.
-    float dx = p_a.center.x - p_b.center.x, dz = p_a.center.z - p_b.center.z;
-    float reach = PlanarBound(p_a) + PlanarBound(p_b);
-    if (dx * dx + dz * dz >= reach * reach) return false;
-    if (std::fabs(p_a.center.y - p_b.center.y) >= HalfHeight(p_a) + HalfHeight(p_b)) return false;
     if (p_a.kind == K::Sphere && p_b.kind == K::Sphere) return SphereSphere(p_a, p_b, p_out);
     if (p_a.kind == K::Box && p_b.kind == K::Box) return BoxBox(p_a, p_b, p_out);
     if (p_a.kind == K::Sphere) return SphereBox(p_a, p_b, p_out);

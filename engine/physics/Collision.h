@@ -7,6 +7,8 @@
 // true 3-D sphere would need to clear it.
 #pragma once
 
+#include <cmath>
+
 #include "engine/math/Vec.h"
 
 namespace engine::collision {
@@ -35,10 +37,30 @@ struct Penetration {
 };
 
 // Radius of a circle around the shape in the x-z plane (for broad-phase tests).
-[[nodiscard]] float PlanarBound(const Shape& p_shape);
+[[nodiscard]] inline float PlanarBound(const Shape& p_s) {
+    return p_s.kind == Shape::Kind::Sphere ? p_s.radius
+                                           : std::sqrt(p_s.half.x * p_s.half.x + p_s.half.z * p_s.half.z);
+}
+
+namespace detail {
+// Overlap's exact test, for shapes that its bounding tests did not tell apart.
+bool OverlapNear(const Shape& p_a, const Shape& p_b, Penetration* p_out);
+[[nodiscard]] inline float HalfHeight(const Shape& p_s) {
+    return p_s.kind == Shape::Kind::Sphere ? p_s.radius : p_s.half.y;
+}
+}  // namespace detail
 
 // True when the shapes overlap by more than zero (touching is not overlapping). p_out, when
 // given, receives how to push a out of b.
-bool Overlap(const Shape& p_a, const Shape& p_b, Penetration* p_out = nullptr);
+inline bool Overlap(const Shape& p_a, const Shape& p_b, Penetration* p_out = nullptr) {
+    // Most pairs are far apart: reject them on bounding circles and heights before the exact test.
+    // Inline, as the physics asks this of every candidate pair.
+    float dx = p_a.center.x - p_b.center.x, dz = p_a.center.z - p_b.center.z;
+    float reach = PlanarBound(p_a) + PlanarBound(p_b);
+    if (dx * dx + dz * dz >= reach * reach) return false;
+    if (std::fabs(p_a.center.y - p_b.center.y) >= detail::HalfHeight(p_a) + detail::HalfHeight(p_b))
+        return false;
+    return detail::OverlapNear(p_a, p_b, p_out);
+}
 
 }  // namespace engine::collision

@@ -62,6 +62,10 @@ void StopInto(RigidBody& p_body, Vec3 p_normal) {
 
 }  // namespace
 
+bool PhysicsWorld::Counts(const Collider& p_collider) {
+    return Usable(p_collider);
+}
+
 bool PhysicsWorld::OverlapSphere(Vec3 p_centre, float p_radius, LayerMask p_mask, bool p_includeTriggers) {
     CheckRadius(p_radius);
     if (!World::HasCurrent()) return false;
@@ -224,9 +228,16 @@ void PhysicsWorld::BuildEntries() {
 }
 
 namespace {
-constexpr float kGridCell = 4.0f;  // world units: about one decoration
+// World units: half a decoration or so. A query's span of cells costs one step per row, so small
+// cells are cheap and leave fewer far entries among the candidates.
+constexpr float kGridCell = 2.0f;
 int CellOf(float p_v) {
-    return static_cast<int>(std::floor(p_v / kGridCell));
+    // floor by truncation and a step down below zero, which the compiler keeps far shorter than
+    // std::floor. Far outside the grid (kGridReach) the cell only has to stay outside it: the
+    // clamp keeps the conversion defined.
+    float t = std::clamp(p_v / kGridCell, -1.0e9f, 1.0e9f);
+    int i = static_cast<int>(t);
+    return static_cast<float>(i) > t ? i - 1 : i;
 }
 constexpr int64_t kMaxCellsPerEntry = 4096;
 }  // namespace
@@ -325,12 +336,14 @@ void PhysicsWorld::GatherFixed(const collision::Shape& p_shape, float p_margin, 
     for (int index : _large) mark(index);
     x0 = std::max(x0, _gridX0), z0 = std::max(z0, _gridZ0);
     x1 = std::min(x1, _gridX0 + _gridW - 1), z1 = std::min(z1, _gridZ0 + _gridH - 1);
-    for (int z = z0; z <= z1; ++z)
-        for (int x = x0; x <= x1; ++x) {
-            size_t cell = static_cast<size_t>((z - _gridZ0) * _gridW + (x - _gridX0));
-            for (int k = _cellStart[cell]; k < _cellStart[cell + 1]; ++k)
-                mark(_cellItems[static_cast<size_t>(k)]);
-        }
+    // The cells of a row lie side by side in _cellItems, so the row's run x0..x1 is one span:
+    // the same entries in the same order as cell by cell, without a stop at every empty cell.
+    for (int z = z0; x0 <= x1 && z <= z1; ++z) {
+        size_t row = static_cast<size_t>((z - _gridZ0) * _gridW);
+        int end = _cellStart[row + static_cast<size_t>(x1 - _gridX0) + 1];
+        for (int k = _cellStart[row + static_cast<size_t>(x0 - _gridX0)]; k < end; ++k)
+            mark(_cellItems[static_cast<size_t>(k)]);
+    }
     if (p_sorted) std::sort(p_out.begin() + static_cast<std::ptrdiff_t>(first), p_out.end());
 }
 

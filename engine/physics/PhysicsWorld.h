@@ -63,6 +63,11 @@ public:
     void NoteReshape() { _reshaped = true; }
 
     [[nodiscard]] size_t ColliderCount() const { return _colliders.size(); }
+    // The registered colliders, in registration order (what a query walks).
+    [[nodiscard]] const std::vector<Collider*>& Colliders() const { return _colliders; }
+    // Whether queries and steps take a registered collider into account now: enabled, active in
+    // the hierarchy and not waiting to be destroyed.
+    [[nodiscard]] static bool Counts(const Collider& p_collider);
 
 private:
     struct Entry {

@@ -1,5 +1,6 @@
 #include "game/ai/PlayerAISteering.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -34,6 +35,20 @@ Vec3 ToLocalPoint(const engine::Transform& p_node, Vec3 p_world) {
 }
 
 }  // namespace
+
+PlayerAISteering::WallBounds PlayerAISteering::WallBounds::Of(Vec3 p_from, Vec3 p_to) {
+    // As Utils::LineIntersection orders a second segment's ends: by the sign of from - to.
+    WallBounds b;
+    if (p_from.x - p_to.x > 0.0f)
+        b.xlo = p_to.x, b.xhi = p_from.x;
+    else
+        b.xlo = p_from.x, b.xhi = p_to.x;
+    if (p_from.z - p_to.z > 0.0f)
+        b.zlo = p_to.z, b.zhi = p_from.z;
+    else
+        b.zlo = p_from.z, b.zhi = p_to.z;
+    return b;
+}
 
 void PlayerAISteering::Start() {
     _obstacles.reserve(16);
@@ -168,14 +183,23 @@ Vec3 PlayerAISteering::AvoidWalls(const std::vector<Vec3>& p_walls) {
     InitFeelers();
     const Vec3 position = transform().Position();
     const size_t count = p_walls.size();
+    // Most feelers are far from most walls. LineIntersection starts with a bounding-box test;
+    // made here first, on the same values, it turns those walls away without the call.
+    _wallBounds.resize(count);
+    for (size_t j = 0; j < count; ++j)
+        _wallBounds[j] = WallBounds::Of(p_walls[j], p_walls[j + 1 == count ? 0 : j + 1]);
     for (const Vec3& feeler : _feelers) {
         float best = std::numeric_limits<float>::max();
         size_t bestWall = count;  // none
+        const Vec3 tip = position + feeler;
+        const float xlo = std::min(position.x, tip.x), xhi = std::max(position.x, tip.x);
+        const float zlo = std::min(position.z, tip.z), zhi = std::max(position.z, tip.z);
         for (size_t j = 0; j < count; ++j) {
+            const WallBounds& w = _wallBounds[j];
+            if (xhi < w.xlo || w.xhi < xlo || zhi < w.zlo || w.zhi < zlo) continue;
             Vec3 meet = position;
             const size_t next = j + 1 == count ? 0 : j + 1;  // the wall runs to the next corner
-            if (!Utils::LineIntersection(position, position + feeler, p_walls[j], p_walls[next], meet))
-                continue;
+            if (!Utils::LineIntersection(position, tip, p_walls[j], p_walls[next], meet)) continue;
             float d = Vec3::Distance(position, meet);
             if (d < best) {
                 best = d;
@@ -238,28 +262,83 @@ void PlayerAISteering::NearbyObstacles(Vec3 p_centre, float p_radius, std::vecto
     }
 }
 
+namespace {
+// Whether NearbyObstacles can take this collider: its shape matters only then.
+bool MayBeObstacle(const engine::Collider& p_collider, int p_layer) {
+    return engine::MaskHasLayer(kMaskObstacle, p_layer) && !p_collider.m_isTrigger;
+}
+}  // namespace
+
+void PlayerAISteering::TakeCopy(const engine::PhysicsWorld* p_physics) {
+    NearbyObstacles({}, kEverywhere, _allObstacles, _colliders);
+    _hasCopy = true;
+    _copyColliders = p_physics ? p_physics->ColliderCount() : 0;
+    _copyFrame = gameObject().world().Time().frameCount;
+    // What the copy was made from: the fence, the registered colliders in order and per collider
+    // its layer and trigger flag, and for one that may be an obstacle whether the physics counts it
+    // and its shape (a move, a turn or a reshape gives the shape a new version).
+    _copyFenced = MatchInfo::Exists();
+    _copyAreaSize = _copyFenced ? MatchInfo::AreaSize() : 0.0f;
+    _copySources.clear();
+    if (!p_physics) return;
+    for (const engine::Collider* c : p_physics->Colliders()) _copySources.push_back(SourceOf(*c));
+}
+
+PlayerAISteering::CopySource PlayerAISteering::SourceOf(const engine::Collider& p_collider) {
+    CopySource source{(uint64_t{p_collider.HandleIndex()} << 32) | p_collider.HandleGeneration(),
+                      p_collider.gameObject().Layer(), p_collider.m_isTrigger};
+    if (MayBeObstacle(p_collider, source.layer)) {
+        source.counts = engine::PhysicsWorld::Counts(p_collider);
+        (void)p_collider.CachedWorldShape();  // brings the version up to date with the placement
+        source.shapeVersion = p_collider.ShapeVersion();
+    }
+    return source;
+}
+
+bool PlayerAISteering::CopyHolds(const engine::PhysicsWorld* p_physics) const {
+    if (!p_physics || MatchInfo::Exists() != _copyFenced ||
+        (_copyFenced && MatchInfo::AreaSize() != _copyAreaSize))
+        return false;
+    const auto& colliders = p_physics->Colliders();
+    if (colliders.size() != _copySources.size()) return false;
+    for (size_t i = 0; i < colliders.size(); ++i)
+        if (SourceOf(*colliders[i]) != _copySources[i]) return false;
+    return true;
+}
+
 void PlayerAISteering::NearbyObstaclesCached(float p_radius, std::vector<Obstacle>& p_out) {
     const engine::World& world = gameObject().world();
     const auto* physics = world.GetSubsystem<engine::PhysicsWorld>();
     const size_t colliders = physics ? physics->ColliderCount() : 0;
     const uint64_t frame = world.Time().frameCount;
-    if (!_hasCopy || colliders != _copyColliders || frame < _copyFrame ||
-        frame - _copyFrame >= kObstacleRefreshFrames) {
-        NearbyObstacles({}, kEverywhere, _allObstacles, _colliders);
-        _hasCopy = true;
-        _copyColliders = colliders;
-        _copyFrame = frame;
+    if (!_hasCopy || colliders != _copyColliders || frame < _copyFrame) {
+        TakeCopy(physics);
+    } else if (frame - _copyFrame >= kObstacleRefreshFrames) {
+        // Due again; but when nothing the copy was made from has changed, it would come out the same.
+        if (CopyHolds(physics))
+            _copyFrame = frame;
+        else
+            TakeCopy(physics);
     }
     p_out.clear();
     const Vec3 position = transform().Position();
-    for (const Obstacle& o : _allObstacles) {
+    // Most of the arena is farther than reach along x or z, and then so is the distance (a float's
+    // square root of its square is itself): no square root for those. Which ones pass that test is
+    // hard to foresee, so the pass goes without a branch, writing every index and keeping the ones
+    // that pass; the distance then decides on those few, in the copy's order.
+    _near.resize(_allObstacles.size());
+    size_t kept = 0;
+    for (size_t i = 0; i < _allObstacles.size(); ++i) {
+        const Obstacle& o = _allObstacles[i];
         const float reach = p_radius + o.m_size;
-        // Most of the arena is farther than reach along x or z, and then so is the distance (a
-        // float's square root of its square is itself): no square root for those.
-        if (reach > 1e-6f && (std::fabs(o.m_position.x - position.x) >= reach ||
-                              std::fabs(o.m_position.z - position.z) >= reach))
-            continue;
-        if (Vec3::Distance(o.m_position, position) < reach) p_out.push_back(o);
+        const bool far = (reach > 1e-6f) & ((std::fabs(o.m_position.x - position.x) >= reach) |
+                                            (std::fabs(o.m_position.z - position.z) >= reach));
+        _near[kept] = static_cast<uint32_t>(i);
+        kept += far ? 0 : 1;
+    }
+    for (size_t k = 0; k < kept; ++k) {
+        const Obstacle& o = _allObstacles[_near[k]];
+        if (Vec3::Distance(o.m_position, position) < p_radius + o.m_size) p_out.push_back(o);
     }
 }
 

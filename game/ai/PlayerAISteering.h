@@ -20,6 +20,10 @@
 #include "engine/physics/Collider.h"
 #include "game/dog/PlayerBase.h"
 
+namespace engine {
+class PhysicsWorld;
+}
+
 namespace Tarvo {
 
 // A round obstacle on the ground, as the steering sees it.
@@ -98,16 +102,41 @@ private:
     [[nodiscard]] engine::Vec3 CurrentInput() const;
     [[nodiscard]] float CurrentSpeed() const;
 
+    // A collider as NearbyObstaclesCached's copy saw it.
+    struct CopySource {
+        uint64_t handle = 0;  // index and generation: a new collider in a freed slot differs
+        int layer = 0;
+        bool trigger = false;
+        bool counts = false;  // these two only for a collider that may be an obstacle
+        uint64_t shapeVersion = 0;
+        bool operator==(const CopySource&) const = default;
+    };
+    [[nodiscard]] static CopySource SourceOf(const engine::Collider& p_collider);
+    void TakeCopy(const engine::PhysicsWorld* p_physics);
+    // Whether a copy taken now would be the same as the one held.
+    [[nodiscard]] bool CopyHolds(const engine::PhysicsWorld* p_physics) const;
+
+    // A wall's extent on x and z, its ends ordered as Utils::LineIntersection orders them.
+    struct WallBounds {
+        float xlo = 0, xhi = 0, zlo = 0, zhi = 0;
+        static WallBounds Of(engine::Vec3 p_from, engine::Vec3 p_to);
+    };
+
     engine::Vec3 _wanderTarget;               // on the wander circle, relative to its centre
     std::vector<const Obstacle*> _obstacles;  // scratch: obstacles within range of the last avoidance
     Obstacle _closestIntersectedObstacle;
     bool _hasClosest = false;
     std::vector<engine::Vec3> _feelers;         // of the last AvoidWalls
+    std::vector<WallBounds> _wallBounds;        // scratch of AvoidWalls
     std::vector<Obstacle> _allObstacles;        // copy for NearbyObstaclesCached
     std::vector<engine::Collider*> _colliders;  // scratch for NearbyObstacles
     bool _hasCopy = false;
     size_t _copyColliders = 0;  // the physics' collider count when the copy was taken
     uint64_t _copyFrame = 0;
+    bool _copyFenced = false;
+    float _copyAreaSize = 0;
+    std::vector<CopySource> _copySources;  // every registered collider, in order
+    std::vector<uint32_t> _near;           // scratch of NearbyObstaclesCached
 };
 
 }  // namespace Tarvo

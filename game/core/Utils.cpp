@@ -162,7 +162,8 @@ bool Utils::LineIntersection(engine::Vec3 p1, engine::Vec3 p2, engine::Vec3 p3, 
     float cx = p1.x - p3.x;
     float cz = p1.z - p3.z;
 
-    // Cheap rejection on the bounding boxes first.
+    // Cheap rejection on the bounding boxes first (PlayerAISteering::AvoidWalls repeats it before
+    // calling, to skip the far walls: keep the two alike).
     float x1lo = std::min(p1.x, p2.x);
     float x1hi = std::max(p1.x, p2.x);
     if (bx > 0.0f) {

@@ -26,6 +26,13 @@ protected:
     template <class T>
     T* Sibling(engine::Ref<T>& p_cache) const {
         if (T* cached = p_cache.Get()) return cached;
+        return FindSibling(p_cache);
+    }
+
+private:
+    // Apart from Sibling, so that the cached path, taken many times a frame, needs no stack frame.
+    template <class T>
+    [[gnu::noinline]] T* FindSibling(engine::Ref<T>& p_cache) const {
         T* found = GetComponent<T>();
         p_cache = found;
         return found;

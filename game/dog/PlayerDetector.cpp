@@ -1,5 +1,7 @@
 #include "game/dog/PlayerDetector.h"
 
+#include <cmath>
+
 #include "engine/anim/Animator.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
@@ -39,14 +41,15 @@ void PlayerDetector::Detect(float p_dt) {
     Player* self = m_player();
     bool isUser = self && self->IsUser();
 
-    if (!MatchInfo::IsGameOver() && TreasureController::Instance()) {
-        const float dMax = TreasureController::DetectorMaxDistance();
-        const float dMid = TreasureController::DetectorMidDistance();
-        const float dMin = TreasureController::DetectorMinDistance();
-        const float dDig = TreasureController::DigDistance();
-        const float aMax = TreasureController::DetectorMaxAngle();
-        const float aMid = TreasureController::DetectorMidAngle();
-        const float aMin = TreasureController::DetectorMinAngle();
+    const TreasureController* radar = TreasureController::Instance();
+    if (!MatchInfo::IsGameOver() && radar) {
+        const float dMax = radar->m_detectorMaxDistance;
+        const float dMid = radar->m_detectorMidDistance;
+        const float dMin = radar->m_detectorMinDistance;
+        const float dDig = radar->m_digDistance;
+        const float aMax = radar->m_detectorMaxAngle;
+        const float aMid = radar->m_detectorMidAngle;
+        const float aMin = radar->m_detectorMinAngle;
         const int matchCount = Game::User().m_gameCount;
         const engine::Vec3 nose = NosePosition();
         const engine::Vec3 forward = Forward();
@@ -57,6 +60,9 @@ void PlayerDetector::Detect(float p_dt) {
             engine::GameObject* treasure = treasures[static_cast<size_t>(i)].Get();
             if (!treasure) continue;
             engine::Vec3 pos = treasure->transform().Position();
+            // Most treasures are out of range along x or z alone, and then so is the distance (a
+            // float's square root of its square is itself): no square root for those.
+            if (std::fabs(pos.x - nose.x) >= dMax || std::fabs(pos.z - nose.z) >= dMax) continue;
             float d = engine::Vec3::Distance(nose, pos);
             if (d >= dMax) continue;
             float a = engine::Vec3::Angle(forward, pos - nose);

@@ -45,7 +45,10 @@ struct Field {
                 // Spaced 4.1 apart, so shapes straddle the grid's cell edges at varying offsets.
                 Vec3 pos{-24.0f + 4.1f * static_cast<float>(i), 0, -24.0f + 4.1f * static_cast<float>(j)};
                 int k = i * 12 + j;
-                GameObject& o = Object("o" + std::to_string(k), pos, k % 3);
+                // Appended rather than "o" + ...: GCC 12 at -O3 warns falsely about the insert.
+                std::string name = "o";
+                name += std::to_string(k);
+                GameObject& o = Object(name, pos, k % 3);
                 bool trigger = k % 5 == 0;
                 if (k % 2 == 0) {
                     Add(o.AddComponent<SphereCollider>(0.4f + 0.1f * static_cast<float>(k % 7), Vec3{},

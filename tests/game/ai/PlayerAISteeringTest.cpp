@@ -259,5 +259,62 @@ TEST_F(SteeringTest, NearbyObstaclesSeeSolidDecorationsOnly) {
     EXPECT_EQ(found[1].m_object, &log);
 }
 
+// The cached copy of the decorations is not taken again while nothing it came from has changed;
+// each change below must still reach the dog at the next refresh.
+TEST_F(SteeringTest, NearbyObstaclesCachedSeesAChangedDecorationAtTheNextRefresh) {
+    struct Case {
+        const char* what;
+        void (*change)(GameObject& p_rock);
+        float size;  // of the one obstacle found after the refresh; 0: none
+    };
+    const Case cases[] = {
+        {"unchanged", [](GameObject&) {}, 1.0f},
+        {"moved away",
+         [](GameObject& p_rock) {
+             p_rock.transform().SetPosition({40, 0, 0});
+         },
+         0},
+        {"reshaped",
+         [](GameObject& p_rock) { p_rock.GetComponent<engine::SphereCollider>()->SetRadius(2.5f); }, 2.5f},
+        {"scaled",
+         [](GameObject& p_rock) {
+             p_rock.transform().SetLocalScale({2, 2, 2});
+         },
+         2.0f},
+        {"made a trigger",
+         [](GameObject& p_rock) { p_rock.GetComponent<engine::SphereCollider>()->m_isTrigger = true; }, 0},
+        {"moved to another layer", [](GameObject& p_rock) { p_rock.SetLayer(kLayerDefault); }, 0},
+        {"switched off", [](GameObject& p_rock) { p_rock.SetActive(false); }, 0},
+        {"replaced by a bigger one",
+         [](GameObject& p_rock) {
+             engine::Destroy(*p_rock.GetComponent<engine::SphereCollider>());
+             p_rock.AddComponent<engine::SphereCollider>(1.5f);
+         },
+         1.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Put({}, 0);
+        GameObject& rock = Decoration({3, 0, 0}, 1.0f);
+        // The last case's rock went as this one came: the copy is due again only after a while.
+        for (uint64_t i = 0; i < PlayerAISteering::kObstacleRefreshFrames; ++i) world.Step(1.0f / 60.0f);
+        std::vector<Obstacle> found;
+        steering->NearbyObstaclesCached(6, found);
+        ASSERT_EQ(found.size(), 1u);
+
+        c.change(rock);
+        for (uint64_t i = 0; i < PlayerAISteering::kObstacleRefreshFrames; ++i) world.Step(1.0f / 60.0f);
+        steering->NearbyObstaclesCached(6, found);
+        if (c.size == 0) {
+            EXPECT_TRUE(found.empty());
+        } else {
+            ASSERT_EQ(found.size(), 1u);
+            EXPECT_FLOAT_EQ(found[0].m_size, c.size);
+        }
+        engine::Destroy(rock);
+        world.Step(1.0f / 60.0f);
+    }
+}
+
 }  // namespace
 }  // namespace Tarvo

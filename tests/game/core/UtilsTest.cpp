@@ -212,7 +212,10 @@ TEST(UtilsShuffle, ShortListsDrawNothing) {
     Utils::Shuffle(empty);
     EXPECT_EQ(engine::Random::DrawCount(), 0u);
 
-    std::vector<std::string> one{"only"};
+    // Filled at run time: GCC 12 at -O3 warns falsely about a swap it never reaches in a list built
+    // from one literal.
+    std::vector<std::string> one;
+    one.emplace_back("only");
     Utils::Shuffle(one);
     EXPECT_EQ(engine::Random::DrawCount(), 0u);
     EXPECT_EQ(one, std::vector<std::string>{"only"});
