@@ -140,11 +140,18 @@ void UIRenderer::DrawBatches() {
                  GL_STREAM_DRAW);
     size_t firstQuad = 0;
     GLuint program = 0;
+    bool blending = true;
     for (size_t i = 0; i < _batchCount; ++i) {
         const size_t n = _batches[i].verts.size() / 4;
-        const GLuint wanted = _batches[i].texture == kSolid ? _solidProgram : _program;
+        const GLuint key = _batches[i].texture;
+        const bool solid = key == kSolid || key == kOpaque;
+        const GLuint wanted = solid ? _solidProgram : _program;
         if (wanted != program) glUseProgram(program = wanted);
-        if (_batches[i].texture != kSolid) glBindTexture(GL_TEXTURE_2D, _batches[i].texture);
+        if (!solid) glBindTexture(GL_TEXTURE_2D, key);
+        if ((key != kOpaque) != blending) {
+            blending = !blending;
+            blending ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+        }
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(firstQuad * 6 * sizeof(uint32_t)));
         ++_drawCalls;
@@ -185,13 +192,13 @@ void UIRenderer::Render(int width, int height) {
             continue;
         }
         if (!it.texture || !*it.texture) {
-            Add(kSolid, whole, sx, sy);
+            Add(SolidKey(whole.color), whole, sx, sy);
             continue;
         }
         const GLuint tex = _gl->TextureName(*it.texture);
         UIQuadPiece pieces[5];
         const int n = SplitUIQuad(it, ShapeOf(**it.texture), pieces);
-        for (int i = 0; i < n; ++i) Add(pieces[i].solid ? kSolid : tex, pieces[i], sx, sy);
+        for (int i = 0; i < n; ++i) Add(pieces[i].solid ? SolidKey(pieces[i].color) : tex, pieces[i], sx, sy);
     }
     DrawBatches();
     glBindVertexArray(0);

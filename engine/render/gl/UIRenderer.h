@@ -5,7 +5,8 @@
 // picture), so a list of panels, icons and labels takes one call per texture rather than one per
 // change. Quads wholly off the screen or transparent are dropped, and a textured image is drawn in
 // pieces (SplitUIQuad): its transparent margins left out and its uniform middle drawn by a second
-// program without a texture sample; solid pieces batch together like a texture of their own.
+// program without a texture sample; solid pieces batch together like a texture of their own, the
+// opaque ones with blending off.
 // Buffers are reused, so a steady frame allocates nothing. Active only while the World holds a
 // UICanvas.
 #pragma once
@@ -53,8 +54,11 @@ private:
         uint64_t revision = 0;
         TextureShape shape;
     };
-    // The batch key of solid quads, drawn by the program without a texture (0 names no texture).
-    static constexpr GLuint kSolid = 0;
+    // The batch keys of solid quads, drawn by the program without a texture (no texture has these
+    // names): translucent ones blended, opaque ones written straight, which is the same picture for
+    // less work per pixel.
+    static constexpr GLuint kSolid = 0, kOpaque = ~GLuint{0};
+    static GLuint SolidKey(const Color& c) { return c.a >= 1 ? kOpaque : kSolid; }
     bool EnsureGl();
     const TextureShape& ShapeOf(const Texture& texture);
     void Add(GLuint texture, const UIQuadPiece& quad, float sx, float sy);

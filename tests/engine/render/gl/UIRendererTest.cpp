@@ -128,7 +128,8 @@ TEST_F(UIRendererTest, QuadsBatchByTextureAndOverlapsKeepTheirOrder) {
 
 // A pill's middle is drawn by the solid program and its rounded ends by the textured one, in
 // batches of their own; what is drawn over the middle (a textured icon, then a solid mark) must
-// still land on top of it, and the pill's corners must stay as transparent as its texture.
+// still land on top of it, the pill's corners must stay as transparent as its texture, and a
+// translucent solid must still blend while opaque ones are written without blending.
 TEST_F(UIRendererTest, SolidMiddlesKeepTheirPlaceInTheDrawOrder) {
     World world;
     auto pill = std::make_shared<Texture>(64, 16, Color{1, 1, 1, 0});
@@ -170,6 +171,7 @@ TEST_F(UIRendererTest, SolidMiddlesKeepTheirPlaceInTheDrawOrder) {
     UIRect& under = image("ui_test_pill", {1, 0, 0, 1}, 100, 400, 880, 220);
     UIRect& icon = image("ui_test_checker", Color::White(), 400, 420, 180, 180);
     UIRect& mark = image("", {0, 1, 0, 1}, 460, 480, 60, 60);
+    UIRect& veil = image("", {0, 0, 1, 0.5f}, 700, 420, 100, 180);  // translucent: blended still
     UIRenderer ui(world);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -183,8 +185,12 @@ TEST_F(UIRendererTest, SolidMiddlesKeepTheirPlaceInTheDrawOrder) {
     EXPECT_LT(onIcon.r, 0.05f);
     EXPECT_GT(onMark.g, 0.95f);
     EXPECT_LT(onMark.b, 0.05f);
-    // Solid middle, textured ends, icon, solid mark: the mark cannot join the middle's batch.
-    EXPECT_EQ(ui.LastDrawCalls(), 4);
+    const Color onVeil = at(veil, 0.5f, 0.5f);
+    EXPECT_NEAR(onVeil.r, 0.5f, 0.03f);
+    EXPECT_NEAR(onVeil.b, 0.5f, 0.03f);
+    // Opaque middle, textured ends, icon, opaque mark (which cannot join the middle's batch), and
+    // the veil, blended, in a batch of its own.
+    EXPECT_EQ(ui.LastDrawCalls(), 5);
 }
 
 }  // namespace
