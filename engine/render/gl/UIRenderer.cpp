@@ -28,6 +28,17 @@ uniform sampler2D uTex;
 out vec4 oColor;
 void main() { oColor = vColor * texture(uTex, vUv); }
 )";
+// Solid quads (untextured images, the uniform middles of textured ones) skip the texture sample,
+// which is much of what a pixel of the interface costs.
+const char* kSolidFs = R"(
+in vec2 vUv;
+in vec4 vColor;
+out vec4 oColor;
+void main() { oColor = vColor; }
+)";
+// A texture scanned for its transparent margins and uniform middle only while it is this small: a
+// larger one is an atlas or a picture, whose quads sample parts of it that a whole scan says little of.
+constexpr int kMaxScannedTexels = 512 * 512;
 }  // namespace
 
 bool UIRenderer::Active() const {
@@ -39,7 +50,8 @@ bool UIRenderer::EnsureGl() {
     if (_failed) return false;
     _gl = &GlResources::Of(_world);
     _program = GlResources::BuildProgram("ui", kVs, kFs);
-    if (!_program) {
+    _solidProgram = GlResources::BuildProgram("ui_solid", kVs, kSolidFs);
+    if (!_program || !_solidProgram) {
         _failed = true;
         Log("Render: the UI renderer is off (no shader)");
         return false;
@@ -61,6 +73,28 @@ bool UIRenderer::EnsureGl() {
     glBindVertexArray(0);
     _ready = true;
     return true;
+}
+
+const TextureShape& UIRenderer::ShapeOf(const Texture& texture) {
+    Shape& s = _shapes[texture.Id()];
+    if (s.revision != texture.Revision()) {
+        s.revision = texture.Revision();
+        s.shape = static_cast<int64_t>(texture.Width()) * texture.Height() <= kMaxScannedTexels
+                      ? ScanTextureShape(texture)
+                      : TextureShape{};
+    }
+    return s.shape;
+}
+
+void UIRenderer::Add(GLuint texture, const UIQuadPiece& q, float sx, float sy) {
+    const Rect rect{std::min(q.x0, q.x1), std::min(q.y0, q.y1), std::max(q.x0, q.x1), std::max(q.y0, q.y1)};
+    std::vector<V>& verts = BatchFor(texture, rect).verts;
+    float x0 = q.x0 * sx - 1, x1 = q.x1 * sx - 1, y0 = 1 - q.y0 * sy, y1 = 1 - q.y1 * sy;
+    const Color& c = q.color;
+    verts.push_back({x0, y0, q.u0, q.v0, c.r, c.g, c.b, c.a});
+    verts.push_back({x1, y0, q.u1, q.v0, c.r, c.g, c.b, c.a});
+    verts.push_back({x1, y1, q.u1, q.v1, c.r, c.g, c.b, c.a});
+    verts.push_back({x0, y1, q.u0, q.v1, c.r, c.g, c.b, c.a});
 }
 
 UIRenderer::Batch& UIRenderer::BatchFor(GLuint texture, const Rect& rect) {
@@ -105,9 +139,19 @@ void UIRenderer::DrawBatches() {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_verts.size() * sizeof(V)), _verts.data(),
                  GL_STREAM_DRAW);
     size_t firstQuad = 0;
+    GLuint program = 0;
+    bool blending = true;
     for (size_t i = 0; i < _batchCount; ++i) {
         const size_t n = _batches[i].verts.size() / 4;
-        glBindTexture(GL_TEXTURE_2D, _batches[i].texture);
+        const GLuint key = _batches[i].texture;
+        const bool solid = key == kSolid || key == kOpaque;
+        const GLuint wanted = solid ? _solidProgram : _program;
+        if (wanted != program) glUseProgram(program = wanted);
+        if (!solid) glBindTexture(GL_TEXTURE_2D, key);
+        if ((key != kOpaque) != blending) {
+            blending = !blending;
+            blending ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+        }
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(firstQuad * 6 * sizeof(uint32_t)));
         ++_drawCalls;
@@ -130,29 +174,31 @@ void UIRenderer::Render(int width, int height) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(_program);
     glUniform1i(_uTex, 0);
+    glUseProgram(0);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(_vao);
     float sx = 2.0f / static_cast<float>(width), sy = 2.0f / static_cast<float>(height);
     _batchCount = 0;
+    const float screenW = static_cast<float>(width), screenH = static_cast<float>(height);
     for (const UIDrawItem& it : _list.items) {
-        GLuint tex = 0;
+        // Wholly off the screen or wholly transparent: it would not change a pixel.
+        if (it.color.a <= 0 || std::max(it.x0, it.x1) <= 0 || std::min(it.x0, it.x1) >= screenW ||
+            std::max(it.y0, it.y1) <= 0 || std::min(it.y0, it.y1) >= screenH)
+            continue;
+        const UIQuadPiece whole{it.x0, it.y0, it.x1, it.y1, it.u0, it.v0, it.u1, it.v1, it.color, false};
         if (it.target) {
-            tex = _gl->TargetTexture(*it.target);
-            if (!tex) continue;  // nothing drawn into it yet
-        } else if (it.texture) {
-            tex = _gl->TextureName(*it.texture);
-        } else {
-            tex = _gl->WhiteTexture();
+            const GLuint tex = _gl->TargetTexture(*it.target);
+            if (tex) Add(tex, whole, sx, sy);  // else nothing drawn into it yet
+            continue;
         }
-        const Rect rect{std::min(it.x0, it.x1), std::min(it.y0, it.y1), std::max(it.x0, it.x1),
-                        std::max(it.y0, it.y1)};
-        std::vector<V>& verts = BatchFor(tex, rect).verts;
-        float x0 = it.x0 * sx - 1, x1 = it.x1 * sx - 1, y0 = 1 - it.y0 * sy, y1 = 1 - it.y1 * sy;
-        const Color& c = it.color;
-        verts.push_back({x0, y0, it.u0, it.v0, c.r, c.g, c.b, c.a});
-        verts.push_back({x1, y0, it.u1, it.v0, c.r, c.g, c.b, c.a});
-        verts.push_back({x1, y1, it.u1, it.v1, c.r, c.g, c.b, c.a});
-        verts.push_back({x0, y1, it.u0, it.v1, c.r, c.g, c.b, c.a});
+        if (!it.texture || !*it.texture) {
+            Add(SolidKey(whole.color), whole, sx, sy);
+            continue;
+        }
+        const GLuint tex = _gl->TextureName(*it.texture);
+        UIQuadPiece pieces[5];
+        const int n = SplitUIQuad(it, ShapeOf(**it.texture), pieces);
+        for (int i = 0; i < n; ++i) Add(pieces[i].solid ? SolidKey(pieces[i].color) : tex, pieces[i], sx, sy);
     }
     DrawBatches();
     glBindVertexArray(0);

@@ -3,15 +3,21 @@
 // same texture go in one draw call: a quad joins the latest batch of its texture unless a batch
 // drawn after that one overlaps it (quads that share no pixel may swap order without changing the
 // picture), so a list of panels, icons and labels takes one call per texture rather than one per
-// change. Buffers are reused, so a steady frame allocates nothing. Active only while the World
-// holds a UICanvas.
+// change. Quads wholly off the screen or transparent are dropped, and a textured image is drawn in
+// pieces (SplitUIQuad): its transparent margins left out and its uniform middle drawn by a second
+// program without a texture sample; solid pieces batch together like a texture of their own, the
+// opaque ones with blending off.
+// Buffers are reused, so a steady frame allocates nothing. Active only while the World holds a
+// UICanvas.
 #pragma once
 
 #include <GLES3/gl3.h>
 
+#include <unordered_map>
 #include <vector>
 
 #include "engine/render/RenderPass.h"
+#include "engine/ui/QuadSplit.h"
 #include "engine/ui/UI.h"
 
 namespace engine {
@@ -44,17 +50,29 @@ private:
         std::vector<Rect> rects;
         std::vector<V> verts;
     };
+    struct Shape {
+        uint64_t revision = 0;
+        TextureShape shape;
+    };
+    // The batch keys of solid quads, drawn by the program without a texture (no texture has these
+    // names): translucent ones blended, opaque ones written straight, which is the same picture for
+    // less work per pixel.
+    static constexpr GLuint kSolid = 0, kOpaque = ~GLuint{0};
+    static GLuint SolidKey(const Color& c) { return c.a >= 1 ? kOpaque : kSolid; }
     bool EnsureGl();
+    const TextureShape& ShapeOf(const Texture& texture);
+    void Add(GLuint texture, const UIQuadPiece& quad, float sx, float sy);
     Batch& BatchFor(GLuint texture, const Rect& rect);
     void DrawBatches();
 
     World& _world;
     GlResources* _gl = nullptr;
     bool _ready = false, _failed = false;
-    GLuint _program = 0, _vao = 0, _vbo = 0, _ibo = 0;
+    GLuint _program = 0, _solidProgram = 0, _vao = 0, _vbo = 0, _ibo = 0;
     GLint _uTex = -1;
     size_t _iboQuads = 0;
     UIDrawList _list;
+    std::unordered_map<uint64_t, Shape> _shapes;  // by texture id, scanned again when it changes
     std::vector<Batch> _batches;  // the first _batchCount are this frame's; the rest keep capacity
     size_t _batchCount = 0;
     std::vector<V> _verts;

@@ -1,5 +1,7 @@
 // The UI pass over the scene: a Cyrillic and Chinese label draws glyph pixels inside its rect and
 // leaves the rest of the screen alone; solid images draw their colour.
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "engine/core/World.h"
@@ -66,8 +68,11 @@ TEST_F(UIRendererTest, LabelWithCyrillicAndChineseDrawsGlyphPixels) {
 // quads overlap, the later one still lands on top.
 TEST_F(UIRendererTest, QuadsBatchByTextureAndOverlapsKeepTheirOrder) {
     World world;
+    // A faint checker, so no texel run is uniform enough to be drawn as a solid quad.
     auto solid = [](Color c) {
         auto t = std::make_shared<Texture>(4, 4, c);
+        for (int y = 0; y < 4; ++y)
+            for (int x = (y & 1); x < 4; x += 2) t->SetPixel(x, y, c.Scaled(0.95f));
         t->m_repeat = false;
         t->m_mipmaps = false;
         return t;
@@ -106,7 +111,7 @@ TEST_F(UIRendererTest, QuadsBatchByTextureAndOverlapsKeepTheirOrder) {
     glClear(GL_COLOR_BUFFER_BIT);
     ui.Render(gltest::kWidth, gltest::kHeight);
     EXPECT_EQ(ui.LastDrawCalls(), 3);
-    EXPECT_GT(at(*first, 0.5f, 0.5f).r, 0.9f);
+    EXPECT_GT(at(*first, 0.5f, 0.5f).r, 0.85f);
 
     // Red, blue over it, red over that: the last red is on top where all three meet.
     UIRect& over = image("ui_test_blue", 120, 120, 80, 80);
@@ -115,10 +120,77 @@ TEST_F(UIRendererTest, QuadsBatchByTextureAndOverlapsKeepTheirOrder) {
     ui.Render(gltest::kWidth, gltest::kHeight);
     EXPECT_EQ(ui.LastDrawCalls(), 4);  // the blue joins its batch; the last red cannot
     const Color mid = at(over, 0.5f, 0.5f), blue = at(over, 0.1f, 0.1f);
-    EXPECT_GT(mid.r, 0.9f);
+    EXPECT_GT(mid.r, 0.85f);
     EXPECT_LT(mid.b, 0.1f);
-    EXPECT_GT(blue.b, 0.9f);
+    EXPECT_GT(blue.b, 0.85f);
     EXPECT_LT(blue.r, 0.1f);
+}
+
+// A pill's middle is drawn by the solid program and its rounded ends by the textured one, in
+// batches of their own; what is drawn over the middle (a textured icon, then a solid mark) must
+// still land on top of it, the pill's corners must stay as transparent as its texture, and a
+// translucent solid must still blend while opaque ones are written without blending.
+TEST_F(UIRendererTest, SolidMiddlesKeepTheirPlaceInTheDrawOrder) {
+    World world;
+    auto pill = std::make_shared<Texture>(64, 16, Color{1, 1, 1, 0});
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const float cx = std::clamp(static_cast<float>(x) + 0.5f, 8.0f, 56.0f);
+            if (std::hypot(static_cast<float>(x) + 0.5f - cx, static_cast<float>(y) + 0.5f - 8) <= 8)
+                pill->SetPixel(x, y, Color::White());
+        }
+    pill->m_repeat = false;
+    pill->m_mipmaps = false;
+    auto checker = std::make_shared<Texture>(4, 4, Color{0, 0, 1, 1});
+    for (int y = 0; y < 4; ++y)
+        for (int x = (y & 1); x < 4; x += 2) checker->SetPixel(x, y, Color{0, 0, 0.95f, 1});
+    checker->m_repeat = false;
+    checker->m_mipmaps = false;
+    Resources::Instance().AddTexture("ui_test_pill", pill);
+    Resources::Instance().AddTexture("ui_test_checker", checker);
+    GameObject& root = GameObject::Create("Canvas");
+    root.AddComponent<UICanvas>();
+    auto image = [&](const char* tex, Color c, float x, float y, float w, float h) -> UIRect& {
+        GameObject& go = GameObject::Create("Image");
+        go.transform().SetParent(&root.transform(), false);
+        auto& r = go.AddComponent<UIRect>();
+        r.m_anchorMin = r.m_anchorMax = {0, 1};
+        r.m_pivot = {0, 1};
+        r.m_anchoredPosition = {x, -y};
+        r.m_sizeDelta = {w, h};
+        auto& img = go.AddComponent<UIImage>();
+        img.m_texture = tex;
+        img.m_color = c;
+        return r;
+    };
+    auto at = [](const UIRect& r, float fx, float fy) {
+        const UIRectPx& p = r.ScreenRect();
+        return Pixel(static_cast<int>(p.x + p.width * fx),
+                     gltest::kHeight - 1 - static_cast<int>(p.y + p.height * fy));
+    };
+    UIRect& under = image("ui_test_pill", {1, 0, 0, 1}, 100, 400, 880, 220);
+    UIRect& icon = image("ui_test_checker", Color::White(), 400, 420, 180, 180);
+    UIRect& mark = image("", {0, 1, 0, 1}, 460, 480, 60, 60);
+    UIRect& veil = image("", {0, 0, 1, 0.5f}, 700, 420, 100, 180);  // translucent: blended still
+    UIRenderer ui(world);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ui.Render(gltest::kWidth, gltest::kHeight);
+    // The pill's middle and ends, the icon over the middle, the mark over the icon.
+    EXPECT_GT(at(under, 0.25f, 0.5f).r, 0.95f);
+    EXPECT_GT(at(under, 0.03f, 0.5f).r, 0.95f);
+    EXPECT_LT(at(under, 0.003f, 0.02f).r, 0.05f);
+    const Color onIcon = at(icon, 0.1f, 0.1f), onMark = at(mark, 0.5f, 0.5f);
+    EXPECT_GT(onIcon.b, 0.9f);
+    EXPECT_LT(onIcon.r, 0.05f);
+    EXPECT_GT(onMark.g, 0.95f);
+    EXPECT_LT(onMark.b, 0.05f);
+    const Color onVeil = at(veil, 0.5f, 0.5f);
+    EXPECT_NEAR(onVeil.r, 0.5f, 0.03f);
+    EXPECT_NEAR(onVeil.b, 0.5f, 0.03f);
+    // Opaque middle, textured ends, icon, opaque mark (which cannot join the middle's batch), and
+    // the veil, blended, in a batch of its own.
+    EXPECT_EQ(ui.LastDrawCalls(), 5);
 }
 
 }  // namespace
