@@ -75,13 +75,17 @@ bool UIRenderer::EnsureGl() {
     return true;
 }
 
-const TextureShape& UIRenderer::ShapeOf(const Texture& texture) {
+// Scanned before the texture's first upload, while it still holds the pixels it was made with. One
+// that has let them go already (uploaded by an earlier renderer) is drawn again for the scan and
+// lets them go again, so that every renderer splits it the same way.
+const TextureShape& UIRenderer::ShapeOf(Texture& texture) {
     Shape& s = _shapes[texture.Id()];
     if (s.revision != texture.Revision()) {
         s.revision = texture.Revision();
-        s.shape = static_cast<int64_t>(texture.Width()) * texture.Height() <= kMaxScannedTexels
-                      ? ScanTextureShape(texture)
-                      : TextureShape{};
+        const bool small = static_cast<int64_t>(texture.Width()) * texture.Height() <= kMaxScannedTexels;
+        const bool held = texture.HoldsPixels();
+        s.shape = small ? ScanTextureShape(texture) : TextureShape{};
+        if (!held) texture.DropPixels();
     }
     return s.shape;
 }
@@ -195,9 +199,10 @@ void UIRenderer::Render(int width, int height) {
             Add(SolidKey(whole.color), whole, sx, sy);
             continue;
         }
+        const TextureShape& shape = ShapeOf(**it.texture);
         const GLuint tex = _gl->TextureName(*it.texture);
         UIQuadPiece pieces[5];
-        const int n = SplitUIQuad(it, ShapeOf(**it.texture), pieces);
+        const int n = SplitUIQuad(it, shape, pieces);
         for (int i = 0; i < n; ++i) Add(pieces[i].solid ? SolidKey(pieces[i].color) : tex, pieces[i], sx, sy);
     }
     DrawBatches();

@@ -60,7 +60,7 @@ private:
     static constexpr GLuint kSolid = 0, kOpaque = ~GLuint{0};
     static GLuint SolidKey(const Color& c) { return c.a >= 1 ? kOpaque : kSolid; }
     bool EnsureGl();
-    const TextureShape& ShapeOf(const Texture& texture);
+    const TextureShape& ShapeOf(Texture& texture);
     void Add(GLuint texture, const UIQuadPiece& quad, float sx, float sy);
     Batch& BatchFor(GLuint texture, const Rect& rect);
     void DrawBatches();

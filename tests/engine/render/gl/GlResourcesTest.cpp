@@ -111,4 +111,41 @@ TEST_F(GlResourcesTest, MadeTextureLetsItsPixelsGoAndShowsTheSameAfterANewContex
     EXPECT_FALSE(madeTexture->HoldsPixels());
 }
 
+// The UI pass draws a made image's uniform middle without sampling it, which takes a look at its
+// pixels: that look comes before the upload lets them go, and never keeps them.
+TEST_F(GlResourcesTest, MadeUiImageIsSplitOnItsFirstFrameAndStillLetsItsPixelsGo) {
+    World world;
+    int made = 0;
+    Resources::Instance().AddTextureMaker("glr_panel", [&made] {
+        ++made;
+        // White with a transparent rim one texel wide: a solid middle inside textured edges.
+        auto t = std::make_shared<Texture>(32, 32, Color{1, 1, 1, 0});
+        for (int y = 1; y < 31; ++y)
+            for (int x = 1; x < 31; ++x) t->SetPixel(x, y, Color::White());
+        t->m_repeat = false;
+        t->m_mipmaps = false;
+        return t;
+    });
+    GameObject& root = GameObject::Create("Canvas");
+    root.AddComponent<UICanvas>();
+    GameObject& go = GameObject::Create("Image");
+    go.transform().SetParent(&root.transform(), false);
+    go.AddComponent<UIRect>().m_sizeDelta = {300, 300};
+    go.AddComponent<UIImage>().m_texture = "glr_panel";
+    UIRenderer ui(world);
+    ui.Render(gltest::kWidth, gltest::kHeight);
+    EXPECT_EQ(ui.LastDrawCalls(), 2) << "the textured edges, then the middle as a solid colour";
+    EXPECT_FALSE(Resources::Instance().FindTexture("glr_panel")->HoldsPixels());
+    ui.Render(gltest::kWidth, gltest::kHeight);
+    EXPECT_EQ(ui.LastDrawCalls(), 2);
+    EXPECT_EQ(made, 1) << "drawn once, for the scan and the upload together";
+    // A renderer that meets it already uploaded splits it the same way (the same picture in every
+    // run) and does not keep the pixels it drew again to look.
+    UIRenderer later(world);
+    later.Render(gltest::kWidth, gltest::kHeight);
+    EXPECT_EQ(later.LastDrawCalls(), 2);
+    EXPECT_FALSE(Resources::Instance().FindTexture("glr_panel")->HoldsPixels());
+    EXPECT_EQ(made, 2);
+}
+
 }  // namespace
