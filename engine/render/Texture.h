@@ -44,6 +44,10 @@ public:
     bool m_repeat = true;   // wrap mode: repeat, else clamp to edge
     bool m_filter = true;   // linear, else nearest
     bool m_mipmaps = true;  // mipmapped (3-D surfaces) or not (UI, text); nearest picks one level
+    // Drawn in the interface wider or narrower than its texels, an image with slices keeps this many
+    // columns at each edge at the scale of its height and stretches the ones between (one column of
+    // a rounded box's straight middle): a wide panel costs the texels of its two ends only.
+    int m_sliceLeft = 0, m_sliceRight = 0;
 
     [[nodiscard]] uint64_t Id() const { return _id; }
     [[nodiscard]] uint64_t Revision() const { return _revision; }

@@ -91,9 +91,38 @@ private:
                 target = &img.m_texture;  // not in the store: a camera's render texture
         }
         const UIRectPx& uv = img.m_uvRect;
+        if (tex && Sliced(**tex, uv)) {
+            Slices(**tex, r, c, tex);
+            return;
+        }
         // Textures have v up; screen y goes down, so the top edge samples the top of the image.
         _list->items.push_back({r.x, r.y, r.x + r.width, r.y + r.height, uv.x, uv.y + uv.height,
                                 uv.x + uv.width, uv.y, c, tex, target});
+    }
+
+    static bool Sliced(const Texture& t, const UIRectPx& uv) {
+        return (t.m_sliceLeft > 0 || t.m_sliceRight > 0) && t.m_sliceLeft + t.m_sliceRight < t.Width() &&
+               t.Height() > 0 && uv.x == 0 && uv.y == 0 && uv.width == 1 && uv.height == 1;
+    }
+
+    // The two ends at the scale of the rect's height (shrunk together when the rect is narrower than
+    // both), the middle stretched between them.
+    void Slices(const Texture& t, const UIRectPx& r, Color c, const std::shared_ptr<Texture>* tex) {
+        const float tw = static_cast<float>(t.Width()), scale = r.height / static_cast<float>(t.Height());
+        float left = static_cast<float>(t.m_sliceLeft) * scale,
+              right = static_cast<float>(t.m_sliceRight) * scale;
+        if (left + right > r.width) {
+            const float k = r.width / (left + right);
+            left *= k;
+            right *= k;
+        }
+        const float uL = static_cast<float>(t.m_sliceLeft) / tw,
+                    uR = 1 - static_cast<float>(t.m_sliceRight) / tw;
+        const float x0 = r.x, x1 = r.x + left, x2 = r.x + r.width - right, x3 = r.x + r.width;
+        const float top = r.y, bottom = r.y + r.height;
+        if (x1 > x0) _list->items.push_back({x0, top, x1, bottom, 0, 1, uL, 0, c, tex, nullptr});
+        if (x2 > x1) _list->items.push_back({x1, top, x2, bottom, uL, 1, uR, 0, c, tex, nullptr});
+        if (x3 > x2) _list->items.push_back({x2, top, x3, bottom, uR, 1, 1, 0, c, tex, nullptr});
     }
 
     void Label(UILabel& l, const UIRectPx& r, float alpha, float scale) {

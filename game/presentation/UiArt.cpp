@@ -215,22 +215,35 @@ std::string Box(int p_w, int p_h, int p_radius, bool p_lip) {
                        std::to_string(p_radius) + (p_lip ? "_lip" : "");
     if (Has(name)) return name;
     engine::Resources::Instance().AddTextureMaker(name, [p_w, p_h, p_radius, p_lip] {
-        ArtCanvas c(p_w, p_h);
+        // A box wider than its two rounded ends keeps one column of its straight middle, which the
+        // interface stretches (the texture's slices): the same picture for far fewer texels.
+        const int cap = p_radius + 2;
+        const bool sliced = p_w > 2 * cap + 1;
+        const int tw = sliced ? 2 * cap + 1 : p_w;
         float w = static_cast<float>(p_w), h = static_cast<float>(p_h), r = static_cast<float>(p_radius);
+        // Where a texel of the narrow image lies in the whole box, by its centre.
+        const float c0 = static_cast<float>(cap), shift = w - static_cast<float>(tw),
+                    middle = std::floor(w / 2) + 0.5f;
+        auto at = [=](float x) { return !sliced || x < c0 ? x : x < c0 + 1 ? middle : x + shift; };
+        ArtCanvas c(tw, p_h);
         if (p_lip) {
             float lip = std::max(2.0f, std::round(h * 0.08f));
-            c.Paint([=](float x, float y) { return RoundBox(x, y, w / 2, h / 2, w / 2 - 1, h / 2 - 1, r); },
-                    Color{0.68f, 0.68f, 0.68f, 1});
+            c.Paint(
+                [=](float x, float y) { return RoundBox(at(x), y, w / 2, h / 2, w / 2 - 1, h / 2 - 1, r); },
+                Color{0.68f, 0.68f, 0.68f, 1});
             c.Paint(
                 [=](float x, float y) {
-                    return RoundBox(x, y, w / 2, h / 2 + lip / 2, w / 2 - 1, h / 2 - 1 - lip / 2, r);
+                    return RoundBox(at(x), y, w / 2, h / 2 + lip / 2, w / 2 - 1, h / 2 - 1 - lip / 2, r);
                 },
                 Color::White());
         } else {
-            c.Paint([=](float x, float y) { return RoundBox(x, y, w / 2, h / 2, w / 2 - 1, h / 2 - 1, r); },
-                    Color::White());
+            c.Paint(
+                [=](float x, float y) { return RoundBox(at(x), y, w / 2, h / 2, w / 2 - 1, h / 2 - 1, r); },
+                Color::White());
         }
-        return c.ToTexture();
+        auto texture = c.ToTexture();
+        if (sliced) texture->m_sliceLeft = texture->m_sliceRight = cap;
+        return texture;
     });
     return name;
 }
