@@ -38,10 +38,11 @@ private:
     std::vector<HandleSlot> _slots;
     std::vector<uint32_t> _free;
 };
-// Inline: every Ref::Get goes through it.
+// Every Ref::Get goes through it. Initialised before any code runs (so no guard to test at each
+// call) and torn down after every object built at start-up.
+inline constinit HandleTable g_handles;
 inline HandleTable& Handles() {
-    static HandleTable table;
-    return table;
+    return g_handles;
 }
 }  // namespace detail
 

@@ -274,6 +274,7 @@ void PlayerAISteering::TakeCopy(const engine::PhysicsWorld* p_physics) {
     _hasCopy = true;
     _copyColliders = p_physics ? p_physics->ColliderCount() : 0;
     _copyFrame = gameObject().world().Time().frameCount;
+    SortCopy();
     // What the copy was made from: the fence, the registered colliders in order and per collider
     // its layer and trigger flag, and for one that may be an obstacle whether the physics counts it
     // and its shape (a move, a turn or a reshape gives the shape a new version).
@@ -293,6 +294,25 @@ PlayerAISteering::CopySource PlayerAISteering::SourceOf(const engine::Collider& 
         source.shapeVersion = p_collider.ShapeVersion();
     }
     return source;
+}
+
+void PlayerAISteering::SortCopy() {
+    _byX.resize(_allObstacles.size());
+    _xs.resize(_allObstacles.size());
+    _sortable = true;
+    _minSize = _maxSize = 0;
+    for (size_t i = 0; i < _allObstacles.size(); ++i) {
+        const Obstacle& o = _allObstacles[i];
+        _byX[i] = static_cast<uint32_t>(i);
+        if (std::isnan(o.m_position.x) || std::isnan(o.m_size)) _sortable = false;
+        _minSize = i == 0 ? o.m_size : std::min(_minSize, o.m_size);
+        _maxSize = i == 0 ? o.m_size : std::max(_maxSize, o.m_size);
+    }
+    if (!_sortable) return;
+    std::stable_sort(_byX.begin(), _byX.end(), [this](uint32_t a, uint32_t b) {
+        return _allObstacles[a].m_position.x < _allObstacles[b].m_position.x;
+    });
+    for (size_t k = 0; k < _byX.size(); ++k) _xs[k] = _allObstacles[_byX[k]].m_position.x;
 }
 
 bool PlayerAISteering::CopyHolds(const engine::PhysicsWorld* p_physics) const {
@@ -326,15 +346,36 @@ void PlayerAISteering::NearbyObstaclesCached(float p_radius, std::vector<Obstacl
     // square root of its square is itself): no square root for those. Which ones pass that test is
     // hard to foresee, so the pass goes without a branch, writing every index and keeping the ones
     // that pass; the distance then decides on those few, in the copy's order.
+    auto far = [&](const Obstacle& o) {
+        const float reach = p_radius + o.m_size;
+        return (reach > 1e-6f) & ((std::fabs(o.m_position.x - position.x) >= reach) |
+                                  (std::fabs(o.m_position.z - position.z) >= reach));
+    };
     _near.resize(_allObstacles.size());
     size_t kept = 0;
-    for (size_t i = 0; i < _allObstacles.size(); ++i) {
-        const Obstacle& o = _allObstacles[i];
-        const float reach = p_radius + o.m_size;
-        const bool far = (reach > 1e-6f) & ((std::fabs(o.m_position.x - position.x) >= reach) |
-                                            (std::fabs(o.m_position.z - position.z) >= reach));
-        _near[kept] = static_cast<uint32_t>(i);
-        kept += far ? 0 : 1;
+    const float window = p_radius + _maxSize;  // no obstacle's reach is longer
+    if (_sortable && p_radius + _minSize > 1e-6f) {
+        // Every reach is above 1e-6 then, and one not far has its x difference below the window.
+        // That difference only grows with x, so those obstacles are one run of _byX: the rest
+        // would fail the test below anyway. The run's survivors go back into the copy's order.
+        const auto below = [&](float x) { return x - position.x <= -window; };
+        const auto within = [&](float x) { return x - position.x < window; };
+        const size_t begin =
+            static_cast<size_t>(std::partition_point(_xs.begin(), _xs.end(), below) - _xs.begin());
+        const size_t end = static_cast<size_t>(
+            std::partition_point(_xs.begin() + static_cast<std::ptrdiff_t>(begin), _xs.end(), within) -
+            _xs.begin());
+        for (size_t k = begin; k < end; ++k) {
+            const uint32_t i = _byX[k];
+            _near[kept] = i;
+            kept += far(_allObstacles[i]) ? 0 : 1;
+        }
+        std::sort(_near.begin(), _near.begin() + static_cast<std::ptrdiff_t>(kept));
+    } else {
+        for (size_t i = 0; i < _allObstacles.size(); ++i) {
+            _near[kept] = static_cast<uint32_t>(i);
+            kept += far(_allObstacles[i]) ? 0 : 1;
+        }
     }
     for (size_t k = 0; k < kept; ++k) {
         const Obstacle& o = _allObstacles[_near[k]];

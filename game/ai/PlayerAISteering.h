@@ -113,6 +113,7 @@ private:
     };
     [[nodiscard]] static CopySource SourceOf(const engine::Collider& p_collider);
     void TakeCopy(const engine::PhysicsWorld* p_physics);
+    void SortCopy();  // _byX and _xs from _allObstacles
     // Whether a copy taken now would be the same as the one held.
     [[nodiscard]] bool CopyHolds(const engine::PhysicsWorld* p_physics) const;
 
@@ -137,6 +138,12 @@ private:
     float _copyAreaSize = 0;
     std::vector<CopySource> _copySources;  // every registered collider, in order
     std::vector<uint32_t> _near;           // scratch of NearbyObstaclesCached
+    // The copy's indices by ascending x, with those x: the obstacles within reach along x are one
+    // run of it. Taken with the copy; unused (full pass) when an obstacle's x or size is not a number.
+    std::vector<uint32_t> _byX;
+    std::vector<float> _xs;
+    float _minSize = 0, _maxSize = 0;
+    bool _sortable = false;
 };
 
 }  // namespace Tarvo

@@ -52,7 +52,9 @@ void PlayerDetector::Detect(float p_dt) {
         const float aMin = radar->m_detectorMinAngle;
         const int matchCount = Game::User().m_gameCount;
         const engine::Vec3 nose = NosePosition();
-        const engine::Vec3 forward = Forward();
+        // The heading only matters for a treasure within range, which most frames have none of.
+        engine::Vec3 forward;
+        bool hasForward = false;
 
         // From the last index down, so a dig (which removes its entry) never disturbs the walk.
         const auto& treasures = TreasureController::List();
@@ -65,6 +67,7 @@ void PlayerDetector::Detect(float p_dt) {
             if (std::fabs(pos.x - nose.x) >= dMax || std::fabs(pos.z - nose.z) >= dMax) continue;
             float d = engine::Vec3::Distance(nose, pos);
             if (d >= dMax) continue;
+            if (!hasForward) forward = Forward(), hasForward = true;
             float a = engine::Vec3::Angle(forward, pos - nose);
             inRange = true;
             if (a >= aMax) continue;

@@ -316,5 +316,45 @@ TEST_F(SteeringTest, NearbyObstaclesCachedSeesAChangedDecorationAtTheNextRefresh
     }
 }
 
+// The cached pass goes by the copy ordered along x; it must find what a check of every decoration
+// finds, in the same order, and again once the decorations have moved (the order is taken anew).
+TEST_F(SteeringTest, NearbyObstaclesCachedFindsWhatAFullPassFindsAfterTheDecorationsMove) {
+    std::vector<GameObject*> rocks;
+    for (int i = 0; i < 40; ++i) {
+        const float x = static_cast<float>((i * 37) % 41) - 20.0f + 0.13f * static_cast<float>(i % 5);
+        const float z = static_cast<float>((i * 23) % 39) - 19.0f;
+        rocks.push_back(&Decoration({x, 0, z}, 0.5f + 0.4f * static_cast<float>(i % 7)));
+    }
+    auto check = [&](const char* p_when) {
+        SCOPED_TRACE(p_when);
+        std::vector<Obstacle> all, found;
+        std::vector<engine::Collider*> scratch;
+        PlayerAISteering::NearbyObstacles({}, 1e4f, all, scratch);
+        ASSERT_EQ(all.size(), rocks.size());
+        int nonEmpty = 0;
+        for (float px = -24; px <= 24; px += 3.7f)
+            for (float pz = -24; pz <= 24; pz += 4.1f) {
+                const Vec3 at{px, 0, pz};
+                Put(at, 0);
+                steering->NearbyObstaclesCached(6, found);
+                std::vector<const GameObject*> expected, got;
+                for (const Obstacle& o : all)
+                    if (Vec3::Distance(o.m_position, at) < 6 + o.m_size) expected.push_back(o.m_object);
+                for (const Obstacle& o : found) got.push_back(o.m_object);
+                EXPECT_EQ(got, expected) << "at " << px << ", " << pz;
+                nonEmpty += expected.empty() ? 0 : 1;
+            }
+        EXPECT_GT(nonEmpty, 10);
+    };
+    check("first copy");
+    // Every rock crosses to another x; the collider count stays, so only the refresh sees it.
+    for (GameObject* rock : rocks) {
+        const Vec3 p = rock->transform().Position();
+        rock->transform().SetPosition({3.0f - 0.8f * p.x, 0, p.z});
+    }
+    for (uint64_t i = 0; i < PlayerAISteering::kObstacleRefreshFrames; ++i) world.Step(1.0f / 60.0f);
+    check("after the move");
+}
+
 }  // namespace
 }  // namespace Tarvo
