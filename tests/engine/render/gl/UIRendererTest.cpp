@@ -16,6 +16,23 @@ namespace {
 
 class UIRendererTest : public gltest::GlTest {};
 
+// An image under the canvas p_root, its top-left corner p_x, p_y reference pixels from the
+// screen's top left.
+UIRect& PlaceImage(GameObject& p_root, const char* p_texture, Color p_color, float p_x, float p_y, float p_w,
+                   float p_h) {
+    GameObject& go = GameObject::Create("Image");
+    go.transform().SetParent(&p_root.transform(), false);
+    auto& r = go.AddComponent<UIRect>();
+    r.m_anchorMin = r.m_anchorMax = {0, 1};
+    r.m_pivot = {0, 1};
+    r.m_anchoredPosition = {p_x, -p_y};
+    r.m_sizeDelta = {p_w, p_h};
+    auto& img = go.AddComponent<UIImage>();
+    img.m_texture = p_texture;
+    img.m_color = p_color;
+    return r;
+}
+
 TEST_F(UIRendererTest, LabelWithCyrillicAndChineseDrawsGlyphPixels) {
     World world;
     GameObject& root = GameObject::Create("Canvas");
@@ -82,15 +99,7 @@ TEST_F(UIRendererTest, QuadsBatchByTextureAndOverlapsKeepTheirOrder) {
     GameObject& root = GameObject::Create("Canvas");
     root.AddComponent<UICanvas>();
     auto image = [&](const char* tex, float x, float y, float w, float h) -> UIRect& {
-        GameObject& go = GameObject::Create("Image");
-        go.transform().SetParent(&root.transform(), false);
-        auto& r = go.AddComponent<UIRect>();
-        r.m_anchorMin = r.m_anchorMax = {0, 1};
-        r.m_pivot = {0, 1};
-        r.m_anchoredPosition = {x, -y};
-        r.m_sizeDelta = {w, h};
-        go.AddComponent<UIImage>().m_texture = tex;
-        return r;
+        return PlaceImage(root, tex, Color::White(), x, y, w, h);
     };
     // The colour at a point of a rect, by fractions of its size from its top-left corner.
     auto at = [](const UIRect& r, float fx, float fy) {
@@ -151,17 +160,7 @@ TEST_F(UIRendererTest, SolidMiddlesKeepTheirPlaceInTheDrawOrder) {
     GameObject& root = GameObject::Create("Canvas");
     root.AddComponent<UICanvas>();
     auto image = [&](const char* tex, Color c, float x, float y, float w, float h) -> UIRect& {
-        GameObject& go = GameObject::Create("Image");
-        go.transform().SetParent(&root.transform(), false);
-        auto& r = go.AddComponent<UIRect>();
-        r.m_anchorMin = r.m_anchorMax = {0, 1};
-        r.m_pivot = {0, 1};
-        r.m_anchoredPosition = {x, -y};
-        r.m_sizeDelta = {w, h};
-        auto& img = go.AddComponent<UIImage>();
-        img.m_texture = tex;
-        img.m_color = c;
-        return r;
+        return PlaceImage(root, tex, c, x, y, w, h);
     };
     auto at = [](const UIRect& r, float fx, float fy) {
         const UIRectPx& p = r.ScreenRect();
