@@ -38,12 +38,21 @@ private:
     std::vector<HandleSlot> _slots;
     std::vector<uint32_t> _free;
 };
-// Every Ref::Get goes through it. Initialised before any code runs (so no guard to test at each
-// call) and torn down after every object built at start-up.
+// Every Ref::Get goes through it. Where the standard library's vector can be built at compile time
+// the table is initialised before any code runs (so no guard to test at each call) and torn down
+// after every object built at start-up; elsewhere (the web toolchain's library) it is made on
+// first use.
+#if defined(__cpp_lib_constexpr_vector)
 inline constinit HandleTable g_handles;
 inline HandleTable& Handles() {
     return g_handles;
 }
+#else
+inline HandleTable& Handles() {
+    static HandleTable s_handles;
+    return s_handles;
+}
+#endif
 }  // namespace detail
 
 // Base of everything a handle can point at.
