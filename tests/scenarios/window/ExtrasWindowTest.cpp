@@ -86,15 +86,10 @@ TEST(ExtrasWindow, RatingPromptDeveloperPanelAndMinigameByTaps) {
         {"PlayButton", "home-after-minigame"},
     };
     size_t at = 0;
-    std::map<std::string, std::string> saved;
-    std::string captureNext;
+    windowplay::ShotRoll roll{shots};
     int settledSince = -1, shotAt = -1, downAt = -1, minigameFrom = -1;
     int goalsSeen = 0;
     bool done = false;
-    auto shoot = [&](const std::string& p_name) {
-        captureNext = shots + "/" + p_name + ".png";
-        saved[p_name] = captureNext;
-    };
 
     engine::DesktopOptions desktop;
     windowplay::ShotsSize(desktop.width, desktop.height);
@@ -114,11 +109,11 @@ TEST(ExtrasWindow, RatingPromptDeveloperPanelAndMinigameByTaps) {
             if (minigameFrom < 0) minigameFrom = p_frame;
             const int t = p_frame - minigameFrom;
             const engine::Vec2 down{desktop.width * 0.5f, desktop.height * 0.18f};
-            if (t == 50) shoot("minigame-intro");
+            if (t == 50) roll.Take("minigame-intro");
             if (t == 60) engine::Input::SetPointer(true, down);
             if (t > 60 && t < 300)
                 engine::Input::SetPointer(true, down + engine::Vec2{0, desktop.height * 0.08f});
-            if (t == 150) shoot("minigame");
+            if (t == 150) roll.Take("minigame");
             if (t == 300) engine::Input::SetPointer(false, down);
             if (t == 320) {
                 goalsSeen = game->Score();
@@ -136,7 +131,7 @@ TEST(ExtrasWindow, RatingPromptDeveloperPanelAndMinigameByTaps) {
         if (settledSince < 0) settledSince = p_frame;
         if (p_frame - settledSince < 40 || downAt >= 0) return true;
         if (step.shot && shotAt < 0) {
-            shoot(step.shot);
+            roll.Take(step.shot);
             shotAt = p_frame;
             return true;
         }
@@ -153,11 +148,7 @@ TEST(ExtrasWindow, RatingPromptDeveloperPanelAndMinigameByTaps) {
         return true;
     };
     desktop.renderFrame = [&](int) { return true; };
-    desktop.captureFrame = [&](int) {
-        std::string path;
-        path.swap(captureNext);
-        return path;
-    };
+    desktop.captureFrame = [&](int) { return roll.Capture(); };
     ASSERT_EQ(engine::RunDesktop(*world, desktop), engine::kDesktopOk);
 
     EXPECT_TRUE(done) << "stopped before step " << at;
@@ -165,12 +156,8 @@ TEST(ExtrasWindow, RatingPromptDeveloperPanelAndMinigameByTaps) {
     EXPECT_TRUE(Game::User().m_review);
     EXPECT_EQ(Game::User().m_askLike, 7) << "3, liked (+1), then declined the rating (+3)";
     EXPECT_EQ(storeLog.Requests(), 0) << "the rating was declined";
-    for (const char* shot : {"review-like", "review-rate", "admin-panel", "minigame-intro", "minigame",
-                             "minigame-result", "home-after-minigame"}) {
-        ASSERT_TRUE(saved.count(shot)) << shot;
-        std::error_code ec;
-        EXPECT_GT(std::filesystem::file_size(saved[shot], ec), 1000u) << shot;
-    }
+    roll.ExpectWritten({"review-like", "review-rate", "admin-panel", "minigame-intro", "minigame",
+                        "minigame-result", "home-after-minigame"});
     std::printf("mini-game goals in the window run: %d\n", goalsSeen);
     world.reset();
     Kits::SetStoreReview(nullptr);

@@ -102,8 +102,7 @@ TEST(GameLoopWindow, LaunchTutorialMatchRankingGiftAndTheNextMatchByTaps) {
     // The steps of the loop, each done when its screen is up and its button pressed.
     enum class Step { Consent, Tutorial, SecondMatch, Ranking, Gift, Opening, Unlock, Home, NextMatch, Done };
     Step step = Step::Consent;
-    std::map<std::string, std::string> saved;  // picture name -> path
-    std::string captureNext;
+    windowplay::ShotRoll roll{shots};
     int openedAt = -1;
     Tapper tap;
     bool sawVersus = false, sawTutorial = false;
@@ -112,10 +111,6 @@ TEST(GameLoopWindow, LaunchTutorialMatchRankingGiftAndTheNextMatchByTaps) {
     std::string lastLevel;
 
     windowplay::Settler settled;
-    auto shoot = [&](const std::string& p_name) {
-        captureNext = shots + "/" + p_name + ".png";
-        saved[p_name] = captureNext;
-    };
 
     engine::DesktopOptions desktop;
     ShotsSize(desktop.width, desktop.height);
@@ -131,7 +126,7 @@ TEST(GameLoopWindow, LaunchTutorialMatchRankingGiftAndTheNextMatchByTaps) {
                 engine::UIButton* button = Tapper::Find(next.button);
                 if (tap.downAt >= 0 || !settled(button, p_frame)) break;
                 if (next.shot && !consentShot) {
-                    shoot(next.shot);
+                    roll.Take(next.shot);
                     consentShot = true;
                     break;
                 }
@@ -149,10 +144,10 @@ TEST(GameLoopWindow, LaunchTutorialMatchRankingGiftAndTheNextMatchByTaps) {
                 if (menu && menu->m_versus && menu->m_versus->ActiveInHierarchy()) {
                     if (!sawVersus) versusAt = p_frame;
                     sawVersus = true;
-                    if (p_frame == versusAt + 45) shoot("versus");
+                    if (p_frame == versusAt + 45) roll.Take("versus");
                 }
                 if (engine::UIButton* collect = Tapper::Find("CollectButton"); settled(collect, p_frame)) {
-                    shoot("ranking");
+                    roll.Take("ranking");
                     step = Step::Ranking;
                 }
                 break;
@@ -176,7 +171,7 @@ TEST(GameLoopWindow, LaunchTutorialMatchRankingGiftAndTheNextMatchByTaps) {
                             worldDrawCallsUnderGift = scene->LastFrame().drawCalls;
                         if (const auto* blur = world->GetSubsystem<engine::BlurPass>())
                             blurBuilds = blur->Builds();
-                        shoot("gift");
+                        roll.Take("gift");
                         openedAt = p_frame;
                     } else if (p_frame > openedAt + 2) {
                         tap.Press(*claim, p_frame);
@@ -187,9 +182,9 @@ TEST(GameLoopWindow, LaunchTutorialMatchRankingGiftAndTheNextMatchByTaps) {
                 break;
             case Step::Opening:
                 // Half a second in: the box shakes and its lid flies.
-                if (p_frame == openedAt + 36) shoot("gift-opening");
+                if (p_frame == openedAt + 36) roll.Take("gift-opening");
                 if (engine::UIButton* great = Tapper::Find("GreatButton"); settled(great, p_frame)) {
-                    shoot("unlock");
+                    roll.Take("unlock");
                     step = Step::Unlock;
                 }
                 break;
@@ -202,7 +197,7 @@ TEST(GameLoopWindow, LaunchTutorialMatchRankingGiftAndTheNextMatchByTaps) {
                 if (engine::UIButton* play = Tapper::Find("PlayButton");
                     settled(play, p_frame) && menu->HomeReady()) {
                     if (openedAt >= 0) {
-                        shoot("home");
+                        roll.Take("home");
                         openedAt = -1;
                     } else if (p_frame - settled.since > 40) {
                         tap.Press(*play, p_frame);
@@ -223,13 +218,9 @@ TEST(GameLoopWindow, LaunchTutorialMatchRankingGiftAndTheNextMatchByTaps) {
     };
     // Draw what is looked at: every frame of the menus, one in twenty of a running match.
     desktop.renderFrame = [&](int p_frame) {
-        return GameController::State() != GameState::Started || p_frame % 20 == 0 || !captureNext.empty();
+        return GameController::State() != GameState::Started || p_frame % 20 == 0 || !roll.next.empty();
     };
-    desktop.captureFrame = [&](int) {
-        std::string path;
-        path.swap(captureNext);
-        return path;
-    };
+    desktop.captureFrame = [&](int) { return roll.Capture(); };
     ASSERT_EQ(engine::RunDesktop(*world, desktop), engine::kDesktopOk);
 
     EXPECT_EQ(step, Step::Done) << "the loop stopped at step " << static_cast<int>(step);
@@ -240,12 +231,8 @@ TEST(GameLoopWindow, LaunchTutorialMatchRankingGiftAndTheNextMatchByTaps) {
     EXPECT_GE(blurBuilds, 2) << "one still image for the ranking, a fresh one for the gift";
     EXPECT_FALSE(RewardSystem::Grants().empty()) << "the gift gave something";
     EXPECT_EQ(Game::User().m_gameCount, 2);
-    for (const char* shot : {"consent-intro", "consent-info", "consent-settings", "consent-warning", "versus",
-                             "ranking", "gift", "gift-opening", "unlock", "home"}) {
-        ASSERT_TRUE(saved.count(shot)) << shot;
-        std::error_code ec;
-        EXPECT_GT(std::filesystem::file_size(saved[shot], ec), 1000u) << shot;
-    }
+    roll.ExpectWritten({"consent-intro", "consent-info", "consent-settings", "consent-warning", "versus",
+                        "ranking", "gift", "gift-opening", "unlock", "home"});
     world.reset();
     std::error_code ec;
     std::filesystem::remove_all(work, ec);
@@ -279,15 +266,13 @@ TEST(GameLoopWindow, AFoundPresentOpensAfterItsVideoIsWatched) {
 
     enum class Step { Offer, Playing, Rewarded, Unlock, Done };
     Step step = Step::Offer;
-    std::vector<std::string> saved;
-    std::string captureNext;
+    windowplay::ShotRoll roll{shots};
     int shotAt = -1, videoAt = -1;
     Tapper tap;
     bool homeButtonsUnderTheCard = false;
     windowplay::Settler settled;
     auto shoot = [&](const std::string& p_name, int p_frame) {
-        captureNext = shots + "/" + p_name + ".png";
-        saved.push_back(captureNext);
+        roll.Take(p_name);
         shotAt = p_frame;
     };
 
@@ -345,11 +330,7 @@ TEST(GameLoopWindow, AFoundPresentOpensAfterItsVideoIsWatched) {
         return true;
     };
     desktop.renderFrame = [&](int) { return true; };
-    desktop.captureFrame = [&](int) {
-        std::string path;
-        path.swap(captureNext);
-        return path;
-    };
+    desktop.captureFrame = [&](int) { return roll.Capture(); };
     ASSERT_EQ(engine::RunDesktop(*world, desktop), engine::kDesktopOk);
 
     EXPECT_EQ(step, Step::Done) << "stopped at step " << static_cast<int>(step);
@@ -357,10 +338,7 @@ TEST(GameLoopWindow, AFoundPresentOpensAfterItsVideoIsWatched) {
     ASSERT_EQ(RewardSystem::Grants().size(), 1u);
     EXPECT_EQ(RewardSystem::Grants()[0].from, "found");
     EXPECT_FALSE(Game::User().m_giftFound);
-    for (const std::string& shot : saved) {
-        std::error_code ec;
-        EXPECT_GT(std::filesystem::file_size(shot, ec), 1000u) << shot;
-    }
+    roll.ExpectWritten();
     world.reset();
     Kits::Reset();
     std::error_code ec;
@@ -399,15 +377,13 @@ TEST(GameLoopWindow, HomeAndSettingsInEachLanguageThroughThePicker) {
     enum class Step { Home, Settings, Picker, Choose, Done };
     Step step = Step::Home;
     size_t current = 0;
-    std::vector<std::string> saved;
+    windowplay::ShotRoll roll{shots};
     std::vector<SystemLanguage> shownIn;
-    std::string captureNext;
     int shotAt = -1;
     Tapper tap;
     windowplay::Settler settled;
     auto shoot = [&](const std::string& p_name, int p_frame) {
-        captureNext = shots + "/" + p_name + ".png";
-        saved.push_back(captureNext);
+        roll.Take(p_name);
         shotAt = p_frame;
     };
 
@@ -469,21 +445,14 @@ TEST(GameLoopWindow, HomeAndSettingsInEachLanguageThroughThePicker) {
         return true;
     };
     desktop.renderFrame = [&](int) { return true; };
-    desktop.captureFrame = [&](int) {
-        std::string path;
-        path.swap(captureNext);
-        return path;
-    };
+    desktop.captureFrame = [&](int) { return roll.Capture(); };
     ASSERT_EQ(engine::RunDesktop(*world, desktop), engine::kDesktopOk);
     LanguageManager::SetLanguage(SystemLanguage::English);
 
     EXPECT_EQ(step, Step::Done) << "stopped at step " << static_cast<int>(step) << " in language " << current;
     ASSERT_EQ(shownIn.size(), languages.size());
     for (size_t i = 0; i < languages.size(); ++i) EXPECT_EQ(shownIn[i], languages[i].first) << i;
-    for (const std::string& shot : saved) {
-        std::error_code ec;
-        EXPECT_GT(std::filesystem::file_size(shot, ec), 1000u) << shot;
-    }
+    roll.ExpectWritten();
     world.reset();
     std::error_code ec;
     std::filesystem::remove_all(work, ec);
@@ -546,8 +515,7 @@ void CollectionShots(SystemLanguage p_language, const std::string& p_suffix) {
     };
 
     size_t current = 0;
-    std::vector<std::string> saved;
-    std::string captureNext;
+    windowplay::ShotRoll roll{shots};
     int settledSince = -1, shotAt = -1;
     Tapper tap;
     int keyUpAt = -1;
@@ -571,8 +539,7 @@ void CollectionShots(SystemLanguage p_language, const std::string& p_suffix) {
         if (settledSince < 0) settledSince = p_frame;
         if (p_frame - settledSince < 45) return true;
         if (s.shot && shotAt < 0) {
-            captureNext = shots + "/" + s.shot + p_suffix + ".png";
-            saved.push_back(captureNext);
+            roll.Take(std::string(s.shot) + p_suffix);
             shotAt = p_frame;
             return true;
         }
@@ -589,18 +556,11 @@ void CollectionShots(SystemLanguage p_language, const std::string& p_suffix) {
         return true;
     };
     desktop.renderFrame = [&](int) { return true; };
-    desktop.captureFrame = [&](int) {
-        std::string path;
-        path.swap(captureNext);
-        return path;
-    };
+    desktop.captureFrame = [&](int) { return roll.Capture(); };
     ASSERT_EQ(engine::RunDesktop(*world, desktop), engine::kDesktopOk);
     EXPECT_EQ(current, std::size(steps))
         << "stopped waiting for " << steps[std::min(current, std::size(steps) - 1)].waitFor;
-    for (const std::string& shot : saved) {
-        std::error_code ec;
-        EXPECT_GT(std::filesystem::file_size(shot, ec), 1000u) << shot;
-    }
+    roll.ExpectWritten();
     world.reset();
     std::error_code ec;
     std::filesystem::remove_all(work, ec);

@@ -2,10 +2,17 @@
 // program uses, taps on the buttons as drawn, and where and at what size pictures are kept.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <initializer_list>
+#include <map>
 #include <memory>
 #include <string>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 #include "engine/backend/sdl/GlContext.h"
@@ -33,6 +40,35 @@ inline std::unique_ptr<engine::World> GameWorld(const SceneOptions& p_scene) {
     world->LoadSceneNow("SceneBoot");
     return world;
 }
+
+// The pictures a walk takes, in p_dir: the next one for DesktopOptions::captureFrame, and every
+// one asked for by name.
+struct ShotRoll {
+    explicit ShotRoll(std::string p_dir) : dir(std::move(p_dir)) {}
+
+    std::string dir;
+    std::string next;
+    std::map<std::string, std::string> taken;  // name -> path
+
+    void Take(const std::string& p_name) {
+        next = dir + "/" + p_name + ".png";
+        taken[p_name] = next;
+    }
+    // The path to write this frame, once.
+    std::string Capture() {
+        std::string path;
+        path.swap(next);
+        return path;
+    }
+    // Every picture asked for was written with something in it; p_names were asked for.
+    void ExpectWritten(std::initializer_list<const char*> p_names = {}) const {
+        for (const char* name : p_names) EXPECT_TRUE(taken.count(name)) << name;
+        for (const auto& [name, path] : taken) {
+            std::error_code ec;
+            EXPECT_GT(std::filesystem::file_size(path, ec), 1000u) << name;
+        }
+    }
+};
 
 // Where the player's taps go: the middle of a button as drawn in the last frame.
 struct Tapper {
