@@ -74,14 +74,7 @@ protected:
         engine::GameObject* go = world->Find(p_name);
         ASSERT_NE(go, nullptr) << p_name;
         ASSERT_TRUE(go->ActiveInHierarchy()) << p_name;
-        const engine::UIRectPx& r = go->GetComponent<engine::UIRect>()->ScreenRect();
-        int w, h;
-        engine::UIEventSystem::Current()->ScreenSize(w, h);
-        engine::Vec2 at{r.x + r.width / 2, static_cast<float>(h) - (r.y + r.height / 2)};
-        engine::Input::SetPointer(true, at);
-        backend->Step(1);
-        engine::Input::SetPointer(false, at);
-        backend->Step(1);
+        TapMiddleOf(*go);
     }
     Collection& OpenCollection() {
         Tap("CollectionButton");

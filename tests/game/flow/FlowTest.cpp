@@ -71,14 +71,7 @@ protected:
         ASSERT_NE(go, nullptr) << p_name;
         auto* button = go->GetComponent<engine::UIButton>();
         ASSERT_NE(button, nullptr) << p_name;
-        const engine::UIRectPx& r = go->GetComponent<engine::UIRect>()->ScreenRect();
-        int w, h;
-        engine::UIEventSystem::Current()->ScreenSize(w, h);
-        engine::Vec2 at{r.x + r.width / 2, static_cast<float>(h) - (r.y + r.height / 2)};
-        engine::Input::SetPointer(true, at);
-        backend->Step(1);
-        engine::Input::SetPointer(false, at);
-        backend->Step(1);
+        TapMiddleOf(*go);
     }
     fakes::FakeKits kits;
 };

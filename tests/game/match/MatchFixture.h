@@ -16,6 +16,8 @@
 #include "engine/core/Random.h"
 #include "engine/device/Device.h"
 #include "engine/input/Input.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UI.h"
 #include "game/config/GameDataDefaults.h"
 #include "game/core/Events.h"
 #include "game/dog/Player.h"
@@ -91,6 +93,18 @@ protected:
         backend->Step(1);
     }
     void Seconds(float s) { backend->Step(static_cast<int>(s * 60.0f + 0.5f)); }
+    // A player's tap of the pointer on the middle of p_go's rect as last laid out, one frame down and
+    // one up.
+    void TapMiddleOf(const engine::GameObject& p_go) {
+        const engine::UIRectPx& r = p_go.GetComponent<engine::UIRect>()->ScreenRect();
+        int w, h;
+        engine::UIEventSystem::Current()->ScreenSize(w, h);
+        engine::Vec2 at{r.x + r.width / 2, static_cast<float>(h) - (r.y + r.height / 2)};
+        engine::Input::SetPointer(true, at);
+        backend->Step(1);
+        engine::Input::SetPointer(false, at);
+        backend->Step(1);
+    }
 
     std::filesystem::path dir;
     std::unique_ptr<engine::World> world;
