@@ -9,13 +9,12 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
+#include "fuzz/FuzzCheck.h"
 #include "game/presentation/AudioDB.h"
 
-namespace {
+using Tarvo::fuzz::Check;
 
-void Check(bool p_holds) {
-    if (!p_holds) __builtin_trap();
-}
+namespace {
 
 void Wav(std::string_view p_bytes) {
     engine::WavData data;

@@ -4,15 +4,10 @@
 #include <cstdint>
 #include <string_view>
 
+#include "fuzz/FuzzCheck.h"
 #include "game/flow/BestScore.h"
 
-namespace {
-
-void Check(bool p_holds) {
-    if (!p_holds) __builtin_trap();
-}
-
-}  // namespace
+using Tarvo::fuzz::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* p_data, size_t p_size) {
     using namespace Tarvo;

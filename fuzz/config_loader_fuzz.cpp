@@ -13,7 +13,10 @@
 #include <string_view>
 
 #include "engine/core/Log.h"
+#include "fuzz/FuzzCheck.h"
 #include "game/config/GameDataLoader.h"
+
+using Tarvo::fuzz::Check;
 
 namespace {
 
@@ -35,10 +38,6 @@ const fs::path& AssetCopy() {
         return d;
     }();
     return dir;
-}
-
-void Check(bool p_holds) {
-    if (!p_holds) __builtin_trap();
 }
 
 }  // namespace

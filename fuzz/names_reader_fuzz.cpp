@@ -7,13 +7,13 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "fuzz/FuzzCheck.h"
 #include "game/config/GameData.h"
 #include "game/config/GameDataLoader.h"
 
+using Tarvo::fuzz::Check;
+
 namespace {
-void Check(bool p_holds) {
-    if (!p_holds) __builtin_trap();
-}
 bool ValidUtf8(const std::string& p_s) {
     try {
         (void)nlohmann::json(p_s).dump();

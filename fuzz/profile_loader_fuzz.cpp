@@ -14,8 +14,11 @@
 #include <string_view>
 
 #include "engine/core/Log.h"
+#include "fuzz/FuzzCheck.h"
 #include "game/progression/CryptoSystem.h"
 #include "game/progression/ProfileFile.h"
+
+using Tarvo::fuzz::Check;
 
 namespace {
 
@@ -31,10 +34,6 @@ const CryptoSystem& Crypto() {
         return c;
     }();
     return *crypto;
-}
-
-void Check(bool p_holds) {
-    if (!p_holds) __builtin_trap();
 }
 
 void LoadAndRoundTrip(std::string_view p_content) {
