@@ -209,8 +209,15 @@ void SceneRenderer::DrawCamera(Camera& cam, int width, int height) {
     }
     ++_stats.cameras;
     glViewport(vx, vy, vw, vh);
-    glScissor(vx, vy, vw, vh);
-    glEnable(GL_SCISSOR_TEST);
+    // A software rasteriser clears row by row under a scissor, and in one fill without: a camera
+    // that covers its whole target (a target is always its size) needs none.
+    const bool whole = !cam.m_targetTexture.empty() || (vx == 0 && vy == 0 && vw == width && vh == height);
+    if (whole) {
+        glDisable(GL_SCISSOR_TEST);
+    } else {
+        glScissor(vx, vy, vw, vh);
+        glEnable(GL_SCISSOR_TEST);
+    }
     glDepthMask(GL_TRUE);
     if (cam.m_clearMode == Camera::ClearMode::Color) {
         glClearColor(cam.m_clearColor.r, cam.m_clearColor.g, cam.m_clearColor.b, cam.m_clearColor.a);

@@ -308,6 +308,22 @@ TEST_P(SceneRendererGroundTest, OpaqueMeshesAreShadedOnceFrontToBackWithTheGroun
     EXPECT_TRUE(IsRed(Pixel(static_cast<int>(s.x), static_cast<int>(s.y))));
 }
 
+// A camera on part of the screen clears only its own rectangle; the whole screen is cleared in one
+// fill without the scissor, but a part must not become the whole.
+TEST_F(SceneRendererTest, ACameraOnTheLeftHalfClearsOnlyThatHalf) {
+    Camera& cam = MakeCamera({0, 0, -5}, Quat::Identity());
+    cam.m_viewport = {0, 0, 0.5f, 1};
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(1, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    SceneRenderer r(_world);
+    r.Render(gltest::kWidth, gltest::kHeight);
+    EXPECT_TRUE(IsClear(Pixel(2, gltest::kHeight / 2)));
+    EXPECT_TRUE(IsClear(Pixel(gltest::kWidth / 2 - 2, gltest::kHeight / 2)));
+    const Color right = Pixel(gltest::kWidth / 2 + 2, gltest::kHeight / 2);
+    EXPECT_TRUE(right.r > 0.95f && right.g < 0.05f && right.b > 0.95f);
+}
+
 INSTANTIATE_TEST_SUITE_P(Grounds, SceneRendererGroundTest,
                          ::testing::Values(GroundCase{"OnePiece", false}, GroundCase{"BackdropTiles", true}),
                          [](const auto& p_info) { return std::string(p_info.param.name); });
