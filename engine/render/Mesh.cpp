@@ -43,6 +43,27 @@ Bounds Mesh::ComputeBounds() const {
     return b;
 }
 
+bool Mesh::FillsLevelRectangle() const {
+    if (indices.empty() || indices.size() % 3 != 0) return false;
+    const Bounds b = ComputeBounds();
+    const Vec3 size = b.Size();
+    const float area = size.x * size.z;
+    if (!(area > 0) || size.y > 1e-5f * std::max(size.x, size.z)) return false;
+    double sum = 0;
+    for (size_t i = 0; i < indices.size(); i += 3) {
+        if (indices[i] >= vertices.size() || indices[i + 1] >= vertices.size() ||
+            indices[i + 2] >= vertices.size())
+            return false;
+        const Vec3 a = vertices[indices[i]].position, e1 = vertices[indices[i + 1]].position - a,
+                   e2 = vertices[indices[i + 2]].position - a;
+        // Counter-clockwise seen from above: the cross product points up.
+        const float up = Vec3::Cross(e1, e2).y;
+        if (!(up > 0)) return false;
+        sum += 0.5 * up;
+    }
+    return std::fabs(sum - area) <= 1e-4 * area;
+}
+
 Mat4 NormalMatrix(const Mat4& m) {
     // Cofactors of the linear part: the inverse transpose up to the determinant, whose sign is all
     // that matters once the normal is renormalised.

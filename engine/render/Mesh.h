@@ -42,6 +42,9 @@ public:
     [[nodiscard]] uint64_t Revision() const { return _revision; }
     void MarkChanged() { ++_revision; }
     [[nodiscard]] Bounds ComputeBounds() const;
+    // Whether the mesh is a level rectangle (its bounds, with no height) that its triangles, all
+    // facing up, fill edge to edge as a grid does: their areas add up to the rectangle's.
+    [[nodiscard]] bool FillsLevelRectangle() const;
     [[nodiscard]] size_t TriangleCount() const { return indices.size() / 3; }
 
 private:

@@ -34,7 +34,8 @@ public:
     float m_shadowRadius = 0.5f;   // world units before the object's scale
     bool m_receiveShadows = true;  // kept for the game's dressing code; blob shadows lie on the ground
     // Lies behind everything else (the ground's tiles): drawn after the other opaque meshes, so the
-    // depth test turns away its hidden pixels before they are shaded.
+    // depth test turns away its hidden pixels before they are shaded. A level rectangle that fills
+    // the camera's whole view is drawn first instead, in place of the clear.
     bool m_backdrop = false;
 
 private:

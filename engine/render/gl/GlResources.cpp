@@ -100,7 +100,9 @@ const GpuMesh* GlResources::Upload(const std::shared_ptr<Mesh>& mesh) {
     g.owner = mesh;
     g.revision = mesh->Revision();
     g.indexCount = static_cast<GLsizei>(mesh->indices.size());
-    g.center = mesh->ComputeBounds().Center();
+    g.bounds = mesh->ComputeBounds();
+    g.center = g.bounds.Center();
+    g.levelRectangle = mesh->FillsLevelRectangle();
     float r2 = 0;
     for (const Vertex& v : mesh->vertices) r2 = std::max(r2, (v.position - g.center).SqrMagnitude());
     g.radius = std::sqrt(r2);

@@ -34,6 +34,9 @@ struct GpuMesh {
     std::weak_ptr<Mesh> owner;
     Vec3 center;  // a sphere around every vertex, in the mesh's own space, for culling
     float radius = 0;
+    // A level rectangle filled edge to edge (Mesh::FillsLevelRectangle), and its bounds.
+    bool levelRectangle = false;
+    Bounds bounds;
 };
 
 struct RenderTarget {

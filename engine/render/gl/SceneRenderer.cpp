@@ -136,6 +136,40 @@ void Mat3From(const Mat4& m, float out[9]) {
 
 }  // namespace
 
+bool SceneRenderer::RectangleCoversView(const Camera& cam, int width, int height, const Mat4& model,
+                                        const Bounds& bounds) {
+    int vx, vy, vw, vh;
+    cam.PixelRect(width, height, vx, vy, vw, vh);
+    // Two edges from one corner, in the order whose cross product is the rectangle's front.
+    const Vec3 c0 = model.MultiplyPoint(bounds.min);
+    const Vec3 ez = model.MultiplyPoint({bounds.min.x, bounds.min.y, bounds.max.z}) - c0;
+    const Vec3 ex = model.MultiplyPoint({bounds.max.x, bounds.min.y, bounds.min.z}) - c0;
+    const Vec3 n = Vec3::Cross(ez, ex);
+    const float a = Vec3::Dot(ez, ez), b = Vec3::Dot(ez, ex), c = Vec3::Dot(ex, ex);
+    const float det = a * c - b * b;
+    if (!(det > 0)) return false;
+    const Vec3 forward = cam.gameObject().transform().Rotation() * Vec3::Forward();
+    // A hair inside every limit: the corners of the view are pixel edges, so every pixel centre
+    // lies strictly inside them.
+    constexpr float kIn = 1e-4f;
+    const float corners[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    for (const auto& k : corners) {
+        const Vec2 p{static_cast<float>(vx) + k[0] * static_cast<float>(vw),
+                     static_cast<float>(vy) + k[1] * static_cast<float>(vh)};
+        const Ray ray = cam.ScreenPointToRay(p, width, height);
+        const float towards = Vec3::Dot(n, ray.direction);
+        if (!(towards < 0)) return false;  // parallel, or it sees the back, which is culled
+        const float t = Vec3::Dot(n, c0 - ray.origin) / towards;
+        const float depth = t * Vec3::Dot(ray.direction, forward);
+        if (!(depth > cam.m_near * (1 + kIn) && depth < cam.m_far * (1 - kIn))) return false;
+        const Vec3 w = ray.origin + ray.direction * t - c0;
+        const float d = Vec3::Dot(ez, w), e = Vec3::Dot(ex, w);
+        const float u = (c * d - b * e) / det, v = (a * e - b * d) / det;
+        if (!(u > kIn && u < 1 - kIn && v > kIn && v < 1 - kIn)) return false;
+    }
+    return true;
+}
+
 bool SceneRenderer::Active() const {
     return Camera::Any(_world);
 }
@@ -218,14 +252,6 @@ void SceneRenderer::DrawCamera(Camera& cam, int width, int height) {
         glScissor(vx, vy, vw, vh);
         glEnable(GL_SCISSOR_TEST);
     }
-    glDepthMask(GL_TRUE);
-    if (cam.m_clearMode == Camera::ClearMode::Color) {
-        glClearColor(cam.m_clearColor.r, cam.m_clearColor.g, cam.m_clearColor.b, cam.m_clearColor.a);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    } else if (cam.m_clearMode == Camera::ClearMode::Depth) {
-        glClear(GL_DEPTH_BUFFER_BIT);
-    }
-    glDisable(GL_SCISSOR_TEST);
 
     Mat4 view = cam.ViewMatrix();
     Mat4 viewProj = cam.ProjectionMatrix(static_cast<float>(vw) / static_cast<float>(vh)) * view;
@@ -263,6 +289,32 @@ void SceneRenderer::DrawCamera(Camera& cam, int width, int height) {
         if (_visible[i].renderer->m_material.m_color.a >= 0.999f) _opaque.push_back(i);
     std::stable_sort(_opaque.begin(), _opaque.end(),
                      [&](size_t a, size_t b) { return _visible[a].depth < _visible[b].depth; });
+
+    // A ground that fills the view is the clear: drawn first without a depth test it writes every
+    // pixel's colour and depth once, where a clear would write them and the ground then again.
+    _groundFirst = false;
+    if (cam.m_clearMode == Camera::ClearMode::Color) {
+        for (size_t k = 0; k < _opaque.size(); ++k) {
+            const Visible& v = _visible[_opaque[k]];
+            if (!v.renderer->m_backdrop || !v.mesh->levelRectangle ||
+                !RectangleCoversView(cam, width, height, v.model, v.mesh->bounds))
+                continue;
+            std::rotate(_opaque.begin(), _opaque.begin() + static_cast<std::ptrdiff_t>(k),
+                        _opaque.begin() + static_cast<std::ptrdiff_t>(k) + 1);
+            _groundFirst = true;
+            break;
+        }
+    }
+    glDepthMask(GL_TRUE);
+    if (_groundFirst) {
+        ++_stats.clearsSkipped;
+    } else if (cam.m_clearMode == Camera::ClearMode::Color) {
+        glClearColor(cam.m_clearColor.r, cam.m_clearColor.g, cam.m_clearColor.b, cam.m_clearColor.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (cam.m_clearMode == Camera::ClearMode::Depth) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    glDisable(GL_SCISSOR_TEST);
 
     // The view mirrors z, so outward counter-clockwise triangles arrive clockwise on screen.
     glEnable(GL_DEPTH_TEST);
@@ -371,7 +423,10 @@ void SceneRenderer::DrawMeshes(const Mat4& viewProj, Vec3 eye, bool translucent)
         glUniform1f(u.unlit, m.m_unlit ? 1.0f : 0.0f);
         if (program == kTextured) glBindTexture(GL_TEXTURE_2D, _gl->TextureName(m.m_mainTexture));
         glBindVertexArray(g->vao);
+        const bool clearing = !translucent && i == 0 && _groundFirst;
+        if (clearing) glDepthFunc(GL_ALWAYS);
         glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
+        if (clearing) glDepthFunc(GL_LEQUAL);
         ++_stats.drawCalls;
         _stats.triangles += g->indexCount / 3;
     }

@@ -1,5 +1,6 @@
 // The 3-D scene pass: for every enabled Camera of its World, lowest depth first, it clears as the
-// camera asks, then draws every active MeshRenderer on a layer in the camera's culling mask whose
+// camera asks (or, when a level backdrop fills the whole view, draws that first in the clear's
+// place), then draws every active MeshRenderer on a layer in the camera's culling mask whose
 // bounding sphere meets the view, lit by the World's RenderSettings (directional Lambert +
 // hemispheric ambient + a soft rim), then the blob shadows of shadow casters on the ground plane
 // (y = 0), then translucent meshes, then the particles as camera-facing soft quads. Cameras with a
@@ -24,6 +25,7 @@ class MeshRenderer;
 class ParticleSystem;
 class GlResources;
 struct GpuMesh;
+struct Bounds;
 
 class SceneRenderer : public RenderPass {
 public:
@@ -40,8 +42,15 @@ public:
         int64_t triangles = 0;
         int shadows = 0;
         int particles = 0;
+        int clearsSkipped = 0;  // cameras whose ground filled the view, drawn as their clear
     };
     [[nodiscard]] const Stats& LastFrame() const { return _stats; }
+
+    // Whether a level rectangle (the bounds of a mesh that fills them, placed by `model`) shows its
+    // front at every pixel the camera draws into, between its near and far planes. The rays through
+    // the view's four corners meeting it there is enough: what they enclose on the plane is convex.
+    static bool RectangleCoversView(const Camera& cam, int width, int height, const Mat4& model,
+                                    const Bounds& bounds);
 
 private:
     struct SpriteVertex {
@@ -80,6 +89,7 @@ private:
     std::vector<MeshRenderer*> _onLayers;  // on the camera's layers, culled or not
     std::vector<Visible> _visible;
     std::vector<size_t> _opaque;  // indices into _visible, in draw order
+    bool _groundFirst = false;    // _opaque[0] fills the view: drawn first, as the clear
     const std::vector<ParticleSystem*>* _particleSystems = nullptr;
     std::vector<SpriteVertex> _sprites;
     std::vector<uint32_t> _spriteIndices;

@@ -96,4 +96,48 @@ TEST(MeshBuilderTest, PlaneFacesUpAndBoundsFollowTheTransform) {
     EXPECT_EQ(mesh.TriangleCount(), 18u);
 }
 
+// The renderer may let a level rectangle stand for the clear only when it has no holes, is level
+// and faces up: each of these breaks one of the three.
+TEST(MeshBuilderTest, OnlyAnUnbrokenLevelUpFacingPlaneFillsItsRectangle) {
+    struct Case {
+        const char* name;
+        std::function<void(Mesh&)> build;
+        bool fills;
+    };
+    const auto plane = [](Mesh& m) {
+        MeshBuilder(m).Plane(Translate({3, 1, -2}), {4, 6}, Color::White(), {1, 1}, 3);
+    };
+    const Case cases[] = {
+        {"a plane in cells", plane, true},
+        {"one triangle missing",
+         [&](Mesh& m) {
+             plane(m);
+             m.indices.resize(m.indices.size() - 3);
+         },
+         false},
+        {"facing down",
+         [](Mesh& m) {
+             MeshBuilder(m).Plane(Mat4::TRS({}, Quat::Euler(180, 0, 0), {1, 1, 1}), {4, 4}, Color::White());
+         },
+         false},
+        {"tilted",
+         [](Mesh& m) {
+             MeshBuilder(m).Plane(Mat4::TRS({}, Quat::Euler(10, 0, 0), {1, 1, 1}), {4, 4}, Color::White());
+         },
+         false},
+        {"a box",
+         [](Mesh& m) {
+             MeshBuilder(m).Box(Mat4::Identity(), {1, 1, 1}, Color::White());
+         },
+         false},
+        {"empty", [](Mesh&) {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Mesh mesh;
+        c.build(mesh);
+        EXPECT_EQ(mesh.FillsLevelRectangle(), c.fills);
+    }
+}
+
 }  // namespace

@@ -308,6 +308,123 @@ TEST_P(SceneRendererGroundTest, OpaqueMeshesAreShadedOnceFrontToBackWithTheGroun
     EXPECT_TRUE(IsRed(Pixel(static_cast<int>(s.x), static_cast<int>(s.y))));
 }
 
+// The poses in which a 40 m square ground at the origin may stand for the clear, and those in which
+// some pixel would be left to whatever the last frame drew there.
+TEST(SceneRendererCoverTest, TheGroundCoversTheViewOnlyWhenEveryCornerRayMeetsItsFrontInRange) {
+    struct Case {
+        const char* name;
+        Vec3 position;
+        float pitch;  // degrees down from the horizon
+        std::function<void(Camera&, Mat4&)> adjust;
+        bool covered;
+    };
+    const auto none = [](Camera&, Mat4&) {};
+    const Case cases[] = {
+        {"follow camera over the middle", {0, 10, -8}, 60, none, true},
+        {"turned a quarter",
+         {0, 10, -8},
+         60,
+         [](Camera&, Mat4& m) {
+             m = Mat4::TRS({}, Quat::Euler(0, 90, 0), {1, 1, 1});
+         },
+         true},
+        {"orthographic, straight down",
+         {0, 10, 0},
+         90,
+         [](Camera& c, Mat4&) { c.m_projection = Camera::Projection::Orthographic; },
+         true},
+        {"a square target, though the screen is wide",
+         {0, 10, 0},
+         90,
+         [](Camera& c, Mat4&) {
+             c.m_targetTexture = "preview";
+             c.m_targetWidth = c.m_targetHeight = 64;
+         },
+         true},
+        {"a corner off the ground", {17, 10, -8}, 60, none, false},
+        {"the ground moved away",
+         {0, 10, -8},
+         60,
+         [](Camera&, Mat4& m) {
+             m = Translate({100, 0, 0});
+         },
+         false},
+        {"looking at the horizon", {0, 10, -8}, 10, none, false},
+        {"from below", {0, -10, -8}, -60, none, false},
+        {"mirrored, its back up",
+         {0, 10, -8},
+         60,
+         [](Camera&, Mat4& m) {
+             m = Mat4::TRS({}, Quat::Identity(), {-1, 1, 1});
+         },
+         false},
+        {"far plane short of it", {0, 10, -8}, 60, [](Camera& c, Mat4&) { c.m_far = 5; }, false},
+        {"near plane past it", {0, 0.1f, 0}, 90, none, false},
+    };
+    Mesh ground;
+    MeshBuilder(ground).Plane(Mat4::Identity(), {40, 40}, Color::White(), {1, 1}, 4);
+    ASSERT_TRUE(ground.FillsLevelRectangle());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World world;
+        GameObject& go = GameObject::Create("Camera");
+        go.transform().SetLocalPosition(c.position);
+        go.transform().SetLocalRotation(Quat::Euler(c.pitch, 0, 0));
+        Camera& cam = go.AddComponent<Camera>();
+        Mat4 model = Mat4::Identity();
+        c.adjust(cam, model);
+        // A screen ten times wider than tall: only the target's own size can be covered.
+        const bool wide = !cam.m_targetTexture.empty();
+        EXPECT_EQ(SceneRenderer::RectangleCoversView(cam, wide ? 1000 : 540, wide ? 100 : 960, model,
+                                                     ground.ComputeBounds()),
+                  c.covered);
+    }
+}
+
+// Where the ground covers the view it is the clear, drawn first without a depth test; elsewhere
+// the camera clears. The screen and its depth start as a stale frame would leave them: magenta,
+// and nearer than anything.
+TEST_F(SceneRendererTest, AGroundThatFillsTheViewReplacesTheClearAndOtherwiseTheClearStays) {
+    auto mesh = std::make_shared<Mesh>();
+    MeshBuilder(*mesh).Plane(Mat4::Identity(), {40, 40}, Color::White(), {1, 1}, 4);
+    auto& ground = GameObject::Create("Ground").AddComponent<MeshRenderer>(mesh);
+    ground.m_backdrop = true;
+    ground.m_material.m_unlit = true;
+    MakeBox({0, 0.5f, 0}, {1, 0, 0, 1});
+    Camera& cam = MakeCamera({0, 6, -5}, Quat::Euler(60, 0, 0));
+    SceneRenderer r(_world);
+    struct Case {
+        const char* name;
+        float pitch;
+        bool backdrop;
+        bool skipped;
+    };
+    const Case cases[] = {
+        {"covered", 60, true, true},
+        {"sky in view", 25, true, false},
+        {"not a backdrop", 60, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cam.transform().SetLocalRotation(Quat::Euler(c.pitch, 0, 0));
+        ground.m_backdrop = c.backdrop;
+        glDisable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        glClearColor(1, 0, 1, 1);
+        glClearDepthf(0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClearDepthf(1);
+        r.Render(gltest::kWidth, gltest::kHeight);
+        EXPECT_EQ(r.LastFrame().clearsSkipped, c.skipped ? 1 : 0);
+        const std::vector<uint8_t> px = ReadAll();
+        int stale = 0;
+        for (size_t i = 0; i < px.size(); i += 4) stale += px[i] == 255 && px[i + 1] == 0 && px[i + 2] == 255;
+        EXPECT_EQ(stale, 0);
+        Vec3 s = cam.WorldToScreenPoint({0, 0.5f, 0}, gltest::kWidth, gltest::kHeight);
+        EXPECT_TRUE(IsRed(Pixel(static_cast<int>(s.x), static_cast<int>(s.y))));
+    }
+}
+
 // A camera on part of the screen clears only its own rectangle; the whole screen is cleared in one
 // fill without the scissor, but a part must not become the whole.
 TEST_F(SceneRendererTest, ACameraOnTheLeftHalfClearsOnlyThatHalf) {
