@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/math/Frustum.h"
@@ -37,9 +38,13 @@ uniform vec3 uEye;
 uniform float uUnlit;
 uniform vec3 uFogColor;
 uniform vec2 uFog;
+#ifdef FLAT
+out vec4 vColor;
+#else
 out vec4 vScale;
 out vec3 vOffset;
 out vec2 vUv;
+#endif
 void main() {
     vec4 w = uModel * vec4(aPos, 1.0);
     vec3 n = normalize(uNormal * aNormal);
@@ -54,9 +59,13 @@ void main() {
     float d = length(uEye - w.xyz);
     float f = uFog.y > uFog.x ? clamp((d - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0) : 0.0;
     vec4 tint = aColor * uColor;
+#ifdef FLAT
+    vColor = vec4(tint.rgb * light * (1.0 - f) + rim * (1.0 - f) + uFogColor * f, tint.a);
+#else
     vScale = vec4(tint.rgb * light * (1.0 - f), tint.a);
     vOffset = rim * (1.0 - f) + uFogColor * f;
     vUv = aUv;
+#endif
     gl_Position = uViewProj * w;
 }
 )";
@@ -74,13 +83,14 @@ void main() {
 )";
 
 // A material without a texture takes its colour from the vertices alone: no sample and one
-// interpolant fewer at every pixel (most props, and the ground, are coloured per vertex).
+// interpolant where the textured shader has three, at every pixel (most props, and the ground,
+// which covers most of the picture, are coloured per vertex). The vertex stage adds the offset in.
+const std::string kFlatMeshVs = std::string("#define FLAT 1\n") + kMeshVs;
 const char* kFlatMeshFs = R"(
-in vec4 vScale;
-in vec3 vOffset;
+in vec4 vColor;
 out vec4 oColor;
 void main() {
-    oColor = vec4(vScale.rgb + vOffset, vScale.a);
+    oColor = vColor;
 }
 )";
 
@@ -179,7 +189,7 @@ bool SceneRenderer::EnsureGl() {
     if (_failed) return false;
     _gl = &GlResources::Of(_world);
     _meshPrograms[kTextured] = GlResources::BuildProgram("mesh", kMeshVs, kMeshFs);
-    _meshPrograms[kFlat] = GlResources::BuildProgram("flat mesh", kMeshVs, kFlatMeshFs);
+    _meshPrograms[kFlat] = GlResources::BuildProgram("flat mesh", kFlatMeshVs.c_str(), kFlatMeshFs);
     _spriteProgram = GlResources::BuildProgram("sprite", kSpriteVs, kSpriteFs);
     if (!_meshPrograms[kTextured] || !_meshPrograms[kFlat] || !_spriteProgram) {
         _failed = true;
