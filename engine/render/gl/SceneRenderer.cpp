@@ -253,15 +253,11 @@ void SceneRenderer::DrawCamera(Camera& cam, int width, int height) {
     }
     ++_stats.cameras;
     glViewport(vx, vy, vw, vh);
-    // A software rasteriser clears row by row under a scissor, and in one fill without: a camera
-    // that covers its whole target (a target is always its size) needs none.
-    const bool whole = !cam.m_targetTexture.empty() || (vx == 0 && vy == 0 && vw == width && vh == height);
-    if (whole) {
-        glDisable(GL_SCISSOR_TEST);
-    } else {
-        glScissor(vx, vy, vw, vh);
-        glEnable(GL_SCISSOR_TEST);
-    }
+    // Cleared under the scissor even when the camera fills its target: on the software
+    // rasteriser a full clear without it makes the frame's later drawing slower (the bench's
+    // reference frame takes about 1.4x as long).
+    glScissor(vx, vy, vw, vh);
+    glEnable(GL_SCISSOR_TEST);
 
     Mat4 view = cam.ViewMatrix();
     Mat4 viewProj = cam.ProjectionMatrix(static_cast<float>(vw) / static_cast<float>(vh)) * view;
