@@ -141,17 +141,60 @@ GLuint GlResources::WhiteTexture() {
     return _white;
 }
 
+namespace {
+// A coverage texture is one byte a texel on the GPU too, read as white with that alpha through the
+// texture's swizzle. WebGL has no swizzle: there it goes up as white RGBA texels.
+#ifdef __EMSCRIPTEN__
+constexpr bool kCoverageAsRgba = true;
+#else
+constexpr bool kCoverageAsRgba = false;
+#endif
+
+// Sends texels [x, x + w) x [y, y + h) of level 0, already in storage of the texture's size.
+void SendRect(const Texture& texture, const std::vector<uint8_t>& pixels, Texture::TexelRect r) {
+    const int width = texture.Width();
+    if (texture.Format() == TexelFormat::Rgba8) {
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, width);
+        glTexSubImage2D(
+            GL_TEXTURE_2D, 0, r.x, r.y, r.width, r.height, GL_RGBA, GL_UNSIGNED_BYTE,
+            pixels.data() +
+                (static_cast<size_t>(r.y) * static_cast<size_t>(width) + static_cast<size_t>(r.x)) * 4);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        return;
+    }
+    if (!kCoverageAsRgba) {
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, width);
+        glTexSubImage2D(
+            GL_TEXTURE_2D, 0, r.x, r.y, r.width, r.height, GL_RED, GL_UNSIGNED_BYTE,
+            pixels.data() + static_cast<size_t>(r.y) * static_cast<size_t>(width) + static_cast<size_t>(r.x));
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        return;
+    }
+    std::vector<uint8_t> rgba(static_cast<size_t>(r.width) * static_cast<size_t>(r.height) * 4, 255);
+    for (int y = 0; y < r.height; ++y)
+        for (int x = 0; x < r.width; ++x)
+            rgba[(static_cast<size_t>(y) * static_cast<size_t>(r.width) + static_cast<size_t>(x)) * 4 + 3] =
+                pixels[static_cast<size_t>(r.y + y) * static_cast<size_t>(width) +
+                       static_cast<size_t>(r.x + x)];
+    glTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.width, r.height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+}
+}  // namespace
+
 GLuint GlResources::TextureName(const std::shared_ptr<Texture>& texture) {
     if (!texture) return WhiteTexture();
     GpuTexture& g = _textures[texture->Id()];
     if (g.name && g.revision == texture->Revision()) return g.name;
     if (!g.name) glGenTextures(1, &g.name);
     g.owner = texture;
+    const uint64_t sentRevision = g.revision;
     g.revision = texture->Revision();
     glBindTexture(GL_TEXTURE_2D, g.name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    const bool mipmapped = texture->m_mipmaps;
+    const bool coverage = texture->Format() == TexelFormat::Coverage8;
+    const bool mipmapped = texture->m_mipmaps && !coverage;
     int w = texture->Width(), h = texture->Height();
+    // Read through a const view: writing access would make the texture keep its pixels.
+    const std::vector<uint8_t>& pixels = std::as_const(*texture).Pixels();
     // Filters before the image: a driver sizes a new texture's storage by its filter, and with the
     // default (a mipmapped one) it makes room for every level, a third more than one level needs.
     GLint wrap = texture->m_repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
@@ -161,18 +204,33 @@ GLuint GlResources::TextureName(const std::shared_ptr<Texture>& texture) {
                                   : (mipmapped ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, texture->m_filter ? GL_LINEAR : GL_NEAREST);
-    // A texture that changes in place (the glyph atlas) keeps its storage: the driver copies the
-    // pixels in instead of allocating a new image each time, and nothing is copied on our side.
-    // Read through a const view: writing access would make the texture keep its pixels.
-    const std::vector<uint8_t>& pixels = std::as_const(*texture).Pixels();
+    // A texture that changes in place (the glyph atlas) keeps its storage and sends only the texels
+    // that changed since its last upload: the driver copies them in, nothing is allocated.
     if (!mipmapped && !g.mipmapped && g.width == w && g.height == h) {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        Texture::TexelRect changed;
+        if (!texture->ChangedSince(sentRevision, changed)) changed = {0, 0, w, h};
+        if (!changed.Empty()) SendRect(*texture, pixels, changed);
+        texture->ChangesSent(g.revision);
+        texture->DropPixels();
+        ++_uploads;
+        return g.name;
+    }
+    g.width = w;
+    g.height = h;
+    g.mipmapped = mipmapped;
+    if (coverage && !kCoverageAsRgba) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
+    } else if (coverage) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        SendRect(*texture, pixels, {0, 0, w, h});
     } else {
-        g.width = w;
-        g.height = h;
-        g.mipmapped = mipmapped;
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     }
+    texture->ChangesSent(g.revision);
     // The smaller levels are made here rather than by glGenerateMipmap: a software rasteriser
     // draws those into the texture, and from then on treats it as a render target that every
     // later frame must wait for before it samples the texture (milliseconds a frame).
