@@ -13,7 +13,6 @@ namespace engine {
 
 namespace {
 uint64_t (*g_generationSource)() = nullptr;
-constexpr uint64_t kCollectEveryFrames = 300;
 }  // namespace
 
 void SetGlContextGenerationSource(uint64_t (*source)()) {
@@ -58,16 +57,36 @@ void GlResources::FreeAll() {
         glDeleteBuffers(1, &m.ibo);
     }
     for (auto& [id, t] : _textures) glDeleteTextures(1, &t.name);
-    for (auto& [name, rt] : _targets) {
-        glDeleteFramebuffers(1, &rt.fbo);
-        glDeleteTextures(1, &rt.color);
-        glDeleteRenderbuffers(1, &rt.depth);
-    }
+    for (auto& [name, rt] : _targets) DeleteTarget(rt);
     if (_white) glDeleteTextures(1, &_white);
     ForgetAll();
 }
 
+void GlResources::DeleteTarget(RenderTarget& rt) {
+    if (rt.fbo) glDeleteFramebuffers(1, &rt.fbo);
+    if (rt.color) glDeleteTextures(1, &rt.color);
+    if (rt.depth) glDeleteRenderbuffers(1, &rt.depth);
+    rt = {};
+}
+
+void GlResources::FreeTarget(const std::string& name) {
+    auto it = _targets.find(name);
+    if (it == _targets.end()) return;
+    DeleteTarget(it->second);
+    _targets.erase(it);
+}
+
 void GlResources::Collect() {
+    // A target is a screen-sized image or a preview's picture, often a megabyte or more; one that
+    // no pass drew into or sampled since the last sweep belongs to a screen that has closed.
+    for (auto it = _targets.begin(); it != _targets.end();) {
+        if (it->second.lastUsed + kCollectEveryFrames <= _frames) {
+            DeleteTarget(it->second);
+            it = _targets.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (auto it = _meshes.begin(); it != _meshes.end();) {
         if (it->second.owner.expired()) {
             glDeleteVertexArrays(1, &it->second.vao);
@@ -250,13 +269,18 @@ GLuint GlResources::TextureName(const std::shared_ptr<Texture>& texture) {
     return g.name;
 }
 
-const RenderTarget* GlResources::Target(const std::string& name, int width, int height) {
+const RenderTarget* GlResources::Target(const std::string& name, int width, int height, bool withDepth) {
     RenderTarget& rt = _targets[name];
-    if (rt.fbo && rt.width == width && rt.height == height) return &rt;
+    rt.lastUsed = _frames;
+    if (rt.fbo && rt.width == width && rt.height == height && (rt.depth != 0) == withDepth) return &rt;
     if (!rt.fbo) {
         glGenFramebuffers(1, &rt.fbo);
         glGenTextures(1, &rt.color);
-        glGenRenderbuffers(1, &rt.depth);
+    }
+    if (withDepth && !rt.depth) glGenRenderbuffers(1, &rt.depth);
+    if (!withDepth && rt.depth) {
+        glDeleteRenderbuffers(1, &rt.depth);
+        rt.depth = 0;
     }
     rt.width = width;
     rt.height = height;
@@ -266,19 +290,18 @@ const RenderTarget* GlResources::Target(const std::string& name, int width, int 
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glBindRenderbuffer(GL_RENDERBUFFER, rt.depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, rt.fbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, rt.color, 0);
+    if (rt.depth) {
+        glBindRenderbuffer(GL_RENDERBUFFER, rt.depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    }
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rt.depth);
     GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (status != GL_FRAMEBUFFER_COMPLETE) {
         Log("Render: render texture '" + name + "' is incomplete (status " + std::to_string(status) + ")");
-        glDeleteFramebuffers(1, &rt.fbo);
-        glDeleteTextures(1, &rt.color);
-        glDeleteRenderbuffers(1, &rt.depth);
-        _targets.erase(name);
+        FreeTarget(name);
         return nullptr;
     }
     return &rt;
@@ -286,7 +309,9 @@ const RenderTarget* GlResources::Target(const std::string& name, int width, int 
 
 GLuint GlResources::TargetTexture(const std::string& name) const {
     auto it = _targets.find(name);
-    return it == _targets.end() ? 0 : it->second.color;
+    if (it == _targets.end()) return 0;
+    it->second.lastUsed = _frames;
+    return it->second.color;
 }
 
 namespace {

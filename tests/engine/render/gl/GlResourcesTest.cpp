@@ -224,3 +224,42 @@ TEST_F(GlResourcesTest, GlyphAtlasOnScreenMatchesItsTexelsAcrossPartialUploadsGr
     EXPECT_TRUE(grew);
     EXPECT_TRUE(restarted);
 }
+
+// A render target lives while a pass draws into it or samples it; one left alone for a whole sweep
+// (its screen closed) is deleted, and the next use makes it again, drawable and sampled as before.
+TEST_F(GlResourcesTest, RenderTargetUnusedForASweepIsFreedAndMadeAgainOnItsNextUse) {
+    World world;
+    GlResources& gl = GlResources::Of(world);
+    gl.BeginFrame();  // takes up the context's generation
+    auto drawRed = [&] {
+        const RenderTarget* rt = gl.Target("glr_preview", 32, 32);
+        ASSERT_NE(rt, nullptr);
+        EXPECT_NE(rt->depth, 0u) << "asked with depth";
+        glBindFramebuffer(GL_FRAMEBUFFER, rt->fbo);
+        glClearColor(1, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        uint8_t p[4] = {};
+        glReadPixels(16, 16, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+        EXPECT_EQ(p[0], 255);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    };
+    drawRed();
+    const RenderTarget* flat = gl.Target("glr_flat", 16, 16, false);
+    ASSERT_NE(flat, nullptr);
+    EXPECT_EQ(flat->depth, 0u);
+    // Sampled every frame (an image showing it): kept through several sweeps.
+    for (uint64_t i = 0; i < 3 * GlResources::kCollectEveryFrames; ++i) {
+        gl.BeginFrame();
+        ASSERT_NE(gl.TargetTexture("glr_preview"), 0u) << "frame " << i;
+    }
+    EXPECT_EQ(gl.TargetTexture("glr_flat"), 0u) << "left alone since it was made";
+    EXPECT_EQ(gl.TargetCount(), 1u);
+    for (uint64_t i = 0; i < 2 * GlResources::kCollectEveryFrames; ++i) gl.BeginFrame();
+    EXPECT_EQ(gl.TargetTexture("glr_preview"), 0u);
+    EXPECT_EQ(gl.TargetCount(), 0u);
+    drawRed();
+    EXPECT_NE(gl.TargetTexture("glr_preview"), 0u);
+    gl.FreeTarget("glr_preview");
+    EXPECT_EQ(gl.TargetTexture("glr_preview"), 0u);
+    gl.ReleaseGl();
+}
