@@ -68,24 +68,46 @@ bool BlurPass::EnsureGl() {
     if (_ready) return true;
     if (_failed) return false;
     _gl = &GlResources::Of(_world);
-    _tint = GlResources::BuildProgram("blur tint", kVs, kTintFs);
-    _blur = GlResources::BuildProgram("blur", kVs, kBlurFs);
     _copy = GlResources::BuildProgram("blur copy", kVs, kCopyFs);
-    if (!_tint || !_blur || !_copy) {
-        _failed = true;
-        Log("Render: the screen blur is off (no shader); popups show the scene as it is");
+    if (!_copy || !BuildPrograms()) {
+        Fail();
         return false;
     }
+    _uCopySrc = glGetUniformLocation(_copy, "uSrc");
+    glGenVertexArrays(1, &_vao);
+    _ready = true;
+    return true;
+}
+
+void BlurPass::Fail() {
+    _failed = true;
+    DropPrograms();
+    if (_copy) glDeleteProgram(_copy);
+    _copy = 0;
+    Log("Render: the screen blur is off (no shader); popups show the scene as it is");
+}
+
+// The tint and blur programs run for a few frames each time a popup opens; with a software
+// rasteriser a program and its compiled variants are this process's memory, so they are built for
+// each still image and deleted after it.
+bool BlurPass::BuildPrograms() {
+    if (_tint && _blur) return true;
+    _tint = GlResources::BuildProgram("blur tint", kVs, kTintFs);
+    _blur = GlResources::BuildProgram("blur", kVs, kBlurFs);
+    if (!_tint || !_blur) return false;
     _uTintSrc = glGetUniformLocation(_tint, "uSrc");
     _uMul = glGetUniformLocation(_tint, "uMul");
     _uAdd = glGetUniformLocation(_tint, "uAdd");
     _uDesat = glGetUniformLocation(_tint, "uDesat");
     _uBlurSrc = glGetUniformLocation(_blur, "uSrc");
     _uStep = glGetUniformLocation(_blur, "uStep");
-    _uCopySrc = glGetUniformLocation(_copy, "uSrc");
-    glGenVertexArrays(1, &_vao);
-    _ready = true;
     return true;
+}
+
+void BlurPass::DropPrograms() {
+    if (_tint) glDeleteProgram(_tint);
+    if (_blur) glDeleteProgram(_blur);
+    _tint = _blur = 0;
 }
 
 void BlurPass::DrawQuad(GLuint p_program, GLuint p_texture) {
@@ -113,8 +135,9 @@ void BlurPass::Build(const BlurEffect& p_effect, int p_width, int p_height) {
     // Flat images: no depth buffer behind either.
     const RenderTarget* a = _gl->Target(kStill, w, h, false);
     const RenderTarget* b = a ? _gl->Target(kWork, w, h, false) : nullptr;
-    if (!a || !b) {
+    if (!a || !b || !BuildPrograms()) {
         glDeleteTextures(1, &capture);
+        if (!_tint || !_blur) Fail();
         return;
     }
     GLuint aFbo = a->fbo, aTex = a->color, bFbo = b->fbo, bTex = b->color;
@@ -145,6 +168,8 @@ void BlurPass::Build(const BlurEffect& p_effect, int p_width, int p_height) {
     }
     // Only the still image is shown from now on.
     _gl->FreeTarget(kWork);
+    glUseProgram(0);
+    DropPrograms();
     ++_builds;
 }
 
@@ -162,6 +187,13 @@ void BlurPass::Render(int width, int height) {
                  width != _builtW || height != _builtH || !effect->StillCaptured();
     if (stale && !effect->StillCaptured()) {
         Build(*effect, width, height);
+        if (_failed) {
+            // No blur from now on: the scene drawn this frame stays as it is.
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glViewport(0, 0, width, height);
+            glDepthMask(GL_TRUE);
+            return;
+        }
         _builtFor = effect;
         _builtGeneration = effect->Generation();
         _builtW = width, _builtH = height;

@@ -27,6 +27,9 @@ public:
 private:
     BlurEffect* FindEffect() const;
     bool EnsureGl();
+    bool BuildPrograms();
+    void DropPrograms();
+    void Fail();
     void Build(const BlurEffect& p_effect, int p_width, int p_height);
     void DrawQuad(GLuint p_program, GLuint p_texture);
 
