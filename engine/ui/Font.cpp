@@ -322,24 +322,33 @@ TextLayoutResult LayoutText(std::string_view text, float pixelHeight, float maxW
         res.width = std::max(res.width, lineWidth(from, to));
     }
     float box = maxWidth > 0 ? maxWidth : res.width;
-    for (size_t l = 0; l < lineStarts.size(); ++l) {
-        size_t from = lineStarts[l], to = l + 1 < lineStarts.size() ? lineStarts[l + 1] : items.size();
-        float w = lineWidth(from, to);
-        float pen = align == TextAlign::Left ? 0 : align == TextAlign::Center ? (box - w) * 0.5f : box - w;
-        float baseline = ascent + lineHeight * static_cast<float>(l);
-        for (size_t k = from; k < to; ++k) {
-            const Item& it = items[k];
-            if (it.face >= 0) {
-                const GlyphAtlas::Glyph& g = atlas.Get(fonts, it.face, it.glyph, px);
-                if (g.valid) {
-                    float gx = std::round(pen) + static_cast<float>(g.offsetX),
-                          gy = baseline + static_cast<float>(g.offsetY);
-                    quads.push_back({gx, gy, gx + static_cast<float>(g.width),
-                                     gy + static_cast<float>(g.height), g.u0, g.v0, g.u1, g.v1});
+    // A glyph that makes the atlas grow or start again moves the texels of the quads before it:
+    // those are made again (their glyphs are in the atlas by then).
+    for (int pass = 0; pass < 3; ++pass) {
+        const uint64_t generation = atlas.Generation();
+        quads.clear();
+        for (size_t l = 0; l < lineStarts.size(); ++l) {
+            size_t from = lineStarts[l], to = l + 1 < lineStarts.size() ? lineStarts[l + 1] : items.size();
+            float w = lineWidth(from, to);
+            float pen = align == TextAlign::Left     ? 0
+                        : align == TextAlign::Center ? (box - w) * 0.5f
+                                                     : box - w;
+            float baseline = ascent + lineHeight * static_cast<float>(l);
+            for (size_t k = from; k < to; ++k) {
+                const Item& it = items[k];
+                if (it.face >= 0) {
+                    const GlyphAtlas::Glyph& g = atlas.Get(fonts, it.face, it.glyph, px);
+                    if (g.valid) {
+                        float gx = std::round(pen) + static_cast<float>(g.offsetX),
+                              gy = baseline + static_cast<float>(g.offsetY);
+                        quads.push_back({gx, gy, gx + static_cast<float>(g.width),
+                                         gy + static_cast<float>(g.height), g.u0, g.v0, g.u1, g.v1});
+                    }
                 }
+                pen += it.advance;
             }
-            pen += it.advance;
         }
+        if (atlas.Generation() == generation) break;
     }
     res.height = lineHeight * static_cast<float>(res.lines);
     return res;

@@ -98,6 +98,39 @@ TEST(TextLayoutTest, GlyphsKeepTheirTexelsWhenTheAtlasGrows) {
     EXPECT_EQ(texelsOf(atlas.Get(fonts, face, fonts.GlyphIndex(face, 'W'), 20)), before);
 }
 
+// Two labels in one frame, the second making the atlas grow: the first one's glyphs, laid out
+// before, must still map onto the texels of the atlas the frame draws with.
+TEST(UILayoutTest, LabelsLaidOutBeforeTheAtlasGrowsInTheSameFrameMapOntoItsNewSize) {
+    World world;
+    FontSet& fonts = FontSet::Default();
+    ASSERT_GE(fonts.FaceCount(), 1);
+    GlyphAtlas atlas(512, 64);
+    GameObject& root = GameObject::Create("Canvas");
+    root.AddComponent<UICanvas>();
+    for (const char* text : {"Ab", "the quick brown fox jumps over the lazy dog 0123456789"}) {
+        GameObject& go = GameObject::Create("Label");
+        go.transform().SetParent(&root.transform(), false);
+        go.AddComponent<UIRect>().m_sizeDelta = {1000, 200};
+        auto& label = go.AddComponent<UILabel>();
+        label.m_text = text;
+        label.m_fontSize = 60;
+        label.m_shadow = false;
+    }
+    UIDrawList list;
+    BuildUIDrawList(world, 1080, 1920, list, fonts, atlas);
+    ASSERT_GT(atlas.Size(), 64) << "the second label makes it grow";
+    const float n = static_cast<float>(atlas.Size());
+    int glyphs = 0;
+    for (const UIDrawItem& it : list.items) {
+        if (it.texture != &atlas.AtlasTexture()) continue;
+        ++glyphs;
+        // One texel a pixel: a quad as wide as the texels it samples.
+        EXPECT_NEAR((it.u1 - it.u0) * n, it.x1 - it.x0, 0.01f);
+        EXPECT_NEAR((it.v1 - it.v0) * n, it.y1 - it.y0, 0.01f);
+    }
+    EXPECT_GT(glyphs, 40);
+}
+
 TEST(UILayoutTest, AnchorsScaleFromTheReferenceResolution) {
     World world;
     GameObject& root = GameObject::Create("Canvas");
