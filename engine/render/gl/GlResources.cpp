@@ -40,7 +40,9 @@ void GlResources::BeginFrame() {
             _generation = gen;
         }
     }
-    if (++_frames % kCollectEveryFrames == 0) Collect();
+    ++_frames;
+    if (_frames % kCollectEveryFrames == 0) Collect();
+    if (_frames % kTargetIdleFrames == 0) CollectTargets();
 }
 
 void GlResources::ForgetAll() {
@@ -76,17 +78,31 @@ void GlResources::FreeTarget(const std::string& name) {
     _targets.erase(it);
 }
 
-void GlResources::Collect() {
+void GlResources::CollectTargets() {
     // A target is a screen-sized image or a preview's picture, often a megabyte or more; one that
-    // no pass drew into or sampled since the last sweep belongs to a screen that has closed.
+    // no pass drew into or sampled for a few frames belongs to a screen that has closed.
     for (auto it = _targets.begin(); it != _targets.end();) {
-        if (it->second.lastUsed + kCollectEveryFrames <= _frames) {
+        if (it->second.lastUsed + kTargetIdleFrames <= _frames) {
             DeleteTarget(it->second);
             it = _targets.erase(it);
         } else {
             ++it;
         }
     }
+}
+
+void GlResources::CollectTextures() {
+    for (auto it = _textures.begin(); it != _textures.end();) {
+        if (it->second.owner.expired()) {
+            glDeleteTextures(1, &it->second.name);
+            it = _textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void GlResources::Collect() {
     for (auto it = _meshes.begin(); it != _meshes.end();) {
         if (it->second.owner.expired()) {
             glDeleteVertexArrays(1, &it->second.vao);
@@ -97,14 +113,7 @@ void GlResources::Collect() {
             ++it;
         }
     }
-    for (auto it = _textures.begin(); it != _textures.end();) {
-        if (it->second.owner.expired()) {
-            glDeleteTextures(1, &it->second.name);
-            it = _textures.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    CollectTextures();
 }
 
 const GpuMesh* GlResources::Upload(const std::shared_ptr<Mesh>& mesh) {
@@ -201,6 +210,9 @@ void SendRect(const Texture& texture, const std::vector<uint8_t>& pixels, Textur
 
 GLuint GlResources::TextureName(const std::shared_ptr<Texture>& texture) {
     if (!texture) return WhiteTexture();
+    // A new texture often replaces one that just died (the glyph atlas growing or starting again):
+    // its GL copy goes now rather than at the next sweep.
+    if (_textures.find(texture->Id()) == _textures.end()) CollectTextures();
     GpuTexture& g = _textures[texture->Id()];
     if (g.name && g.revision == texture->Revision()) return g.name;
     if (!g.name) glGenTextures(1, &g.name);

@@ -68,8 +68,11 @@ public:
     // Deletes a render target now (nothing when there is none of that name).
     void FreeTarget(const std::string& name);
     [[nodiscard]] size_t TargetCount() const { return _targets.size(); }
-    // BeginFrame calls between sweeps of unused GL objects.
+    // BeginFrame calls between sweeps of GL objects whose CPU owner died.
     static constexpr uint64_t kCollectEveryFrames = 300;
+    // BeginFrame calls without a use after which a render target is deleted (each pass begins a
+    // frame, so a few frames of the game).
+    static constexpr uint64_t kTargetIdleFrames = 30;
 
     // Links a program from vertex and fragment sources; 0 (and one log line) on failure. Both
     // sources start after kShaderPreamble, which is put in front of them here.
@@ -81,6 +84,8 @@ private:
     void ForgetAll();
     void FreeAll();
     void Collect();
+    void CollectTextures();
+    void CollectTargets();
     static void DeleteTarget(RenderTarget& rt);
 
     struct GpuTexture {

@@ -50,7 +50,7 @@ TEST_F(BlurPassTest, StillImageIsRemadeAlikeAfterASwitchOffAndOnAndKeepsOnlyItsO
     EXPECT_GT(right.b, 0.9f);
     EXPECT_EQ(gl.TargetCount(), 1u) << "only the still image is kept";
     // Shown frame after frame, through sweeps: kept, and the screen shows it unchanged.
-    for (uint64_t i = 0; i < 2 * GlResources::kCollectEveryFrames; ++i) {
+    for (uint64_t i = 0; i < 2 * GlResources::kTargetIdleFrames; ++i) {
         glClearColor(0, 1, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
         pass.Render(gltest::kWidth, gltest::kHeight);
@@ -67,7 +67,7 @@ TEST_F(BlurPassTest, StillImageIsRemadeAlikeAfterASwitchOffAndOnAndKeepsOnlyItsO
 
     // Off for a whole sweep: its image goes.
     effect.SetEnabled(false);
-    for (uint64_t i = 0; i < 2 * GlResources::kCollectEveryFrames; ++i) gl.BeginFrame();
+    for (uint64_t i = 0; i < 2 * GlResources::kTargetIdleFrames; ++i) gl.BeginFrame();
     EXPECT_EQ(gl.TargetCount(), 0u);
     gl.ReleaseGl();
 }

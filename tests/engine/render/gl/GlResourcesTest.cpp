@@ -248,13 +248,13 @@ TEST_F(GlResourcesTest, RenderTargetUnusedForASweepIsFreedAndMadeAgainOnItsNextU
     ASSERT_NE(flat, nullptr);
     EXPECT_EQ(flat->depth, 0u);
     // Sampled every frame (an image showing it): kept through several sweeps.
-    for (uint64_t i = 0; i < 3 * GlResources::kCollectEveryFrames; ++i) {
+    for (uint64_t i = 0; i < 3 * GlResources::kTargetIdleFrames; ++i) {
         gl.BeginFrame();
         ASSERT_NE(gl.TargetTexture("glr_preview"), 0u) << "frame " << i;
     }
     EXPECT_EQ(gl.TargetTexture("glr_flat"), 0u) << "left alone since it was made";
     EXPECT_EQ(gl.TargetCount(), 1u);
-    for (uint64_t i = 0; i < 2 * GlResources::kCollectEveryFrames; ++i) gl.BeginFrame();
+    for (uint64_t i = 0; i < 2 * GlResources::kTargetIdleFrames; ++i) gl.BeginFrame();
     EXPECT_EQ(gl.TargetTexture("glr_preview"), 0u);
     EXPECT_EQ(gl.TargetCount(), 0u);
     drawRed();
