@@ -33,11 +33,45 @@ Texture::Texture(int width, int height, Color fill)
         std::copy(px, px + 4, _pixels.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
+Texture::Texture(int width, int height, TexelFormat format, uint8_t fill)
+    : _width(std::max(width, 1)),
+      _height(std::max(height, 1)),
+      _format(format),
+      _pixels(
+          static_cast<size_t>(_width) * static_cast<size_t>(_height) * static_cast<size_t>(BytesPerTexel()),
+          fill),
+      _id(g_nextTextureId.fetch_add(1)) {}
+
+void Texture::MarkChanged(int x, int y, int width, int height) {
+    ++_revision;
+    const int x0 = std::clamp(x, 0, _width), y0 = std::clamp(y, 0, _height);
+    const int x1 = std::clamp(x + width, 0, _width), y1 = std::clamp(y + height, 0, _height);
+    if (x1 <= x0 || y1 <= y0) return;
+    if (_changed.Empty()) {
+        _changed = {x0, y0, x1 - x0, y1 - y0};
+        return;
+    }
+    const int ux0 = std::min(_changed.x, x0), uy0 = std::min(_changed.y, y0);
+    const int ux1 = std::max(_changed.x + _changed.width, x1),
+              uy1 = std::max(_changed.y + _changed.height, y1);
+    _changed = {ux0, uy0, ux1 - ux0, uy1 - uy0};
+}
+
+bool Texture::ChangedSince(uint64_t revision, TexelRect& out) const {
+    if (revision < _rectFrom || revision > _revision) return false;
+    out = revision == _revision ? TexelRect{} : _changed;
+    return true;
+}
+
 void Texture::SetPixel(int x, int y, Color c) {
     Own();
     size_t i = (static_cast<size_t>(Wrap(y, _height)) * static_cast<size_t>(_width) +
                 static_cast<size_t>(Wrap(x, _width))) *
-               4;
+               static_cast<size_t>(BytesPerTexel());
+    if (_format == TexelFormat::Coverage8) {
+        _pixels[i] = ToByte(c.a);
+        return;
+    }
     _pixels[i] = ToByte(c.r);
     _pixels[i + 1] = ToByte(c.g);
     _pixels[i + 2] = ToByte(c.b);
@@ -48,7 +82,8 @@ Color Texture::GetPixel(int x, int y) const {
     Restore();
     size_t i = (static_cast<size_t>(Wrap(y, _height)) * static_cast<size_t>(_width) +
                 static_cast<size_t>(Wrap(x, _width))) *
-               4;
+               static_cast<size_t>(BytesPerTexel());
+    if (_format == TexelFormat::Coverage8) return {1, 1, 1, _pixels[i] / 255.0f};
     return {_pixels[i] / 255.0f, _pixels[i + 1] / 255.0f, _pixels[i + 2] / 255.0f, _pixels[i + 3] / 255.0f};
 }
 
@@ -60,7 +95,8 @@ bool Texture::DropPixels() {
 
 void Texture::Restore() const {
     if (!_pixels.empty() || !_remake) return;
-    const size_t size = static_cast<size_t>(_width) * static_cast<size_t>(_height) * 4;
+    const size_t size =
+        static_cast<size_t>(_width) * static_cast<size_t>(_height) * static_cast<size_t>(BytesPerTexel());
     std::shared_ptr<Texture> again = _remake();
     if (again && again.get() != this) {
         again->Restore();

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/Log.h"
 
@@ -145,7 +146,8 @@ float FontSet::Advance(int face, int glyph, float px) const {
     return static_cast<float>(adv) * stbtt_ScaleForPixelHeight(&info, px);
 }
 
-GlyphAtlas::GlyphAtlas(int size) : _size(size) {
+GlyphAtlas::GlyphAtlas(int maxSize, int startSize)
+    : _maxSize(std::max(maxSize, 16)), _startSize(std::clamp(startSize, 16, _maxSize)), _size(_startSize) {
     Reset();
 }
 
@@ -155,13 +157,14 @@ GlyphAtlas& GlyphAtlas::Default() {
 }
 
 void GlyphAtlas::ResetDefault() {
-    // An atlas with no glyph is as good as new: spare the 4 MB it would take to make one again.
+    // An atlas with no glyph is as good as new: spare making one again.
     GlyphAtlas& atlas = Default();
     if (!atlas._glyphs.empty()) atlas.Reset();
 }
 
 void GlyphAtlas::Reset() {
-    _texture = std::make_shared<engine::Texture>(_size, _size, Color{1, 1, 1, 0});
+    _size = _startSize;
+    _texture = std::make_shared<engine::Texture>(_size, _size, TexelFormat::Coverage8);
     _texture->m_repeat = false;
     _texture->m_mipmaps = false;
     _glyphs.clear();
@@ -189,32 +192,55 @@ const GlyphAtlas::Glyph& GlyphAtlas::Get(FontSet& fonts, int face, int glyph, in
             _rowHeight = 0;
         }
         if (_penY + h + 1 > _size) {
-            Log("Render: glyph atlas full, starting it again");
-            Reset();
+            if (_size < _maxSize) {
+                Grow();
+            } else {
+                Log("Render: glyph atlas full, starting it again");
+                Reset();
+            }
             return Get(fonts, face, glyph, px);
         }
-        // Bake to a scratch row then copy to RGBA: white with coverage in alpha.
-        _scratch.assign(static_cast<size_t>(w * h), 0);
-        stbtt_MakeGlyphBitmap(&info, _scratch.data(), w, h, w, scale, scale, glyph);
-        auto& px4 = _texture->Pixels();
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                // Glyph row y goes to texture row _penY + y; v = row / size, so quads map it upright.
-                size_t i = (static_cast<size_t>(_penY + y) * static_cast<size_t>(_size) +
-                            static_cast<size_t>(_penX + x)) *
-                           4;
-                px4[i + 3] = _scratch[static_cast<size_t>(y * w + x)];
-            }
+        // Baked straight into the atlas: glyph row y is texture row _penY + y (v = row / size, so
+        // quads map it upright), with the atlas's row length as the bitmap's stride.
+        auto& texels = _texture->Pixels();
+        stbtt_MakeGlyphBitmap(&info,
+                              texels.data() + static_cast<size_t>(_penY) * static_cast<size_t>(_size) +
+                                  static_cast<size_t>(_penX),
+                              w, h, _size, scale, scale, glyph);
         float inv = 1.0f / static_cast<float>(_size);
         g.u0 = static_cast<float>(_penX) * inv;
         g.v0 = static_cast<float>(_penY) * inv;
         g.u1 = static_cast<float>(_penX + w) * inv;
         g.v1 = static_cast<float>(_penY + h) * inv;
+        _texture->MarkChanged(_penX, _penY, w, h);
         _penX += w + 1;
         _rowHeight = std::max(_rowHeight, h);
-        _texture->MarkChanged();
     }
     return _glyphs[key] = g;
+}
+
+void GlyphAtlas::Grow() {
+    // Twice the side: every glyph keeps its texels (its uvs halve), the shelves carry on wider, and
+    // the rows below the last shelf are new room.
+    const int old = _size;
+    _size = std::min(old * 2, _maxSize);
+    auto bigger = std::make_shared<engine::Texture>(_size, _size, TexelFormat::Coverage8);
+    bigger->m_repeat = false;
+    bigger->m_mipmaps = false;
+    const std::vector<uint8_t>& from = std::as_const(*_texture).Pixels();
+    std::vector<uint8_t>& to = bigger->Pixels();
+    for (int y = 0; y < old; ++y)
+        std::copy_n(from.begin() + static_cast<std::ptrdiff_t>(y) * old, old,
+                    to.begin() + static_cast<std::ptrdiff_t>(y) * _size);
+    _texture = std::move(bigger);
+    const float k = static_cast<float>(old) / static_cast<float>(_size);
+    for (auto& [key, g] : _glyphs) {
+        g.u0 *= k;
+        g.v0 *= k;
+        g.u1 *= k;
+        g.v1 *= k;
+    }
+    ++_generation;
 }
 
 namespace {
@@ -296,24 +322,33 @@ TextLayoutResult LayoutText(std::string_view text, float pixelHeight, float maxW
         res.width = std::max(res.width, lineWidth(from, to));
     }
     float box = maxWidth > 0 ? maxWidth : res.width;
-    for (size_t l = 0; l < lineStarts.size(); ++l) {
-        size_t from = lineStarts[l], to = l + 1 < lineStarts.size() ? lineStarts[l + 1] : items.size();
-        float w = lineWidth(from, to);
-        float pen = align == TextAlign::Left ? 0 : align == TextAlign::Center ? (box - w) * 0.5f : box - w;
-        float baseline = ascent + lineHeight * static_cast<float>(l);
-        for (size_t k = from; k < to; ++k) {
-            const Item& it = items[k];
-            if (it.face >= 0) {
-                const GlyphAtlas::Glyph& g = atlas.Get(fonts, it.face, it.glyph, px);
-                if (g.valid) {
-                    float gx = std::round(pen) + static_cast<float>(g.offsetX),
-                          gy = baseline + static_cast<float>(g.offsetY);
-                    quads.push_back({gx, gy, gx + static_cast<float>(g.width),
-                                     gy + static_cast<float>(g.height), g.u0, g.v0, g.u1, g.v1});
+    // A glyph that makes the atlas grow or start again moves the texels of the quads before it:
+    // those are made again (their glyphs are in the atlas by then).
+    for (int pass = 0; pass < 3; ++pass) {
+        const uint64_t generation = atlas.Generation();
+        quads.clear();
+        for (size_t l = 0; l < lineStarts.size(); ++l) {
+            size_t from = lineStarts[l], to = l + 1 < lineStarts.size() ? lineStarts[l + 1] : items.size();
+            float w = lineWidth(from, to);
+            float pen = align == TextAlign::Left     ? 0
+                        : align == TextAlign::Center ? (box - w) * 0.5f
+                                                     : box - w;
+            float baseline = ascent + lineHeight * static_cast<float>(l);
+            for (size_t k = from; k < to; ++k) {
+                const Item& it = items[k];
+                if (it.face >= 0) {
+                    const GlyphAtlas::Glyph& g = atlas.Get(fonts, it.face, it.glyph, px);
+                    if (g.valid) {
+                        float gx = std::round(pen) + static_cast<float>(g.offsetX),
+                              gy = baseline + static_cast<float>(g.offsetY);
+                        quads.push_back({gx, gy, gx + static_cast<float>(g.width),
+                                         gy + static_cast<float>(g.height), g.u0, g.v0, g.u1, g.v1});
+                    }
                 }
+                pen += it.advance;
             }
-            pen += it.advance;
         }
+        if (atlas.Generation() == generation) break;
     }
     res.height = lineHeight * static_cast<float>(res.lines);
     return res;

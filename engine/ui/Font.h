@@ -71,11 +71,12 @@ struct GlyphQuad {
     float u0, v0, u1, v1;  // atlas uv
 };
 
-// A shelf-packed atlas of glyph bitmaps as white pixels with coverage in alpha. When it fills up
-// it starts again empty and bumps Generation(), so cached layouts know to lay out again.
+// A shelf-packed atlas of glyph bitmaps, one byte of coverage a texel (a coverage texture: white
+// with that alpha). It starts small and doubles its side when full, up to `maxSize`; full at that
+// size it starts again empty. Either way it bumps Generation(), so cached layouts lay out again.
 class GlyphAtlas {
 public:
-    explicit GlyphAtlas(int size = 1024);
+    explicit GlyphAtlas(int maxSize = 1024, int startSize = 256);
 
     struct Glyph {
         float u0, v0, u1, v1;
@@ -87,16 +88,17 @@ public:
     const Glyph& Get(FontSet& fonts, int face, int glyph, int pixelHeight);
     [[nodiscard]] const std::shared_ptr<engine::Texture>& AtlasTexture() const { return _texture; }
     [[nodiscard]] uint64_t Generation() const { return _generation; }
+    [[nodiscard]] int Size() const { return _size; }
     static GlyphAtlas& Default();
     // Empties the default atlas (its generation moves on, so cached layouts lay out again).
     static void ResetDefault();
 
 private:
     void Reset();
-    std::vector<unsigned char> _scratch;  // one glyph's coverage, reused
+    void Grow();
     std::shared_ptr<engine::Texture> _texture;
     std::unordered_map<uint64_t, Glyph> _glyphs;
-    int _size;
+    int _maxSize, _startSize, _size;
     int _penX = 1, _penY = 1, _rowHeight = 0;
     uint64_t _generation = 1;
 };

@@ -1,6 +1,7 @@
 #include "engine/render/gl/BlurPass.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/render/BlurEffect.h"
@@ -43,6 +44,8 @@ void main() {
     oColor = vec4(c.rgb, 1.0);
 }
 )";
+const std::string kStill = "blur_still";
+const std::string kWork = "blur_work";
 const char* kCopyFs = R"(in vec2 vUv;
 uniform sampler2D uSrc;
 out vec4 oColor;
@@ -65,25 +68,46 @@ bool BlurPass::EnsureGl() {
     if (_ready) return true;
     if (_failed) return false;
     _gl = &GlResources::Of(_world);
-    _tint = GlResources::BuildProgram("blur tint", kVs, kTintFs);
-    _blur = GlResources::BuildProgram("blur", kVs, kBlurFs);
     _copy = GlResources::BuildProgram("blur copy", kVs, kCopyFs);
-    if (!_tint || !_blur || !_copy) {
-        _failed = true;
-        Log("Render: the screen blur is off (no shader); popups show the scene as it is");
+    if (!_copy || !BuildPrograms()) {
+        Fail();
         return false;
     }
+    _uCopySrc = glGetUniformLocation(_copy, "uSrc");
+    glGenVertexArrays(1, &_vao);
+    _ready = true;
+    return true;
+}
+
+void BlurPass::Fail() {
+    _failed = true;
+    DropPrograms();
+    if (_copy) glDeleteProgram(_copy);
+    _copy = 0;
+    Log("Render: the screen blur is off (no shader); popups show the scene as it is");
+}
+
+// The tint and blur programs run for a few frames each time a popup opens; with a software
+// rasteriser a program and its compiled variants are this process's memory, so they are built for
+// each still image and deleted after it.
+bool BlurPass::BuildPrograms() {
+    if (_tint && _blur) return true;
+    _tint = GlResources::BuildProgram("blur tint", kVs, kTintFs);
+    _blur = GlResources::BuildProgram("blur", kVs, kBlurFs);
+    if (!_tint || !_blur) return false;
     _uTintSrc = glGetUniformLocation(_tint, "uSrc");
     _uMul = glGetUniformLocation(_tint, "uMul");
     _uAdd = glGetUniformLocation(_tint, "uAdd");
     _uDesat = glGetUniformLocation(_tint, "uDesat");
     _uBlurSrc = glGetUniformLocation(_blur, "uSrc");
     _uStep = glGetUniformLocation(_blur, "uStep");
-    _uCopySrc = glGetUniformLocation(_copy, "uSrc");
-    glGenVertexArrays(1, &_vao);
-    glGenTextures(1, &_capture);
-    _ready = true;
     return true;
+}
+
+void BlurPass::DropPrograms() {
+    if (_tint) glDeleteProgram(_tint);
+    if (_blur) glDeleteProgram(_blur);
+    _tint = _blur = 0;
 }
 
 void BlurPass::DrawQuad(GLuint p_program, GLuint p_texture) {
@@ -95,9 +119,11 @@ void BlurPass::DrawQuad(GLuint p_program, GLuint p_texture) {
 }
 
 void BlurPass::Build(const BlurEffect& p_effect, int p_width, int p_height) {
-    // Grab what the scene drew into the screen.
+    // Grab what the scene drew into the screen: a screen-sized texture kept only while it is reduced.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glBindTexture(GL_TEXTURE_2D, _capture);
+    GLuint capture = 0;
+    glGenTextures(1, &capture);
+    glBindTexture(GL_TEXTURE_2D, capture);
     glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 0, 0, p_width, p_height, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -106,9 +132,14 @@ void BlurPass::Build(const BlurEffect& p_effect, int p_width, int p_height) {
 
     int shift = std::clamp(p_effect.m_downsample, 0, 6);
     int w = std::max(1, p_width >> shift), h = std::max(1, p_height >> shift);
-    const RenderTarget* a = _gl->Target("blur_still", w, h);
-    const RenderTarget* b = _gl->Target("blur_work", w, h);
-    if (!a || !b) return;
+    // Flat images: no depth buffer behind either.
+    const RenderTarget* a = _gl->Target(kStill, w, h, false);
+    const RenderTarget* b = a ? _gl->Target(kWork, w, h, false) : nullptr;
+    if (!a || !b || !BuildPrograms()) {
+        glDeleteTextures(1, &capture);
+        if (!_tint || !_blur) Fail();
+        return;
+    }
     GLuint aFbo = a->fbo, aTex = a->color, bFbo = b->fbo, bTex = b->color;
     glViewport(0, 0, w, h);
 
@@ -120,7 +151,8 @@ void BlurPass::Build(const BlurEffect& p_effect, int p_width, int p_height) {
     glUniform4f(_uMul, m.r, m.g, m.b, m.a);
     glUniform4f(_uAdd, ad.r, ad.g, ad.b, 0);
     glUniform1f(_uDesat, std::clamp(p_effect.m_desaturate, 0.0f, 1.0f));
-    DrawQuad(_tint, _capture);
+    DrawQuad(_tint, capture);
+    glDeleteTextures(1, &capture);
 
     glUseProgram(_blur);
     glUniform1i(_uBlurSrc, 0);
@@ -134,7 +166,10 @@ void BlurPass::Build(const BlurEffect& p_effect, int p_width, int p_height) {
         glUniform2f(_uStep, s / static_cast<float>(w), 0);
         DrawQuad(_blur, bTex);
     }
-    _still = aTex;
+    // Only the still image is shown from now on.
+    _gl->FreeTarget(kWork);
+    glUseProgram(0);
+    DropPrograms();
     ++_builds;
 }
 
@@ -147,21 +182,30 @@ void BlurPass::Render(int width, int height) {
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_FALSE);
-    bool stale = !_still || effect != _builtFor || effect->Generation() != _builtGeneration ||
+    GLuint still = _gl->TargetTexture(kStill);
+    bool stale = !still || effect != _builtFor || effect->Generation() != _builtGeneration ||
                  width != _builtW || height != _builtH || !effect->StillCaptured();
     if (stale && !effect->StillCaptured()) {
         Build(*effect, width, height);
+        if (_failed) {
+            // No blur from now on: the scene drawn this frame stays as it is.
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glViewport(0, 0, width, height);
+            glDepthMask(GL_TRUE);
+            return;
+        }
         _builtFor = effect;
         _builtGeneration = effect->Generation();
         _builtW = width, _builtH = height;
         effect->OnStillCaptured();
+        still = _gl->TargetTexture(kStill);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
-    if (_still) {
+    if (still) {
         glUseProgram(_copy);
         glUniform1i(_uCopySrc, 0);
-        DrawQuad(_copy, _still);
+        DrawQuad(_copy, still);
     } else {
         // No still image (its targets could not be made): the camera no longer clears under it.
         glClearColor(0, 0, 0, 1);

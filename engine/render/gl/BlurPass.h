@@ -27,19 +27,21 @@ public:
 private:
     BlurEffect* FindEffect() const;
     bool EnsureGl();
+    bool BuildPrograms();
+    void DropPrograms();
+    void Fail();
     void Build(const BlurEffect& p_effect, int p_width, int p_height);
     void DrawQuad(GLuint p_program, GLuint p_texture);
 
     World& _world;
     GlResources* _gl = nullptr;
     bool _ready = false, _failed = false;
-    GLuint _tint = 0, _blur = 0, _copy = 0, _vao = 0, _capture = 0;
+    GLuint _tint = 0, _blur = 0, _copy = 0, _vao = 0;
     GLint _uTintSrc = -1, _uMul = -1, _uAdd = -1, _uDesat = -1;
     GLint _uBlurSrc = -1, _uStep = -1, _uCopySrc = -1;
     uint64_t _builtGeneration = 0;
     const BlurEffect* _builtFor = nullptr;
     int _builtW = 0, _builtH = 0;
-    GLuint _still = 0;  // the target texture holding the still image
     int _builds = 0;
 };
 

@@ -13,7 +13,6 @@ namespace engine {
 
 namespace {
 uint64_t (*g_generationSource)() = nullptr;
-constexpr uint64_t kCollectEveryFrames = 300;
 }  // namespace
 
 void SetGlContextGenerationSource(uint64_t (*source)()) {
@@ -41,7 +40,9 @@ void GlResources::BeginFrame() {
             _generation = gen;
         }
     }
-    if (++_frames % kCollectEveryFrames == 0) Collect();
+    ++_frames;
+    if (_frames % kCollectEveryFrames == 0) Collect();
+    if (_frames % kTargetIdleFrames == 0) CollectTargets();
 }
 
 void GlResources::ForgetAll() {
@@ -58,13 +59,47 @@ void GlResources::FreeAll() {
         glDeleteBuffers(1, &m.ibo);
     }
     for (auto& [id, t] : _textures) glDeleteTextures(1, &t.name);
-    for (auto& [name, rt] : _targets) {
-        glDeleteFramebuffers(1, &rt.fbo);
-        glDeleteTextures(1, &rt.color);
-        glDeleteRenderbuffers(1, &rt.depth);
-    }
+    for (auto& [name, rt] : _targets) DeleteTarget(rt);
     if (_white) glDeleteTextures(1, &_white);
     ForgetAll();
+}
+
+void GlResources::DeleteTarget(RenderTarget& rt) {
+    if (rt.fbo) glDeleteFramebuffers(1, &rt.fbo);
+    if (rt.color) glDeleteTextures(1, &rt.color);
+    if (rt.depth) glDeleteRenderbuffers(1, &rt.depth);
+    rt = {};
+}
+
+void GlResources::FreeTarget(const std::string& name) {
+    auto it = _targets.find(name);
+    if (it == _targets.end()) return;
+    DeleteTarget(it->second);
+    _targets.erase(it);
+}
+
+void GlResources::CollectTargets() {
+    // A target is a screen-sized image or a preview's picture, often a megabyte or more; one that
+    // no pass drew into or sampled for a few frames belongs to a screen that has closed.
+    for (auto it = _targets.begin(); it != _targets.end();) {
+        if (it->second.lastUsed + kTargetIdleFrames <= _frames) {
+            DeleteTarget(it->second);
+            it = _targets.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void GlResources::CollectTextures() {
+    for (auto it = _textures.begin(); it != _textures.end();) {
+        if (it->second.owner.expired()) {
+            glDeleteTextures(1, &it->second.name);
+            it = _textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void GlResources::Collect() {
@@ -78,14 +113,7 @@ void GlResources::Collect() {
             ++it;
         }
     }
-    for (auto it = _textures.begin(); it != _textures.end();) {
-        if (it->second.owner.expired()) {
-            glDeleteTextures(1, &it->second.name);
-            it = _textures.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    CollectTextures();
 }
 
 const GpuMesh* GlResources::Upload(const std::shared_ptr<Mesh>& mesh) {
@@ -143,17 +171,63 @@ GLuint GlResources::WhiteTexture() {
     return _white;
 }
 
+namespace {
+// A coverage texture is one byte a texel on the GPU too, read as white with that alpha through the
+// texture's swizzle. WebGL has no swizzle: there it goes up as white RGBA texels.
+#ifdef __EMSCRIPTEN__
+constexpr bool kCoverageAsRgba = true;
+#else
+constexpr bool kCoverageAsRgba = false;
+#endif
+
+// Sends texels [x, x + w) x [y, y + h) of level 0, already in storage of the texture's size.
+void SendRect(const Texture& texture, const std::vector<uint8_t>& pixels, Texture::TexelRect r) {
+    const int width = texture.Width();
+    if (texture.Format() == TexelFormat::Rgba8) {
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, width);
+        glTexSubImage2D(
+            GL_TEXTURE_2D, 0, r.x, r.y, r.width, r.height, GL_RGBA, GL_UNSIGNED_BYTE,
+            pixels.data() +
+                (static_cast<size_t>(r.y) * static_cast<size_t>(width) + static_cast<size_t>(r.x)) * 4);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        return;
+    }
+    if (!kCoverageAsRgba) {
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, width);
+        glTexSubImage2D(
+            GL_TEXTURE_2D, 0, r.x, r.y, r.width, r.height, GL_RED, GL_UNSIGNED_BYTE,
+            pixels.data() + static_cast<size_t>(r.y) * static_cast<size_t>(width) + static_cast<size_t>(r.x));
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        return;
+    }
+    std::vector<uint8_t> rgba(static_cast<size_t>(r.width) * static_cast<size_t>(r.height) * 4, 255);
+    for (int y = 0; y < r.height; ++y)
+        for (int x = 0; x < r.width; ++x)
+            rgba[(static_cast<size_t>(y) * static_cast<size_t>(r.width) + static_cast<size_t>(x)) * 4 + 3] =
+                pixels[static_cast<size_t>(r.y + y) * static_cast<size_t>(width) +
+                       static_cast<size_t>(r.x + x)];
+    glTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.width, r.height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+}
+}  // namespace
+
 GLuint GlResources::TextureName(const std::shared_ptr<Texture>& texture) {
     if (!texture) return WhiteTexture();
+    // A new texture often replaces one that just died (the glyph atlas growing or starting again):
+    // its GL copy goes now rather than at the next sweep.
+    if (_textures.find(texture->Id()) == _textures.end()) CollectTextures();
     GpuTexture& g = _textures[texture->Id()];
     if (g.name && g.revision == texture->Revision()) return g.name;
     if (!g.name) glGenTextures(1, &g.name);
     g.owner = texture;
+    const uint64_t sentRevision = g.revision;
     g.revision = texture->Revision();
     glBindTexture(GL_TEXTURE_2D, g.name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    const bool mipmapped = texture->m_mipmaps;
+    const bool coverage = texture->Format() == TexelFormat::Coverage8;
+    const bool mipmapped = texture->m_mipmaps && !coverage;
     int w = texture->Width(), h = texture->Height();
+    // Read through a const view: writing access would make the texture keep its pixels.
+    const std::vector<uint8_t>& pixels = std::as_const(*texture).Pixels();
     // Filters before the image: a driver sizes a new texture's storage by its filter, and with the
     // default (a mipmapped one) it makes room for every level, a third more than one level needs.
     GLint wrap = texture->m_repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
@@ -163,18 +237,33 @@ GLuint GlResources::TextureName(const std::shared_ptr<Texture>& texture) {
                                   : (mipmapped ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, texture->m_filter ? GL_LINEAR : GL_NEAREST);
-    // A texture that changes in place (the glyph atlas) keeps its storage: the driver copies the
-    // pixels in instead of allocating a new image each time, and nothing is copied on our side.
-    // Read through a const view: writing access would make the texture keep its pixels.
-    const std::vector<uint8_t>& pixels = std::as_const(*texture).Pixels();
+    // A texture that changes in place (the glyph atlas) keeps its storage and sends only the texels
+    // that changed since its last upload: the driver copies them in, nothing is allocated.
     if (!mipmapped && !g.mipmapped && g.width == w && g.height == h) {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        Texture::TexelRect changed;
+        if (!texture->ChangedSince(sentRevision, changed)) changed = {0, 0, w, h};
+        if (!changed.Empty()) SendRect(*texture, pixels, changed);
+        texture->ChangesSent(g.revision);
+        texture->DropPixels();
+        ++_uploads;
+        return g.name;
+    }
+    g.width = w;
+    g.height = h;
+    g.mipmapped = mipmapped;
+    if (coverage && !kCoverageAsRgba) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
+    } else if (coverage) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        SendRect(*texture, pixels, {0, 0, w, h});
     } else {
-        g.width = w;
-        g.height = h;
-        g.mipmapped = mipmapped;
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     }
+    texture->ChangesSent(g.revision);
     // The smaller levels are made here rather than by glGenerateMipmap: a software rasteriser
     // draws those into the texture, and from then on treats it as a render target that every
     // later frame must wait for before it samples the texture (milliseconds a frame).
@@ -194,13 +283,18 @@ GLuint GlResources::TextureName(const std::shared_ptr<Texture>& texture) {
     return g.name;
 }
 
-const RenderTarget* GlResources::Target(const std::string& name, int width, int height) {
+const RenderTarget* GlResources::Target(const std::string& name, int width, int height, bool withDepth) {
     RenderTarget& rt = _targets[name];
-    if (rt.fbo && rt.width == width && rt.height == height) return &rt;
+    rt.lastUsed = _frames;
+    if (rt.fbo && rt.width == width && rt.height == height && (rt.depth != 0) == withDepth) return &rt;
     if (!rt.fbo) {
         glGenFramebuffers(1, &rt.fbo);
         glGenTextures(1, &rt.color);
-        glGenRenderbuffers(1, &rt.depth);
+    }
+    if (withDepth && !rt.depth) glGenRenderbuffers(1, &rt.depth);
+    if (!withDepth && rt.depth) {
+        glDeleteRenderbuffers(1, &rt.depth);
+        rt.depth = 0;
     }
     rt.width = width;
     rt.height = height;
@@ -210,19 +304,18 @@ const RenderTarget* GlResources::Target(const std::string& name, int width, int 
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glBindRenderbuffer(GL_RENDERBUFFER, rt.depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, rt.fbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, rt.color, 0);
+    if (rt.depth) {
+        glBindRenderbuffer(GL_RENDERBUFFER, rt.depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    }
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rt.depth);
     GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (status != GL_FRAMEBUFFER_COMPLETE) {
         Log("Render: render texture '" + name + "' is incomplete (status " + std::to_string(status) + ")");
-        glDeleteFramebuffers(1, &rt.fbo);
-        glDeleteTextures(1, &rt.color);
-        glDeleteRenderbuffers(1, &rt.depth);
-        _targets.erase(name);
+        FreeTarget(name);
         return nullptr;
     }
     return &rt;
@@ -230,7 +323,9 @@ const RenderTarget* GlResources::Target(const std::string& name, int width, int 
 
 GLuint GlResources::TargetTexture(const std::string& name) const {
     auto it = _targets.find(name);
-    return it == _targets.end() ? 0 : it->second.color;
+    if (it == _targets.end()) return 0;
+    it->second.lastUsed = _frames;
+    return it->second.color;
 }
 
 namespace {

@@ -1,6 +1,7 @@
 // GL objects shared by the renderers of one World: uploaded meshes and textures (keyed by the
 // CPU object's id, uploaded once and again only when its revision changes, freed when the CPU
-// object dies), render targets by name, and shader compilation. Every failure logs one
+// object dies), render targets by name (freed when nothing has drawn into or from one for a
+// while, made again on the next use), and shader compilation. Every failure logs one
 // "Render: ..." line and yields a null GL name; drawing with it draws nothing.
 //
 // Context loss: when the backend makes a new GL context the old names are meaningless. Install a
@@ -40,8 +41,9 @@ struct GpuMesh {
 };
 
 struct RenderTarget {
-    GLuint fbo = 0, color = 0, depth = 0;
+    GLuint fbo = 0, color = 0, depth = 0;  // depth 0: a target without one
     int width = 0, height = 0;
+    mutable uint64_t lastUsed = 0;  // BeginFrame count at the last Target or TargetTexture
 };
 
 class GlResources : public Subsystem {
@@ -61,10 +63,19 @@ public:
     // A white 1x1 texture when `texture` is null.
     GLuint TextureName(const std::shared_ptr<Texture>& texture);
     GLuint WhiteTexture();
-    // Created or resized on demand; null fbo when the driver refuses.
-    const RenderTarget* Target(const std::string& name, int width, int height);
+    // Created or resized on demand (with a depth buffer only when asked); null when the driver
+    // refuses.
+    const RenderTarget* Target(const std::string& name, int width, int height, bool withDepth = true);
     // The colour texture of a render target drawn earlier, 0 when none has that name.
     [[nodiscard]] GLuint TargetTexture(const std::string& name) const;
+    // Deletes a render target now (nothing when there is none of that name).
+    void FreeTarget(const std::string& name);
+    [[nodiscard]] size_t TargetCount() const { return _targets.size(); }
+    // BeginFrame calls between sweeps of GL objects whose CPU owner died.
+    static constexpr uint64_t kCollectEveryFrames = 300;
+    // BeginFrame calls without a use after which a render target is deleted (each pass begins a
+    // frame, so a few frames of the game).
+    static constexpr uint64_t kTargetIdleFrames = 30;
 
     // Links a program from vertex and fragment sources; 0 (and one log line) on failure. Both
     // sources start after kShaderPreamble, which is put in front of them here.
@@ -76,6 +87,9 @@ private:
     void ForgetAll();
     void FreeAll();
     void Collect();
+    void CollectTextures();
+    void CollectTargets();
+    static void DeleteTarget(RenderTarget& rt);
 
     struct GpuTexture {
         GLuint name = 0;

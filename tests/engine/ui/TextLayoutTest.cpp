@@ -3,6 +3,8 @@
 // layout scales from the 1080 x 1920 reference to the real screen.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -66,6 +68,67 @@ TEST(TextLayoutTest, WidthGrowsWithTextAndWrapsInsideTheBox) {
                                       GlyphAtlas::Default(), quads);
     EXPECT_GT(cjk.lines, 1);
     EXPECT_LE(cjk.width, 200);
+}
+
+// A glyph baked before the atlas doubles its side still finds its own texels afterwards (its uvs
+// follow the bigger texture), and the doubling tells cached layouts to lay out again.
+TEST(TextLayoutTest, GlyphsKeepTheirTexelsWhenTheAtlasGrows) {
+    FontSet& fonts = FontSet::Default();
+    ASSERT_GE(fonts.FaceCount(), 1);
+    GlyphAtlas atlas(256, 32);
+    auto texelsOf = [&](const GlyphAtlas::Glyph& g) {
+        const int n = atlas.Size();
+        const int x0 = static_cast<int>(std::lround(g.u0 * static_cast<float>(n)));
+        const int y0 = static_cast<int>(std::lround(g.v0 * static_cast<float>(n)));
+        EXPECT_EQ(std::lround(g.u1 * static_cast<float>(n)) - x0, g.width);
+        EXPECT_EQ(std::lround(g.v1 * static_cast<float>(n)) - y0, g.height);
+        std::vector<uint8_t> out;
+        const std::vector<uint8_t>& px = atlas.AtlasTexture()->Pixels();
+        for (int y = y0; y < y0 + g.height; ++y)
+            for (int x = x0; x < x0 + g.width; ++x) out.push_back(px[static_cast<size_t>(y) * n + x]);
+        return out;
+    };
+    const int face = fonts.FaceFor('W');
+    const std::vector<uint8_t> before = texelsOf(atlas.Get(fonts, face, fonts.GlyphIndex(face, 'W'), 20));
+    const uint64_t generation = atlas.Generation();
+    for (uint32_t cp = 'a'; cp <= 'z' && atlas.Size() == 32; ++cp)
+        atlas.Get(fonts, fonts.FaceFor(cp), fonts.GlyphIndex(fonts.FaceFor(cp), cp), 20);
+    ASSERT_GT(atlas.Size(), 32);
+    EXPECT_NE(atlas.Generation(), generation);
+    EXPECT_EQ(texelsOf(atlas.Get(fonts, face, fonts.GlyphIndex(face, 'W'), 20)), before);
+}
+
+// Two labels in one frame, the second making the atlas grow: the first one's glyphs, laid out
+// before, must still map onto the texels of the atlas the frame draws with.
+TEST(UILayoutTest, LabelsLaidOutBeforeTheAtlasGrowsInTheSameFrameMapOntoItsNewSize) {
+    World world;
+    FontSet& fonts = FontSet::Default();
+    ASSERT_GE(fonts.FaceCount(), 1);
+    GlyphAtlas atlas(512, 64);
+    GameObject& root = GameObject::Create("Canvas");
+    root.AddComponent<UICanvas>();
+    for (const char* text : {"Ab", "the quick brown fox jumps over the lazy dog 0123456789"}) {
+        GameObject& go = GameObject::Create("Label");
+        go.transform().SetParent(&root.transform(), false);
+        go.AddComponent<UIRect>().m_sizeDelta = {1000, 200};
+        auto& label = go.AddComponent<UILabel>();
+        label.m_text = text;
+        label.m_fontSize = 60;
+        label.m_shadow = false;
+    }
+    UIDrawList list;
+    BuildUIDrawList(world, 1080, 1920, list, fonts, atlas);
+    ASSERT_GT(atlas.Size(), 64) << "the second label makes it grow";
+    const float n = static_cast<float>(atlas.Size());
+    int glyphs = 0;
+    for (const UIDrawItem& it : list.items) {
+        if (it.texture != &atlas.AtlasTexture()) continue;
+        ++glyphs;
+        // One texel a pixel: a quad as wide as the texels it samples.
+        EXPECT_NEAR((it.u1 - it.u0) * n, it.x1 - it.x0, 0.01f);
+        EXPECT_NEAR((it.v1 - it.v0) * n, it.y1 - it.y0, 0.01f);
+    }
+    EXPECT_GT(glyphs, 40);
 }
 
 TEST(UILayoutTest, AnchorsScaleFromTheReferenceResolution) {

@@ -1,8 +1,10 @@
 // Uploading a texture: one the resource store's maker can draw again lets its CPU pixels go once
 // the GPU has them, and a new GL context (its textures gone) still shows it as it was; a texture
 // added outright and the glyph atlas, which changes in place, keep theirs.
+#include <cstdlib>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "engine/core/World.h"
 #include "engine/render/Resources.h"
@@ -149,3 +151,115 @@ TEST_F(GlResourcesTest, MadeUiImageIsSplitOnItsFirstFrameAndStillLetsItsPixelsGo
 }
 
 }  // namespace
+
+// The glyph atlas goes to the GPU as one byte a texel and, once there, only the texels of the
+// glyphs added since are sent again. What the screen shows of it (white, with the coverage as
+// alpha, over black) must equal the CPU texels after every addition, across the atlas doubling its
+// side and starting again when full at its largest.
+TEST_F(GlResourcesTest, GlyphAtlasOnScreenMatchesItsTexelsAcrossPartialUploadsGrowthAndRestart) {
+    World world;
+    FontSet& fonts = FontSet::Default();
+    if (fonts.FaceCount() == 0) GTEST_SKIP() << "no font faces";
+    GlyphAtlas atlas(128, 32);
+    GameObject& root = GameObject::Create("Canvas");
+    root.AddComponent<UICanvas>().m_referenceResolution = {gltest::kWidth, gltest::kHeight};
+    GameObject& go = GameObject::Create("Atlas");
+    go.transform().SetParent(&root.transform(), false);
+    auto& rect = go.AddComponent<UIRect>();
+    rect.m_anchorMin = rect.m_anchorMax = {0, 0};
+    rect.m_pivot = {0, 0};
+    auto& image = go.AddComponent<UIImage>();
+    UIRenderer ui(world);
+    GlResources& gl = GlResources::Of(world);
+
+    struct Step {
+        const char* what;
+        uint32_t from, to;  // code points added, at every size of the step
+        int sizes[3];
+    };
+    const Step steps[] = {
+        {"a first glyph", 'A', 'A', {12, 0, 0}},
+        {"a few more on the first shelf", 'B', 'E', {12, 0, 0}},
+        {"enough to grow", 'a', 'z', {12, 16, 0}},
+        {"more after growing", '0', '9', {20, 24, 0}},
+        {"enough to fill the largest and start again", 'A', 'Z', {28, 32, 36}},
+    };
+    uint64_t uploads = gl.UploadCount();
+    bool grew = false, restarted = false;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        const uint64_t generation = atlas.Generation();
+        const int size = atlas.Size();
+        for (uint32_t cp = step.from; cp <= step.to; ++cp)
+            for (int px : step.sizes)
+                if (px > 0) atlas.Get(fonts, fonts.FaceFor(cp), fonts.GlyphIndex(fonts.FaceFor(cp), cp), px);
+        grew = grew || atlas.Size() > size;
+        restarted = restarted || (atlas.Generation() != generation && atlas.Size() <= size);
+        const std::shared_ptr<Texture>& texture = atlas.AtlasTexture();
+        ASSERT_EQ(texture->Format(), TexelFormat::Coverage8);
+        // A name of its own each time: an image keeps the texture it found under a name.
+        image.m_texture = "glr_atlas_" + std::to_string(&step - steps);
+        Resources::Instance().AddTexture(image.m_texture, texture);
+        const int n = texture->Width();
+        rect.m_sizeDelta = {static_cast<float>(n), static_cast<float>(n)};
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        ui.Render(gltest::kWidth, gltest::kHeight);
+        EXPECT_GT(gl.UploadCount(), uploads);
+        uploads = gl.UploadCount();
+        ASSERT_EQ(rect.ScreenRect().width, static_cast<float>(n)) << "drawn one texel a pixel";
+        const std::vector<uint8_t> shown = ReadAll();
+        const std::vector<uint8_t>& texels = texture->Pixels();
+        // The image's top-left is the screen's (the GL rows at the top); texel row 0 is its bottom row.
+        const int bottom = gltest::kHeight - n;
+        int wrong = 0;
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                const uint8_t* p = &shown[(static_cast<size_t>(bottom + y) * gltest::kWidth + x) * 4];
+                const int want = texels[static_cast<size_t>(y) * n + x];
+                if (std::abs(p[0] - want) > 1 || p[0] != p[1] || p[1] != p[2]) ++wrong;
+            }
+        EXPECT_EQ(wrong, 0) << "of " << n * n << " texels";
+    }
+    EXPECT_TRUE(grew);
+    EXPECT_TRUE(restarted);
+}
+
+// A render target lives while a pass draws into it or samples it; one left alone for a whole sweep
+// (its screen closed) is deleted, and the next use makes it again, drawable and sampled as before.
+TEST_F(GlResourcesTest, RenderTargetUnusedForASweepIsFreedAndMadeAgainOnItsNextUse) {
+    World world;
+    GlResources& gl = GlResources::Of(world);
+    gl.BeginFrame();  // takes up the context's generation
+    auto drawRed = [&] {
+        const RenderTarget* rt = gl.Target("glr_preview", 32, 32);
+        ASSERT_NE(rt, nullptr);
+        EXPECT_NE(rt->depth, 0u) << "asked with depth";
+        glBindFramebuffer(GL_FRAMEBUFFER, rt->fbo);
+        glClearColor(1, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        uint8_t p[4] = {};
+        glReadPixels(16, 16, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+        EXPECT_EQ(p[0], 255);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    };
+    drawRed();
+    const RenderTarget* flat = gl.Target("glr_flat", 16, 16, false);
+    ASSERT_NE(flat, nullptr);
+    EXPECT_EQ(flat->depth, 0u);
+    // Sampled every frame (an image showing it): kept through several sweeps.
+    for (uint64_t i = 0; i < 3 * GlResources::kTargetIdleFrames; ++i) {
+        gl.BeginFrame();
+        ASSERT_NE(gl.TargetTexture("glr_preview"), 0u) << "frame " << i;
+    }
+    EXPECT_EQ(gl.TargetTexture("glr_flat"), 0u) << "left alone since it was made";
+    EXPECT_EQ(gl.TargetCount(), 1u);
+    for (uint64_t i = 0; i < 2 * GlResources::kTargetIdleFrames; ++i) gl.BeginFrame();
+    EXPECT_EQ(gl.TargetTexture("glr_preview"), 0u);
+    EXPECT_EQ(gl.TargetCount(), 0u);
+    drawRed();
+    EXPECT_NE(gl.TargetTexture("glr_preview"), 0u);
+    gl.FreeTarget("glr_preview");
+    EXPECT_EQ(gl.TargetTexture("glr_preview"), 0u);
+    gl.ReleaseGl();
+}
