@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "engine/core/World.h"
 #include "engine/render/Resources.h"
@@ -50,7 +51,8 @@ public:
         if (!go.ActiveInHierarchy()) return;
         UIRectPx r = parent;
         float scale = p_scale;
-        if (auto* rect = go.GetComponent<UIRect>()) {
+        const Parts parts = PartsOf(go);
+        if (UIRect* rect = parts.rect) {
             float ax0 = parent.x + rect->m_anchorMin.x * parent.width,
                   ay0 = parent.y + rect->m_anchorMin.y * parent.height;
             float ax1 = parent.x + rect->m_anchorMax.x * parent.width,
@@ -64,16 +66,44 @@ public:
             rect->_screen = r;
             scale *= own;
         }
-        if (auto* g = go.GetComponent<UIGroup>(); g && g->Enabled()) alpha *= Clamp01(g->m_alpha);
+        if (UIGroup* g = parts.group; g && g->Enabled()) alpha *= Clamp01(g->m_alpha);
         if (alpha > 0 && _list) {
-            if (auto* img = go.GetComponent<UIImage>(); img && img->Enabled()) Image(*img, r, alpha);
-            if (auto* label = go.GetComponent<UILabel>(); label && label->Enabled())
-                Label(*label, r, alpha, scale);
+            if (UIImage* img = parts.image; img && img->Enabled()) Image(*img, r, alpha);
+            if (UILabel* label = parts.label; label && label->Enabled()) Label(*label, r, alpha, scale);
         }
         for (const Transform* c : t.Children()) Visit(*c, r, alpha, scale);
     }
 
 private:
+    struct Parts {
+        UIRect* rect = nullptr;
+        UIGroup* group = nullptr;
+        UIImage* image = nullptr;
+        UILabel* label = nullptr;
+    };
+    // What GetComponent would find for each part (the first live one), in one pass over the
+    // components: the layout walks the whole tree a few times a frame, and four GetComponent calls
+    // a node, each a dynamic_cast per component, were much of its time. The parts are final, so
+    // the exact type is the whole test.
+    static Parts PartsOf(const GameObject& p_go) {
+        Parts parts;
+        for (const auto& c : p_go.Components()) {
+            if (!c->IsAlive() || c->DestroyRequested()) continue;
+            Component* part = c.get();
+            const std::type_info& type = typeid(*part);
+            if (type == typeid(UIRect)) {
+                if (!parts.rect) parts.rect = static_cast<UIRect*>(part);
+            } else if (type == typeid(UIGroup)) {
+                if (!parts.group) parts.group = static_cast<UIGroup*>(part);
+            } else if (type == typeid(UIImage)) {
+                if (!parts.image) parts.image = static_cast<UIImage*>(part);
+            } else if (type == typeid(UILabel)) {
+                if (!parts.label) parts.label = static_cast<UILabel*>(part);
+            }
+        }
+        return parts;
+    }
+
     void Image(UIImage& img, const UIRectPx& r, float alpha) {
         Color c = img.m_color;
         c.a *= alpha;

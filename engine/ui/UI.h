@@ -6,6 +6,7 @@
 // Coordinates: pixels, y down, (0, 0) the top-left of the screen; anchors (0, 0) = parent's
 // top-left, (1, 1) = its bottom-right. BuildUIDrawList is the GL-free half of the UI renderer:
 // it turns the tree into quads, children after (over) their parents, canvases by sort order.
+// The four widget parts are final: the layout finds them on an object by their exact type.
 #pragma once
 
 #include <memory>
@@ -41,7 +42,7 @@ private:
     void JoinLists(World& world) override;
 };
 
-class UIRect : public Component {
+class UIRect final : public Component {
 public:
     Vec2 m_anchorMin{0.5f, 0.5f}, m_anchorMax{0.5f, 0.5f};
     Vec2 m_pivot{0.5f, 0.5f};
@@ -59,14 +60,14 @@ private:
     UIRectPx _screen;
 };
 
-class UIGroup : public Component {
+class UIGroup final : public Component {
 public:
     float m_alpha = 1;  // multiplies every colour below
     // Off: nothing below takes pointer or focus (a screen fading out, a disabled row).
     bool m_interactable = true;
 };
 
-class UIImage : public Component {
+class UIImage final : public Component {
 public:
     Color m_color = Color::White();
     // Empty: solid colour. Otherwise a texture of the resource store or a camera's render texture.
@@ -79,7 +80,7 @@ private:
     std::shared_ptr<Texture> _resolved;
 };
 
-class UILabel : public Component {
+class UILabel final : public Component {
 public:
     enum class VAlign { Top, Middle, Bottom };
     std::string m_text;

@@ -222,6 +222,67 @@ TEST_F(UiWidgetsTest, ARectScaleShrinksItsChildrenAboutItsPivot) {
     EXPECT_FLOAT_EQ(cr.ScreenRect().width, 50);
 }
 
+// The layout takes each part (rect, group, image, label) from the first live one on its object, as
+// GetComponent would: one being destroyed this frame gives way to the next, and a later one of the
+// same kind does not override the first.
+TEST_F(UiWidgetsTest, TheLayoutUsesTheFirstLivePartOfEachKind) {
+    struct Case {
+        const char* name;
+        bool destroyFirst;
+        float width, alpha;
+        Color color;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"both live: the first", false, 100, 0.5f, {1, 0, 0, 1}, "A"},
+        {"the first going: the second", true, 300, 0.25f, {0, 0, 1, 1}, "BB"},
+    };
+    for (const Case& c : cases) {
+        GameObject& go = GameObject::Create(c.name);
+        go.transform().SetParent(&canvas->transform(), false);
+        UIRect* rects[2];
+        UIGroup* groups[2];
+        UIImage* images[2];
+        UILabel* labels[2];
+        for (int i = 0; i < 2; ++i) {
+            rects[i] = &go.AddComponent<UIRect>();
+            rects[i]->m_sizeDelta = {i ? 300.0f : 100.0f, 100};
+            groups[i] = &go.AddComponent<UIGroup>();
+            groups[i]->m_alpha = i ? 0.25f : 0.5f;
+            images[i] = &go.AddComponent<UIImage>();
+            images[i]->m_color = i ? Color{0, 0, 1, 1} : Color{1, 0, 0, 1};
+            labels[i] = &go.AddComponent<UILabel>();
+            labels[i]->m_text = i ? "BB" : "A";
+        }
+        // Inside a construction block the destroy waits for its point of the frame: the parts
+        // are still on the object, marked as going.
+        world->BeginConstruction();
+        if (c.destroyFirst) {
+            Destroy(*rects[0]);
+            Destroy(*groups[0]);
+            Destroy(*images[0]);
+            Destroy(*labels[0]);
+        }
+        UIDrawList list;
+        BuildUIDrawList(*world, 1080, 1920, list);
+        world->EndConstruction();
+        ASSERT_FALSE(list.items.empty()) << c.name;
+        const UIDrawItem& image = list.items.front();
+        EXPECT_FLOAT_EQ(image.x1 - image.x0, c.width) << c.name;
+        EXPECT_FLOAT_EQ(image.color.r, c.color.r) << c.name;
+        EXPECT_FLOAT_EQ(image.color.b, c.color.b) << c.name;
+        EXPECT_FLOAT_EQ(image.color.a, c.alpha) << c.name;
+        // The label that is drawn is the one laid out: its text's size, not the other's.
+        const UILabel& shown = *labels[c.destroyFirst ? 1 : 0];
+        const UILabel& other = *labels[c.destroyFirst ? 0 : 1];
+        EXPECT_STREQ(shown.m_text.c_str(), c.text) << c.name;
+        EXPECT_GT(shown.Layout().width, 0) << c.name;
+        EXPECT_EQ(other.Layout().width, 0) << c.name;
+        Destroy(go);
+        Frame();
+    }
+}
+
 TEST_F(UiWidgetsTest, AProgressBarFillsItsChildFromTheLeftAndClamps) {
     GameObject& bar = GameObject::Create("Bar");
     bar.transform().SetParent(&canvas->transform(), false);
