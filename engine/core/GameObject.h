@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -207,8 +208,17 @@ public:
     [[nodiscard]] T* GetComponent() const {
         for (auto& c : _components)
             if (c->IsAlive() && !c->_destroyRequested)
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (auto* t = As<T>(c.get())) return t;
         return nullptr;
+    }
+    // dynamic_cast; for a final class, whose objects are of exactly that type, a comparison of
+    // type_info, which costs a fraction of the cast's walk of the class tree.
+    template <class T>
+    [[nodiscard]] static T* As(Component* p_component) {
+        if constexpr (std::is_final_v<T>)
+            return typeid(*p_component) == typeid(T) ? static_cast<T*>(p_component) : nullptr;
+        else
+            return dynamic_cast<T*>(p_component);
     }
     template <class T>
     [[nodiscard]] T* GetComponentInChildren() const {
