@@ -263,6 +263,7 @@ void PhysicsWorld::BuildGrid() {
     if (_seen.size() < _entries.size()) _seen.resize(_entries.size(), 0);
     if (signature == _gridSignature) return;
     _gridSignature = signature;
+    for (Gathered& g : _gathered) g.valid = false;
     _large.clear();
     _cellStart.clear();
     _cellItems.clear();
@@ -320,22 +321,31 @@ void PhysicsWorld::BuildGrid() {
 
 void PhysicsWorld::GatherFixed(const collision::Shape& p_shape, float p_margin, std::vector<int>& p_out,
                                bool p_sorted) {
-    if (++_query == 0) {  // wrapped: forget every mark
-        std::fill(_seen.begin(), _seen.end(), 0);
-        _query = 1;
-    }
     size_t first = p_out.size();
     float r = collision::PlanarBound(p_shape) + p_margin;
     int x0 = CellOf(p_shape.center.x - r), x1 = CellOf(p_shape.center.x + r);
     int z0 = CellOf(p_shape.center.z - r), z1 = CellOf(p_shape.center.z + r);
+    x0 = std::max(x0, _gridX0), z0 = std::max(z0, _gridZ0);
+    x1 = std::min(x1, _gridX0 + _gridW - 1), z1 = std::min(z1, _gridZ0 + _gridH - 1);
+    // The answer depends on the span alone: asked again, it is copied out as first gathered.
+    uint32_t h = static_cast<uint32_t>(x0) * 0x9E3779B1u ^ static_cast<uint32_t>(z0) * 0x85EBCA77u ^
+                 static_cast<uint32_t>(x1) * 0xC2B2AE3Du ^ static_cast<uint32_t>(z1) * 0x27D4EB2Fu;
+    Gathered& slot = _gathered[(h ^ (h >> 15)) % kGatheredSlots];
+    if (slot.valid && slot.x0 == x0 && slot.x1 == x1 && slot.z0 == z0 && slot.z1 == z1) {
+        for (size_t k = 0; k < slot.count; ++k) p_out.push_back(slot.items[k]);
+        if (p_sorted) std::sort(p_out.begin() + static_cast<std::ptrdiff_t>(first), p_out.end());
+        return;
+    }
+    if (++_query == 0) {  // wrapped: forget every mark
+        std::fill(_seen.begin(), _seen.end(), 0);
+        _query = 1;
+    }
     auto mark = [&](int index) {
         if (_seen[static_cast<size_t>(index)] == _query) return;
         _seen[static_cast<size_t>(index)] = _query;
         p_out.push_back(index);
     };
     for (int index : _large) mark(index);
-    x0 = std::max(x0, _gridX0), z0 = std::max(z0, _gridZ0);
-    x1 = std::min(x1, _gridX0 + _gridW - 1), z1 = std::min(z1, _gridZ0 + _gridH - 1);
     // The cells of a row lie side by side in _cellItems, so the row's run x0..x1 is one span:
     // the same entries in the same order as cell by cell, without a stop at every empty cell.
     for (int z = z0; x0 <= x1 && z <= z1; ++z) {
@@ -343,6 +353,13 @@ void PhysicsWorld::GatherFixed(const collision::Shape& p_shape, float p_margin, 
         int end = _cellStart[row + static_cast<size_t>(x1 - _gridX0) + 1];
         for (int k = _cellStart[row + static_cast<size_t>(x0 - _gridX0)]; k < end; ++k)
             mark(_cellItems[static_cast<size_t>(k)]);
+    }
+    size_t count = p_out.size() - first;
+    slot.x0 = x0, slot.x1 = x1, slot.z0 = z0, slot.z1 = z1;
+    slot.valid = count <= kGatheredItems;
+    if (slot.valid) {
+        slot.count = static_cast<uint8_t>(count);
+        std::copy(p_out.begin() + static_cast<std::ptrdiff_t>(first), p_out.end(), slot.items.begin());
     }
     if (p_sorted) std::sort(p_out.begin() + static_cast<std::ptrdiff_t>(first), p_out.end());
 }
