@@ -70,7 +70,7 @@ public:
     void Watch() { _watchEpoch = _counters->watchEpoch; }
     [[nodiscard]] bool Watched() const { return _watchEpoch == _counters->watchEpoch; }
 
-    [[nodiscard]] Vec3 Position() const { return _parent ? Placed().position : _localPosition; }
+    [[nodiscard]] Vec3 Position() const { return _parent ? PlacedPosition() : _localPosition; }
     [[nodiscard]] Quat Rotation() const { return _parent ? Placed().rotation : _localRotation; }
     [[nodiscard]] Vec3 LossyScale() const { return _parent ? Placed().scale : _localScale; }
     void SetPosition(Vec3 world);
@@ -103,6 +103,9 @@ private:
         Vec3 scale;
     };
     const Placement& Placed() const;
+    // Placed().position; under a root parent, when the kept placement is out of date, worked out
+    // alone (the same arithmetic) without the rotation and scale nobody asked for.
+    Vec3 PlacedPosition() const;
     TransformCounters* _counters;
     mutable Placement _placed;
     mutable uint64_t _placedStamp = 0;
