@@ -185,6 +185,7 @@ void PhysicsWorld::BuildEntries() {
             if (!e.body && version == e.shapeVersion) return;
             if (!e.body) _staticChanged = true;
             e.shape = now;
+            e.bound = collision::PlanarBound(now);
             e.shapeVersion = version;
         };
         if (staticMoved)
@@ -204,7 +205,7 @@ void PhysicsWorld::BuildEntries() {
         RigidBody* body = c->AttachedBody();
         GameObject* target = body ? &body->gameObject() : &c->gameObject();
         const collision::Shape& shape = c->CachedWorldShape();
-        _entries.push_back(Entry{c, body, target, shape, c->ShapeVersion()});
+        _entries.push_back(Entry{c, body, target, shape, c->ShapeVersion(), collision::PlanarBound(shape)});
     }
     // A move of a static collider, or of anything it hangs from, must reach the queries.
     _world.ClearWatches();
@@ -381,7 +382,7 @@ void PhysicsWorld::ResolveAgainstFixed(RigidBody& p_body) {
             // near the shape (with room for the pushes of this pass) and the solid kinematic
             // bodies (dynamic bodies and triggers never push here).
             _candidates.clear();
-            GatherFixed(mine.shape, collision::PlanarBound(mine.shape) + 1.0f, _candidates, false);
+            GatherFixed(mine.shape, mine.bound + 1.0f, _candidates, false);
             for (int j : _solidKinematic)
                 if (_entries[static_cast<size_t>(j)].body != &p_body) _candidates.push_back(j);
             // Mostly nothing touches: then the order does not matter and the sort can be skipped.
@@ -389,7 +390,7 @@ void PhysicsWorld::ResolveAgainstFixed(RigidBody& p_body) {
             for (int j : _candidates) {
                 const Entry& other = _entries[static_cast<size_t>(j)];
                 if (other.Trigger() || other.body == &p_body || IsDynamic(other.body)) continue;
-                if (Overlap(mine.shape, other.shape)) {
+                if (Overlap(mine.shape, mine.bound, other.shape, other.bound)) {
                     touching = true;
                     break;
                 }
@@ -400,7 +401,7 @@ void PhysicsWorld::ResolveAgainstFixed(RigidBody& p_body) {
                 const Entry& other = _entries[static_cast<size_t>(j)];
                 if (other.Trigger() || other.body == &p_body || IsDynamic(other.body)) continue;
                 Penetration pen;
-                if (!Overlap(mine.shape, other.shape, &pen)) continue;
+                if (!Overlap(mine.shape, mine.bound, other.shape, other.bound, &pen)) continue;
                 ShiftBody(p_body, pen.normal * pen.depth);
                 StopInto(p_body, pen.normal);
                 pushed = true;
@@ -443,7 +444,7 @@ void PhysicsWorld::SeparateDynamicPairs() {
             const Entry& b = _entries[static_cast<size_t>(_bodyShapes[ib])];
             if (b.Trigger() || !IsDynamic(b.body) || b.body == a.body) continue;
             Penetration pen;
-            if (!Overlap(a.shape, b.shape, &pen)) continue;
+            if (!Overlap(a.shape, a.bound, b.shape, b.bound, &pen)) continue;
             RigidBody& ba = *a.body;
             RigidBody& bb = *b.body;
             float ima = 1.0f / ba.Mass(), imb = 1.0f / bb.Mass(), sum = ima + imb;
@@ -511,6 +512,7 @@ void PhysicsWorld::CollectContacts() {
     for (int i : _bodyShapes) {
         const Entry& a = _entries[static_cast<size_t>(i)];
         const collision::Shape touching = a.shape.Inflated(kContactOffset);
+        const float touchingBound = collision::PlanarBound(touching);
         _candidates.clear();
         GatherFixed(touching, 0.0f, _candidates, false);  // the contacts are sorted at the end
         for (int j : _bodyShapes)
@@ -520,7 +522,7 @@ void PhysicsWorld::CollectContacts() {
             if (a.target == b.target || a.body == b.body) continue;
             bool trigger = a.Trigger() || b.Trigger();
             if (!trigger && !IsDynamic(a.body) && !IsDynamic(b.body)) continue;
-            if (!Overlap(touching, b.shape)) continue;
+            if (!Overlap(touching, touchingBound, b.shape, b.bound)) continue;
             uint64_t ka = KeyOf(*a.collider), kb = KeyOf(*b.collider);
             if (ka < kb)
                 _contacts.push_back(

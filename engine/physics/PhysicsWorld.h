@@ -77,6 +77,7 @@ private:
         GameObject* target;
         collision::Shape shape;
         uint64_t shapeVersion;  // the collider's ShapeVersion when `shape` was taken
+        float bound;            // PlanarBound(shape), taken with it (a shift keeps it)
         // Read from the collider: no game code runs between the step's start and its reports.
         [[nodiscard]] bool Trigger() const { return collider->m_isTrigger; }
     };

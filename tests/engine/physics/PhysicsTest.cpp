@@ -403,6 +403,37 @@ TEST_F(PhysicsTest, WallChangedBetweenStepsStopsTheBodyWhereItIsNow) {
     }
 }
 
+TEST_F(PhysicsTest, BodyGrownBetweenStepsStopsByItsNewSize) {
+    // A short post faces -x at x = 5; the body runs into it, grown after a few steps (as a skin
+    // scales the dog's box at the match start). The post is small, so that the pair's bounding
+    // circles reach only as far as the body's new size.
+    struct Case {
+        const char* name;
+        std::function<void(GameObject& body)> grow;
+        float expectedX;  // where the body's centre stops
+    };
+    const Case cases[] = {
+        {"sphere radius", [](GameObject& b) { b.GetComponent<SphereCollider>()->SetRadius(1.25f); }, 3.75f},
+        {"object scale",
+         [](GameObject& b) {
+             b.transform().SetLocalScale({3, 3, 3});
+         },
+         3.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        MakeBox("post", {5.25f, 0, 0}, {0.5f, 2, 1});
+        auto& body = MakeSphere("body", {0, 0, 0}, 0.5f);
+        body.AddComponent<RigidBody>();
+        body.AddComponent<Mover>(Vec3{0.1f, 0, 0});
+        for (int i = 0; i < 3; ++i) w.Step(kDt);
+        c.grow(body);
+        for (int i = 0; i < 60; ++i) w.Step(kDt);
+        EXPECT_NEAR(body.transform().Position().x, c.expectedX, 1e-3f);
+    }
+}
+
 TEST_F(PhysicsTest, BodySlidesAlongAWallItMeetsAtAnAngle) {
     MakeBox("wall", {5.25f, 0, 0}, {0.5f, 2, 40}, 8);
     auto& dog = MakeSphere("dog", {0, 0, 0}, 0.5f);
