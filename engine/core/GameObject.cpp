@@ -22,6 +22,13 @@ const Transform::Placement& Transform::Placed() const {
     return _placed;
 }
 
+Vec3 Transform::PlacedPosition() const {
+    if (_parent->_parent) return Placed().position;
+    if (_hasPlaced && ChainStamp() == _placedStamp) return _placed.position;
+    const Transform& up = *_parent;
+    return up._localPosition + up._localRotation * Vec3::Scale(up._localScale, _localPosition);
+}
+
 void Transform::SetPosition(Vec3 world) {
     if (!_parent) {
         _localPosition = world;

@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -69,7 +70,7 @@ public:
     void Watch() { _watchEpoch = _counters->watchEpoch; }
     [[nodiscard]] bool Watched() const { return _watchEpoch == _counters->watchEpoch; }
 
-    [[nodiscard]] Vec3 Position() const { return _parent ? Placed().position : _localPosition; }
+    [[nodiscard]] Vec3 Position() const { return _parent ? PlacedPosition() : _localPosition; }
     [[nodiscard]] Quat Rotation() const { return _parent ? Placed().rotation : _localRotation; }
     [[nodiscard]] Vec3 LossyScale() const { return _parent ? Placed().scale : _localScale; }
     void SetPosition(Vec3 world);
@@ -102,6 +103,9 @@ private:
         Vec3 scale;
     };
     const Placement& Placed() const;
+    // Placed().position; under a root parent, when the kept placement is out of date, worked out
+    // alone (the same arithmetic) without the rotation and scale nobody asked for.
+    Vec3 PlacedPosition() const;
     TransformCounters* _counters;
     mutable Placement _placed;
     mutable uint64_t _placedStamp = 0;
@@ -207,8 +211,17 @@ public:
     [[nodiscard]] T* GetComponent() const {
         for (auto& c : _components)
             if (c->IsAlive() && !c->_destroyRequested)
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (auto* t = As<T>(c.get())) return t;
         return nullptr;
+    }
+    // dynamic_cast; for a final class, whose objects are of exactly that type, a comparison of
+    // type_info, which costs a fraction of the cast's walk of the class tree.
+    template <class T>
+    [[nodiscard]] static T* As(Component* p_component) {
+        if constexpr (std::is_final_v<T>)
+            return typeid(*p_component) == typeid(T) ? static_cast<T*>(p_component) : nullptr;
+        else
+            return dynamic_cast<T*>(p_component);
     }
     template <class T>
     [[nodiscard]] T* GetComponentInChildren() const {

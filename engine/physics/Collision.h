@@ -50,17 +50,23 @@ bool OverlapNear(const Shape& p_a, const Shape& p_b, Penetration* p_out);
 }
 }  // namespace detail
 
-// True when the shapes overlap by more than zero (touching is not overlapping). p_out, when
-// given, receives how to push a out of b.
-inline bool Overlap(const Shape& p_a, const Shape& p_b, Penetration* p_out = nullptr) {
+// Overlap below, with each shape's PlanarBound given (the physics keeps them with its shapes).
+inline bool Overlap(const Shape& p_a, float p_boundA, const Shape& p_b, float p_boundB,
+                    Penetration* p_out = nullptr) {
     // Most pairs are far apart: reject them on bounding circles and heights before the exact test.
     // Inline, as the physics asks this of every candidate pair.
     float dx = p_a.center.x - p_b.center.x, dz = p_a.center.z - p_b.center.z;
-    float reach = PlanarBound(p_a) + PlanarBound(p_b);
+    float reach = p_boundA + p_boundB;
     if (dx * dx + dz * dz >= reach * reach) return false;
     if (std::fabs(p_a.center.y - p_b.center.y) >= detail::HalfHeight(p_a) + detail::HalfHeight(p_b))
         return false;
     return detail::OverlapNear(p_a, p_b, p_out);
+}
+
+// True when the shapes overlap by more than zero (touching is not overlapping). p_out, when
+// given, receives how to push a out of b.
+inline bool Overlap(const Shape& p_a, const Shape& p_b, Penetration* p_out = nullptr) {
+    return Overlap(p_a, PlanarBound(p_a), p_b, PlanarBound(p_b), p_out);
 }
 
 }  // namespace engine::collision

@@ -185,6 +185,7 @@ void PhysicsWorld::BuildEntries() {
             if (!e.body && version == e.shapeVersion) return;
             if (!e.body) _staticChanged = true;
             e.shape = now;
+            e.bound = collision::PlanarBound(now);
             e.shapeVersion = version;
         };
         if (staticMoved)
@@ -204,7 +205,7 @@ void PhysicsWorld::BuildEntries() {
         RigidBody* body = c->AttachedBody();
         GameObject* target = body ? &body->gameObject() : &c->gameObject();
         const collision::Shape& shape = c->CachedWorldShape();
-        _entries.push_back(Entry{c, body, target, shape, c->ShapeVersion()});
+        _entries.push_back(Entry{c, body, target, shape, c->ShapeVersion(), collision::PlanarBound(shape)});
     }
     // A move of a static collider, or of anything it hangs from, must reach the queries.
     _world.ClearWatches();
@@ -263,6 +264,7 @@ void PhysicsWorld::BuildGrid() {
     if (_seen.size() < _entries.size()) _seen.resize(_entries.size(), 0);
     if (signature == _gridSignature) return;
     _gridSignature = signature;
+    for (Gathered& g : _gathered) g.valid = false;
     _large.clear();
     _cellStart.clear();
     _cellItems.clear();
@@ -320,22 +322,31 @@ void PhysicsWorld::BuildGrid() {
 
 void PhysicsWorld::GatherFixed(const collision::Shape& p_shape, float p_margin, std::vector<int>& p_out,
                                bool p_sorted) {
-    if (++_query == 0) {  // wrapped: forget every mark
-        std::fill(_seen.begin(), _seen.end(), 0);
-        _query = 1;
-    }
     size_t first = p_out.size();
     float r = collision::PlanarBound(p_shape) + p_margin;
     int x0 = CellOf(p_shape.center.x - r), x1 = CellOf(p_shape.center.x + r);
     int z0 = CellOf(p_shape.center.z - r), z1 = CellOf(p_shape.center.z + r);
+    x0 = std::max(x0, _gridX0), z0 = std::max(z0, _gridZ0);
+    x1 = std::min(x1, _gridX0 + _gridW - 1), z1 = std::min(z1, _gridZ0 + _gridH - 1);
+    // The answer depends on the span alone: asked again, it is copied out as first gathered.
+    uint32_t h = static_cast<uint32_t>(x0) * 0x9E3779B1u ^ static_cast<uint32_t>(z0) * 0x85EBCA77u ^
+                 static_cast<uint32_t>(x1) * 0xC2B2AE3Du ^ static_cast<uint32_t>(z1) * 0x27D4EB2Fu;
+    Gathered& slot = _gathered[(h ^ (h >> 15)) % kGatheredSlots];
+    if (slot.valid && slot.x0 == x0 && slot.x1 == x1 && slot.z0 == z0 && slot.z1 == z1) {
+        for (size_t k = 0; k < slot.count; ++k) p_out.push_back(slot.items[k]);
+        if (p_sorted) std::sort(p_out.begin() + static_cast<std::ptrdiff_t>(first), p_out.end());
+        return;
+    }
+    if (++_query == 0) {  // wrapped: forget every mark
+        std::fill(_seen.begin(), _seen.end(), 0);
+        _query = 1;
+    }
     auto mark = [&](int index) {
         if (_seen[static_cast<size_t>(index)] == _query) return;
         _seen[static_cast<size_t>(index)] = _query;
         p_out.push_back(index);
     };
     for (int index : _large) mark(index);
-    x0 = std::max(x0, _gridX0), z0 = std::max(z0, _gridZ0);
-    x1 = std::min(x1, _gridX0 + _gridW - 1), z1 = std::min(z1, _gridZ0 + _gridH - 1);
     // The cells of a row lie side by side in _cellItems, so the row's run x0..x1 is one span:
     // the same entries in the same order as cell by cell, without a stop at every empty cell.
     for (int z = z0; x0 <= x1 && z <= z1; ++z) {
@@ -343,6 +354,13 @@ void PhysicsWorld::GatherFixed(const collision::Shape& p_shape, float p_margin, 
         int end = _cellStart[row + static_cast<size_t>(x1 - _gridX0) + 1];
         for (int k = _cellStart[row + static_cast<size_t>(x0 - _gridX0)]; k < end; ++k)
             mark(_cellItems[static_cast<size_t>(k)]);
+    }
+    size_t count = p_out.size() - first;
+    slot.x0 = x0, slot.x1 = x1, slot.z0 = z0, slot.z1 = z1;
+    slot.valid = count <= kGatheredItems;
+    if (slot.valid) {
+        slot.count = static_cast<uint8_t>(count);
+        std::copy(p_out.begin() + static_cast<std::ptrdiff_t>(first), p_out.end(), slot.items.begin());
     }
     if (p_sorted) std::sort(p_out.begin() + static_cast<std::ptrdiff_t>(first), p_out.end());
 }
@@ -364,7 +382,7 @@ void PhysicsWorld::ResolveAgainstFixed(RigidBody& p_body) {
             // near the shape (with room for the pushes of this pass) and the solid kinematic
             // bodies (dynamic bodies and triggers never push here).
             _candidates.clear();
-            GatherFixed(mine.shape, collision::PlanarBound(mine.shape) + 1.0f, _candidates, false);
+            GatherFixed(mine.shape, mine.bound + 1.0f, _candidates, false);
             for (int j : _solidKinematic)
                 if (_entries[static_cast<size_t>(j)].body != &p_body) _candidates.push_back(j);
             // Mostly nothing touches: then the order does not matter and the sort can be skipped.
@@ -372,7 +390,7 @@ void PhysicsWorld::ResolveAgainstFixed(RigidBody& p_body) {
             for (int j : _candidates) {
                 const Entry& other = _entries[static_cast<size_t>(j)];
                 if (other.Trigger() || other.body == &p_body || IsDynamic(other.body)) continue;
-                if (Overlap(mine.shape, other.shape)) {
+                if (Overlap(mine.shape, mine.bound, other.shape, other.bound)) {
                     touching = true;
                     break;
                 }
@@ -383,7 +401,7 @@ void PhysicsWorld::ResolveAgainstFixed(RigidBody& p_body) {
                 const Entry& other = _entries[static_cast<size_t>(j)];
                 if (other.Trigger() || other.body == &p_body || IsDynamic(other.body)) continue;
                 Penetration pen;
-                if (!Overlap(mine.shape, other.shape, &pen)) continue;
+                if (!Overlap(mine.shape, mine.bound, other.shape, other.bound, &pen)) continue;
                 ShiftBody(p_body, pen.normal * pen.depth);
                 StopInto(p_body, pen.normal);
                 pushed = true;
@@ -426,7 +444,7 @@ void PhysicsWorld::SeparateDynamicPairs() {
             const Entry& b = _entries[static_cast<size_t>(_bodyShapes[ib])];
             if (b.Trigger() || !IsDynamic(b.body) || b.body == a.body) continue;
             Penetration pen;
-            if (!Overlap(a.shape, b.shape, &pen)) continue;
+            if (!Overlap(a.shape, a.bound, b.shape, b.bound, &pen)) continue;
             RigidBody& ba = *a.body;
             RigidBody& bb = *b.body;
             float ima = 1.0f / ba.Mass(), imb = 1.0f / bb.Mass(), sum = ima + imb;
@@ -494,6 +512,7 @@ void PhysicsWorld::CollectContacts() {
     for (int i : _bodyShapes) {
         const Entry& a = _entries[static_cast<size_t>(i)];
         const collision::Shape touching = a.shape.Inflated(kContactOffset);
+        const float touchingBound = collision::PlanarBound(touching);
         _candidates.clear();
         GatherFixed(touching, 0.0f, _candidates, false);  // the contacts are sorted at the end
         for (int j : _bodyShapes)
@@ -503,7 +522,7 @@ void PhysicsWorld::CollectContacts() {
             if (a.target == b.target || a.body == b.body) continue;
             bool trigger = a.Trigger() || b.Trigger();
             if (!trigger && !IsDynamic(a.body) && !IsDynamic(b.body)) continue;
-            if (!Overlap(touching, b.shape)) continue;
+            if (!Overlap(touching, touchingBound, b.shape, b.bound)) continue;
             uint64_t ka = KeyOf(*a.collider), kb = KeyOf(*b.collider);
             if (ka < kb)
                 _contacts.push_back(

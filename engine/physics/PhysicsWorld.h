@@ -21,6 +21,7 @@
 // structure changed since (until a second query finds it unchanged) or during a step.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -76,6 +77,7 @@ private:
         GameObject* target;
         collision::Shape shape;
         uint64_t shapeVersion;  // the collider's ShapeVersion when `shape` was taken
+        float bound;            // PlanarBound(shape), taken with it (a shift keeps it)
         // Read from the collider: no game code runs between the step's start and its reports.
         [[nodiscard]] bool Trigger() const { return collider->m_isTrigger; }
     };
@@ -135,6 +137,18 @@ private:
     uint64_t _gridSignature = 0;  // of the entries the grid was built from
     std::vector<uint32_t> _seen;
     uint32_t _query = 0;
+    // GatherFixed's answers by the span of cells asked for (clamped to the grid): a body asks for
+    // the same few spans sub-step after sub-step and frame after frame. Dropped with the grid.
+    // Only short answers are kept (most are empty), inline, so a copy is a few plain stores.
+    static constexpr size_t kGatheredItems = 6;
+    struct Gathered {
+        int x0 = 0, x1 = -1, z0 = 0, z1 = -1;
+        bool valid = false;
+        uint8_t count = 0;
+        std::array<int, kGatheredItems> items{};  // as the walk of _large and the span's rows appends them
+    };
+    static constexpr size_t kGatheredSlots = 256;
+    std::array<Gathered, kGatheredSlots> _gathered;
     std::vector<int> _candidates;
     std::vector<Contact> _contacts;
     std::vector<Contact> _previous;

@@ -18,7 +18,7 @@ namespace engine {
 
 class PhysicsWorld;
 
-class RigidBody : public Component {
+class RigidBody final : public Component {
 public:
     bool m_isKinematic = false;
     float m_mass = 1;        // > 0; a bad value is logged once and 1 is used

@@ -1,6 +1,8 @@
 // Pins the component lifecycle order written down in engine/core/World.h and GameObject.h.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -234,6 +236,96 @@ TEST(TransformTest, WorldPositionFollowsParentRotationAndScale) {
     c.transform().SetPosition({10, 0, 4});
     EXPECT_NEAR(c.transform().LocalPosition().x, -2, 1e-4);
     EXPECT_NEAR(c.transform().LocalPosition().z, 0, 1e-4);
+}
+
+// The world placement is kept per transform and worked out again after a move up the chain; a
+// child of a root object works out its position alone when only that is asked for. Either way the
+// answers must be those of a walk down from the root, to the bit, whatever moved and in whichever
+// order the position and the rotation are read.
+TEST(TransformTest, PlacementMatchesAWalkFromTheRootAfterEveryChange) {
+    struct Placement {
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale;
+    };
+    std::function<Placement(const Transform&)> walk = [&](const Transform& t) -> Placement {
+        if (!t.Parent()) return {t.LocalPosition(), t.LocalRotation(), t.LocalScale()};
+        Placement up = walk(*t.Parent());
+        return {up.position + up.rotation * Vec3::Scale(up.scale, t.LocalPosition()),
+                up.rotation * t.LocalRotation(), Vec3::Scale(up.scale, t.LocalScale())};
+    };
+    struct Scene {
+        Transform *root, *other, *child, *grandchild;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Scene&)> change;
+    };
+    const Case cases[] = {
+        {"nothing", [](Scene&) {}},
+        {"root moved",
+         [](Scene& s) {
+             s.root->SetLocalPosition({-3.3f, 0.5f, 7.1f});
+         }},
+        {"root turned", [](Scene& s) { s.root->SetLocalRotation(Quat::Yaw(-71)); }},
+        {"root scaled",
+         [](Scene& s) {
+             s.root->SetLocalScale({0.3f, 2, 1.7f});
+         }},
+        {"child moved",
+         [](Scene& s) {
+             s.child->SetLocalPosition({0.1f, 0, -0.9f});
+         }},
+        {"child moved by world position",
+         [](Scene& s) {
+             s.child->SetPosition({5, 1, 5});
+         }},
+        {"child turned", [](Scene& s) { s.child->SetLocalRotation(Quat::Yaw(12)); }},
+        {"child moved to another root", [](Scene& s) { s.child->SetParent(s.other, false); }},
+        {"child made a root", [](Scene& s) { s.child->SetParent(nullptr, true); }},
+        {"grandchild moved up to the root", [](Scene& s) { s.grandchild->SetParent(s.root, false); }},
+    };
+    auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    for (const Case& c : cases)
+        for (bool positionFirst : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) +
+                         (positionFirst ? ", position read first" : ", rotation read first"));
+            World world;
+            Scene s{&GameObject::Create("root").transform(), &GameObject::Create("other").transform(),
+                    &GameObject::Create("child").transform(), &GameObject::Create("grandchild").transform()};
+            s.root->SetLocalPosition({10, 0, 2.5f});
+            s.root->SetLocalRotation(Quat::Yaw(33));
+            s.root->SetLocalScale({1.4f, 1.4f, 1.4f});
+            s.other->SetLocalPosition({-6, 0, 1});
+            s.other->SetLocalRotation(Quat::Yaw(-120));
+            s.child->SetParent(s.root, false);
+            s.child->SetLocalPosition({0, 0, 0.8f});
+            s.grandchild->SetParent(s.child, false);
+            s.grandchild->SetLocalPosition({0.25f, 0.5f, 0.3f});
+            auto read = [&](const char* p_when) {
+                for (Transform* t : {s.child, s.grandchild}) {
+                    Placement expected = walk(*t);
+                    Vec3 position;
+                    Quat rotation;
+                    if (positionFirst) {
+                        position = t->Position();
+                        rotation = t->Rotation();
+                    } else {
+                        rotation = t->Rotation();
+                        position = t->Position();
+                    }
+                    EXPECT_TRUE(same(position, expected.position))
+                        << p_when << " " << t->gameObject().Name() << " at " << position.x << " "
+                        << position.y << " " << position.z;
+                    EXPECT_TRUE(same(rotation, expected.rotation)) << p_when << " " << t->gameObject().Name();
+                    EXPECT_TRUE(same(t->LossyScale(), expected.scale))
+                        << p_when << " " << t->gameObject().Name();
+                }
+            };
+            read("before the change");
+            c.change(s);
+            read("after the change");
+        }
 }
 
 }  // namespace

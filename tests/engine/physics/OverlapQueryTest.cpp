@@ -1,7 +1,9 @@
 // Overlap queries between steps look colliders up in the grid the last step built. Whatever
 // happened to a collider since that step, they must answer exactly as a walk over every collider
 // would: each case below changes the scene after a step and compares the answers over a lattice of
-// query spheres with such a walk, done here from the colliders' own shapes.
+// query spheres with such a walk, done here from the colliders' own shapes. The same lattice is
+// asked once before the change too, so whatever the queries keep from one to the next is in place
+// when the change comes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -184,25 +186,31 @@ TEST(OverlapQueryTest, AnswersAsAWalkOverEveryColliderWhateverChangedSinceTheSte
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Field f;
-        c.change(f);
-        f.TakeShapes();
         std::vector<Vec3> centres = c.probes;
         for (float x = -31; x <= 37; x += 3.7f)
             for (float z = -31; z <= 37; z += 3.7f) centres.push_back({x, 0.3f, z});
         int mismatches = 0;
         std::vector<Collider*> hits;
-        for (Vec3 centre : centres)
-            for (float radius : {0.3f, 1.7f, 6.5f})
-                for (const Filter& filter : filters) {
-                    std::vector<Collider*> expected = f.Walk(centre, radius, filter.mask, filter.triggers);
-                    PhysicsWorld::OverlapSphereAll(centre, radius, filter.mask, filter.triggers, hits);
-                    bool any = PhysicsWorld::OverlapSphere(centre, radius, filter.mask, filter.triggers);
-                    if ((hits != expected || any != !expected.empty()) && ++mismatches <= 3)
-                        ADD_FAILURE()
-                            << "at (" << centre.x << ", " << centre.z << ") radius " << radius << " mask "
-                            << filter.mask << (filter.triggers ? " with" : " without")
-                            << " triggers: " << hits.size() << " hits, the walk finds " << expected.size();
-                }
+        auto compare = [&](const char* p_when) {
+            f.TakeShapes();
+            for (Vec3 centre : centres)
+                for (float radius : {0.3f, 1.7f, 6.5f})
+                    for (const Filter& filter : filters) {
+                        std::vector<Collider*> expected =
+                            f.Walk(centre, radius, filter.mask, filter.triggers);
+                        PhysicsWorld::OverlapSphereAll(centre, radius, filter.mask, filter.triggers, hits);
+                        bool any = PhysicsWorld::OverlapSphere(centre, radius, filter.mask, filter.triggers);
+                        if ((hits != expected || any != !expected.empty()) && ++mismatches <= 3)
+                            ADD_FAILURE()
+                                << p_when << ": at (" << centre.x << ", " << centre.z << ") radius " << radius
+                                << " mask " << filter.mask << (filter.triggers ? " with" : " without")
+                                << " triggers: " << hits.size() << " hits, the walk finds "
+                                << expected.size();
+                    }
+        };
+        compare("before the change");
+        c.change(f);
+        compare("after the change");
         EXPECT_EQ(mismatches, 0);
     }
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -278,6 +280,53 @@ TEST_F(PhysicsTest, ColliderFollowsScaleCentreAndParent) {
     EXPECT_TRUE(PhysicsWorld::OverlapSphere({11.8f, 0, 0}, 0.5f, kAllLayers, false));
 }
 
+// A collider's world centre is its object's position plus its scaled centre turned by the object's
+// yaw. Centres on the vertical axis skip the turn; the centre must still come out as the turn
+// gives it, to the bit (signed zeros and NaNs included), which the headless replays rely on.
+TEST_F(PhysicsTest, WorldCentreIsTheTurnedCentreToTheBit) {
+    struct Case {
+        const char* name;
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale;
+        Vec3 centre;
+    };
+    const float inf = INFINITY;
+    const Case cases[] = {
+        {"on the axis, turned", {3.5f, 0.25f, -7.25f}, Quat::Yaw(37), {1.4f, 1.4f, 1.4f}, {0, 0.5f, 0}},
+        {"on the axis, turned half round", {-12, 0, 9}, Quat::Yaw(180), {1, 1, 1}, {0, 0.35f, 0}},
+        {"on the axis, turned back", {0.1f, 0, 0.1f}, Quat::Yaw(-179.9f), {1, 2, 1}, {-0.0f, 0.5f, 0}},
+        {"on the axis at x = 0", {0, 0, 4}, Quat::Yaw(-90), {1, 1, 1}, {0, 0.5f, 0}},
+        {"on the axis at x = -0", {-0.0f, 0, 4}, Quat::Yaw(-90), {1, 1, 1}, {0, 0.5f, 0}},
+        {"on the axis at z = -0", {2, 0, -0.0f}, Quat::Yaw(45), {1, 1, 1}, {0, 0.5f, 0}},
+        {"at the object's origin", {2, 1, 3}, Quat::Yaw(45), {1, 1, 1}, {0, 0, 0}},
+        {"off the axis", {2, 0, 3}, Quat::Yaw(45), {1, 1, 1}, {0.5f, 0.5f, 0}},
+        {"off the axis along z", {2, 0, 3}, Quat::Yaw(45), {1, 1, 1}, {0, 0.5f, -0.25f}},
+        {"infinite scale", {2, 0, 3}, Quat::Yaw(30), {1, inf, 1}, {0, 0.5f, 0}},
+        {"not-a-number scale", {2, 0, 3}, Quat::Yaw(30), {NAN, 1, 1}, {0, 0.5f, 0}},
+        {"not-a-number rotation", {2, 0, 3}, Quat{0, NAN, 0, 1}, {1, 1, 1}, {0, 0.5f, 0}},
+        {"huge rotation", {2, 0, 3}, Quat{0, 3e30f, 0, 3e30f}, {1, 1, 1}, {0, 0.5f, 0}},
+    };
+    auto same = [](Vec3 a, Vec3 b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        auto& o = GameObject::Create("o");
+        o.transform().SetPosition(c.position);
+        o.transform().SetRotation(c.rotation);
+        o.transform().SetLocalScale(c.scale);
+        auto& box = o.AddComponent<BoxCollider>(Vec3{1, 1, 1}, c.centre);
+        auto& sphere = o.AddComponent<SphereCollider>(0.5f, c.centre);
+        const Transform& t = o.transform();
+        Vec3 turned =
+            t.Position() + Quat::Yaw(t.Rotation().YawDegrees()) * Vec3::Scale(t.LossyScale(), c.centre);
+        Vec3 boxCentre = box.WorldShape().center, sphereCentre = sphere.WorldShape().center;
+        EXPECT_TRUE(same(boxCentre, turned)) << boxCentre.x << " " << boxCentre.y << " " << boxCentre.z;
+        EXPECT_TRUE(same(sphereCentre, turned))
+            << sphereCentre.x << " " << sphereCentre.y << " " << sphereCentre.z;
+    }
+}
+
 TEST_F(PhysicsTest, NegativeOrNaNRadiusIsRefused) {
     MakeSphere("s", {}, 1);
     std::vector<Collider*> hits;
@@ -351,6 +400,37 @@ TEST_F(PhysicsTest, WallChangedBetweenStepsStopsTheBodyWhereItIsNow) {
         c.change(wall, holder);
         for (int i = 0; i < 60; ++i) w.Step(kDt);
         EXPECT_NEAR(dog.transform().Position().x, 4.5f, 1e-3f);
+    }
+}
+
+TEST_F(PhysicsTest, BodyGrownBetweenStepsStopsByItsNewSize) {
+    // A short post faces -x at x = 5; the body runs into it, grown after a few steps (as a skin
+    // scales the dog's box at the match start). The post is small, so that the pair's bounding
+    // circles reach only as far as the body's new size.
+    struct Case {
+        const char* name;
+        std::function<void(GameObject& body)> grow;
+        float expectedX;  // where the body's centre stops
+    };
+    const Case cases[] = {
+        {"sphere radius", [](GameObject& b) { b.GetComponent<SphereCollider>()->SetRadius(1.25f); }, 3.75f},
+        {"object scale",
+         [](GameObject& b) {
+             b.transform().SetLocalScale({3, 3, 3});
+         },
+         3.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        MakeBox("post", {5.25f, 0, 0}, {0.5f, 2, 1});
+        auto& body = MakeSphere("body", {0, 0, 0}, 0.5f);
+        body.AddComponent<RigidBody>();
+        body.AddComponent<Mover>(Vec3{0.1f, 0, 0});
+        for (int i = 0; i < 3; ++i) w.Step(kDt);
+        c.grow(body);
+        for (int i = 0; i < 60; ++i) w.Step(kDt);
+        EXPECT_NEAR(body.transform().Position().x, c.expectedX, 1e-3f);
     }
 }
 
