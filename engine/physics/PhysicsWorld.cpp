@@ -139,7 +139,7 @@ bool PhysicsWorld::QueryCandidates(const Shape& p_query) {
         BuildGrid();
     }
     _candidates.clear();
-    GatherFixed(p_query, kQueryMargin, _candidates);
+    GatherFixed(p_query, collision::PlanarBound(p_query), kQueryMargin, _candidates);
     // The shapes with a body are not in the grid: they moved since the step.
     _candidates.insert(_candidates.end(), _withBody.begin(), _withBody.end());
     std::sort(_candidates.begin(), _candidates.end());
@@ -320,10 +320,10 @@ void PhysicsWorld::BuildGrid() {
     }
 }
 
-void PhysicsWorld::GatherFixed(const collision::Shape& p_shape, float p_margin, std::vector<int>& p_out,
-                               bool p_sorted) {
+void PhysicsWorld::GatherFixed(const collision::Shape& p_shape, float p_bound, float p_margin,
+                               std::vector<int>& p_out, bool p_sorted) {
     size_t first = p_out.size();
-    float r = collision::PlanarBound(p_shape) + p_margin;
+    float r = p_bound + p_margin;
     int x0 = CellOf(p_shape.center.x - r), x1 = CellOf(p_shape.center.x + r);
     int z0 = CellOf(p_shape.center.z - r), z1 = CellOf(p_shape.center.z + r);
     x0 = std::max(x0, _gridX0), z0 = std::max(z0, _gridZ0);
@@ -382,7 +382,7 @@ void PhysicsWorld::ResolveAgainstFixed(RigidBody& p_body) {
             // near the shape (with room for the pushes of this pass) and the solid kinematic
             // bodies (dynamic bodies and triggers never push here).
             _candidates.clear();
-            GatherFixed(mine.shape, mine.bound + 1.0f, _candidates, false);
+            GatherFixed(mine.shape, mine.bound, mine.bound + 1.0f, _candidates, false);
             for (int j : _solidKinematic)
                 if (_entries[static_cast<size_t>(j)].body != &p_body) _candidates.push_back(j);
             // Mostly nothing touches: then the order does not matter and the sort can be skipped.
@@ -514,7 +514,7 @@ void PhysicsWorld::CollectContacts() {
         const collision::Shape touching = a.shape.Inflated(kContactOffset);
         const float touchingBound = collision::PlanarBound(touching);
         _candidates.clear();
-        GatherFixed(touching, 0.0f, _candidates, false);  // the contacts are sorted at the end
+        GatherFixed(touching, touchingBound, 0.0f, _candidates, false);  // the contacts are sorted at the end
         for (int j : _bodyShapes)
             if (j > i) _candidates.push_back(j);
         for (int jj : _candidates) {

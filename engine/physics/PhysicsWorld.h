@@ -101,9 +101,9 @@ private:
     // rebuilt when one of them changes.
     void BuildGrid();
     // Appends, in ascending entry order and without repeats, the bodiless entries whose cells touch
-    // the square of half side PlanarBound(p_shape) + p_margin around it (in no set order when
-    // p_sorted is false).
-    void GatherFixed(const collision::Shape& p_shape, float p_margin, std::vector<int>& p_out,
+    // the square of half side p_bound + p_margin around it (in no set order when p_sorted is
+    // false); p_bound is PlanarBound(p_shape), which the caller mostly has already.
+    void GatherFixed(const collision::Shape& p_shape, float p_bound, float p_margin, std::vector<int>& p_out,
                      bool p_sorted = true);
     void Sweep(RigidBody& p_body, Vec3 p_target);
     void ResolveAgainstFixed(RigidBody& p_body);

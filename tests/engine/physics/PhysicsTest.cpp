@@ -567,6 +567,38 @@ TEST_F(PhysicsTest, ContactsReportEnterStayExitToBothSides) {
     EXPECT_EQ(Frame(world, trace), Lines{});
 }
 
+TEST_F(PhysicsTest, BigBodyTouchingAPostAtItsRimReportsTheContact) {
+    // The post stands a few grid cells from the body's centre, just inside its reach, on each side
+    // in turn: the contact is found only if the search reaches out by the body's whole size.
+    struct Case {
+        const char* name;
+        bool sphere;
+        float size;   // radius, or the box's full side
+        float reach;  // centre to the rim along the side looked at
+    };
+    const Case cases[] = {
+        {"sphere", true, 5.0f, 5.0f},
+        {"box", false, 9.0f, 4.5f},
+        {"small sphere", true, 0.5f, 0.5f},
+    };
+    const Vec3 sides[] = {{1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}};
+    for (const Case& c : cases)
+        for (Vec3 side : sides) {
+            SCOPED_TRACE(std::string(c.name) + " side " + std::to_string(side.x) + "," +
+                         std::to_string(side.z));
+            World w;
+            std::vector<std::string> trace;
+            auto& body = c.sphere ? MakeSphere("body", {0.3f, 0, -0.2f}, c.size)
+                                  : MakeBox("body", {0.3f, 0, -0.2f}, {c.size, 2, c.size});
+            body.AddComponent<RigidBody>();
+            body.AddComponent<Recorder>(trace);
+            // A thin post whose near face is 0.005 beyond the rim: within the contact offset.
+            Vec3 at = Vec3{0.3f, 0, -0.2f} + side * (c.reach + 0.005f + 0.1f);
+            MakeBox("post", at, {0.2f, 2, 0.2f}).AddComponent<Recorder>(trace);
+            EXPECT_EQ(Frame(w, trace), (Lines{"body.Enter:post", "post.Enter:body"}));
+        }
+}
+
 TEST_F(PhysicsTest, TriggersReportEnterAndExitAndNeverPush) {
     std::vector<std::string> trace;
     auto& zone = MakeBox("zone", {3, 0, 0}, {2, 2, 2}, 0, true);
