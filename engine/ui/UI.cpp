@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <typeinfo>
 
 #include "engine/core/World.h"
 #include "engine/render/Resources.h"
@@ -82,24 +81,17 @@ private:
         UILabel* label = nullptr;
     };
     // What GetComponent would find for each part (the first live one), in one pass over the
-    // components: the layout walks the whole tree a few times a frame, and four GetComponent calls
-    // a node, each a dynamic_cast per component, were much of its time. The parts are final, so
-    // the exact type is the whole test.
+    // components: the layout walks the whole tree a few times a frame, and four GetComponent walks
+    // a node were much of its time.
     static Parts PartsOf(const GameObject& p_go) {
         Parts parts;
         for (const auto& c : p_go.Components()) {
             if (!c->IsAlive() || c->DestroyRequested()) continue;
             Component* part = c.get();
-            const std::type_info& type = typeid(*part);
-            if (type == typeid(UIRect)) {
-                if (!parts.rect) parts.rect = static_cast<UIRect*>(part);
-            } else if (type == typeid(UIGroup)) {
-                if (!parts.group) parts.group = static_cast<UIGroup*>(part);
-            } else if (type == typeid(UIImage)) {
-                if (!parts.image) parts.image = static_cast<UIImage*>(part);
-            } else if (type == typeid(UILabel)) {
-                if (!parts.label) parts.label = static_cast<UILabel*>(part);
-            }
+            if (!parts.rect) parts.rect = GameObject::As<UIRect>(part);
+            if (!parts.group) parts.group = GameObject::As<UIGroup>(part);
+            if (!parts.image) parts.image = GameObject::As<UIImage>(part);
+            if (!parts.label) parts.label = GameObject::As<UILabel>(part);
         }
         return parts;
     }
