@@ -162,11 +162,18 @@ void GlyphAtlas::ResetDefault() {
     if (!atlas._glyphs.empty()) atlas.Reset();
 }
 
+namespace {
+std::shared_ptr<Texture> NewAtlasTexture(int p_size) {
+    auto texture = std::make_shared<Texture>(p_size, p_size, TexelFormat::Coverage8);
+    texture->m_repeat = false;
+    texture->m_mipmaps = false;
+    return texture;
+}
+}  // namespace
+
 void GlyphAtlas::Reset() {
     _size = _startSize;
-    _texture = std::make_shared<engine::Texture>(_size, _size, TexelFormat::Coverage8);
-    _texture->m_repeat = false;
-    _texture->m_mipmaps = false;
+    _texture = NewAtlasTexture(_size);
     _glyphs.clear();
     _penX = _penY = 1;
     _rowHeight = 0;
@@ -224,9 +231,7 @@ void GlyphAtlas::Grow() {
     // the rows below the last shelf are new room.
     const int old = _size;
     _size = std::min(old * 2, _maxSize);
-    auto bigger = std::make_shared<engine::Texture>(_size, _size, TexelFormat::Coverage8);
-    bigger->m_repeat = false;
-    bigger->m_mipmaps = false;
+    auto bigger = NewAtlasTexture(_size);
     const std::vector<uint8_t>& from = std::as_const(*_texture).Pixels();
     std::vector<uint8_t>& to = bigger->Pixels();
     for (int y = 0; y < old; ++y)
@@ -322,10 +327,7 @@ TextLayoutResult LayoutText(std::string_view text, float pixelHeight, float maxW
         res.width = std::max(res.width, lineWidth(from, to));
     }
     float box = maxWidth > 0 ? maxWidth : res.width;
-    // A glyph that makes the atlas grow or start again moves the texels of the quads before it:
-    // those are made again (their glyphs are in the atlas by then).
-    for (int pass = 0; pass < 3; ++pass) {
-        const uint64_t generation = atlas.Generation();
+    LayOutWhileAtlasMoves(atlas, [&] {
         quads.clear();
         for (size_t l = 0; l < lineStarts.size(); ++l) {
             size_t from = lineStarts[l], to = l + 1 < lineStarts.size() ? lineStarts[l + 1] : items.size();
@@ -348,8 +350,7 @@ TextLayoutResult LayoutText(std::string_view text, float pixelHeight, float maxW
                 pen += it.advance;
             }
         }
-        if (atlas.Generation() == generation) break;
-    }
+    });
     res.height = lineHeight * static_cast<float>(res.lines);
     return res;
 }

@@ -103,6 +103,18 @@ private:
     uint64_t _generation = 1;
 };
 
+// Runs `p_layOut` again while a glyph it asked for made the atlas grow or start again: that moves
+// the texels of every quad laid out before it (those glyphs are in the atlas by the next pass; a
+// second change in a row is rare, so three passes at most).
+template <class LayOut>
+void LayOutWhileAtlasMoves(const GlyphAtlas& p_atlas, LayOut&& p_layOut) {
+    for (int pass = 0; pass < 3; ++pass) {
+        const uint64_t generation = p_atlas.Generation();
+        p_layOut();
+        if (p_atlas.Generation() == generation) return;
+    }
+}
+
 enum class TextAlign { Left, Center, Right };
 
 struct TextLayoutResult {

@@ -216,14 +216,11 @@ void Layout(World& world, int screenW, int screenH, std::vector<UICanvas*>& canv
 
 void BuildUIDrawList(World& world, int screenW, int screenH, UIDrawList& list, FontSet& fonts,
                      GlyphAtlas& atlas) {
-    // A label that made the atlas grow or start again leaves the quads laid out before it in this
-    // pass pointing at texels that moved: lay the whole list out again (a second change is rare).
-    for (int pass = 0; pass < 3; ++pass) {
-        const uint64_t generation = atlas.Generation();
+    // A label that moved the atlas leaves the quads of the labels before it pointing at old texels.
+    LayOutWhileAtlasMoves(atlas, [&] {
         list.items.clear();
         Layout(world, screenW, screenH, list.canvases, &list, &fonts, &atlas);
-        if (atlas.Generation() == generation) break;
-    }
+    });
 }
 
 void LayoutUIRects(World& world, int screenW, int screenH, std::vector<UICanvas*>& p_canvases) {
