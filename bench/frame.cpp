@@ -347,8 +347,10 @@ struct Run {
         // The boot scene, then the first step, which builds the game scene and sets up the match.
         t = Clock::now();
         world->LoadSceneNow("SceneBoot");
-        engine::Input::BeginFrame();
-        world->Step(kStep);
+        do {
+            engine::Input::BeginFrame();
+            world->Step(kStep);
+        } while (world->SceneStartsPending());
         sceneMs = Ms(Clock::now() - t);
 
         t = Clock::now();

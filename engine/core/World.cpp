@@ -84,6 +84,7 @@ void World::DoSceneLoad(const std::string& name) {
     _activeScene = name;
     _time.sceneStartTime = _time.time;
     ++_sceneLoads;
+    _sceneStartsPending = true;
     BeginConstruction();
     try {
         _scenes[name]();
@@ -341,6 +342,7 @@ void World::Step(float unscaledDeltaTime) {
     ++_time.frameCount;
 
     RunStarts();
+    _sceneStartsPending = false;
     ForEachLiveComponent(
         _updatables, [](Component& c) { Guarded(c, "Update", [&] { c.Update(); }); }, &Component::_noUpdate);
     RunDelayedCalls();

@@ -96,6 +96,9 @@ public:
     [[nodiscard]] const std::string& ActiveSceneName() const { return _activeScene; }
     [[nodiscard]] int SceneLoadCount() const { return _sceneLoads; }
     [[nodiscard]] bool SceneLoadPending() const { return !_pendingScene.empty(); }
+    // True from a scene load until the next step has run its objects' Start. Such a scene is not fit
+    // to be drawn: every screen still shows as built, before its controller has picked one.
+    [[nodiscard]] bool SceneStartsPending() const { return _sceneStartsPending; }
 
     void RegisterTemplate(Template t);
     [[nodiscard]] const Template* FindTemplate(const std::string& name) const;
@@ -251,6 +254,7 @@ private:
     std::vector<Component*> _componentDestroyQueue;
     bool _dirtyObjects = false;
     bool _inStep = false;
+    bool _sceneStartsPending = false;
 
     std::vector<DelayedCall> _delayed;
     uint64_t _nextInvokeOrder = 1;

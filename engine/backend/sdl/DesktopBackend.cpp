@@ -465,6 +465,8 @@ int DesktopRun::Run() {
         if (_options.beforeFrame && !_options.beforeFrame(frame)) break;
         Input::BeginFrame();
         _world.Step(dt);
+        // A scene loaded at the end of this step is drawn after the next one has started it.
+        if (_world.SceneStartsPending()) continue;
         if (_options.renderFrame && !_options.renderFrame(frame)) continue;
         RenderFrame();
         if (_options.captureFrame) {

@@ -321,6 +321,9 @@ EM_BOOL WebRun::Frame(double time) {
     double t0 = emscripten_get_now();
     Input::BeginFrame();
     _world.Step(dt);
+    // A scene loaded at the end of this step is drawn after the next one has started it; the canvas
+    // keeps the last frame meanwhile.
+    if (_world.SceneStartsPending()) return EM_TRUE;
     double t1 = emscripten_get_now();
     RenderFrame();
     double t2 = emscripten_get_now();

@@ -167,6 +167,24 @@ TEST_F(LifecycleTest, SceneLoadTearsDownAllButPersistentObjects) {
     EXPECT_EQ(std::count(g_trace.begin(), g_trace.end(), "K.OnDestroy"), 0);
 }
 
+TEST_F(LifecycleTest, ASceneIsUnstartedFromItsLoadUntilTheNextStep) {
+    world.RegisterScene("S", [] { GameObject::Create("scene").AddComponent<Tracer>("S"); });
+    EXPECT_FALSE(world.SceneStartsPending());
+    world.LoadSceneNow("S");
+    EXPECT_TRUE(world.SceneStartsPending()) << "loaded outside a step";
+    world.Step(0.1f);
+    EXPECT_FALSE(world.SceneStartsPending());
+    world.LoadScene("S");
+    EXPECT_FALSE(world.SceneStartsPending()) << "only asked for: the old scene is still whole";
+    g_trace.clear();
+    world.Step(0.1f);
+    EXPECT_TRUE(world.SceneStartsPending()) << "loaded at the end of the step";
+    EXPECT_EQ(std::count(g_trace.begin(), g_trace.end(), "S.Start"), 0);
+    world.Step(0.1f);
+    EXPECT_FALSE(world.SceneStartsPending());
+    EXPECT_EQ(std::count(g_trace.begin(), g_trace.end(), "S.Start"), 1);
+}
+
 TEST_F(LifecycleTest, DestroyingParentDestroysChildrenFirst) {
     auto& p = GameObject::Create("p");
     p.AddComponent<Tracer>("P");

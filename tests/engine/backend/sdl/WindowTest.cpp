@@ -298,6 +298,57 @@ private:
     GLuint _program = 0, _vao = 0, _vbo = 0;
 };
 
+// A menu hides the screens it does not show when it starts; a scene loaded at the end of a step
+// must not be drawn before that, or its first frame flashes every screen at once.
+class HideOnStart : public Component {
+public:
+    void Start() override { gameObject().SetActive(false); }
+};
+
+class LoadOnFirstUpdate : public Component {
+public:
+    explicit LoadOnFirstUpdate(std::string scene) : _scene(std::move(scene)) {}
+    void Update() override {
+        if (_asked) return;
+        _asked = true;
+        World::Current().LoadScene(_scene);
+    }
+
+private:
+    std::string _scene;
+    bool _asked = false;
+};
+
+TEST_F(WindowTest, SceneLoadedInAStepIsFirstDrawnOnceItsObjectsHaveStarted) {
+    world.RegisterScene("Next", [] {
+        AddShape("cover", Shape2D::Kind::Box, kRed, {40, 40}, {0, 0, 0}).AddComponent<HideOnStart>();
+    });
+    world.RegisterScene("First",
+                        [] { GameObject::Create("loader").AddComponent<LoadOnFirstUpdate>("Next"); });
+    world.LoadSceneNow("First");
+    std::vector<int> drawn;
+    std::vector<std::string> shots;
+    DesktopOptions options;
+    options.width = 64;
+    options.height = 64;
+    options.screenshotPath = dir + "/last.png";
+    options.screenshotFrames = 4;
+    files.push_back(options.screenshotPath);
+    options.captureFrame = [&](int frame) {
+        drawn.push_back(frame);
+        shots.push_back(dir + "/frame" + std::to_string(frame) + ".png");
+        files.push_back(shots.back());
+        return shots.back();
+    };
+    ASSERT_EQ(RunDesktop(world, options), kDesktopOk);
+    EXPECT_EQ(drawn, (std::vector<int>{2, 3, 4, 5})) << "the step that loads the scene draws nothing";
+    for (const std::string& shot : shots) {
+        Image img = Load(shot);
+        ASSERT_EQ(img.w, 64) << shot;
+        EXPECT_TRUE(Near(img.At(Px(img, {0, 0})), Canvas2D::GroundColor())) << shot;
+    }
+}
+
 // Unpaced frames (screenshot mode) while the rasteriser lags: memory after 1,200 frames stays
 // near what it was after 100, because the frames in flight are capped.
 TEST_F(WindowTest, UnpacedFramesKeepMemoryBounded) {
