@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "engine/core/Random.h"
@@ -184,19 +185,46 @@ Vec3 PlayerAISteering::AvoidWalls(const std::vector<Vec3>& p_walls) {
     const Vec3 position = transform().Position();
     const size_t count = p_walls.size();
     // Most feelers are far from most walls. LineIntersection starts with a bounding-box test;
-    // made here first, on the same values, it turns those walls away without the call.
-    _wallBounds.resize(count);
-    for (size_t j = 0; j < count; ++j)
-        _wallBounds[j] = WallBounds::Of(p_walls[j], p_walls[j + 1 == count ? 0 : j + 1]);
-    for (const Vec3& feeler : _feelers) {
+    // made here first, on the same values, it turns those walls away without the call. The walls
+    // hardly ever change: their boxes are kept with a copy of the corners they came from.
+    if (_wallCorners.size() != count ||
+        (count > 0 && std::memcmp(_wallCorners.data(), p_walls.data(), count * sizeof(Vec3)) != 0)) {
+        _wallCorners = p_walls;
+        _wallBounds.resize(count);
+        for (size_t j = 0; j < count; ++j)
+            _wallBounds[j] = WallBounds::Of(p_walls[j], p_walls[j + 1 == count ? 0 : j + 1]);
+    }
+    // Each feeler's box, and the box around them all: a wall that box misses, every feeler's box
+    // misses too (each lies inside it), so only the walls it meets are tried feeler by feeler.
+    // Without a number in the position the boxes say nothing: every wall is tried.
+    using Box = FeelerBox;
+    _feelerBoxes.resize(_feelers.size());
+    Box all{position.x, position.x, position.z, position.z};
+    for (size_t f = 0; f < _feelers.size(); ++f) {
+        const Vec3 tip = position + _feelers[f];
+        Box& b = _feelerBoxes[f];
+        b = {std::min(position.x, tip.x), std::max(position.x, tip.x), std::min(position.z, tip.z),
+             std::max(position.z, tip.z)};
+        all = {std::min(all.xlo, b.xlo), std::max(all.xhi, b.xhi), std::min(all.zlo, b.zlo),
+               std::max(all.zhi, b.zhi)};
+    }
+    const bool boxed = !std::isnan(position.x) && !std::isnan(position.z);
+    _nearWalls.clear();
+    for (size_t j = 0; j < count; ++j) {
+        const WallBounds& w = _wallBounds[j];
+        if (boxed && (all.xhi < w.xlo || w.xhi < all.xlo || all.zhi < w.zlo || w.zhi < all.zlo)) continue;
+        _nearWalls.push_back(j);
+    }
+    if (_nearWalls.empty()) return {force.x, 0, force.z};
+    for (size_t f = 0; f < _feelers.size(); ++f) {
+        const Vec3& feeler = _feelers[f];
         float best = std::numeric_limits<float>::max();
         size_t bestWall = count;  // none
         const Vec3 tip = position + feeler;
-        const float xlo = std::min(position.x, tip.x), xhi = std::max(position.x, tip.x);
-        const float zlo = std::min(position.z, tip.z), zhi = std::max(position.z, tip.z);
-        for (size_t j = 0; j < count; ++j) {
+        const Box& box = _feelerBoxes[f];
+        for (size_t j : _nearWalls) {
             const WallBounds& w = _wallBounds[j];
-            if (xhi < w.xlo || w.xhi < xlo || zhi < w.zlo || w.zhi < zlo) continue;
+            if (box.xhi < w.xlo || w.xhi < box.xlo || box.zhi < w.zlo || w.zhi < box.zlo) continue;
             Vec3 meet = position;
             const size_t next = j + 1 == count ? 0 : j + 1;  // the wall runs to the next corner
             if (!Utils::LineIntersection(position, tip, p_walls[j], p_walls[next], meet)) continue;
