@@ -28,10 +28,11 @@ Vec3 ToWorldPoint(const engine::Transform& p_node, Vec3 p_local) {
     return p_node.Position() + p_node.Rotation() * Vec3::Scale(p_node.LossyScale(), p_local);
 }
 
-// p_world in p_node's frame; a zero scale axis reads as 0.
-Vec3 ToLocalPoint(const engine::Transform& p_node, Vec3 p_world) {
-    Vec3 rel = p_node.Rotation().Inverse() * (p_world - p_node.Position());
-    Vec3 s = p_node.LossyScale();
+// p_world in the frame of a node at p_origin whose inverse rotation is p_toLocal and whose scale
+// is p_scale; a zero scale axis reads as 0.
+Vec3 ToLocalPoint(Vec3 p_origin, engine::Quat p_toLocal, Vec3 p_scale, Vec3 p_world) {
+    Vec3 rel = p_toLocal * (p_world - p_origin);
+    const Vec3 s = p_scale;
     return {s.x != 0 ? rel.x / s.x : 0, s.y != 0 ? rel.y / s.y : 0, s.z != 0 ? rel.z / s.z : 0};
 }
 
@@ -143,8 +144,12 @@ Vec3 PlayerAISteering::ObstacleAvoidance(const std::vector<Obstacle>& p_obstacle
     float closestX = 0;
     float closestHit = std::numeric_limits<float>::max();
     const engine::Transform& heading = Heading();
+    // The heading's placement once for every obstacle (ToLocalPoint's arithmetic, to the bit).
+    const Vec3 origin = heading.Position();
+    const engine::Quat toLocal = heading.Rotation().Inverse();
+    const Vec3 scale = heading.LossyScale();
     for (const Obstacle* o : _obstacles) {
-        Vec3 local = ToLocalPoint(heading, o->m_position);
+        Vec3 local = ToLocalPoint(origin, toLocal, scale, o->m_position);
         if (local.z < -m_size) continue;  // behind the dog
         float r = o->m_size + m_size;
         if (std::fabs(local.x) >= r) continue;  // clear of the heading line
