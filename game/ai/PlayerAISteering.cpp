@@ -393,11 +393,18 @@ void PlayerAISteering::NearbyObstaclesCached(float p_radius, std::vector<Obstacl
         // would fail the test below anyway. The run's survivors go back into the copy's order.
         const auto below = [&](float x) { return x - position.x <= -window; };
         const auto within = [&](float x) { return x - position.x < window; };
-        const size_t begin =
-            static_cast<size_t>(std::partition_point(_xs.begin(), _xs.end(), below) - _xs.begin());
-        const size_t end = static_cast<size_t>(
-            std::partition_point(_xs.begin() + static_cast<std::ptrdiff_t>(begin), _xs.end(), within) -
-            _xs.begin());
+        // Each end of the run is where its test turns from true to false along _xs; a dog moves
+        // little between frames, so the walk starts from where the last frame's run ended.
+        const size_t n = _xs.size();
+        auto boundary = [&](auto p_test, size_t p_from, size_t p_start) {
+            size_t k = std::clamp(p_start, p_from, n);
+            while (k > p_from && !p_test(_xs[k - 1])) --k;
+            while (k < n && p_test(_xs[k])) ++k;
+            return k;
+        };
+        const size_t begin = boundary(below, 0, _runBegin);
+        const size_t end = boundary(within, begin, _runEnd);
+        _runBegin = begin, _runEnd = end;
         for (size_t k = begin; k < end; ++k) {
             const uint32_t i = _byX[k];
             _near[kept] = i;

@@ -150,6 +150,7 @@ private:
     std::vector<float> _xs;
     float _minSize = 0, _maxSize = 0;
     bool _sortable = false;
+    size_t _runBegin = 0, _runEnd = 0;  // the last run of _byX within reach
 };
 
 }  // namespace Tarvo
