@@ -199,37 +199,30 @@ Vec3 PlayerAISteering::AvoidWalls(const std::vector<Vec3>& p_walls) {
         for (size_t j = 0; j < count; ++j)
             _wallBounds[j] = WallBounds::Of(p_walls[j], p_walls[j + 1 == count ? 0 : j + 1]);
     }
-    // Each feeler's box, and the box around them all: a wall that box misses, every feeler's box
-    // misses too (each lies inside it), so only the walls it meets are tried feeler by feeler.
-    // Without a number in the position the boxes say nothing: every wall is tried.
-    using Box = FeelerBox;
-    _feelerBoxes.resize(_feelers.size());
-    Box all{position.x, position.x, position.z, position.z};
-    for (size_t f = 0; f < _feelers.size(); ++f) {
-        const Vec3 tip = position + _feelers[f];
-        Box& b = _feelerBoxes[f];
-        b = {std::min(position.x, tip.x), std::max(position.x, tip.x), std::min(position.z, tip.z),
-             std::max(position.z, tip.z)};
-        all = {std::min(all.xlo, b.xlo), std::max(all.xhi, b.xhi), std::min(all.zlo, b.zlo),
-               std::max(all.zhi, b.zhi)};
+    // The box around every feeler: a wall that box misses, each feeler's own box misses too (it
+    // lies inside), so when it misses them all no feeler can touch a wall. Without a number in the
+    // position the boxes say nothing: the walls are tried feeler by feeler then.
+    float xlo = position.x, xhi = position.x, zlo = position.z, zhi = position.z;
+    for (const Vec3& feeler : _feelers) {
+        const Vec3 tip = position + feeler;
+        xlo = std::min(xlo, tip.x), xhi = std::max(xhi, tip.x);
+        zlo = std::min(zlo, tip.z), zhi = std::max(zhi, tip.z);
     }
-    const bool boxed = !std::isnan(position.x) && !std::isnan(position.z);
-    _nearWalls.clear();
-    for (size_t j = 0; j < count; ++j) {
+    bool near = std::isnan(position.x) || std::isnan(position.z);
+    for (size_t j = 0; j < count && !near; ++j) {
         const WallBounds& w = _wallBounds[j];
-        if (boxed && (all.xhi < w.xlo || w.xhi < all.xlo || all.zhi < w.zlo || w.zhi < all.zlo)) continue;
-        _nearWalls.push_back(j);
+        near = !(xhi < w.xlo || w.xhi < xlo || zhi < w.zlo || w.zhi < zlo);
     }
-    if (_nearWalls.empty()) return {force.x, 0, force.z};
-    for (size_t f = 0; f < _feelers.size(); ++f) {
-        const Vec3& feeler = _feelers[f];
+    if (!near) return {force.x, 0, force.z};
+    for (const Vec3& feeler : _feelers) {
         float best = std::numeric_limits<float>::max();
         size_t bestWall = count;  // none
         const Vec3 tip = position + feeler;
-        const Box& box = _feelerBoxes[f];
-        for (size_t j : _nearWalls) {
+        const float fxlo = std::min(position.x, tip.x), fxhi = std::max(position.x, tip.x);
+        const float fzlo = std::min(position.z, tip.z), fzhi = std::max(position.z, tip.z);
+        for (size_t j = 0; j < count; ++j) {
             const WallBounds& w = _wallBounds[j];
-            if (box.xhi < w.xlo || w.xhi < box.xlo || box.zhi < w.zlo || w.zhi < box.zlo) continue;
+            if (fxhi < w.xlo || w.xhi < fxlo || fzhi < w.zlo || w.zhi < fzlo) continue;
             Vec3 meet = position;
             const size_t next = j + 1 == count ? 0 : j + 1;  // the wall runs to the next corner
             if (!Utils::LineIntersection(position, tip, p_walls[j], p_walls[next], meet)) continue;

@@ -127,14 +127,9 @@ private:
     std::vector<const Obstacle*> _obstacles;  // scratch: obstacles within range of the last avoidance
     Obstacle _closestIntersectedObstacle;
     bool _hasClosest = false;
-    std::vector<engine::Vec3> _feelers;      // of the last AvoidWalls
-    std::vector<WallBounds> _wallBounds;     // of the walls in _wallCorners
-    std::vector<engine::Vec3> _wallCorners;  // the walls AvoidWalls was last given
-    struct FeelerBox {
-        float xlo, xhi, zlo, zhi;
-    };
-    std::vector<FeelerBox> _feelerBoxes;        // scratch of AvoidWalls
-    std::vector<size_t> _nearWalls;             // scratch of AvoidWalls: walls near some feeler
+    std::vector<engine::Vec3> _feelers;         // of the last AvoidWalls
+    std::vector<WallBounds> _wallBounds;        // of the walls in _wallCorners
+    std::vector<engine::Vec3> _wallCorners;     // the walls AvoidWalls was last given
     std::vector<Obstacle> _allObstacles;        // copy for NearbyObstaclesCached
     std::vector<engine::Collider*> _colliders;  // scratch for NearbyObstacles
     bool _hasCopy = false;
