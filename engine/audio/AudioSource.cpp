@@ -19,6 +19,7 @@ void AudioSource::Play() {
     d.spatial = m_spatial;
     d.position = transform().Position();
     _main = Audio::Play(d);
+    NoteVoices();
 }
 
 void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> clip, std::string tag, float volumeScale) {
@@ -33,18 +34,21 @@ void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> clip, std::string
     d.spatial = m_spatial;
     d.position = transform().Position();
     if (VoiceId id = Audio::Play(d)) _shots.push_back({id, volumeScale});
+    NoteVoices();
 }
 
 void AudioSource::Stop() {
     Audio::Stop(_main);
     _main = 0;
     _paused = false;
+    NoteVoices();
 }
 
 void AudioSource::StopAll() {
     Stop();
     for (const Shot& s : _shots) Audio::Stop(s.id);
     _shots.clear();
+    NoteVoices();
 }
 
 void AudioSource::Pause() {
@@ -88,6 +92,7 @@ void AudioSource::SetGroup(AudioGroup group) {
 
 void AudioSource::LateUpdate() {
     if (!_shots.empty()) std::erase_if(_shots, [](const Shot& s) { return !Audio::IsAlive(s.id); });
+    NoteVoices();
     if (!m_spatial || (!_main && _shots.empty())) return;
     Vec3 p = transform().Position();
     Audio::SetPosition(_main, p);

@@ -21,6 +21,8 @@ public:
     AudioGroup m_group = AudioGroup::Effects;
     bool m_spatial = false;
 
+    AudioSource() { SetLateUpdateIdle(true); }
+
     // Restarts m_clip from its beginning on the main voice.
     void Play();
     // Over whatever the source plays; the source's pitch, volume and mute apply.
@@ -51,6 +53,8 @@ protected:
 
 private:
     [[nodiscard]] float Gain(float scale = 1) const { return _mute ? 0.0f : _volume * scale; }
+    // With no voice of its own the late step has nothing to follow or tidy: skip it.
+    void NoteVoices() { SetLateUpdateIdle(_main == 0 && _shots.empty()); }
 
     VoiceId _main = 0;
     struct Shot {

@@ -160,6 +160,10 @@ protected:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool paused) { (void)paused; }
+    // For a component whose LateUpdate has nothing to do for now (a silent sound source): while
+    // set, the frame loop passes it by without the call. It keeps its place in the loop, so once
+    // cleared it is called in the same order as before.
+    void SetLateUpdateIdle(bool idle) { _lateUpdateIdle = idle; }
 
 private:
     friend class GameObject;
@@ -177,6 +181,7 @@ private:
     bool _destroyRequested = false;
     bool _noUpdate = false;
     bool _noLateUpdate = false;
+    bool _lateUpdateIdle = false;
 };
 
 class GameObject : public Object {

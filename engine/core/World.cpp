@@ -310,7 +310,8 @@ void World::RunStarts() {
 }
 
 template <class Fn>
-void World::ForEachLiveComponent(std::vector<Component*>& list, Fn&& fn, bool Component::*skip) {
+void World::ForEachLiveComponent(std::vector<Component*>& list, Fn&& fn, bool Component::*skip,
+                                 bool Component::*idle) {
     // Components created during the pass have not started, so they are skipped by the test below.
     size_t n = list.size();
     bool drop = false;
@@ -320,6 +321,7 @@ void World::ForEachLiveComponent(std::vector<Component*>& list, Fn&& fn, bool Co
             drop = true;
             continue;
         }
+        if (idle && c->*idle) continue;
         if (!c->_started || c->_destroyRequested || !c->IsAlive() || !c->IsActiveAndEnabled()) continue;
         fn(*c);
     }
@@ -344,13 +346,14 @@ void World::Step(float unscaledDeltaTime) {
     RunStarts();
     _sceneStartsPending = false;
     ForEachLiveComponent(
-        _updatables, [](Component& c) { Guarded(c, "Update", [&] { c.Update(); }); }, &Component::_noUpdate);
+        _updatables, [](Component& c) { Guarded(c, "Update", [&] { c.Update(); }); }, &Component::_noUpdate,
+        nullptr);
     RunDelayedCalls();
     // Index loop: a subsystem may be added while another one steps.
     for (size_t i = 0; i < _subsystems.size(); ++i) _subsystems[i]->AfterUpdate(_time.deltaTime);
     ForEachLiveComponent(
         _lateUpdatables, [](Component& c) { Guarded(c, "LateUpdate", [&] { c.LateUpdate(); }); },
-        &Component::_noLateUpdate);
+        &Component::_noLateUpdate, &Component::_lateUpdateIdle);
     FlushDestroyed();
     _inStep = false;
     if (!_pendingScene.empty()) {

@@ -231,7 +231,9 @@ private:
     void FreeObjects();
     void DoSceneLoad(const std::string& name);
     template <class Fn>
-    void ForEachLiveComponent(std::vector<Component*>& list, Fn&& fn, bool Component::*skip);
+    // idle (may be null): a flag that, while set, passes the component by.
+    void ForEachLiveComponent(std::vector<Component*>& list, Fn&& fn, bool Component::*skip,
+                              bool Component::*idle);
 
     static World* s_current;
     World* _previous = nullptr;

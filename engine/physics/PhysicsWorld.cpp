@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/physics/GridCells.h"
 
 namespace engine {
 
@@ -229,17 +230,7 @@ void PhysicsWorld::BuildEntries() {
 }
 
 namespace {
-// World units: half a decoration or so. A query's span of cells costs one step per row, so small
-// cells are cheap and leave fewer far entries among the candidates.
-constexpr float kGridCell = 2.0f;
-int CellOf(float p_v) {
-    // floor by truncation and a step down below zero, which the compiler keeps far shorter than
-    // std::floor. Far outside the grid (kGridReach) the cell only has to stay outside it: the
-    // clamp keeps the conversion defined.
-    float t = std::clamp(p_v / kGridCell, -1.0e9f, 1.0e9f);
-    int i = static_cast<int>(t);
-    return static_cast<float>(i) > t ? i - 1 : i;
-}
+using grid::CellOf;
 constexpr int64_t kMaxCellsPerEntry = 4096;
 }  // namespace
 
@@ -324,8 +315,10 @@ void PhysicsWorld::GatherFixed(const collision::Shape& p_shape, float p_bound, f
                                std::vector<int>& p_out, bool p_sorted) {
     size_t first = p_out.size();
     float r = p_bound + p_margin;
-    int x0 = CellOf(p_shape.center.x - r), x1 = CellOf(p_shape.center.x + r);
-    int z0 = CellOf(p_shape.center.z - r), z1 = CellOf(p_shape.center.z + r);
+    int cells[4];
+    grid::CellsOf({p_shape.center.x - r, p_shape.center.x + r, p_shape.center.z - r, p_shape.center.z + r},
+                  cells);
+    int x0 = cells[0], x1 = cells[1], z0 = cells[2], z1 = cells[3];
     x0 = std::max(x0, _gridX0), z0 = std::max(z0, _gridZ0);
     x1 = std::min(x1, _gridX0 + _gridW - 1), z1 = std::min(z1, _gridZ0 + _gridH - 1);
     // The answer depends on the span alone: asked again, it is copied out as first gathered.

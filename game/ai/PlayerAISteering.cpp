@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "engine/core/Random.h"
@@ -27,10 +28,11 @@ Vec3 ToWorldPoint(const engine::Transform& p_node, Vec3 p_local) {
     return p_node.Position() + p_node.Rotation() * Vec3::Scale(p_node.LossyScale(), p_local);
 }
 
-// p_world in p_node's frame; a zero scale axis reads as 0.
-Vec3 ToLocalPoint(const engine::Transform& p_node, Vec3 p_world) {
-    Vec3 rel = p_node.Rotation().Inverse() * (p_world - p_node.Position());
-    Vec3 s = p_node.LossyScale();
+// p_world in the frame of a node at p_origin whose inverse rotation is p_toLocal and whose scale
+// is p_scale; a zero scale axis reads as 0.
+Vec3 ToLocalPoint(Vec3 p_origin, engine::Quat p_toLocal, Vec3 p_scale, Vec3 p_world) {
+    Vec3 rel = p_toLocal * (p_world - p_origin);
+    const Vec3 s = p_scale;
     return {s.x != 0 ? rel.x / s.x : 0, s.y != 0 ? rel.y / s.y : 0, s.z != 0 ? rel.z / s.z : 0};
 }
 
@@ -142,8 +144,12 @@ Vec3 PlayerAISteering::ObstacleAvoidance(const std::vector<Obstacle>& p_obstacle
     float closestX = 0;
     float closestHit = std::numeric_limits<float>::max();
     const engine::Transform& heading = Heading();
+    // The heading's placement once for every obstacle (ToLocalPoint's arithmetic, to the bit).
+    const Vec3 origin = heading.Position();
+    const engine::Quat toLocal = heading.Rotation().Inverse();
+    const Vec3 scale = heading.LossyScale();
     for (const Obstacle* o : _obstacles) {
-        Vec3 local = ToLocalPoint(heading, o->m_position);
+        Vec3 local = ToLocalPoint(origin, toLocal, scale, o->m_position);
         if (local.z < -m_size) continue;  // behind the dog
         float r = o->m_size + m_size;
         if (std::fabs(local.x) >= r) continue;  // clear of the heading line
@@ -184,19 +190,39 @@ Vec3 PlayerAISteering::AvoidWalls(const std::vector<Vec3>& p_walls) {
     const Vec3 position = transform().Position();
     const size_t count = p_walls.size();
     // Most feelers are far from most walls. LineIntersection starts with a bounding-box test;
-    // made here first, on the same values, it turns those walls away without the call.
-    _wallBounds.resize(count);
-    for (size_t j = 0; j < count; ++j)
-        _wallBounds[j] = WallBounds::Of(p_walls[j], p_walls[j + 1 == count ? 0 : j + 1]);
+    // made here first, on the same values, it turns those walls away without the call. The walls
+    // hardly ever change: their boxes are kept with a copy of the corners they came from.
+    if (_wallCorners.size() != count ||
+        (count > 0 && std::memcmp(_wallCorners.data(), p_walls.data(), count * sizeof(Vec3)) != 0)) {
+        _wallCorners = p_walls;
+        _wallBounds.resize(count);
+        for (size_t j = 0; j < count; ++j)
+            _wallBounds[j] = WallBounds::Of(p_walls[j], p_walls[j + 1 == count ? 0 : j + 1]);
+    }
+    // The box around every feeler: a wall that box misses, each feeler's own box misses too (it
+    // lies inside), so when it misses them all no feeler can touch a wall. Without a number in the
+    // position the boxes say nothing: the walls are tried feeler by feeler then.
+    float xlo = position.x, xhi = position.x, zlo = position.z, zhi = position.z;
+    for (const Vec3& feeler : _feelers) {
+        const Vec3 tip = position + feeler;
+        xlo = std::min(xlo, tip.x), xhi = std::max(xhi, tip.x);
+        zlo = std::min(zlo, tip.z), zhi = std::max(zhi, tip.z);
+    }
+    bool near = std::isnan(position.x) || std::isnan(position.z);
+    for (size_t j = 0; j < count && !near; ++j) {
+        const WallBounds& w = _wallBounds[j];
+        near = !(xhi < w.xlo || w.xhi < xlo || zhi < w.zlo || w.zhi < zlo);
+    }
+    if (!near) return {force.x, 0, force.z};
     for (const Vec3& feeler : _feelers) {
         float best = std::numeric_limits<float>::max();
         size_t bestWall = count;  // none
         const Vec3 tip = position + feeler;
-        const float xlo = std::min(position.x, tip.x), xhi = std::max(position.x, tip.x);
-        const float zlo = std::min(position.z, tip.z), zhi = std::max(position.z, tip.z);
+        const float fxlo = std::min(position.x, tip.x), fxhi = std::max(position.x, tip.x);
+        const float fzlo = std::min(position.z, tip.z), fzhi = std::max(position.z, tip.z);
         for (size_t j = 0; j < count; ++j) {
             const WallBounds& w = _wallBounds[j];
-            if (xhi < w.xlo || w.xhi < xlo || zhi < w.zlo || w.zhi < zlo) continue;
+            if (fxhi < w.xlo || w.xhi < fxlo || fzhi < w.zlo || w.zhi < fzlo) continue;
             Vec3 meet = position;
             const size_t next = j + 1 == count ? 0 : j + 1;  // the wall runs to the next corner
             if (!Utils::LineIntersection(position, tip, p_walls[j], p_walls[next], meet)) continue;
@@ -360,11 +386,18 @@ void PlayerAISteering::NearbyObstaclesCached(float p_radius, std::vector<Obstacl
         // would fail the test below anyway. The run's survivors go back into the copy's order.
         const auto below = [&](float x) { return x - position.x <= -window; };
         const auto within = [&](float x) { return x - position.x < window; };
-        const size_t begin =
-            static_cast<size_t>(std::partition_point(_xs.begin(), _xs.end(), below) - _xs.begin());
-        const size_t end = static_cast<size_t>(
-            std::partition_point(_xs.begin() + static_cast<std::ptrdiff_t>(begin), _xs.end(), within) -
-            _xs.begin());
+        // Each end of the run is where its test turns from true to false along _xs; a dog moves
+        // little between frames, so the walk starts from where the last frame's run ended.
+        const size_t n = _xs.size();
+        auto boundary = [&](auto p_test, size_t p_from, size_t p_start) {
+            size_t k = std::clamp(p_start, p_from, n);
+            while (k > p_from && !p_test(_xs[k - 1])) --k;
+            while (k < n && p_test(_xs[k])) ++k;
+            return k;
+        };
+        const size_t begin = boundary(below, 0, _runBegin);
+        const size_t end = boundary(within, begin, _runEnd);
+        _runBegin = begin, _runEnd = end;
         for (size_t k = begin; k < end; ++k) {
             const uint32_t i = _byX[k];
             _near[kept] = i;

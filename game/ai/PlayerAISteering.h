@@ -128,7 +128,8 @@ private:
     Obstacle _closestIntersectedObstacle;
     bool _hasClosest = false;
     std::vector<engine::Vec3> _feelers;         // of the last AvoidWalls
-    std::vector<WallBounds> _wallBounds;        // scratch of AvoidWalls
+    std::vector<WallBounds> _wallBounds;        // of the walls in _wallCorners
+    std::vector<engine::Vec3> _wallCorners;     // the walls AvoidWalls was last given
     std::vector<Obstacle> _allObstacles;        // copy for NearbyObstaclesCached
     std::vector<engine::Collider*> _colliders;  // scratch for NearbyObstacles
     bool _hasCopy = false;
@@ -144,6 +145,7 @@ private:
     std::vector<float> _xs;
     float _minSize = 0, _maxSize = 0;
     bool _sortable = false;
+    size_t _runBegin = 0, _runEnd = 0;  // the last run of _byX within reach
 };
 
 }  // namespace Tarvo

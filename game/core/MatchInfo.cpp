@@ -2,17 +2,6 @@
 
 namespace Tarvo {
 
-GameState MatchInfo::State() {
-    const MatchInfo* m = Current();
-    return m ? m->MatchState() : GameState::Menu;
-}
-bool MatchInfo::IsGameStarted() {
-    GameState s = State();
-    return s == GameState::Started || s == GameState::GameOver;
-}
-bool MatchInfo::IsGameOver() {
-    return State() == GameState::GameOver;
-}
 float MatchInfo::AreaSize() {
     const MatchInfo* m = Current();
     return m ? m->MatchAreaSize() : 0.0f;

@@ -13,10 +13,17 @@ namespace Tarvo {
 class MatchInfo {
 public:
     [[nodiscard]] static bool Exists() { return Current() != nullptr; }
-    [[nodiscard]] static GameState State();
+    // Inline: every dog's parts ask these several times a frame.
+    [[nodiscard]] static GameState State() {
+        const MatchInfo* m = Current();
+        return m ? m->MatchState() : GameState::Menu;
+    }
     // Started or GameOver: the treasures are in play.
-    [[nodiscard]] static bool IsGameStarted();
-    [[nodiscard]] static bool IsGameOver();
+    [[nodiscard]] static bool IsGameStarted() {
+        GameState s = State();
+        return s == GameState::Started || s == GameState::GameOver;
+    }
+    [[nodiscard]] static bool IsGameOver() { return State() == GameState::GameOver; }
     // Half the side of the fenced square, in metres; 0 without a match.
     [[nodiscard]] static float AreaSize();
     // Margin kept free inside the fence, in metres; 0 without a match.

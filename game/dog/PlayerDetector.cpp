@@ -67,10 +67,14 @@ void PlayerDetector::Detect(float p_dt) {
             if (std::fabs(pos.x - nose.x) >= dMax || std::fabs(pos.z - nose.z) >= dMax) continue;
             float d = engine::Vec3::Distance(nose, pos);
             if (d >= dMax) continue;
-            if (!hasForward) forward = Forward(), hasForward = true;
-            float a = engine::Vec3::Angle(forward, pos - nose);
+            if (!hasForward) {
+                forward = Forward(), hasForward = true;
+                _maxAngle.Set(aMax), _midAngle.Set(aMid), _minAngle.Set(aMin);
+            }
+            // Compared with the cone's limits; the angle itself is worked out only near one.
+            engine::AngleBetween a(forward, pos - nose);
             inRange = true;
-            if (a >= aMax) continue;
+            if (a.AtLeast(_maxAngle)) continue;
             _treasurePos = pos;
 
             bool mayDig = isUser || matchCount >= 2 || Ranking::DiffFirst(self) >= 2;
@@ -89,7 +93,7 @@ void PlayerDetector::Detect(float p_dt) {
                 continue;
             }
 
-            int level = (d < dMin && a < aMin) ? 3 : (d < dMid && a < aMid) ? 2 : 1;
+            int level = (d < dMin && a.Below(_minAngle)) ? 3 : (d < dMid && a.Below(_midAngle)) ? 2 : 1;
             _nearType = level;
             if (isUser) {
                 float period = TreasureController::DetectorFrequency().Evaluate(d / dMax);

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "engine/core/Ref.h"
+#include "engine/math/AngleLimit.h"
 #include "engine/math/Vec.h"
 #include "game/dog/PlayerBase.h"
 #include "game/treasure/TreasureController.h"
@@ -58,6 +59,7 @@ private:
     int _nearType = 0;
     engine::Vec3 _treasurePos;
     int _digCount = 0;
+    engine::AngleLimit _maxAngle, _midAngle, _minAngle;  // the radar's cone limits
 };
 
 }  // namespace Tarvo

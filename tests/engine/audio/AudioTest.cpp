@@ -213,6 +213,47 @@ TEST_F(AudioTest, ASpatialSourceStartsWhereItsObjectIs) {
     EXPECT_FLOAT_EQ(Rec().ListenerPosition().x, 1.0f);
 }
 
+// The recorder, also noting where each voice was last placed.
+class PlacingRecorder : public AudioRecorder {
+public:
+    void SetPosition(VoiceId voice, Vec3 position) override { placed[voice] = position; }
+    std::map<VoiceId, Vec3> placed;
+};
+
+TEST_F(AudioTest, ASpatialSourceFollowsItsObjectOnlyWhileItHasAVoice) {
+    auto owned = std::make_unique<PlacingRecorder>();
+    PlacingRecorder& out = *owned;
+    Audio::SetBackend(std::move(owned));
+    GameObject& go = GameObject::Create("dog");
+    auto& source = go.AddComponent<AudioSource>();
+    source.m_spatial = true;
+    source.m_clip = Clip("pant", 0.5f);
+    backend.Step(3);  // silent frames first: the source must still wake when it starts
+    struct Case {
+        const char* what;
+        void (*start)(AudioSource&);
+    };
+    const Case cases[] = {
+        {"main voice", [](AudioSource& s) { s.Play(); }},
+        {"one-shot", [](AudioSource& s) { s.PlayOneShot(s.m_clip); }},
+    };
+    float x = 1;
+    for (const Case& c : cases) {
+        out.placed.clear();
+        c.start(source);
+        go.transform().SetPosition({x, 0, 2});
+        backend.Step(1);
+        ASSERT_EQ(out.placed.size(), 1u) << c.what;
+        EXPECT_FLOAT_EQ(out.placed.begin()->second.x, x) << c.what << ": placed in the same frame";
+        source.StopAll();
+        out.placed.clear();
+        go.transform().SetPosition({x + 10, 0, 2});
+        backend.Step(2);
+        EXPECT_TRUE(out.placed.empty()) << c.what << ": nothing to place once stopped";
+        x += 1;
+    }
+}
+
 TEST_F(AudioTest, ClipsComeFromTheFirstFolderHoldingThemAndAMissingOneIsReportedOnce) {
     namespace fs = std::filesystem;
     fs::path root = fs::temp_directory_path() / ("snout-clips-" + std::to_string(::getpid()));

@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <string>
+#include <vector>
 
+#include "engine/math/AngleLimit.h"
 #include "engine/math/Curve.h"
 #include "engine/math/Quat.h"
 #include "engine/math/Vec.h"
@@ -128,6 +132,42 @@ TEST(CurveTest, EvaluatesBetweenKeysAndHoldsTheEndsOutside) {
     EXPECT_EQ(Curve().Evaluate(0.5f), 0.0f);
     EXPECT_EQ(Curve::Constant(7).Evaluate(-1), 7.0f);
     EXPECT_EQ(Curve::Constant(7).Evaluate(100), 7.0f);
+}
+
+// Every answer of AngleBetween must be the plain comparison of Vec3::Angle with the limit, and
+// most of all right at the limits, where the cosine band hands over to the angle itself.
+TEST(AngleLimitTest, AnswersAsComparingAngleWithTheLimit) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float limits[] = {20, 35, 60, 90, 0.05f, 179.95f, 0, 180, 200, -5, nan};
+    const Vec3 heading = Vec3{0.3f, 0, 2.0f};  // not unit, turned a little off +z
+    const float base = std::atan2(heading.x, heading.z);
+    AngleLimit limit;
+    for (float deg : limits) {
+        limit.Set(deg);
+        std::vector<float> angles;
+        for (int k = -400; k <= 400; ++k) angles.push_back(deg + static_cast<float>(k) * 2e-6f);
+        for (int k = -40; k <= 40; ++k) angles.push_back(deg + static_cast<float>(k) * 0.05f);
+        for (float a : {0.0f, 1e-3f, 90.0f, 179.999f, 180.0f}) angles.push_back(a);
+        for (float a : angles) {
+            for (float length : {1.0f, 0.01f, 37.0f}) {
+                const float t = base + a * kDegToRad;
+                const Vec3 to{std::sin(t) * length, 0, std::cos(t) * length};
+                const float plain = Vec3::Angle(heading, to);
+                AngleBetween between(heading, to);
+                ASSERT_EQ(between.Below(limit), plain < deg) << "limit " << deg << " angle " << plain;
+                ASSERT_EQ(between.AtLeast(limit), plain >= deg) << "limit " << deg << " angle " << plain;
+                const float again = between.Degrees();
+                ASSERT_EQ(std::memcmp(&again, &plain, sizeof plain), 0) << "limit " << deg;
+            }
+        }
+        // A (near) zero direction is at angle 0; one that is not a number is at no angle at all.
+        for (Vec3 odd : {Vec3{}, Vec3{1e-20f, 0, 0}, Vec3{nan, 0, 1}}) {
+            const float plain = Vec3::Angle(heading, odd);
+            AngleBetween between(heading, odd);
+            EXPECT_EQ(between.AtLeast(limit), plain >= deg) << "limit " << deg;
+            EXPECT_EQ(between.Below(limit), plain < deg) << "limit " << deg;
+        }
+    }
 }
 
 }  // namespace

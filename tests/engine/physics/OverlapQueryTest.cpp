@@ -7,11 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/physics/GridCells.h"
 #include "engine/physics/PhysicsWorld.h"
 
 using namespace engine;
@@ -247,3 +250,22 @@ TEST(OverlapQueryTest, TouchingIsNotOverlappingAcrossCellEdges) {
 }
 
 }  // namespace
+
+// The grid search takes the cells of a query's four extents in one go; each must be the cell the
+// one-at-a-time rule gives (NaN is left out: the one-at-a-time conversion of it is undefined).
+TEST(GridCellsTest, FourAtOnceMatchOneAtATime) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float values[] = {0.0f,          -0.0f,        2.0f,   -2.0f,         std::nextafter(2.0f, 0.0f),
+                            -2.0f - 1e-6f, 3.5f,         -0.5f,  1.0f,          -1.0f,
+                            65536.5f,      -65537.0f,    1.9e9f, -2.1e9f,       1e30f,
+                            -1e30f,        inf,          -inf,   1e-45f,        -1e-45f,
+                            16777217.0f,   -16777216.0f, 2.0e9f, -1.0e9f * 2.0f};
+    const size_t n = sizeof values / sizeof values[0];
+    for (size_t start = 0; start < n; ++start) {
+        const float four[4] = {values[start], values[(start + 5) % n], values[(start + 11) % n],
+                               values[(start + 17) % n]};
+        int cells[4];
+        grid::CellsOf(four, cells);
+        for (int k = 0; k < 4; ++k) EXPECT_EQ(cells[k], grid::CellOf(four[k])) << "at " << four[k];
+    }
+}

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <vector>
 
 #include "engine/core/Random.h"
@@ -8,6 +10,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "game/ai/PlayerAISteering.h"
 #include "game/core/Layers.h"
+#include "game/core/Utils.h"
 #include "game/dog/PlayerInput.h"
 #include "game/dog/PlayerMove.h"
 
@@ -222,6 +225,68 @@ TEST_F(SteeringTest, AvoidWallsPushesInwardFromTheWallsTheFeelersTouch) {
         SCOPED_TRACE(c.what);
         Put(c.position, c.yaw);
         ExpectVec(steering->AvoidWalls(walls), c.expected);
+    }
+}
+
+// Every feeler against every wall through LineIntersection, nothing skipped: what AvoidWalls must
+// give to the bit, whichever walls it leaves out early.
+Vec3 WallForceByEveryPair(Vec3 p_position, const std::vector<Vec3>& p_feelers,
+                          const std::vector<Vec3>& p_walls) {
+    Vec3 force;
+    const size_t count = p_walls.size();
+    for (const Vec3& feeler : p_feelers) {
+        float best = std::numeric_limits<float>::max();
+        size_t bestWall = count;
+        for (size_t j = 0; j < count; ++j) {
+            Vec3 meet = p_position;
+            if (!Utils::LineIntersection(p_position, p_position + feeler, p_walls[j],
+                                         p_walls[(j + 1) % count], meet))
+                continue;
+            float d = Vec3::Distance(p_position, meet);
+            if (d < best) best = d, bestWall = j;
+        }
+        if (bestWall == count) continue;
+        Vec3 n = (-(p_walls[bestWall] + p_walls[(bestWall + 1) % count])).Normalized();
+        Vec3 push = n + (feeler - n * (2.0f * Vec3::Dot(feeler, n))).Normalized();
+        force.x += push.x;
+        force.z += push.z;
+    }
+    return {force.x, 0, force.z};
+}
+
+TEST_F(SteeringTest, AvoidWallsMatchesTryingEveryFeelerOnEveryWall) {
+    const std::vector<Vec3> square = {{-20, 0, 20}, {-20, 0, -20}, {20, 0, -20}, {20, 0, 20}};
+    const std::vector<Vec3> small = {{-8, 0, 8}, {-8, 0, -8}, {8, 0, -8}, {8, 0, 8}};
+    const std::vector<Vec3> triangle = {{0, 0, 12}, {-12, 0, -6}, {12, 0, -6}};
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* what;
+        Vec3 position;
+        float yaw;
+    };
+    const Case cases[] = {
+        {"middle", {}, 0},
+        {"front tip exactly on the north wall", {0, 0, 14}, 0},
+        {"front tip just short of it", {0, 0, std::nextafter(14.0f, 0.0f)}, 0},
+        {"right tip exactly on the east wall", {16, 0, 0}, 0},
+        {"into a corner", {17, 0, 17}, 45},
+        {"backing into a corner", {-18, 0, -18}, 45},
+        {"along the west wall", {-17, 0, 3}, 180},
+        {"outside the fence", {25, 0, 0}, 270},
+        {"on a corner", {20, 0, 20}, 10},
+        {"position not a number", {nan, 0, 0}, 0},
+    };
+    // The walls change between calls too: what was kept of the last ones must not be used.
+    for (const auto* walls : {&square, &small, &triangle, &square}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message()
+                         << c.what << ", " << walls->size() << " walls of " << (*walls)[0].z);
+            Put(c.position, c.yaw);
+            Vec3 got = steering->AvoidWalls(*walls);
+            Vec3 want = WallForceByEveryPair(dog->transform().Position(), steering->Feelers(), *walls);
+            EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0)
+                << "got " << got.x << ", " << got.z << " want " << want.x << ", " << want.z;
+        }
     }
 }
 
