@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <cstring>
 
 #include "engine/math/Vec.h"
@@ -19,10 +18,9 @@ namespace engine {
 class AngleLimit {
 public:
     void Set(float p_degrees) {
-        uint32_t bits;
-        std::memcpy(&bits, &p_degrees, sizeof bits);
-        if (_set && bits == _bits) return;
-        _set = true, _bits = bits, _degrees = p_degrees;
+        // Bit for bit, so that a NaN limit counts as unchanged too.
+        if (_set && std::memcmp(&p_degrees, &_degrees, sizeof p_degrees) == 0) return;
+        _set = true, _degrees = p_degrees;
         // Angle's result is acos(c) times the float kRadToDeg: the limit, in radians by that same
         // factor. Away from 0 and 180 degrees the arc cosine falls steadily; outside, no band.
         _banded = p_degrees > 0.1f && p_degrees < 179.9f;
@@ -31,13 +29,11 @@ public:
         _below = static_cast<float>(c + kBand);  // a cosine above this: the angle is below the limit
         _above = static_cast<float>(c - kBand);  // below this: the angle is above the limit
     }
-    [[nodiscard]] float Degrees() const { return _degrees; }
 
 private:
     friend class AngleBetween;
     static constexpr double kBand = 1e-4;
     bool _set = false;
-    uint32_t _bits = 0;
     float _degrees = 0;
     bool _banded = false;
     float _below = 0, _above = 0;
