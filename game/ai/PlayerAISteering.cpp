@@ -32,8 +32,8 @@ Vec3 ToWorldPoint(const engine::Transform& p_node, Vec3 p_local) {
 // is p_scale; a zero scale axis reads as 0.
 Vec3 ToLocalPoint(Vec3 p_origin, engine::Quat p_toLocal, Vec3 p_scale, Vec3 p_world) {
     Vec3 rel = p_toLocal * (p_world - p_origin);
-    const Vec3 s = p_scale;
-    return {s.x != 0 ? rel.x / s.x : 0, s.y != 0 ? rel.y / s.y : 0, s.z != 0 ? rel.z / s.z : 0};
+    return {p_scale.x != 0 ? rel.x / p_scale.x : 0, p_scale.y != 0 ? rel.y / p_scale.y : 0,
+            p_scale.z != 0 ? rel.z / p_scale.z : 0};
 }
 
 }  // namespace
