@@ -351,8 +351,9 @@ private:
             Json root = Json::parse(text.str());
             if (!root.is_object()) return "expected a JSON object at the top";
             _root = std::move(root);
-        } catch (const Json::parse_error& e) {
-            // Drop the library's "[json.exception.parse_error.101] " prefix.
+        } catch (const Json::exception& e) {
+            // A syntax error, or a number too large for a double. Drop the library's
+            // "[json.exception.parse_error.101] " prefix.
             std::string what = e.what();
             if (auto pos = what.find("] "); pos != std::string::npos) what.erase(0, pos + 2);
             return "not valid JSON: " + what;

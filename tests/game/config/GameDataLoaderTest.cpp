@@ -211,6 +211,7 @@ TEST_F(GameDataLoaderTest, BrokenFilesFallBackWithOneLogLine) {
         {"game.json", Remove(), "game.json", "missing; using the built-in defaults", kGameFields},
         {"levels.json", Text(R"({"m_levels": [)"), "levels.json", "not valid JSON: ", {"m_levels"}},
         {"levels.json", Text(""), "levels.json", "not valid JSON: ", {"m_levels"}},
+        {"levels.json", Text(R"({"m_levels": 1E400})"), "levels.json", "not valid JSON: number overflow", {"m_levels"}},
         {"levels.json", Text("[]"), "levels.json", "expected a JSON object at the top; using the built-in defaults", {"m_levels"}},
         {"cosmetics.json", Text("{\"m_hats\": [{\"m_id\": 1, \"m_model\": \"\xC3\"}]}"), "cosmetics.json", "not valid JSON: ", {"m_hats", "m_glasses"}},
         {"levels.json", Set("m_levels", 1, "m_areaSize", "big"), "levels.json", "m_levels[1].m_areaSize: expected an integer; using the built-in m_levels", {"m_levels"}},
