@@ -144,7 +144,7 @@ Vec3 PlayerAISteering::ObstacleAvoidance(const std::vector<Obstacle>& p_obstacle
     float closestX = 0;
     float closestHit = std::numeric_limits<float>::max();
     const engine::Transform& heading = Heading();
-    // The heading's placement once for every obstacle (ToLocalPoint's arithmetic, to the bit).
+    // The heading's placement, read once here rather than once per obstacle.
     const Vec3 origin = heading.Position();
     const engine::Quat toLocal = heading.Rotation().Inverse();
     const Vec3 scale = heading.LossyScale();
