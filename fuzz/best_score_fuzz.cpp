@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "fuzz/FuzzCheck.h"
-#include "game/flow/BestScore.h"
+#include "game/minigame/BestScore.h"
 
 using Tarvo::fuzz::Check;
 

@@ -24,8 +24,8 @@
 #include "engine/render/gl/SceneRenderer.h"
 #include "engine/render/gl/UIRenderer.h"
 #include "engine/ui/EventSystem.h"
-#include "game/flow/SceneSystem.h"
 #include "game/flow/Scenes.h"
+#include "game/presentation/SceneSystem.h"
 
 namespace Tarvo::windowplay {
 

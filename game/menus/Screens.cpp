@@ -1,0 +1,612 @@
+#include "game/menus/Screens.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/math/Mat4.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Resources.h"
+#include "game/core/Events.h"
+#include "game/hud/Hint.h"
+#include "game/hud/HudArt.h"
+#include "game/localisation/LanguageManager.h"
+#include "game/localisation/LocalisationKeys.h"
+#include "game/menus/GiftController.h"
+#include "game/menus/MenuController.h"
+#include "game/menus/MenuUi.h"
+#include "game/menus/MenuViews.h"
+#include "game/menus/RankingScreen.h"
+#include "game/menus/ResetData.h"
+#include "game/menus/ReviewController.h"
+#include "game/menus/SettingsScreen.h"
+#include "game/menus/UnlockScreen.h"
+#include "game/presentation/Popup.h"
+#include "game/presentation/SafeArea.h"
+#include "game/presentation/UiArt.h"
+#include "game/presentation/ViewBehaviours.h"
+
+// Button descriptions name only what differs from the defaults in ButtonDesc.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
+namespace Tarvo {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::TextAlign;
+using engine::Vec2;
+using namespace MenuUi;
+
+const Color kWhite = Color::White();
+const Color kBarBack = Color::FromHex(0xE6D6BC);
+const Color kXp = Color::FromHex(0x35C4F0);
+
+// The game's name is the same in every language.
+constexpr const char* kGameName = "Snoutfield";
+
+std::string Localized(const char* p_key) {
+    return LanguageManager::GetStringForKey(p_key);
+}
+
+// The level star with its number, and the XP bar with its text, wired to a RankDisplay.
+RankDisplay& BuildRank(GameObject& p_parent, Vec2 p_at, float p_barWidth, bool p_animated) {
+    GameObject& root = Node("Rank", p_parent);
+    Place(root, {0, 0}, {0, 0}, p_at, {p_barWidth + 170, 150});
+    GameObject& star = Node("Star", root);
+    Place(star, {0, 0.5f}, {0, 0.5f}, {0, 0}, {150, 150});
+    Image(star, IconArt("star"), kWhite);
+    GameObject& rank = Node("RankNumber", star);
+    Place(rank, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 6}, {140, 80});
+    auto& rankLabel = Text(rank, "1", 60, kAccentInk);
+
+    GameObject& bar = Node("Bar", root);
+    Place(bar, {0, 0.5f}, {0, 0.5f}, {165, 8}, {p_barWidth, 64});
+    Image(bar, BoxArt({p_barWidth, 64}, 32, false), kBarBack);
+    GameObject& fill = Node("Fill", bar);
+    auto& fillRect = fill.AddComponent<engine::UIRect>();
+    fillRect.Stretch(6);
+    fillRect.m_anchorMax = {0, 1};
+    fillRect.m_sizeDelta = {0, -12};
+    fillRect.m_anchoredPosition = {0, 0};
+    fillRect.m_pivot = {0, 0.5f};
+    fillRect.m_anchoredPosition = {6, 0};
+    Image(fill, BoxArt({p_barWidth, 52}, 26, false), kXp);
+    auto& slider = bar.AddComponent<engine::UIProgressBar>();
+    slider.m_fill = &fillRect;
+    GameObject& icon = Node("Bolt", bar);
+    Place(icon, {0, 0.5f}, {0.5f, 0.5f}, {0, 0}, {84, 84});
+    Image(icon, IconArt("bolt"), kWhite);
+    GameObject& progress = Node("Progress", bar);
+    Fill(progress);
+    auto& progressLabel = Text(progress, "", 40, kPanelInk);
+    progressLabel.m_wrap = false;
+
+    auto& display = root.AddComponent<RankDisplay>();
+    display.m_rank = &rankLabel;
+    display.m_progress = &progressLabel;
+    display.m_slider = &slider;
+    display.m_progressIcon = &icon;
+    if (p_animated) display.m_animator = &root.AddComponent<engine::Animator>();
+    return display;
+}
+
+// --- the menu canvas ---------------------------------------------------------------------------
+
+GameObject& BuildHome(GameObject& p_canvas, MenuController& p_menu) {
+    GameObject& home = Node("Home", p_canvas);
+    Fill(home);
+    GameObject& safe = Node("HomeSafeArea", home);
+    Fill(safe);
+    safe.AddComponent<SafeArea>();
+    GameObject& menu = Node("HomeMenu", safe);
+    Fill(menu);
+
+    // The title on a ribbon, high over the arena.
+    GameObject& banner = Node("TitleBanner", menu);
+    Place(banner, {0.5f, 0}, {0.5f, 0.5f}, {0, 420}, {820, 190});
+    Image(banner, BoxArt({820, 190}, 95, true), kCalm);
+    GameObject& title = Node("Title", banner);
+    Place(title, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -8}, {800, 150});
+    auto& titleLabel = Text(title, kGameName, 112, kWhite);
+    titleLabel.m_wrap = false;
+
+    // Top left: level and XP, then the currency.
+    GameObject& header = Node("Header", menu);
+    Place(header, {0, 0}, {0, 0}, {32, 40}, {560, 300});
+    GameObject& rankShadow = Node("RankShadow", header);
+    Place(rankShadow, {0, 0}, {0, 0}, {4, 10}, {540, 170});
+    Image(rankShadow, BoxArt({540, 170}, 85, false), Color{0.1f, 0.15f, 0.25f, 0.28f});
+    GameObject& rankBack = Node("RankBack", header);
+    Place(rankBack, {0, 0}, {0, 0}, {0, 0}, {540, 170});
+    Image(rankBack, BoxArt({540, 170}, 85, false), kPanel);
+    BuildRank(rankBack, {10, 10}, 340, false);
+    GameObject& moneyShadow = Node("CurrencyShadow", header);
+    Place(moneyShadow, {0, 0}, {0, 0}, {4, 200}, {320, 110});
+    Image(moneyShadow, BoxArt({320, 110}, 55, false), Color{0.1f, 0.15f, 0.25f, 0.28f});
+    GameObject& money = Node("Currency", header);
+    Place(money, {0, 0}, {0, 0}, {0, 190}, {320, 110});
+    Image(money, BoxArt({320, 110}, 55, false), kPanel);
+    GameObject& coin = Node("Coin", money);
+    Place(coin, {0, 0.5f}, {0, 0.5f}, {12, 0}, {86, 86});
+    Image(coin, IconArt("coin"), kWhite);
+    GameObject& amount = Node("Amount", money);
+    Place(amount, {0, 0.5f}, {0, 0.5f}, {110, 0}, {190, 90});
+    auto& amountLabel = Text(amount, "0", 56, kPanelInk, TextAlign::Left);
+    amountLabel.m_wrap = false;
+    money.AddComponent<CurrencyDisplay>().m_text = &amountLabel;
+
+    // Top right, small: settings and privacy.
+    ButtonDesc corner{.name = "SettingsButton",
+                      .anchor = {1, 0},
+                      .position = {-112, 112},
+                      .size = {150, 150},
+                      .color = kCalm,
+                      .ink = kCalmInk,
+                      .icon = "gear"};
+    Button(menu, corner).m_onClick = [] { Popup::Display(kSettingsScreen, true); };
+    corner.name = "PrivacyButton";
+    corner.position = {-282, 112};
+    corner.icon = "shield";
+    // The privacy windows outlive the scene: they take the event and reopen their settings page.
+    Button(menu, corner).m_onClick = [] { NotificationSystem::Publish(DataPrivacyEvent{}); };
+
+    // The bottom third: the play button, with the collection and customisation over it.
+    ButtonDesc side{.name = "CollectionButton",
+                    .anchor = {0.5f, 1},
+                    .position = {-185, -640},
+                    .size = {320, 250},
+                    .color = kCalm,
+                    .ink = kCalmInk,
+                    .label = Localized(keys::kMenuDogs),
+                    .fontSize = 56,
+                    .icon = "grid",
+                    .iconAbove = true,
+                    .radius = 64};
+    Button(menu, side).m_onClick = [] {
+        if (MenuController* m = MenuController::Instance()) m->ShowCollection();
+    };
+    side.name = "CustomizeButton";
+    side.position = {185, -640};
+    side.label = Localized(keys::kMenuCustomize);
+    side.icon = "shirt";
+    engine::UIButton& customize = Button(menu, side);
+    customize.m_onClick = [] {
+        if (MenuController* m = MenuController::Instance()) m->ShowCustomize();
+    };
+    GameObject& alert = Node("Alert", customize.gameObject());
+    Place(alert, {1, 0}, {0.5f, 0.5f}, {-22, 22}, {76, 76});
+    Image(alert, IconArt("dot"), kAlert);
+    GameObject& bang = Node("AlertMark", alert);
+    Fill(bang);
+    Text(bang, "!", 56, kWhite);
+
+    GameObject& playWrap = Node("PlayWrap", menu);
+    auto& playWrapRect = Place(playWrap, {0.5f, 1}, {0.5f, 0.5f}, {0, -330}, {700, 240});
+    ButtonDesc play{.name = "PlayButton",
+                    .anchor = {0.5f, 0.5f},
+                    .size = {700, 240},
+                    .label = Localized(keys::kMenuPlay),
+                    .fontSize = 104,
+                    .icon = "play"};
+    engine::UIButton& playButton = Button(playWrap, play);
+    playButton.m_defaultFocus = true;
+    playButton.m_onClick = [] {
+        if (MenuController* m = MenuController::Instance()) m->Play();
+    };
+    auto& blinkAnimator = playWrap.AddComponent<engine::Animator>();
+    blinkAnimator.SetBool("Blink", true);
+    auto& blink = playWrap.AddComponent<ButtonBlink>();
+    blink.m_animator = &blinkAnimator;
+    blink.m_rect = &playWrapRect;
+
+    // Hidden unless the scene asks for it.
+    BuildAdminPanel(menu);
+
+    p_menu.m_home = &home;
+    p_menu.m_menu = &menu;
+    p_menu.m_alert = &alert;
+    return home;
+}
+
+void BuildVersus(GameObject& p_canvas, MenuController& p_menu) {
+    GameObject& versus = Node("Versus", p_canvas);
+    Fill(versus);
+    GameObject& band = Node("VersusBand", versus);
+    Place(band, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -80}, {1080, 980});
+    Image(band, "", Color{0.08f, 0.16f, 0.26f, 0.82f});
+    GameObject& title = Node("VersusTitle", versus);
+    Place(title, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -470}, {1000, 130});
+    Text(title, Localized(keys::kVersusTitle), 96, kWhite);
+    auto& display = versus.AddComponent<VersusDisplay>();
+    // The user's card big in the middle, the rivals in a row below the "VS".
+    const Vec2 at[5] = {{0, -200}, {-390, 230}, {-130, 230}, {130, 230}, {390, 230}};
+    for (int i = 0; i < 5; ++i) {
+        GameObject& card = Node("VersusCard" + std::to_string(i), versus);
+        const float size = i == 0 ? 260.0f : 200.0f;
+        Place(card, {0.5f, 0.5f}, {0.5f, 0.5f}, at[i], {size, size + 80});
+        GameObject& icon = Node("Icon", card);
+        Place(icon, {0.5f, 0}, {0.5f, 0}, {0, 0}, {size, size});
+        auto& image = Image(icon, Art() ? kHudDisc : "", kWhite);
+        GameObject& name = Node("Name", card);
+        Place(name, {0.5f, 1}, {0.5f, 1}, {0, 0}, {size + 40, 70});
+        auto& label = Text(name, "", i == 0 ? 56.0f : 44.0f, kWhite);
+        label.m_wrap = false;
+        display.m_cards.emplace_back(&card);
+        display.m_icons.emplace_back(&image);
+        display.m_names.emplace_back(&label);
+    }
+    GameObject& vs = Node("VersusMark", versus);
+    Place(vs, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {300, 130});
+    Text(vs, Localized(keys::kVersusMark), 110, kAccent);
+    p_menu.m_versus = &versus;
+}
+
+void BuildStart(GameObject& p_canvas, MenuController& p_menu) {
+    GameObject& start = Node("Start", p_canvas);
+    Fill(start);
+    GameObject& call = Node("StartCall", start);
+    auto& rect = Place(call, {0.5f, 0.42f}, {0.5f, 0.5f}, {0, 0}, {900, 220});
+    auto& label = Text(call, Localized(keys::kHudReady), 170, kWhite);
+    label.m_shadowColor = {0, 0, 0, 0.55f};
+    auto& countdown = start.AddComponent<StartCountdown>();
+    countdown.m_label = &label;
+    countdown.m_rect = &rect;
+    p_menu.m_start = &start;
+}
+
+// Three dots lighting up in turn, low on the screen, while the match loads (two seconds).
+void BuildLoading(GameObject& p_canvas) {
+    GameObject& holder = Node("LoadingHolder", p_canvas);
+    Fill(holder);
+    GameObject& loading = Node("Loading", holder);
+    Place(loading, {0.5f, 1}, {0.5f, 0.5f}, {0, -200}, {240, 70});
+    for (int i = 0; i < 3; ++i) {
+        GameObject& dot = Node("Dot" + std::to_string(i), loading);
+        Place(dot, {0.5f, 0.5f}, {0.5f, 0.5f}, {-80.0f + 80.0f * static_cast<float>(i), 0}, {46, 46});
+        Image(dot, IconArt("dot"), kWhite);
+    }
+    loading.AddComponent<Spinner>();
+    auto& layer = holder.AddComponent<StateLayer>();
+    layer.m_layer = &loading;
+    loading.SetActive(false);
+}
+
+void BuildTutorial(GameObject& p_canvas, MenuController& p_menu) {
+    GameObject& tuto = Node("Tutorial", p_canvas);
+    Fill(tuto);
+    GameObject& panel = Node("TutorialPanel", tuto);
+    Place(panel, {0.5f, 1}, {0.5f, 0.5f}, {0, -260}, {940, 190});
+    Image(panel, BoxArt({940, 190}, 95, false), kPanel);
+    GameObject& text = Node("TutorialText", panel);
+    Fill(text, 24);
+    Text(text, Localized(keys::kTutorialMove), 48, kPanelInk);
+
+    GameObject& hint = Node("Hint", tuto);
+    Place(hint, {0.5f, 1}, {0.5f, 0.5f}, {0, -560}, {200, 200});
+    auto& group = hint.AddComponent<engine::UIGroup>();
+    GameObject& hand = Node("Hand", hint);
+    auto& handRect = Place(hand, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {170, 170});
+    Image(hand, IconArt("hand"), kWhite);
+    auto& behaviour = hint.AddComponent<Hint>();
+    behaviour.m_hand = &handRect;
+    behaviour.m_group = &group;
+    behaviour.m_animator = &hint.AddComponent<engine::Animator>();
+    p_menu.m_tuto = &tuto;
+}
+
+// --- popups ------------------------------------------------------------------------------------
+
+GameObject& BuildComingSoon() {
+    GameObject& root = GameObject::Create(kComingSoon);
+    GameObject& panel = PopupRoot(root, {860, 720});
+    GameObject& title = Node("Title", panel);
+    Place(title, {0.5f, 0}, {0.5f, 0}, {0, 60}, {780, 120});
+    Text(title, Localized(keys::kComingSoonTitle), 88, kPanelInk);
+    GameObject& body = Node("Body", panel);
+    Place(body, {0.5f, 0}, {0.5f, 0}, {0, 210}, {740, 220});
+    Text(body, Localized(keys::kComingSoonBody), 46, kPanelInk);
+    engine::UIButton& ok = Button(panel, {.name = "OkButton",
+                                          .anchor = {0.5f, 1},
+                                          .position = {0, -130},
+                                          .size = {440, 170},
+                                          .label = Localized(keys::kButtonOk),
+                                          .fontSize = 72});
+    ok.m_defaultFocus = true;
+    ok.m_cancel = true;
+    engine::Ref<GameObject> self = &root;
+    ok.m_onClick = [self] { Popup::ClosePopup(self.Get(), true); };
+    return root;
+}
+
+GameObject& BuildGameOver() {
+    GameObject& root = GameObject::Create("GameOver");
+    GameObject& panel = PopupRoot(root, {960, 1400});
+    auto& ranking = root.AddComponent<GameOverRanking>();
+
+    GameObject& ribbon = Node("Ribbon", panel);
+    Place(ribbon, {0.5f, 0}, {0.5f, 0.5f}, {0, 0}, {640, 150});
+    Image(ribbon, BoxArt({640, 150}, 75, true), kCalm);
+    GameObject& header = Node("Header", ribbon);
+    Place(header, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -6}, {600, 110});
+    Text(header, Localized(keys::kResultsTitle), 80, kWhite).m_wrap = false;
+
+    auto& list = panel.AddComponent<RankingList>();
+    for (int i = 0; i < 5; ++i) {
+        GameObject& row = Node("RankRow" + std::to_string(i), panel);
+        Place(row, {0.5f, 0}, {0.5f, 0}, {0, 120.0f + 132.0f * static_cast<float>(i)}, {840, 116});
+        auto& back = Image(row, BoxArt({840, 116}, 58, false), kPanelSoft);
+        GameObject& place = Node("Place", row);
+        Place(place, {0, 0.5f}, {0, 0.5f}, {14, 0}, {88, 88});
+        const Color medals[5] = {Color::FromHex(0xFFC83D), Color::FromHex(0xC9D3DD), Color::FromHex(0xE0995E),
+                                 Color::FromHex(0xB9A78E), Color::FromHex(0xB9A78E)};
+        Image(place, IconArt("dot"), medals[i]);
+        GameObject& placeText = Node("PlaceText", place);
+        Fill(placeText);
+        Text(placeText, std::to_string(i + 1), 52, kPanelInk).m_wrap = false;
+        GameObject& icon = Node("Icon", row);
+        Place(icon, {0, 0.5f}, {0, 0.5f}, {116, 0}, {100, 100});
+        auto& iconImage = Image(icon, Art() ? kHudDisc : "", kWhite);
+        GameObject& name = Node("Name", row);
+        Place(name, {0, 0.5f}, {0, 0.5f}, {236, 0}, {460, 90});
+        auto& nameLabel = Text(name, "", 52, kPanelInk, TextAlign::Left);
+        nameLabel.m_wrap = false;
+        GameObject& score = Node("Score", row);
+        Place(score, {1, 0.5f}, {1, 0.5f}, {-30, 0}, {120, 90});
+        auto& scoreLabel = Text(score, "0", 60, kPanelInk, TextAlign::Right);
+        scoreLabel.m_wrap = false;
+        list.m_rows.push_back({&row, &back, &iconImage, &nameLabel, &scoreLabel});
+    }
+
+    GameObject& title = Node("LevelTitle", panel);
+    Place(title, {0.5f, 0}, {0.5f, 0}, {0, 800}, {840, 100});
+    auto& titleLabel = Text(title, "", 76, kPanelInk);
+    titleLabel.m_wrap = false;
+    RankDisplay& rank = BuildRank(panel, {80, 910}, 600, true);
+    GameObject& gained = Node("Gained", panel);
+    Place(gained, {1, 0}, {1, 0}, {-70, 850}, {300, 70});
+    auto& gainedLabel = Text(gained, "", 52, Color::FromHex(0x1B8FB8), TextAlign::Right);
+    gainedLabel.m_wrap = false;
+
+    GameObject& wrap = Node("CollectWrap", panel);
+    auto& wrapRect = Place(wrap, {0.5f, 1}, {0.5f, 0.5f}, {0, -150}, {660, 200});
+    engine::UIButton& collect = Button(wrap, {.name = "CollectButton",
+                                              .size = {660, 200},
+                                              .label = Localized(keys::kButtonCollect),
+                                              .fontSize = 76,
+                                              .icon = "bolt"});
+    collect.m_defaultFocus = true;
+    engine::Ref<GameOverRanking> screen = &ranking;
+    collect.m_onClick = [screen] {
+        if (GameOverRanking* r = screen.Get()) r->Collect(true);
+    };
+    auto& blinkAnimator = wrap.AddComponent<engine::Animator>();
+    auto& blink = wrap.AddComponent<ButtonBlink>();
+    blink.m_animator = &blinkAnimator;
+    blink.m_rect = &wrapRect;
+
+    ranking.m_title = &titleLabel;
+    ranking.m_rankDisplay = &rank;
+    ranking.m_animatorCollectDouble = &blinkAnimator;
+    ranking.m_buttonCollectDouble = &wrap;
+    ranking.m_textCollectDouble =
+        collect.gameObject().transform().FindDeep("Label")
+            ? collect.gameObject().transform().FindDeep("Label")->gameObject().GetComponent<engine::UILabel>()
+            : nullptr;
+    ranking.m_textGained = &gainedLabel;
+    return root;
+}
+
+GameObject& BuildGift() {
+    GameObject& root = GameObject::Create("Gift");
+    // Festive stripes drift across the backdrop behind the box.
+    if (Art()) {
+        GameObject& stripes = Node("Stripes", root);
+        Fill(stripes);
+        auto& pattern = Image(stripes, UiArt::Icon("stripes"), kWhite);
+        pattern.m_uvRect = {0, 0, 1080.0f / 128, 1920.0f / 128};
+        auto& drift = stripes.AddComponent<AnimateMaterial>();
+        drift.m_image = &pattern;
+        drift.m_speed = 0.15f;
+    }
+    GameObject& stage = PopupRoot(root, {1080, 1500}, false);
+    auto& gift = root.AddComponent<GiftController>();
+
+    GameObject& ribbon = Node("Ribbon", stage);
+    Place(ribbon, {0.5f, 0}, {0.5f, 0.5f}, {0, 90}, {900, 180});
+    Image(ribbon, BoxArt({900, 180}, 90, true), kCalm);
+    GameObject& title = Node("Title", ribbon);
+    Place(title, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -8}, {860, 130});
+    auto& titleLabel = Text(title, "", 76, kWhite);
+    titleLabel.m_wrap = false;
+
+    GameObject& rays = Node("Rays", stage);
+    auto& raysRect = Place(rays, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -60}, {1000, 1000});
+    Image(rays, IconArt("rays"), kWhite);
+    GameObject& box = Node("Box", stage);
+    auto& boxRect = Place(box, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 20}, {460, 460});
+    Image(box, IconArt("gift"), kWhite);
+    GameObject& lid = Node("Lid", stage);
+    auto& lidRect = Place(lid, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -170}, {500, 500});
+    auto& lidGroup = lid.AddComponent<engine::UIGroup>();
+    Image(lid, IconArt("gift_lid"), kWhite);
+
+    auto& boxAnimator = box.AddComponent<engine::Animator>();
+    boxAnimator.AddState("Idle");
+    boxAnimator.AddState("Open");
+    boxAnimator.AddTransition(
+        {"Idle", "Open", {{engine::Animator::Condition::Kind::Trigger, "Claim", 0}}, 0});
+    auto& view = stage.AddComponent<GiftBoxView>();
+    view.m_animator = &boxAnimator;
+    view.m_box = &boxRect;
+    view.m_lid = &lidRect;
+    view.m_lidGroup = &lidGroup;
+    view.m_rays = &raysRect;
+
+    GameObject& wrap = Node("ClaimWrap", stage);
+    auto& wrapRect = Place(wrap, {0.5f, 1}, {0.5f, 0.5f}, {0, -160}, {620, 200});
+    engine::UIButton& claim = Button(
+        wrap,
+        {.name = "ClaimButton", .size = {620, 200}, .label = Localized(keys::kButtonOpen), .fontSize = 84});
+    claim.m_defaultFocus = true;
+    engine::Ref<GiftController> self = &gift;
+    claim.m_onClick = [self] {
+        if (GiftController* g = self.Get()) g->Claim();
+    };
+    // A found present: watch a video to open it, or leave it for later.
+    engine::UIButton& watch = Button(wrap, {.name = "WatchButton",
+                                            .size = {620, 200},
+                                            .label = Localized(keys::kButtonWatchAd),
+                                            .fontSize = 68,
+                                            .icon = "play"});
+    watch.m_defaultFocus = true;
+    watch.m_onClick = [self] {
+        if (GiftController* g = self.Get()) g->Claim();
+    };
+    GameObject& note = Node("VideoNote", stage);
+    Place(note, {0.5f, 1}, {0.5f, 0.5f}, {0, -320}, {900, 110});
+    Text(note, Localized(keys::kAdUnavailable), 44, kWhite);
+    note.SetActive(false);
+    // A network may report the reward a moment after its video closed: the wait shows.
+    GameObject& waiting = Node("VideoWait", stage);
+    Place(waiting, {0.5f, 1}, {0.5f, 0.5f}, {0, -320}, {260, 60});
+    for (int i = 0; i < 3; ++i) {
+        GameObject& dot = Node("Dot" + std::to_string(i), waiting);
+        Place(dot, {0.5f, 0.5f}, {0.5f, 0.5f}, {-80.0f + 80.0f * static_cast<float>(i), 0}, {46, 46});
+        Image(dot, IconArt("dot"), kWhite);
+    }
+    waiting.AddComponent<Spinner>();
+    waiting.SetActive(false);
+    GameObject& corner = Node("GiftSafeArea", root);
+    Fill(corner);
+    corner.AddComponent<SafeArea>();
+    engine::UIButton& skip = Button(corner, {.name = "SkipButton",
+                                             .anchor = {1, 0},
+                                             .position = {-180, 110},
+                                             .size = {300, 130},
+                                             .color = kCalm,
+                                             .ink = kCalmInk,
+                                             .label = Localized(keys::kButtonSkip),
+                                             .fontSize = 52});
+    skip.m_cancel = true;
+    skip.m_onClick = [self] {
+        if (GiftController* g = self.Get()) g->Skip();
+    };
+    auto& blinkAnimator = wrap.AddComponent<engine::Animator>();
+    auto& blink = wrap.AddComponent<ButtonBlink>();
+    blink.m_animator = &blinkAnimator;
+    blink.m_rect = &wrapRect;
+
+    gift.m_buttonClaim = &claim.gameObject();
+    gift.m_iconWatchAd = &watch.gameObject();
+    gift.m_buttonSkip = &skip.gameObject();
+    gift.m_note = note.GetComponent<engine::UILabel>();
+    gift.m_waiting = &waiting;
+    gift.m_title = &titleLabel;
+    gift.m_animator = &boxAnimator;
+    gift.m_buttonBlink = &blinkAnimator;
+    return root;
+}
+
+std::shared_ptr<engine::Mesh> PedestalMesh() {
+    const std::string name = "ui_pedestal";
+    auto& store = engine::Resources::Instance();
+    if (auto mesh = store.FindMesh(name)) return mesh;
+    auto mesh = std::make_shared<engine::Mesh>();
+    engine::MeshBuilder b(*mesh);
+    b.Cylinder(engine::Translate({0, -0.6f, 0}), 1.45f, 1.35f, 0.45f, Color::FromHex(0xF4E6CC), 28);
+    b.Cylinder(engine::Translate({0, -0.15f, 0}), 1.25f, 1.25f, 0.15f, Color::FromHex(0xFFB627), 28);
+    store.AddMesh(name, mesh);
+    return mesh;
+}
+
+// A small stage far outside the arena: a pedestal, a turntable and a camera drawing it into the
+// preview texture.
+GameObject& BuildPreviewStage(GameObject& p_root) {
+    const engine::Vec3 at{1000, 0, 1000};
+    GameObject& stage = Node("PreviewStage", p_root);
+    stage.transform().SetPosition(at);
+    GameObject& pedestal = Node("Pedestal", stage);
+    auto& renderer = pedestal.AddComponent<engine::MeshRenderer>();
+    if (Art()) renderer.m_mesh = PedestalMesh();
+    GameObject& turntable = Node("Turntable", stage);
+    auto& spin = turntable.AddComponent<AutoRotate>();
+    spin.m_axis = {0, 1, 0};
+    spin.m_speed = 40;
+    turntable.transform().SetLocalRotation(engine::Quat::Yaw(200));
+    GameObject& eye = Node("PreviewCamera", stage);
+    eye.transform().SetLocalPosition({0, 2.3f, -5.6f});
+    eye.transform().SetLocalRotation(engine::Quat::Euler(13, 0, 0));
+    auto& camera = eye.AddComponent<engine::Camera>();
+    camera.m_fieldOfView = 36;
+    camera.m_far = 20;
+    camera.m_depth = 10;
+    camera.m_clearColor = Color::FromHex(0xCDEBFA);
+    camera.m_targetTexture = kUnlockPreviewTexture;
+    camera.m_targetWidth = camera.m_targetHeight = 512;
+    return turntable;
+}
+
+GameObject& BuildUnlock(const char* p_name) {
+    GameObject& root = GameObject::Create(p_name);
+    GameObject& panel = PopupRoot(root, {920, 1380});
+    auto& screen = root.AddComponent<UnlockScreen>();
+    GameObject& ribbon = Node("Ribbon", panel);
+    Place(ribbon, {0.5f, 0}, {0.5f, 0.5f}, {0, 0}, {700, 160});
+    Image(ribbon, BoxArt({700, 160}, 80, true), kCalm);
+    GameObject& title = Node("Title", ribbon);
+    Place(title, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -6}, {660, 120});
+    auto& titleLabel = Text(title, "", 84, kWhite);
+    titleLabel.m_wrap = false;
+
+    GameObject& frame = Node("PreviewFrame", panel);
+    Place(frame, {0.5f, 0}, {0.5f, 0}, {0, 130}, {780, 780});
+    Image(frame, BoxArt({780, 780}, 60, false), Color::FromHex(0xCDEBFA));
+    GameObject& preview = Node("Preview", frame);
+    Fill(preview, 30);
+    Image(preview, kUnlockPreviewTexture, kWhite);
+
+    GameObject& name = Node("Name", panel);
+    Place(name, {0.5f, 0}, {0.5f, 0}, {0, 930}, {820, 100});
+    auto& nameLabel = Text(name, "", 64, kPanelInk);
+    nameLabel.m_wrap = false;
+    engine::UIButton& ok = Button(panel, {.name = "GreatButton",
+                                          .anchor = {0.5f, 1},
+                                          .position = {0, -140},
+                                          .size = {520, 190},
+                                          .label = Localized(keys::kButtonGreat),
+                                          .fontSize = 80,
+                                          .icon = "check"});
+    ok.m_defaultFocus = true;
+    ok.m_cancel = true;
+    engine::Ref<UnlockScreen> self = &screen;
+    ok.m_onClick = [self] {
+        if (UnlockScreen* s = self.Get()) s->Close();
+    };
+    screen.m_title = &titleLabel;
+    screen.m_name = &nameLabel;
+    screen.m_stage = &BuildPreviewStage(root);
+    return root;
+}
+
+}  // namespace
+
+void BuildMenuLayers(GameObject& p_canvas, MenuController& p_menu) {
+    BuildVersus(p_canvas, p_menu);
+    BuildStart(p_canvas, p_menu);
+    BuildTutorial(p_canvas, p_menu);
+    BuildLoading(p_canvas);
+    BuildHome(p_canvas, p_menu);
+}
+
+void RegisterScreenTemplates(engine::World& p_world) {
+    p_world.RegisterTemplate({kComingSoon, []() -> GameObject& { return BuildComingSoon(); }});
+    RegisterSettingsTemplate(p_world);
+    RegisterReviewTemplate(p_world);
+    p_world.RegisterTemplate({"GameOver", []() -> GameObject& { return BuildGameOver(); }});
+    p_world.RegisterTemplate({"Gift", []() -> GameObject& { return BuildGift(); }});
+    p_world.RegisterTemplate({"UnlockSkin", []() -> GameObject& { return BuildUnlock("UnlockSkin"); }});
+    p_world.RegisterTemplate(
+        {"UnlockCosmetic", []() -> GameObject& { return BuildUnlock("UnlockCosmetic"); }});
+}
+
+}  // namespace Tarvo

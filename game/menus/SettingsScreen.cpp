@@ -1,0 +1,223 @@
+#include "game/menus/SettingsScreen.h"
+
+#include <functional>
+
+#include "game/core/Events.h"
+#include "game/core/NotificationSystem.h"
+#include "game/localisation/LanguageManager.h"
+#include "game/localisation/LocalisationKeys.h"
+#include "game/menus/MenuUi.h"
+#include "game/presentation/Mute.h"
+#include "game/presentation/Popup.h"
+#include "game/presentation/SceneSystem.h"
+#include "game/progression/Game.h"
+
+// Button descriptions name only what differs from the defaults in ButtonDesc.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
+#ifndef SNOUT_VERSION
+#define SNOUT_VERSION "0.0.0"
+#endif
+
+namespace Tarvo {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::TextAlign;
+using namespace MenuUi;
+
+const Color kOn = Color::FromHex(0x3FA45B);
+const Color kOff = Color::FromHex(0x8A8A93);
+
+std::string Localized(const char* p_key) {
+    return LanguageManager::GetStringForKey(p_key);
+}
+
+// A row: the setting's name on the left, its control on the right.
+GameObject& Row(GameObject& p_parent, const char* p_key, float p_y, float p_controlWidth) {
+    GameObject& row = Node("Row", p_parent);
+    Place(row, {0.5f, 0}, {0.5f, 0}, {0, p_y}, {860, 130});
+    GameObject& title = Node("Title", row);
+    Place(title, {0, 0.5f}, {0, 0.5f}, {0, 0}, {860 - p_controlWidth - 30, 130});
+    Text(title, Localized(p_key), 54, kPanelInk, TextAlign::Left);
+    return row;
+}
+
+// Keeps a switch button's resting colour on its state (the button paints its own face).
+class SwitchFace final : public engine::Component {
+public:
+    engine::Ref<engine::UIButton> m_button;
+    std::function<bool()> m_isOn;
+
+protected:
+    void Update() override {
+        if (engine::UIButton* b = m_button.Get(); b && m_isOn) b->m_color = m_isOn() ? kOn : kOff;
+    }
+};
+
+bool IsOn(const Mute& p_switch) {
+    return !p_switch.Muted();
+}
+bool IsOn(const MotionSwitch&) {
+    return Game::User().m_reducedMotion;
+}
+
+// An on/off switch: a button whose face and words show the state; a press flips it.
+template <class Switch>
+Switch& SwitchRow(GameObject& p_parent, const char* p_name, const char* p_key, float p_y,
+                  void (Switch::*p_flip)()) {
+    GameObject& row = Row(p_parent, p_key, p_y, 280);
+    engine::UIButton& button = Button(row, {.name = p_name,
+                                            .anchor = {1, 0.5f},
+                                            .position = {-140, 0},
+                                            .size = {280, 120},
+                                            .color = kOff,
+                                            .ink = Color::White(),
+                                            .label = Localized(keys::kSettingsOff),
+                                            .fontSize = 52});
+    GameObject& go = button.gameObject();
+    auto& s = go.AddComponent<Switch>();
+    s.m_label = go.transform().FindDeep("Label")->gameObject().GetComponent<engine::UILabel>();
+    s.m_on = {kOn, Localized(keys::kSettingsOn)};
+    s.m_off = {kOff, Localized(keys::kSettingsOff)};
+    s.m_watchClicks = false;
+    engine::Ref<Switch> self = &s;
+    button.m_onClick = [self, p_flip] {
+        if (Switch* target = self.Get()) (target->*p_flip)();
+    };
+    auto& face = go.AddComponent<SwitchFace>();
+    face.m_button = &button;
+    face.m_isOn = [self] {
+        const Switch* target = self.Get();
+        return target && IsOn(*target);
+    };
+    return s;
+}
+
+GameObject& BuildSettings() {
+    GameObject& root = GameObject::Create(kSettingsScreen);
+    GameObject& panel = PopupRoot(root, {960, 1560});
+    auto& screen = root.AddComponent<SettingsScreen>();
+    engine::Ref<SettingsScreen> self = &screen;
+
+    GameObject& ribbon = Node("Ribbon", panel);
+    Place(ribbon, {0.5f, 0}, {0.5f, 0.5f}, {0, 0}, {700, 150});
+    Image(ribbon, BoxArt({700, 150}, 75, true), kCalm);
+    GameObject& header = Node("Header", ribbon);
+    Place(header, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -6}, {660, 110});
+    Text(header, Localized(keys::kSettingsTitle), 76, Color::White()).m_wrap = false;
+
+    GameObject& rows = Node("Rows", panel);
+    Fill(rows);
+    SwitchRow<Mute>(rows, "Switch_Music", keys::kSettingsMusic, 130, &Mute::SwitchMute).m_type =
+        MuteType::Music;
+    SwitchRow<Mute>(rows, "Switch_SFX", keys::kSettingsSound, 280, &Mute::SwitchMute).m_type = MuteType::SFX;
+    SwitchRow<Mute>(rows, "Switch_Vibration", keys::kSettingsVibration, 430, &Mute::SwitchMute).m_type =
+        MuteType::Vibration;
+    SwitchRow<MotionSwitch>(rows, "Switch_Motion", keys::kSettingsReducedMotion, 580, &MotionSwitch::Switch);
+
+    GameObject& languageRow = Row(rows, keys::kSettingsLanguage, 730, 380);
+    engine::UIButton& languageButton =
+        Button(languageRow, {.name = "LanguageButton",
+                             .anchor = {1, 0.5f},
+                             .position = {-190, 0},
+                             .size = {380, 120},
+                             .color = kCalm,
+                             .ink = kCalmInk,
+                             .label = LanguageManager::GetStringForKey(
+                                 keys::LanguageNameKey(OfferedPosition(LanguageManager::CurrentLanguage()))),
+                             .fontSize = 52});
+    languageButton.m_onClick = [self] {
+        if (SettingsScreen* s = self.Get()) s->ShowLanguages(true);
+    };
+
+    // The consent windows listen for this; the settings stay open under them.
+    engine::UIButton& privacy = Button(rows, {.name = "DataPrivacyButton",
+                                              .anchor = {0.5f, 0},
+                                              .position = {0, 960},
+                                              .size = {760, 140},
+                                              .color = kCalm,
+                                              .ink = kCalmInk,
+                                              .label = Localized(keys::kSettingsPrivacy),
+                                              .fontSize = 56,
+                                              .icon = "shield"});
+    privacy.m_onClick = [] { NotificationSystem::Publish(DataPrivacyEvent{}); };
+
+    GameObject& version = Node("Version", rows);
+    Place(version, {0.5f, 0}, {0.5f, 0}, {0, 1080}, {800, 80});
+    Text(version, LanguageManager::GetStringForKey(keys::kSettingsVersion, SNOUT_VERSION), 40, kPanelInk)
+        .m_wrap = false;
+
+    engine::UIButton& close = Button(rows, {.name = "SettingsClose",
+                                            .anchor = {0.5f, 1},
+                                            .position = {0, -130},
+                                            .size = {480, 160},
+                                            .label = Localized(keys::kButtonClose),
+                                            .fontSize = 68,
+                                            .icon = "check"});
+    close.m_defaultFocus = true;
+    close.m_cancel = true;
+    close.m_onClick = [self] {
+        if (SettingsScreen* s = self.Get()) s->Close();
+    };
+
+    // The language list replaces the rows while it shows, so no switch lies under a language.
+    GameObject& list = Node("LanguagePanel", panel);
+    Fill(list);
+    GameObject& listTitle = Node("Title", list);
+    Place(listTitle, {0.5f, 0}, {0.5f, 0}, {0, 120}, {860, 100});
+    Text(listTitle, Localized(keys::kSettingsLanguage), 64, kPanelInk).m_wrap = false;
+    for (int i = 0; i < keys::kLanguageNameCount; ++i) {
+        const float x = i % 2 == 0 ? -215.0f : 215.0f;
+        const float y = 260.0f + 170.0f * static_cast<float>(i / 2);
+        engine::UIButton& choice =
+            Button(list, {.name = "Language" + std::to_string(i),
+                          .anchor = {0.5f, 0},
+                          .position = {x, y + 65},
+                          .size = {400, 130},
+                          .color = kPanelSoft,
+                          .ink = kPanelInk,
+                          .label = LanguageManager::GetStringForKey(keys::LanguageNameKey(i)),
+                          .fontSize = 54});
+        // Through the scene system: its fade covers the reload and it forgets the open popups.
+        choice.m_onClick = [i] {
+            LanguageManager::SetLanguage(kOfferedLanguages[static_cast<size_t>(i)]);
+            SceneSystem::Load("SceneGame");
+        };
+    }
+    engine::UIButton& back = Button(list, {.name = "LanguageBack",
+                                           .anchor = {0.5f, 1},
+                                           .position = {0, -130},
+                                           .size = {480, 160},
+                                           .label = Localized(keys::kButtonBack),
+                                           .fontSize = 68});
+    back.m_onClick = [self] {
+        if (SettingsScreen* s = self.Get()) s->ShowLanguages(false);
+    };
+    list.SetActive(false);
+
+    screen.m_rows = &rows;
+    screen.m_languagePanel = &list;
+    return root;
+}
+
+}  // namespace
+
+void SettingsScreen::ShowLanguages(bool p_show) {
+    if (GameObject* rows = m_rows.Get()) rows->SetActive(!p_show);
+    if (GameObject* list = m_languagePanel.Get()) list->SetActive(p_show);
+}
+
+void SettingsScreen::Close() {
+    if (_closed) return;
+    _closed = true;
+    Game::SaveUser();
+    Popup::ClosePopup(&gameObject(), true);
+}
+
+void RegisterSettingsTemplate(engine::World& p_world) {
+    p_world.RegisterTemplate({kSettingsScreen, []() -> GameObject& { return BuildSettings(); }});
+}
+
+}  // namespace Tarvo

@@ -1,0 +1,220 @@
+// The privacy windows, driven from the app's first scene by taps of the pointer: accepting on a
+// first launch, refusing analytics through the warning, the age switch keeping play shut, the
+// privacy policy link, and reopening the settings from the home screen to withdraw.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/ui/EventSystem.h"
+#include "game/menus/Consent.h"
+#include "game/presentation/SceneSystem.h"
+#include "game/privacy/ConsentFile.h"
+#include "game/privacy/PersistentData.h"
+#include "tests/game/match/MatchFixture.h"
+#include "tests/game/platform/FakeKits.h"
+
+namespace Tarvo {
+namespace {
+
+bool Shown(engine::World& p_world, const char* p_name) {
+    engine::GameObject* go = p_world.Find(p_name);
+    return go && go->ActiveInHierarchy();
+}
+
+class ConsentFlowTest : public MatchFixture {
+protected:
+    // Starts the app from its first scene and lets the fade settle over the first window.
+    void Boot() {
+        RegisterGameContent(*world, {.presentation = false});
+        world->LoadSceneNow("SceneBoot");
+        backend->Step(2);
+        ASSERT_TRUE(backend->RunUntil([] { return !SceneSystem::Instance()->Fading(); }, 120));
+    }
+    void Tap(const char* p_name) {
+        backend->Step(1);  // a window just shown is laid out by the next frame
+        engine::GameObject* go = world->Find(p_name);
+        ASSERT_NE(go, nullptr) << p_name;
+        ASSERT_TRUE(go->ActiveInHierarchy()) << p_name << " is not shown";
+        TapMiddleOf(*go);
+    }
+    // The choices as the file on disk holds them.
+    ConsentFile::PlayerData OnDisk() {
+        std::ifstream in(PersistentData::FilePath(), std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        ConsentFile::ReadResult read = ConsentFile::Parse(bytes.str());
+        EXPECT_TRUE(read.Ok()) << read.error;
+        return read.data;
+    }
+    bool ReachesGame() {
+        return backend->RunUntil([&] { return world->ActiveSceneName() == "SceneGame"; }, 600);
+    }
+    fakes::FakeKits kits;
+};
+
+// Each first-launch path as the taps a player makes and what the store holds afterwards.
+struct PathCase {
+    const char* name;
+    std::vector<const char*> taps;
+    bool accepted, ads, analytics;
+};
+
+void PrintTo(const PathCase& p_case, std::ostream* p_os) {
+    *p_os << p_case.name;
+}
+
+const PathCase kPaths[] = {
+    {"AgeThenPlay", {"ConsentAgeSwitch", "ConsentPlayButton"}, true, true, true},
+    {"PlayOnTheSettingsPage",
+     {"ConsentAgeSwitch", "ConsentMoreInfoButton", "ConsentInfoNextButton", "ConsentSettingsPlayButton"},
+     true,
+     true,
+     true},
+    {"NoPersonalisedAds",
+     {"ConsentAgeSwitch", "ConsentMoreInfoButton", "ConsentInfoNextButton", "ConsentAdsSwitch",
+      "ConsentSettingsPlayButton"},
+     true,
+     false,
+     true},
+    {"AnalyticsOffThroughTheWarning",
+     {"ConsentAgeSwitch", "ConsentMoreInfoButton", "ConsentInfoNextButton", "ConsentAnalyticsSwitch",
+      "ConsentSettingsPlayButton", "ConsentUnderstandButton"},
+     true,
+     true,
+     false},
+    {"EverythingRefused",
+     {"ConsentMoreInfoButton", "ConsentInfoNextButton", "ConsentAdsSwitch", "ConsentAnalyticsSwitch",
+      "ConsentSettingsPlayButton", "ConsentUnderstandButton", "ConsentAgeSwitch", "ConsentPlayButton"},
+     true,
+     false,
+     false},
+};
+
+class ConsentPathTest : public ConsentFlowTest, public ::testing::WithParamInterface<PathCase> {};
+
+TEST_P(ConsentPathTest, FirstLaunchStoresTheAnswersAndMovesOn) {
+    const PathCase& c = GetParam();
+    Boot();
+    ASSERT_TRUE(Shown(*world, "ConsentIntro"));
+    for (const char* tap : c.taps) Tap(tap);
+    EXPECT_FALSE(Consent::Instance()->AnyWindowShown());
+    // The game scene follows after a pause, not on the tap.
+    EXPECT_EQ(world->ActiveSceneName(), "SceneBoot");
+    ASSERT_TRUE(ReachesGame());
+    const ConsentFile::PlayerData stored = OnDisk();
+    EXPECT_EQ(stored.hasAccepted, c.accepted);
+    EXPECT_EQ(stored.personalisedAds, c.ads);
+    EXPECT_EQ(stored.analyticsOn, c.analytics);
+    ASSERT_FALSE(kits.ads->consents.empty());
+    EXPECT_EQ(kits.ads->consents.back(), c.ads);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, ConsentPathTest, ::testing::ValuesIn(kPaths),
+                         [](const auto& p_info) { return std::string(p_info.param.name); });
+
+TEST_F(ConsentFlowTest, PlayStaysShutUntilTheAgeIsConfirmed) {
+    RegisterGameContent(*world, {.presentation = false});
+    world->LoadSceneNow("SceneBoot");
+    // A stale "on" in the store before the first frame must not open play.
+    PersistentData::Instance()->consentOn = true;
+    backend->Step(2);
+    ASSERT_TRUE(backend->RunUntil([] { return !SceneSystem::Instance()->Fading(); }, 120));
+    EXPECT_FALSE(PersistentData::Instance()->consentOn);
+    Tap("ConsentPlayButton");
+    EXPECT_TRUE(Shown(*world, "ConsentIntro"));
+    EXPECT_FALSE(PersistentData::Instance()->hasAccepted);
+    // Play on the settings page sends the player back to the age question.
+    Tap("ConsentMoreInfoButton");
+    Tap("ConsentInfoNextButton");
+    Tap("ConsentSettingsPlayButton");
+    EXPECT_TRUE(Shown(*world, "ConsentIntro"));
+    EXPECT_FALSE(PersistentData::Instance()->hasAccepted);
+    backend->Step(120);
+    EXPECT_EQ(world->ActiveSceneName(), "SceneBoot");
+}
+
+TEST_F(ConsentFlowTest, TheWarningLeadsBackToTheSettings) {
+    Boot();
+    Tap("ConsentMoreInfoButton");
+    Tap("ConsentInfoBackButton");
+    EXPECT_TRUE(Shown(*world, "ConsentIntro"));
+    Tap("ConsentMoreInfoButton");
+    Tap("ConsentInfoNextButton");
+    Tap("ConsentAnalyticsSwitch");
+    Tap("ConsentSettingsPlayButton");
+    EXPECT_TRUE(Shown(*world, "ConsentWarning"));
+    EXPECT_FALSE(Shown(*world, "ConsentSettings"));
+    Tap("ConsentFixButton");
+    EXPECT_TRUE(Shown(*world, "ConsentSettings"));
+    // Nothing is stored until the player confirms.
+    EXPECT_TRUE(OnDisk().analyticsOn);
+}
+
+TEST_F(ConsentFlowTest, ThePolicyLinkOpensTheAddressFromTheSettings) {
+    GameData data = BuiltInGameData();
+    data.m_privacyPolicyUrl = "https://policy.test/privacy";
+    Game::SetData(data);
+    std::vector<std::string> opened;
+    engine::Device::SetOpenUrlHook([&](const std::string& p_url) {
+        opened.push_back(p_url);
+        return true;
+    });
+    Boot();
+    Tap("ConsentPolicyButton");
+    engine::Device::SetOpenUrlHook({});
+    EXPECT_EQ(opened, std::vector<std::string>{"https://policy.test/privacy"});
+    EXPECT_TRUE(Shown(*world, "ConsentIntro"));
+}
+
+TEST_F(ConsentFlowTest, ALaterLaunchSkipsTheWindowsAndTheHomeScreenReopensTheSettings) {
+    // A player past the tutorial, so the game scene opens on the home screen.
+    Game::User().m_gameCount = 3;
+    ASSERT_TRUE(Game::SaveUser());
+    Boot();
+    Tap("ConsentAgeSwitch");
+    Tap("ConsentPlayButton");
+    ASSERT_TRUE(ReachesGame());
+    backend.reset();
+    world.reset();
+    // Second launch: the stored answer is obeyed at once.
+    world = std::make_unique<engine::World>();
+    backend = std::make_unique<engine::HeadlessBackend>(*world);
+    kits.ads->consents.clear();
+    RegisterGameContent(*world, {.presentation = false});
+    world->LoadSceneNow("SceneBoot");
+    backend->Step(1);
+    EXPECT_FALSE(Consent::Instance()->AnyWindowShown());
+    ASSERT_TRUE(ReachesGame());
+    EXPECT_EQ(kits.ads->consents, std::vector<bool>{true});
+    backend->Step(2);
+    ASSERT_TRUE(backend->RunUntil([] { return !SceneSystem::Instance()->Fading(); }, 120));
+
+    // Withdrawing takes the same few taps as giving.
+    Tap("PrivacyButton");
+    ASSERT_TRUE(Shown(*world, "ConsentSettings"));
+    EXPECT_TRUE(Shown(*world, "ConsentSaveButton"));
+    EXPECT_FALSE(Shown(*world, "ConsentSettingsBackButton"));
+    EXPECT_FALSE(Shown(*world, "ConsentSettingsPlayButton"));
+    Tap("ConsentAdsSwitch");
+    Tap("ConsentAnalyticsSwitch");
+    Tap("ConsentSaveButton");
+    EXPECT_FALSE(Consent::Instance()->AnyWindowShown());
+    const ConsentFile::PlayerData stored = OnDisk();
+    EXPECT_TRUE(stored.hasAccepted);
+    EXPECT_FALSE(stored.personalisedAds);
+    EXPECT_FALSE(stored.analyticsOn);
+    EXPECT_EQ(kits.ads->consents.back(), false);
+
+    // And back again: the page opens on the stored refusals.
+    Tap("PrivacyButton");
+    Tap("ConsentAdsSwitch");
+    Tap("ConsentSaveButton");
+    EXPECT_TRUE(OnDisk().personalisedAds);
+    EXPECT_FALSE(OnDisk().analyticsOn);
+}
+
+}  // namespace
+}  // namespace Tarvo
