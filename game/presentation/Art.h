@@ -1,5 +1,6 @@
-// The game's procedural art: every mesh and texture is generated here and put in the engine's
-// resource store; dog bodies, hats and glasses are object hierarchies registered as templates.
+// The game's procedural art: every mesh and texture is generated in code (one file per kind:
+// ArtTextures, ArtDogs, ArtCosmetics, ArtProps) and put in the engine's resource store; dog
+// bodies, hats and glasses are object hierarchies registered as templates.
 //
 // Names (numbers with at least two digits, see AssetNames):
 //   templates  "Dog_01".."Dog_08" (dog bodies with the anchors "ROOT_HAT", "ROOT_GLASSES" and the
