@@ -22,8 +22,9 @@
 //     the preview stages' counter, which names each stage's render texture and so must count on
 //     past textures the store still holds.
 //
-// ResetGameProcessState puts every piece back as a fresh process has it. Test fixtures call it in
-// SetUp (and TearDown) with engine::ResetProcessState, once no world is left; the game never does.
+// ResetGameProcessState puts every piece back as a fresh process has it. Test fixtures call it with
+// engine::ResetProcessState in SetUp (and in TearDown, after the worlds whose objects clean up
+// against this state are gone: a collection saves the profile as it closes); the game never does.
 #pragma once
 
 namespace Tarvo {
