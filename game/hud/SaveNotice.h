@@ -28,6 +28,7 @@ protected:
     void LateUpdate() override;
 
 private:
+    friend struct SaveNoticeTestAccess;
     static inline bool s_shown = false;                    // once per run
     static inline float s_remaining = 0.0f;                // seconds left on screen, across scene loads
     static inline uint64_t s_countedFrame = ~uint64_t{0};  // the frame whose time was last taken off

@@ -36,7 +36,7 @@ bool NameLess(const std::string& a, const std::string& b) {
 }  // namespace
 
 engine::RandomStream& AudioRandom() {
-    static engine::RandomStream stream(0x50F7F1E1Dull);
+    static engine::RandomStream stream(kAudioRandomSeed);
     return stream;
 }
 

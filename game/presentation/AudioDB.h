@@ -6,6 +6,7 @@
 // {"m_entries": [{"m_key": "Dig", "m_clipList": ["Dig_1", "Dig_2"]}, ...]}
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -48,7 +49,9 @@ public:
     static std::vector<std::string> DefaultClipFolders();
 };
 
-// Variant picks and pitch wobbles draw from here, never from the match's random source.
+// Variant picks and pitch wobbles draw from here, never from the match's random source. It starts
+// from kAudioRandomSeed.
+inline constexpr uint64_t kAudioRandomSeed = 0x50F7F1E1Dull;
 engine::RandomStream& AudioRandom();
 
 }  // namespace Tarvo

@@ -29,6 +29,8 @@ public:
     [[nodiscard]] static std::string FilePath();
     // Saves that did not reach the disk since the process started (the headless run stops on one).
     [[nodiscard]] static int SaveFailures() { return s_saveFailures; }
+    // Back to none, as a fresh process counts (tests).
+    static void ResetSaveFailures() { s_saveFailures = 0; }
 
     // Reads the file; a missing one is created with the current values. A damaged one is logged in
     // one line and moved aside under its own name (".bak-" + UTC time), the defaults are kept and

@@ -18,28 +18,6 @@
 
 namespace Tarvo {
 namespace {
-UserData& UserStorage() {
-    static UserData user;
-    return user;
-}
-std::optional<GameData>& DataStorage() {
-    static std::optional<GameData> data;
-    return data;
-}
-struct SaveState {
-    std::string problem;
-    int failures = 0;
-};
-SaveState& Saves() {
-    static SaveState state;
-    return state;
-}
-bool SaveFailed(std::string p_why) {
-    Saves().problem = std::move(p_why);
-    ++Saves().failures;
-    return false;
-}
-
 std::string& AssetDirValue() {
     static std::string dir = SNOUT_ASSET_DIR;
     return dir;
@@ -77,18 +55,30 @@ ReadStatus ReadWhole(const std::string& p_path, std::string& p_text, std::string
 }
 }  // namespace
 
+Game::State& Game::Root() {
+    if (Game* root = s_instance.Get(); root && root->_state) return *root->_state;
+    if (!s_unowned) s_unowned = std::make_unique<State>();
+    return *s_unowned;
+}
+
+bool Game::SaveFailed(std::string p_why) {
+    Root().saveProblem = std::move(p_why);
+    ++Root().saveFailures;
+    return false;
+}
+
 UserData& Game::User() {
-    return UserStorage();
+    return Root().user;
 }
 
 const GameData& Game::Data() {
-    auto& data = DataStorage();
+    std::optional<GameData>& data = Root().data;
     if (!data) data = LoadGameData(AssetDir());
     return *data;
 }
 
 void Game::SetData(GameData p_data) {
-    DataStorage() = std::move(p_data);
+    Root().data = std::move(p_data);
 }
 
 std::string Game::UserPath() {
@@ -128,7 +118,7 @@ void Game::LoadUser() {
         return;
     }
     for (const std::string& line : result.skipped) engine::Log("Save: " + path + ": " + line);
-    UserStorage() = std::move(result.user);
+    User() = std::move(result.user);
 }
 
 bool Game::SaveUser() {
@@ -151,20 +141,20 @@ bool Game::SaveUser() {
         engine::Log("Save: could not write " + path + ": " + error);
         return SaveFailed(error);
     }
-    Saves().problem.clear();
+    Root().saveProblem.clear();
     return true;
 }
 
 const std::string& Game::SaveProblem() {
-    return Saves().problem;
+    return Root().saveProblem;
 }
 
 int Game::SaveFailures() {
-    return Saves().failures;
+    return Root().saveFailures;
 }
 
 void Game::ResetUser() {
-    UserStorage() = UserData{};
+    User() = UserData{};
     SaveUser();
 }
 
@@ -176,6 +166,11 @@ void Game::SetAssetDir(const std::string& p_dir) {
     LanguageManager::SetAssetDir(p_dir);  // the language tables live in the same folder
 }
 
+void Game::ResetState() {
+    Root() = State{};
+    m_forceStartGame = false;
+}
+
 void Game::Awake() {
     if (s_instance && s_instance.Get() != this) {
         engine::Destroy(gameObject());
@@ -183,15 +178,22 @@ void Game::Awake() {
     }
     ActivateSocial();
     Kits::Analytics().Initialize();
+    // The root takes the state over, in place: what callers hold of it stays valid.
+    _state = s_unowned ? std::move(s_unowned) : std::make_unique<State>();
     s_instance = this;
     engine::Time::SetTargetFrameRate(60);
     engine::DontDestroyOnLoad(gameObject());
     // Configure the key holder now, so a key problem shows in the log at launch.
     // The player is told at once when no save can work.
     if (const CryptoSystem& crypto = CryptoSystem::Instance(); !crypto.HasValidKey())
-        Saves().problem = crypto.KeyProblem();
+        Root().saveProblem = crypto.KeyProblem();
     User() = UserData{};
     LoadUser();
+}
+
+void Game::OnDestroy() {
+    // Handed back to the process, so the profile outlives its last root as it did before it.
+    if (s_instance.Get() == this && _state) s_unowned = std::move(_state);
 }
 
 void Game::OnApplicationPause(bool p_paused) {

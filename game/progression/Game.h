@@ -1,7 +1,13 @@
-// Tarvo::Game, the app root: holds the profile and the configuration record for the whole run
-// of the app and survives every scene load. Everything here is reached statically.
+// Tarvo::Game, the app root: owns the profile, the configuration record and the save state for
+// the whole run of the app and survives every scene load. Everything here is reached statically.
+//
+// The three live in one object. The live root holds it; before the first root and after the last
+// one (tests, tools, the moments around start-up) the process keeps it, so a caller sees the same
+// profile, data and save state, at the same address, whether a root exists or not.
 #pragma once
 
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/World.h"
@@ -39,14 +45,31 @@ public:
     static const std::string& AssetDir();
     static void SetAssetDir(const std::string& p_dir);
 
+    // A new profile, no data loaded, no save problem or failure counted, no forced start: the root's
+    // state as a fresh process has it (tests). The asset folder is left as main chose it.
+    static void ResetState();
+
     // Start the next match without the home screen. Process-wide, never stored.
     static inline bool m_forceStartGame = false;
 
 protected:
     void Awake() override;
+    void OnDestroy() override;
     void OnApplicationPause(bool p_paused) override;
 
 private:
+    struct State {
+        UserData user;
+        std::optional<GameData> data;  // loaded on first use
+        std::string saveProblem;
+        int saveFailures = 0;
+    };
+    // The one place the state is reached through: the live root's, else the process's.
+    static State& Root();
+    static bool SaveFailed(std::string p_why);
+
+    std::unique_ptr<State> _state;  // held while this is the live root
+    static inline std::unique_ptr<State> s_unowned;
     static inline engine::Ref<Game> s_instance;
 };
 

@@ -17,11 +17,11 @@
 #include "game/config/GameDataDefaults.h"
 #include "game/flow/Scenes.h"
 #include "game/match/GameController.h"
-#include "game/presentation/AudioDB.h"
 #include "game/presentation/AudioSystem.h"
 #include "game/presentation/Mute.h"
 #include "game/presentation/MutePopup.h"
 #include "game/progression/Game.h"
+#include "tests/support/ProcessState.h"
 
 namespace Tarvo {
 namespace {
@@ -29,22 +29,18 @@ namespace {
 class AudioMatchTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        snout_test::ResetProcessState();
         dir = std::filesystem::temp_directory_path() / ("snout-audio-match-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         engine::Device::SetStorageDir(dir.string());
         Game::SetData(BuiltInGameData());
-        Game::m_forceStartGame = false;
         engine::log::SetEchoToStderr(false);
     }
     void TearDown() override {
         engine::Audio::Reset();
-        AudioDB::Reload();
-        engine::clock::UseSystemTime();
         engine::log::SetEchoToStderr(true);
-        Game::User() = UserData{};
-        Game::m_forceStartGame = false;
+        snout_test::ResetProcessState();
         std::filesystem::remove_all(dir);
-        engine::Device::Reset();
     }
 
     // One launch of the game: the first scene, then the profile's next match, played by the pilot

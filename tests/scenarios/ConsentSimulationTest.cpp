@@ -16,6 +16,7 @@
 #include "game/privacy/ConsentFile.h"
 #include "game/progression/Game.h"
 #include "tests/game/privacy/HexFixture.h"
+#include "tests/support/ProcessState.h"
 
 namespace Tarvo {
 namespace {
@@ -67,18 +68,20 @@ TEST(ConsentAnswersTest, AnySubsetOfTheThreeChoicesIsRead) {
 class ConsentSimulationTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        snout_test::ResetProcessState();
         _dir = fs::temp_directory_path() / ("snout-consent-sim-" + std::to_string(::getpid()));
         fs::remove_all(_dir);
         engine::log::SetEchoToStderr(false);
     }
     void TearDown() override {
         engine::log::SetEchoToStderr(true);
+        snout_test::ResetProcessState();
         fs::remove_all(_dir);
     }
+    // Each run is a launch of its own, as from a fresh process.
     std::vector<Json> Run(const std::string& p_folder, int p_matches, ConsentAnswers p_answers = {}) {
+        snout_test::ResetProcessState();
         Game::SetData(BuiltInGameData());
-        Game::User() = UserData{};
-        Game::m_forceStartGame = false;
         SimulationOptions options;
         options.matches = p_matches;
         options.dataDir = (_dir / p_folder).string();

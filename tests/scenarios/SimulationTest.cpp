@@ -23,6 +23,7 @@
 #include "game/platform/Kits.h"
 #include "game/progression/Game.h"
 #include "tests/game/platform/FakeKits.h"
+#include "tests/support/ProcessState.h"
 
 namespace Tarvo {
 namespace {
@@ -34,15 +35,15 @@ constexpr int kMatches = 60;
 class SimulationTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        snout_test::ResetProcessState();
         dir = std::filesystem::temp_directory_path() / ("snout-sim-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         Game::SetData(BuiltInGameData());
-        Game::User() = UserData{};
-        Game::m_forceStartGame = false;
         engine::log::SetEchoToStderr(false);
     }
     void TearDown() override {
         engine::log::SetEchoToStderr(true);
+        snout_test::ResetProcessState();
         std::filesystem::remove_all(dir);
     }
     std::filesystem::path dir;

@@ -53,9 +53,8 @@ class CollectionTest : public MatchFixture {
 protected:
     void SetUp() override {
         MatchFixture::SetUp();
+        kits.Install();
         fakes::AnsweredConsentStore(true).Save();
-        Popup::count = 0;
-        RewardSystem::ClearGrants();
     }
     void Launch(UserData p_user, const GameData& p_data = BuiltInGameData()) {
         Game::SetData(p_data);

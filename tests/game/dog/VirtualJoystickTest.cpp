@@ -2,13 +2,13 @@
 
 #include <memory>
 
-#include "engine/ProcessState.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/input/Input.h"
 #include "game/core/Events.h"
 #include "game/core/NotificationSystem.h"
 #include "game/dog/PlayerInput.h"
 #include "game/dog/VirtualJoystick.h"
+#include "tests/support/ProcessState.h"
 
 namespace Tarvo {
 namespace {
@@ -25,7 +25,7 @@ struct Step {
 class VirtualJoystickTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::ResetProcessState();
+        snout_test::ResetProcessState();
         stick = &engine::GameObject::Create("stick").AddComponent<VirtualJoystick>();
         stick->m_radius = 100;
     }

@@ -44,10 +44,9 @@ class FlowTest : public MatchFixture {
 protected:
     void SetUp() override {
         MatchFixture::SetUp();
+        kits.Install();
         // The player answered the privacy questions with analytics allowed, in an earlier launch.
         fakes::AnsweredConsentStore(true).Save();
-        Popup::count = 0;
-        RewardSystem::ClearGrants();
     }
     void TearDown() override { MatchFixture::TearDown(); }
 
@@ -380,11 +379,8 @@ TEST_F(FlowTest, TheSettingsSwitchesFlipTheProfileAndClosingSavesIt) {
 }
 
 TEST_F(FlowTest, ChoosingALanguageReloadsTheHomeScreenInIt) {
-    // The language lasts for the process: put English back whatever happens below.
-    struct English {
-        English() { LanguageManager::SetLanguage(SystemLanguage::English); }
-        ~English() { LanguageManager::SetLanguage(SystemLanguage::English); }
-    } english;
+    // From English whatever the device's language; the fixture's reset forgets the choice after.
+    LanguageManager::SetLanguage(SystemLanguage::English);
     UserData user;
     user.m_gameCount = 3;
     Launch(user);

@@ -1,6 +1,5 @@
 // The clock's last seconds sound as well as pulse: five ticks, then a ring on the last beat.
 #include "engine/audio/Audio.h"
-#include "game/presentation/AudioDB.h"
 #include "game/presentation/AudioSystem.h"
 #include "tests/game/match/MatchFixture.h"
 
@@ -12,12 +11,10 @@ protected:
     void SetUp() override {
         MatchFixture::SetUp();
         engine::Audio::Reset();
-        AudioDB::Reload();
     }
     void TearDown() override {
         MatchFixture::TearDown();
         engine::Audio::Reset();
-        AudioDB::Reload();
     }
 };
 

@@ -336,7 +336,6 @@ TEST_F(HudTest, TheBoardAndTheClockKeepBelowTheTopSafeAreaInset) {
 // A save that fails mid-run (here: the storage folder cannot exist) is told once, with its reason,
 // on screen for a few seconds, across the scene reload that follows a match; the match plays on.
 TEST_F(HudTest, AFailedSaveIsToldOnceWithItsReasonAndTheMatchPlaysOn) {
-    SaveNotice::ResetForTests();
     LoadHudMatch(2);
     auto panel = [&] { return world->Find("SaveNotice"); };
     ASSERT_NE(panel(), nullptr);
@@ -376,7 +375,6 @@ TEST_F(HudTest, AFailedSaveIsToldOnceWithItsReasonAndTheMatchPlaysOn) {
     engine::Device::SetStorageDir(dir.string());
     EXPECT_TRUE(Game::SaveUser());
     EXPECT_EQ(Game::SaveProblem(), "");
-    SaveNotice::ResetForTests();
 }
 
 }  // namespace

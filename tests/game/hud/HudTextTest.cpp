@@ -19,13 +19,8 @@
 namespace Tarvo {
 namespace {
 
-class HudTextTest : public MatchFixture {
-protected:
-    void TearDown() override {
-        LanguageManager::Reset();
-        MatchFixture::TearDown();
-    }
-};
+// The fixture's process reset forgets the language the test leaves current.
+class HudTextTest : public MatchFixture {};
 
 TEST_F(HudTextTest, EverySignShowsItsTextAndFitsItsBoxInEveryLanguage) {
     ASSERT_GT(engine::FontSet::Default().FaceCount(), 0) << "no font of the game could be read";
@@ -124,7 +119,6 @@ TEST_F(HudTextTest, ChoosingALanguageReloadsTheSceneInIt) {
     backend->Step(2);
     EXPECT_EQ(LanguageManager::CurrentLanguage(), SystemLanguage::Spanish);
     EXPECT_EQ(pauseTitle(), "En pausa");
-    engine::Device::Reset();
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // A scratch asset folder for the language manager: a table list naming the given sources and the
-// files each source has. The manager points at it while the test runs and back at the game's
-// assets afterwards; the device language override is cleared both ways.
+// files each source has. The manager points at it while the test runs; the process reset on either
+// side points it back at the game's assets and clears the device language override.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 
 #include "engine/device/Device.h"
 #include "game/localisation/LanguageManager.h"
+#include "tests/support/ProcessState.h"
 
 namespace Tarvo {
 
@@ -24,13 +25,12 @@ protected:
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir / "Settings");
-        engine::Device::Reset();
+        snout_test::ResetProcessState();
         LanguageManager::SetAssetDir(dir.string());
         Sources({"Tables/A"});
     }
     void TearDown() override {
-        LanguageManager::SetAssetDir(SNOUT_ASSET_DIR);
-        engine::Device::Reset();
+        snout_test::ResetProcessState();
         std::filesystem::remove_all(dir);
     }
 

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/ProcessState.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -25,6 +24,7 @@
 #include "game/flow/Scenes.h"
 #include "game/match/GameController.h"
 #include "game/progression/Game.h"
+#include "tests/support/ProcessState.h"
 
 namespace Tarvo {
 
@@ -55,7 +55,7 @@ struct StateLog final {
 class MatchFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::ResetProcessState();
+        snout_test::ResetProcessState();
         engine::Random::InitState(7);
         engine::clock::UseSimulatedTime(1.8e9);
         dir = std::filesystem::temp_directory_path() /
@@ -64,8 +64,6 @@ protected:
         std::filesystem::remove_all(dir);
         engine::Device::SetStorageDir(dir.string());
         Game::SetData(BuiltInGameData());
-        Game::User() = UserData{};
-        Game::m_forceStartGame = false;
         world = std::make_unique<engine::World>();
         backend = std::make_unique<engine::HeadlessBackend>(*world);
         log = std::make_shared<StateLog>();
@@ -74,7 +72,7 @@ protected:
     void TearDown() override {
         backend.reset();
         world.reset();
-        engine::ResetProcessState();
+        snout_test::ResetProcessState();
         std::filesystem::remove_all(dir);
     }
 

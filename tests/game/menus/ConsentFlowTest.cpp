@@ -26,6 +26,10 @@ bool Shown(engine::World& p_world, const char* p_name) {
 
 class ConsentFlowTest : public MatchFixture {
 protected:
+    void SetUp() override {
+        MatchFixture::SetUp();
+        kits.Install();
+    }
     // Starts the app from its first scene and lets the fade settle over the first window.
     void Boot() {
         RegisterGameContent(*world, {.presentation = false});

@@ -20,9 +20,8 @@ class SceneStartFixture : public MatchFixture {
 protected:
     void SetUp() override {
         MatchFixture::SetUp();
+        kits.Install();
         fakes::AnsweredConsentStore(true).Save();
-        Popup::count = 0;
-        RewardSystem::ClearGrants();
     }
 
     // Saves p_user as the profile on disk, starts the app and runs until the game scene has

@@ -9,6 +9,7 @@
 #include "game/minigame/Minigame.h"
 #include "game/minigame/MinigameScene.h"
 #include "tests/game/menus/SceneStartFixture.h"
+#include "tests/support/ProcessState.h"
 
 namespace Tarvo {
 namespace {
@@ -53,6 +54,7 @@ TEST(BestScoreTest, OnlyAPlainNumberReadsAsABestScore) {
 class BestScoreFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        snout_test::ResetProcessState();
         dir = fs::temp_directory_path() / ("snout-best-" + std::to_string(::getpid()) + "-" +
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
@@ -60,7 +62,7 @@ protected:
         engine::Device::SetStorageDir(dir.string());
     }
     void TearDown() override {
-        engine::Device::SetStorageDir("");
+        snout_test::ResetProcessState();
         fs::remove_all(dir);
     }
     void Write(const std::string& p_content) {

@@ -116,10 +116,13 @@ public:
     std::function<void()> onOpen;
 };
 
-// Installs the fakes for its lifetime; the fixtures hold one as a member.
+// Installs the fakes for its lifetime; the fixtures hold one as a member. A member is made before
+// SetUp, whose process reset brings the local kits back: such a fixture installs again after it.
 class FakeKits {
 public:
-    FakeKits() {
+    FakeKits() { Install(); }
+    // Fresh fakes in place of whatever kits are installed; the pointers below follow.
+    void Install() {
         auto analytics = std::make_unique<FakeAnalyticsKit>();
         auto social = std::make_unique<FakeSocialKit>();
         auto attribution = std::make_unique<FakeAttributionKit>();

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
 #include "game/platform/Kits.h"
+#include "tests/support/ProcessState.h"
 
 using namespace Tarvo;
 namespace fs = std::filesystem;
@@ -26,8 +27,8 @@ std::vector<nlohmann::json> Lines(const fs::path& p_file) {
 TEST(LocalAnalyticsKitTest, AppendsOneJsonObjectPerEventInTheStorageFolder) {
     const fs::path dir = fs::path(::testing::TempDir()) / ("snout_kits_" + std::to_string(::getpid()));
     fs::remove_all(dir);
+    snout_test::ResetProcessState();
     engine::Device::SetStorageDir((dir / "nested").string());
-    Kits::Reset();
     AnalyticsKit& kit = Kits::Analytics();
     kit.Initialize();
     kit.DesignEvent("Player Level:2");
@@ -40,8 +41,7 @@ TEST(LocalAnalyticsKitTest, AppendsOneJsonObjectPerEventInTheStorageFolder) {
     EXPECT_EQ(lines[1]["value"], 1.5);
     EXPECT_EQ(lines[2], (nlohmann::json{
                             {"kind", "progression"}, {"name", "Level 3"}, {"status", "Fail"}, {"score", 2}}));
-    Kits::Reset();
-    engine::Device::SetStorageDir("");
+    snout_test::ResetProcessState();
     fs::remove_all(dir);
 }
 
@@ -88,7 +88,7 @@ TEST(LocalAttributionKitTest, RecordsEventsOnlyWhileTrackingIsOn) {
 }
 
 TEST(LocalSocialKitTest, ActivationsAreReportedOnlyAfterInit) {
-    Kits::Reset();
+    snout_test::ResetProcessState();
     SocialKit& kit = Kits::Social();
     engine::log::Capture log;
     kit.ActivateApp();
@@ -124,12 +124,12 @@ TEST(LocalStoreReviewKitTest, HandsOnlyWebAddressesToTheOpener) {
         {"https://x.example/a b", false},
         {"https://x.example/\nrm", false},
     };
+    snout_test::ResetProcessState();
     std::vector<std::string> opened;
     engine::Device::SetOpenUrlHook([&](const std::string& p_url) {
         opened.push_back(p_url);
         return true;
     });
-    Kits::Reset();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url);
         std::string url = c.url;
@@ -148,7 +148,7 @@ TEST(LocalStoreReviewKitTest, HandsOnlyWebAddressesToTheOpener) {
     EXPECT_TRUE(opened.empty()) << "no opener, no process";
     EXPECT_EQ(logging.Requests(), 1);
     EXPECT_EQ(log.Count("StoreReview: store page not opened here"), 1);
-    engine::Device::SetOpenUrlHook({});
+    snout_test::ResetProcessState();  // the opener hook too
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/ProcessState.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -17,6 +16,7 @@
 #include "game/localisation/LocalisationKeys.h"
 #include "game/platform/AdsKit.h"
 #include "game/platform/LocalVideoCard.h"
+#include "tests/support/ProcessState.h"
 
 namespace Tarvo {
 namespace {
@@ -34,7 +34,7 @@ struct Reports final : RewardedVideoListener {
 class LocalVideoCardTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::ResetProcessState();
+        snout_test::ResetProcessState();
         world = std::make_unique<engine::World>();
         backend = std::make_unique<engine::HeadlessBackend>(*world);
         world->RegisterScene("Next", [this] { BuildMenu(); });
@@ -44,7 +44,7 @@ protected:
         kit.reset();
         backend.reset();
         world.reset();
-        engine::ResetProcessState();
+        snout_test::ResetProcessState();
     }
     // A menu with one button, as the gift screen under a video would be.
     void BuildMenu() {

@@ -14,16 +14,16 @@
 #include "game/presentation/AudioSystem.h"
 #include "game/presentation/VibrationSystem.h"
 #include "game/progression/Game.h"
+#include "tests/support/ProcessState.h"
 
 namespace Tarvo {
 
 class AudioFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        snout_test::ResetProcessState();
         engine::Audio::Reset();
-        AudioDB::Reload();
         Game::SetData(BuiltInGameData());
-        Game::User() = UserData{};
         world = std::make_unique<engine::World>();
         backend =
             std::make_unique<engine::HeadlessBackend>(*world, engine::HeadlessOptions{.fixedDelta = 0.01f});
@@ -32,8 +32,7 @@ protected:
         backend.reset();
         world.reset();
         engine::Audio::Reset();
-        AudioDB::Reload();
-        Game::User() = UserData{};
+        snout_test::ResetProcessState();
     }
     // The services as the first scene builds them, through their first frame.
     AudioSystem& Services() {

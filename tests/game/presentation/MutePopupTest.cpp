@@ -20,13 +20,10 @@ protected:
         std::filesystem::remove_all(dir);
         engine::Device::SetStorageDir(dir.string());
         engine::Device::SetScreenSize(1080, 1920);
-        engine::Input::Reset();
     }
     void TearDown() override {
-        engine::Input::Reset();
         AudioFixture::TearDown();
         std::filesystem::remove_all(dir);
-        engine::Device::Reset();
     }
     engine::GameObject& Find(const char* p_name) {
         engine::GameObject* popup = world->Find("MutePopup");

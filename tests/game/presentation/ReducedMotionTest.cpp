@@ -8,14 +8,15 @@
 #include "game/dog/FollowCamera.h"
 #include "game/presentation/ReducedMotion.h"
 #include "game/progression/Game.h"
+#include "tests/support/ProcessState.h"
 
 namespace Tarvo {
 namespace {
 
 class ReducedMotionTest : public ::testing::Test {
 protected:
-    void SetUp() override { Game::User() = UserData{}; }
-    void TearDown() override { Game::User() = UserData{}; }
+    void SetUp() override { snout_test::ResetProcessState(); }
+    void TearDown() override { snout_test::ResetProcessState(); }
     engine::World world;
     engine::HeadlessBackend backend{world};
 };

@@ -17,7 +17,7 @@ struct VibrationEvents final {
 };
 
 TEST(VibrationSystemTest, EachFeedbackTypeHasItsLengthAndTheMuteSilencesThemAll) {
-    Game::User() = UserData{};
+    snout_test::ResetProcessState();
     engine::VibrationRecorder device;
     const std::pair<UIFeedbackType, int> cases[] = {
         {UIFeedbackType::Selection, 25},     {UIFeedbackType::ImpactLight, 25},
@@ -42,7 +42,7 @@ TEST(VibrationSystemTest, EachFeedbackTypeHasItsLengthAndTheMuteSilencesThemAll)
     VibrationSystem::MuteVibrate(false);
     VibrationSystem::Vibrate(UIFeedbackType::ImpactHeavy);
     EXPECT_EQ(device.Lengths(), (std::vector<int>{200}));
-    Game::User() = UserData{};
+    snout_test::ResetProcessState();
 }
 
 class RadarVibrationTest : public MatchFixture {

@@ -13,6 +13,7 @@
 #include "game/presentation/DisableOnPopup.h"
 #include "game/presentation/SafeArea.h"
 #include "game/presentation/ViewBehaviours.h"
+#include "tests/support/ProcessState.h"
 
 namespace Tarvo {
 namespace {
@@ -20,12 +21,12 @@ namespace {
 class ViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Device::Reset();
+        snout_test::ResetProcessState();
         world = std::make_unique<engine::World>();
     }
     void TearDown() override {
         world.reset();
-        engine::Device::Reset();
+        snout_test::ResetProcessState();
     }
     void Step(int p_frames = 1) {
         for (int i = 0; i < p_frames; ++i) world->Step(1.0f / 60);

@@ -9,6 +9,7 @@
 #include "game/privacy/AnalyticsSystem.h"
 #include "game/privacy/PersistentData.h"
 #include "tests/game/platform/FakeKits.h"
+#include "tests/support/ProcessState.h"
 
 using namespace Tarvo;
 
@@ -17,13 +18,15 @@ namespace {
 class AnalyticsGateTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        snout_test::ResetProcessState();
+        _kits.Install();
         _dir = std::filesystem::path(::testing::TempDir()) / ("snout_gate_" + std::to_string(::getpid()));
         std::filesystem::remove_all(_dir);
         engine::Device::SetStorageDir(_dir.string());
     }
     void TearDown() override {
         _world.reset();
-        engine::Device::SetStorageDir("");
+        snout_test::ResetProcessState();
         std::filesystem::remove_all(_dir);
     }
     PersistentData& Store() {

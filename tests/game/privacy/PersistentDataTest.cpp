@@ -18,6 +18,7 @@
 #include "game/privacy/PersistentData.h"
 #include "tests/game/platform/FakeKits.h"
 #include "tests/game/privacy/HexFixture.h"
+#include "tests/support/ProcessState.h"
 
 namespace Tarvo {
 namespace {
@@ -40,6 +41,8 @@ void WriteFile(const fs::path& p_path, const std::string& p_bytes) {
 class PersistentDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        snout_test::ResetProcessState();
+        _kits.Install();
         _dir = fs::path(::testing::TempDir()) /
                ("snout_consent_" + std::to_string(::getpid()) + "_" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -48,7 +51,7 @@ protected:
     }
     void TearDown() override {
         _world.reset();
-        engine::Device::SetStorageDir("");
+        snout_test::ResetProcessState();
         fs::remove_all(_dir);
     }
 

@@ -23,6 +23,7 @@
 #include "game/progression/ProfileFile.h"
 #include "tests/game/platform/FakeKits.h"
 #include "tests/game/progression/ProfileFixtures.h"
+#include "tests/support/ProcessState.h"
 
 using namespace Tarvo;
 namespace fs = std::filesystem;
@@ -72,6 +73,7 @@ UserData KnownProfile() {
 class SaveFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        snout_test::ResetProcessState();
         _dir = fs::path(::testing::TempDir()) /
                ("snout_save_" + std::to_string(::getpid()) + "_" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -80,12 +82,9 @@ protected:
         engine::Device::SetStorageDir(_dir.string());
         Game::SetData(BuiltInGameData());
         CryptoSystem::Instance().SetKeyLocal(TestKey());
-        Game::User() = UserData{};
     }
     void TearDown() override {
-        ProfileFile::SetFileOps({});
-        CryptoSystem::Instance().ConfigureFromSetting(Game::AssetDir() + "/Settings/crypto.json");
-        Game::User() = UserData{};
+        snout_test::ResetProcessState();
         fs::remove_all(_dir);
     }
 
@@ -572,7 +571,10 @@ TEST_F(SaveFileTest, ResetUserReplacesTheProfileAndSavesIt) {
 
 class GameRootTest : public SaveFileTest {
 protected:
-    void SetUp() override { SaveFileTest::SetUp(); }
+    void SetUp() override {
+        SaveFileTest::SetUp();
+        _kits.Install();
+    }
     fakes::FakeKits _kits;
     engine::World _world;
 };

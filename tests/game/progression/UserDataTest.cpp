@@ -19,6 +19,7 @@
 #include "game/progression/UserData.h"
 #include "tests/game/platform/FakeKits.h"
 #include "tests/game/privacy/ConsentStore.h"
+#include "tests/support/ProcessState.h"
 
 using namespace Tarvo;
 namespace fs = std::filesystem;
@@ -41,6 +42,8 @@ SkinSetting Skin(int p_id, const char* p_name, int p_stripes = 0) {
 class UserDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        snout_test::ResetProcessState();
+        _kits.Install();
         _dir = fs::path(::testing::TempDir()) /
                ("snout_user_" + std::to_string(::getpid()) + "_" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -51,9 +54,7 @@ protected:
         _consent = &fakes::AnsweredConsentStore(true);
     }
     void TearDown() override {
-        CryptoSystem::Instance().ConfigureFromSetting(Game::AssetDir() + "/Settings/crypto.json");
-        Game::User() = UserData{};
-        Game::SetData(BuiltInGameData());
+        snout_test::ResetProcessState();
         fs::remove_all(_dir);
     }
     fakes::FakeKits _kits;

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/ProcessState.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/core/World.h"
 #include "game/config/GameDataDefaults.h"
@@ -16,6 +15,7 @@
 #include "game/progression/Game.h"
 #include "game/rewards/AdSystem.h"
 #include "tests/game/platform/FakeKits.h"
+#include "tests/support/ProcessState.h"
 
 namespace Tarvo {
 namespace {
@@ -131,7 +131,8 @@ const VideoCase kVideoCases[] = {
 class AdSystemTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::ResetProcessState();
+        snout_test::ResetProcessState();
+        kits.Install();
         Game::SetData(BuiltInGameData());
         world = std::make_unique<engine::World>();
         backend = std::make_unique<engine::HeadlessBackend>(*world);
@@ -145,7 +146,7 @@ protected:
     void TearDown() override {
         backend.reset();
         world.reset();
-        engine::ResetProcessState();
+        snout_test::ResetProcessState();
     }
     void Seconds(float p_seconds) { backend->Step(static_cast<int>(p_seconds * 60.0f + 0.5f)); }
 

@@ -16,6 +16,7 @@
 #include "game/progression/Game.h"
 #include "game/rewards/RewardSystem.h"
 #include "tests/game/platform/FakeKits.h"
+#include "tests/support/ProcessState.h"
 
 namespace Tarvo {
 namespace {
@@ -124,20 +125,21 @@ struct Announced final {
 class GrantTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        snout_test::ResetProcessState();
+        kits.Install();
         dir = std::filesystem::temp_directory_path() / ("snout-grant-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         engine::Device::SetStorageDir(dir.string());
         Game::SetData(BuiltInGameData());
         world = std::make_unique<engine::World>();
         engine::GameObject::Create("Game").AddComponent<Game>();
-        Game::User() = UserData{};
         Game::User().m_skinSelected = 1;
-        RewardSystem::ClearGrants();
         announced = std::make_shared<Announced>();
         NotificationSystem::Subscribe(announced);
     }
     void TearDown() override {
         world.reset();
+        snout_test::ResetProcessState();
         std::filesystem::remove_all(dir);
     }
     static UserData Saved() {

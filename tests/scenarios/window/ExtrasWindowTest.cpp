@@ -34,8 +34,8 @@
 #include "game/presentation/SceneSystem.h"
 #include "game/privacy/ConsentFile.h"
 #include "game/progression/Game.h"
-#include "game/rewards/RewardSystem.h"
 #include "tests/scenarios/window/WindowPlay.h"
+#include "tests/support/ProcessState.h"
 
 // The leak checker's settings for Mesa's threads are the loop test's (same binary).
 
@@ -50,19 +50,16 @@ TEST(ExtrasWindow, RatingPromptDeveloperPanelAndMinigameByTaps) {
     const std::string work = name;
     const std::string shots = windowplay::ShotsDir().empty() ? work : windowplay::ShotsDir();
     std::filesystem::create_directories(shots);
+    snout_test::ResetProcessState();
     engine::Device::SetStorageDir(work + "/data");
     // A player at level 4 who has not been asked yet: the like question, and after a yes the
     // rating request at once.
-    Game::User() = UserData{};
     Game::User().m_gameCount = 6;
     Game::User().m_level = 4;
     Game::User().m_xp = 5;
     ASSERT_TRUE(Game::SaveUser());
     std::ofstream(work + "/data/" + ConsentFile::kFileName, std::ios::binary)
         << ConsentFile::Serialize({true, true, true});
-    Game::m_forceStartGame = false;
-    RewardSystem::ClearGrants();
-    engine::Input::Reset();
     engine::Random::InitState(5);
     auto store = std::make_unique<LogStoreReviewKit>();
     const LogStoreReviewKit& storeLog = *store;
@@ -160,7 +157,7 @@ TEST(ExtrasWindow, RatingPromptDeveloperPanelAndMinigameByTaps) {
                         "minigame-result", "home-after-minigame"});
     std::printf("mini-game goals in the window run: %d\n", goalsSeen);
     world.reset();
-    Kits::SetStoreReview(nullptr);
+    snout_test::ResetProcessState();
     std::error_code ec;
     std::filesystem::remove_all(work, ec);
 }

@@ -38,13 +38,13 @@
 #include "game/menus/RankingScreen.h"
 #include "game/menus/SettingsScreen.h"
 #include "game/menus/UnlockScreen.h"
-#include "game/platform/Kits.h"
 #include "game/presentation/Popup.h"
 #include "game/presentation/SceneSystem.h"
 #include "game/privacy/ConsentFile.h"
 #include "game/progression/Game.h"
 #include "game/rewards/RewardSystem.h"
 #include "tests/scenarios/window/WindowPlay.h"
+#include "tests/support/ProcessState.h"
 
 // Under AddressSanitizer: the leak checker's thread scan trips over a dynamic TLS block of Mesa's
 // llvmpipe threads once a window has run this long (a crash in the checker itself, after the tests
@@ -68,11 +68,8 @@ TEST(GameLoopWindow, LaunchTutorialMatchRankingGiftAndTheNextMatchByTaps) {
     const std::string work = name;
     const std::string shots = ShotsDir().empty() ? work : ShotsDir();
     std::filesystem::create_directories(shots);
+    snout_test::ResetProcessState();
     engine::Device::SetStorageDir(work + "/data");
-    Game::User() = UserData{};
-    Game::m_forceStartGame = false;
-    RewardSystem::ClearGrants();
-    engine::Input::Reset();
     engine::Random::InitState(3);
 
     SceneOptions scene;
@@ -234,6 +231,7 @@ TEST(GameLoopWindow, LaunchTutorialMatchRankingGiftAndTheNextMatchByTaps) {
     roll.ExpectWritten({"consent-intro", "consent-info", "consent-settings", "consent-warning", "versus",
                         "ranking", "gift", "gift-opening", "unlock", "home"});
     world.reset();
+    snout_test::ResetProcessState();
     std::error_code ec;
     std::filesystem::remove_all(work, ec);
 }
@@ -246,18 +244,14 @@ TEST(GameLoopWindow, AFoundPresentOpensAfterItsVideoIsWatched) {
     const std::string work = name;
     const std::string shots = ShotsDir().empty() ? work : ShotsDir();
     std::filesystem::create_directories(shots);
+    snout_test::ResetProcessState();  // our own network too, as the settings ship it: videos fill
     engine::Device::SetStorageDir(work + "/data");
-    Kits::Reset();  // our own network, as the settings ship it: videos fill
-    Game::User() = UserData{};
     Game::User().m_gameCount = 3;
     Game::User().m_level = 25;  // no level-up gift stands before the present
     Game::User().m_giftFound = true;
     ASSERT_TRUE(Game::SaveUser());
     std::ofstream(work + "/data/" + ConsentFile::kFileName, std::ios::binary)
         << ConsentFile::Serialize({true, true, true});
-    Game::m_forceStartGame = false;
-    RewardSystem::ClearGrants();
-    engine::Input::Reset();
     engine::Random::InitState(5);
 
     SceneOptions scene;
@@ -340,7 +334,7 @@ TEST(GameLoopWindow, AFoundPresentOpensAfterItsVideoIsWatched) {
     EXPECT_FALSE(Game::User().m_giftFound);
     roll.ExpectWritten();
     world.reset();
-    Kits::Reset();
+    snout_test::ResetProcessState();
     std::error_code ec;
     std::filesystem::remove_all(work, ec);
 }
@@ -353,16 +347,13 @@ TEST(GameLoopWindow, HomeAndSettingsInEachLanguageThroughThePicker) {
     const std::string work = name;
     const std::string shots = ShotsDir().empty() ? work : ShotsDir();
     std::filesystem::create_directories(shots);
+    snout_test::ResetProcessState();
     engine::Device::SetStorageDir(work + "/data");
-    Game::User() = UserData{};
     Game::User().m_gameCount = 3;  // past the tutorial: the home screen waits for the player
     ASSERT_TRUE(Game::SaveUser());
     // The privacy questions were answered in an earlier launch, so no window stands before the home.
     std::ofstream(work + "/data/" + ConsentFile::kFileName, std::ios::binary)
         << ConsentFile::Serialize({true, true, true});
-    Game::m_forceStartGame = false;
-    RewardSystem::ClearGrants();
-    engine::Input::Reset();
     engine::Random::InitState(3);
     const std::vector<std::pair<SystemLanguage, std::string>> languages = {{SystemLanguage::Japanese, "ja"},
                                                                            {SystemLanguage::Russian, "ru"},
@@ -447,13 +438,13 @@ TEST(GameLoopWindow, HomeAndSettingsInEachLanguageThroughThePicker) {
     desktop.renderFrame = [&](int) { return true; };
     desktop.captureFrame = [&](int) { return roll.Capture(); };
     ASSERT_EQ(engine::RunDesktop(*world, desktop), engine::kDesktopOk);
-    LanguageManager::SetLanguage(SystemLanguage::English);
 
     EXPECT_EQ(step, Step::Done) << "stopped at step " << static_cast<int>(step) << " in language " << current;
     ASSERT_EQ(shownIn.size(), languages.size());
     for (size_t i = 0; i < languages.size(); ++i) EXPECT_EQ(shownIn[i], languages[i].first) << i;
     roll.ExpectWritten();
     world.reset();
+    snout_test::ResetProcessState();
     std::error_code ec;
     std::filesystem::remove_all(work, ec);
 }
@@ -473,8 +464,8 @@ void CollectionShots(SystemLanguage p_language, const std::string& p_suffix) {
     const std::string work = name;
     const std::string shots = ShotsDir().empty() ? work : ShotsDir();
     std::filesystem::create_directories(shots);
+    snout_test::ResetProcessState();
     engine::Device::SetStorageDir(work + "/data");
-    Game::User() = UserData{};
     UserData& user = Game::User();
     user.m_gameCount = 3;
     user.m_skins = {1, 2, 3, 101};
@@ -485,9 +476,6 @@ void CollectionShots(SystemLanguage p_language, const std::string& p_suffix) {
     ASSERT_TRUE(Game::SaveUser());
     std::ofstream(work + "/data/" + ConsentFile::kFileName, std::ios::binary)
         << ConsentFile::Serialize({true, true, true});
-    Game::m_forceStartGame = false;
-    RewardSystem::ClearGrants();
-    engine::Input::Reset();
     engine::Random::InitState(5);
     LanguageManager::SetLanguage(p_language);
 
@@ -562,6 +550,7 @@ void CollectionShots(SystemLanguage p_language, const std::string& p_suffix) {
         << "stopped waiting for " << steps[std::min(current, std::size(steps) - 1)].waitFor;
     roll.ExpectWritten();
     world.reset();
+    snout_test::ResetProcessState();
     std::error_code ec;
     std::filesystem::remove_all(work, ec);
 }
@@ -571,7 +560,6 @@ TEST(GameLoopWindow, CollectionAndDressUpByTaps) {
     CollectionShots(SystemLanguage::English, "");
     CollectionShots(SystemLanguage::German, "-de");
     CollectionShots(SystemLanguage::Japanese, "-ja");
-    LanguageManager::SetLanguage(SystemLanguage::English);
 }
 
 }  // namespace

@@ -19,7 +19,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/ProcessState.h"
 #include "engine/backend/sdl/DesktopBackend.h"
 #include "engine/backend/sdl/GlContext.h"
 #include "engine/core/Random.h"
@@ -38,6 +37,7 @@
 #include "game/match/GameController.h"
 #include "game/privacy/ConsentFile.h"
 #include "game/progression/Game.h"
+#include "tests/support/ProcessState.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -152,12 +152,14 @@ const Case kCases[] = {
 class GameWindow : public ::testing::Test {
 protected:
     void SetUp() override {
+        snout_test::ResetProcessState();
         char name[] = "/tmp/snout_game_window_XXXXXX";
         ASSERT_NE(mkdtemp(name), nullptr);
         _dir = name;
     }
     void TearDown() override {
         _world.reset();
+        snout_test::ResetProcessState();
         std::error_code ec;
         std::filesystem::remove_all(_dir, ec);
     }
@@ -181,7 +183,7 @@ protected:
     engine::World& Shoot(const Case& p_case, const std::string& p_tag, int p_frames,
                          const std::string& p_png) {
         _world.reset();
-        engine::ResetProcessState();  // before the storage folder is set: it is device state too
+        snout_test::ResetProcessState();  // before the storage folder is set: it is device state too
         const bool written = WriteProfile(_dir + "/data-" + p_tag, p_case.matchesPlayed);
         EXPECT_TRUE(written) << "the profile for " << p_tag;
         engine::Random::InitState(kSeed);
