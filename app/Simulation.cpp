@@ -166,6 +166,81 @@ bool LoopSettled(const engine::World& p_world, int p_loadsAtGameOver) {
     return menu && menu->HomeReady() && !VideoPilot::Busy();
 }
 
+// A run plays the game the way a player pressing every screen's main action with the pointer
+// would: play, collect, open the gift, close the unlock screen. A found present is watched for: the
+// pilot sits through the whole video, closes it once its reward is in, and skips the offer when no
+// video came.
+SceneOptions PilotedScene() {
+    SceneOptions scene;
+    scene.autoStart = true;
+    scene.autoPointer = true;
+    scene.scriptedPilot = true;
+    scene.videoPilot = true;     // a video offered for a dog is watched from the collection
+    scene.presentation = false;  // nobody watches
+    return scene;
+}
+
+// The kits a run installs go again however it ends, and the clock goes back to the system's.
+int EndRun(int p_status) {
+    engine::clock::UseSystemTime();
+    Kits::SetAnalytics(nullptr);
+    Kits::SetStoreReview(nullptr);
+    return p_status;
+}
+
+// Opponents of each new scene get their stuck watch.
+class StuckWatcher {
+public:
+    void Watch(const engine::World& p_world) {
+        if (p_world.SceneLoadCount() == _watched || !GameController::Instance()) return;
+        _watched = p_world.SceneLoadCount();
+        if (const auto* opponents = GameController::Opponents())
+            for (const auto& ref : *opponents)
+                if (Player* opponent = ref.Get()) opponent->gameObject().AddComponent<StuckWatch>();
+    }
+
+private:
+    int _watched = -1;
+};
+
+// What one run shares between its matches: the world, its backend and what watches them.
+struct Run {
+    engine::World& world;
+    engine::HeadlessBackend& backend;
+    const StateRecorder& recorder;
+    const LocalAnalyticsKit& analytics;
+    const LogStoreReviewKit& store;
+    StuckWatcher watcher;
+};
+
+// Plays match p_match to its game over (or until p_maxFrames pass), then the loop after it, and
+// returns its line; p_ended says whether the match ended in time.
+nlohmann::ordered_json PlayMatch(Run& p_run, int p_match, int p_seed, int p_maxFrames, bool& p_ended) {
+    engine::World& world = p_run.world;
+    p_ended = p_run.backend.RunUntil(
+        [&] {
+            p_run.watcher.Watch(world);
+            return world.ActiveSceneName() == "SceneGame" && !world.SceneLoadPending() &&
+                   GameController::IsGameOver();
+        },
+        p_maxFrames);
+    const int matchCount = Game::User().m_gameCount - (p_ended ? 1 : 0);
+    nlohmann::ordered_json line = Report(p_match, p_seed, matchCount, p_run.recorder, !p_ended);
+    const size_t grantsBefore = RewardSystem::Grants().size();
+    const int loads = world.SceneLoadCount();
+    if (!p_ended) {
+        engine::Log("Simulation: match " + std::to_string(p_match) + " did not end in time");
+        world.LoadScene("SceneGame");
+    }
+    // Collect the XP, open what there is to open, up to the next match or the home screen.
+    p_run.backend.RunUntil([&] { return LoopSettled(world, loads); }, 60 * 60);
+    ReportRewards(line, grantsBefore);
+    line["consent"] = ConsentReport();
+    line["analyticsEvents"] = p_run.analytics.EventsWritten();
+    line["review"] = ReviewReport(p_run.store.Requests());
+    return line;
+}
+
 }  // namespace
 
 std::string ParseConsentAnswers(const std::string& p_text, ConsentAnswers& p_answers) {
@@ -202,15 +277,7 @@ int RunSimulation(const SimulationOptions& p_options, std::ostream& p_out) {
     RewardSystem::ClearGrants();
 
     engine::World world;
-    SceneOptions scene;
-    // The player presses the main action of every screen with the pointer: play, collect, open
-    // the gift, close the unlock screen. A found present is watched for: the pilot sits through
-    // the whole video, closes it once its reward is in, and skips the offer when no video came.
-    scene.autoStart = true;
-    scene.autoPointer = true;
-    scene.scriptedPilot = true;
-    scene.videoPilot = true;     // a video offered for a dog is watched from the collection
-    scene.presentation = false;  // nobody watches
+    const SceneOptions scene = PilotedScene();
     RegisterGameContent(world, scene);
     engine::HeadlessBackend backend(world);
     // Our own analytics backend, so the lines can say how many events this run wrote.
@@ -233,69 +300,29 @@ int RunSimulation(const SimulationOptions& p_options, std::ostream& p_out) {
 
     auto recorder = std::make_shared<StateRecorder>();
     NotificationSystem::Subscribe(recorder);
-
-    // Opponents of each new scene get their stuck watch.
-    int watched = -1;
-    auto watch = [&] {
-        if (world.SceneLoadCount() == watched || !GameController::Instance()) return;
-        watched = world.SceneLoadCount();
-        if (const auto* opponents = GameController::Opponents())
-            for (const auto& ref : *opponents)
-                if (Player* opponent = ref.Get()) opponent->gameObject().AddComponent<StuckWatch>();
-    };
+    Run run{world, backend, *recorder, analytics, store, {}};
 
     world.LoadSceneNow("SceneBoot");
     // A first launch is answered here, before the first frame; the privacy windows stay hidden in
     // a run that presses its own buttons and move on to the game scene.
     AnswerConsent(p_options.consent);
     // Choices that are not kept would be asked again by a later run: stop as for the profile.
-    if (PersistentData::SaveFailures() > 0) {
-        engine::clock::UseSystemTime();
-        Kits::SetAnalytics(nullptr);
-        Kits::SetStoreReview(nullptr);
-        return kSimulationSaveFailed;
-    }
+    if (PersistentData::SaveFailures() > 0) return EndRun(kSimulationSaveFailed);
     int failures = 0;
     const int maxFrames = static_cast<int>(p_options.maxMatchSeconds * 60.0f);
     for (int match = 1; match <= p_options.matches; ++match) {
         const int saveFailuresBefore = Game::SaveFailures();
-        bool ended = backend.RunUntil(
-            [&] {
-                watch();
-                return world.ActiveSceneName() == "SceneGame" && !world.SceneLoadPending() &&
-                       GameController::IsGameOver();
-            },
-            maxFrames);
-        const int matchCount = Game::User().m_gameCount - (ended ? 1 : 0);
-        nlohmann::ordered_json line = Report(match, p_options.seed, matchCount, *recorder, !ended);
-        const size_t grantsBefore = RewardSystem::Grants().size();
-        const int loads = world.SceneLoadCount();
-        if (!ended) {
-            ++failures;
-            engine::Log("Simulation: match " + std::to_string(match) + " did not end in time");
-            world.LoadScene("SceneGame");
-        }
-        // Collect the XP, open what there is to open, up to the next match or the home screen.
-        backend.RunUntil([&] { return LoopSettled(world, loads); }, 60 * 60);
-        ReportRewards(line, grantsBefore);
-        line["consent"] = ConsentReport();
-        line["analyticsEvents"] = analytics.EventsWritten();
-        line["review"] = ReviewReport(store.Requests());
+        bool ended = false;
+        const nlohmann::ordered_json line = PlayMatch(run, match, p_options.seed, maxFrames, ended);
+        if (!ended) ++failures;
         p_out << line.dump() << "\n";
         p_out.flush();
         // A run whose profile is not kept would go on from a profile nobody has: stop here. The save's
         // own log line (on stderr) says why.
-        if (Game::SaveFailures() > saveFailuresBefore || PersistentData::SaveFailures() > 0) {
-            engine::clock::UseSystemTime();
-            Kits::SetAnalytics(nullptr);
-            Kits::SetStoreReview(nullptr);
-            return kSimulationSaveFailed;
-        }
+        if (Game::SaveFailures() > saveFailuresBefore || PersistentData::SaveFailures() > 0)
+            return EndRun(kSimulationSaveFailed);
     }
-    engine::clock::UseSystemTime();
-    Kits::SetAnalytics(nullptr);
-    Kits::SetStoreReview(nullptr);
-    return failures == 0 ? 0 : 1;
+    return EndRun(failures == 0 ? 0 : 1);
 }
 
 }  // namespace Tarvo

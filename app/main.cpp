@@ -98,90 +98,60 @@ bool ParseInt(const std::string& s, int& out) {
     }
 }
 
-// Returns an error message, or empty on success. Nothing is silently ignored: an option that would
-// have no effect, or contradicts another, is an error.
-std::string Parse(int argc, char** argv, Options& o) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    for (size_t i = 0; i < args.size(); ++i) {
-        std::string name = args[i];
-        std::optional<std::string> inline_;
-        if (name.rfind("--", 0) == 0) {
-            if (size_t eq = name.find('='); eq != std::string::npos) {
-                inline_ = name.substr(eq + 1);
-                name = name.substr(0, eq);
-            }
-        }
-        if (name == "-h") name = "--help";
-        if (name == "-v") name = "--version";
-        // Options that take no value.
-        bool* flag = name == "--help"         ? &o.help
-                     : name == "--version"    ? &o.version
-                     : name == "--verbose"    ? &o.verbose
-                     : name == "--demo"       ? &o.demo
-                     : name == "--admin"      ? &o.admin
-                     : name == "--headless"   ? &o.headless
-                     : name == "--fullscreen" ? &o.fullscreen
-                     : name == "--windowed"   ? &o.windowed
-                                              : nullptr;
-        if (flag) {
-            if (inline_) return name + " takes no value";
-            *flag = true;
-            o.given.insert(name);
-            continue;
-        }
-        static const std::set<std::string> kValued = {"--data-dir", "--lang",    "--screenshot",
-                                                      "--seed",     "--matches", "--frames",
-                                                      "--size",     "--consent", "--ads"};
-        if (!kValued.count(name)) {
-            if (name.rfind("-", 0) == 0) return "unknown option " + args[i];
-            return "unexpected argument " + args[i];
-        }
-        if (o.given.count(name)) return name + " given twice";
-        o.given.insert(name);
-        std::string v;
-        if (inline_) {
-            v = *inline_;
-        } else if (i + 1 < args.size()) {
-            v = args[++i];
-        } else {
-            v.clear();
-            inline_ = "";  // no value at all: reported below as an empty one
-        }
-        if (name == "--data-dir") {
-            if (v.empty()) return "--data-dir needs a folder";
-            o.dataDir = v;
-        } else if (name == "--lang") {
-            if (v.empty()) return "--lang needs a language name";
-            o.lang = v;
-        } else if (name == "--screenshot") {
-            if (v.empty()) return "--screenshot needs a file name";
-            o.screenshot = v;
-        } else if (name == "--seed") {
-            int s = 0;
-            if (!ParseInt(v, s)) return "--seed needs a whole number, got '" + v + "'";
-            o.seed = s;
-        } else if (name == "--matches") {
-            if (!ParseInt(v, o.matches) || o.matches < 1)
-                return "--matches needs a number of 1 or more, got '" + v + "'";
-        } else if (name == "--consent") {
-            Tarvo::ConsentAnswers answers;
-            if (std::string error = Tarvo::ParseConsentAnswers(v, answers); !error.empty()) return error;
-            o.consent = answers;
-        } else if (name == "--ads") {
-            o.ads = Tarvo::ParseAdFill(v);
-            if (!o.ads) return "--ads needs fill, nofill or fail, got '" + v + "'";
-        } else if (name == "--frames") {
-            if (!ParseInt(v, o.frames) || o.frames < 1)
-                return "--frames needs a number of 1 or more, got '" + v + "'";
-        } else if (name == "--size") {
-            size_t x = v.find('x');
-            if (x == std::string::npos || !ParseInt(v.substr(0, x), o.width) ||
-                !ParseInt(v.substr(x + 1), o.height) || o.width < kMinSide || o.height < kMinSide ||
-                o.width > kMaxSide || o.height > kMaxSide)
-                return "--size needs WxH with each side from " + std::to_string(kMinSide) + " to " +
-                       std::to_string(kMaxSide) + " pixels (e.g. 540x960), got '" + v + "'";
-        }
+// Options that take no value: where each is kept, or null for any other name.
+bool* Flag(const std::string& name, Options& o) {
+    return name == "--help"         ? &o.help
+           : name == "--version"    ? &o.version
+           : name == "--verbose"    ? &o.verbose
+           : name == "--demo"       ? &o.demo
+           : name == "--admin"      ? &o.admin
+           : name == "--headless"   ? &o.headless
+           : name == "--fullscreen" ? &o.fullscreen
+           : name == "--windowed"   ? &o.windowed
+                                    : nullptr;
+}
+
+// Keeps the value v of option `name` (one that takes a value); returns an error message, or empty.
+std::string ReadValue(const std::string& name, const std::string& v, Options& o) {
+    if (name == "--data-dir") {
+        if (v.empty()) return "--data-dir needs a folder";
+        o.dataDir = v;
+    } else if (name == "--lang") {
+        if (v.empty()) return "--lang needs a language name";
+        o.lang = v;
+    } else if (name == "--screenshot") {
+        if (v.empty()) return "--screenshot needs a file name";
+        o.screenshot = v;
+    } else if (name == "--seed") {
+        int s = 0;
+        if (!ParseInt(v, s)) return "--seed needs a whole number, got '" + v + "'";
+        o.seed = s;
+    } else if (name == "--matches") {
+        if (!ParseInt(v, o.matches) || o.matches < 1)
+            return "--matches needs a number of 1 or more, got '" + v + "'";
+    } else if (name == "--consent") {
+        Tarvo::ConsentAnswers answers;
+        if (std::string error = Tarvo::ParseConsentAnswers(v, answers); !error.empty()) return error;
+        o.consent = answers;
+    } else if (name == "--ads") {
+        o.ads = Tarvo::ParseAdFill(v);
+        if (!o.ads) return "--ads needs fill, nofill or fail, got '" + v + "'";
+    } else if (name == "--frames") {
+        if (!ParseInt(v, o.frames) || o.frames < 1)
+            return "--frames needs a number of 1 or more, got '" + v + "'";
+    } else if (name == "--size") {
+        size_t x = v.find('x');
+        if (x == std::string::npos || !ParseInt(v.substr(0, x), o.width) ||
+            !ParseInt(v.substr(x + 1), o.height) || o.width < kMinSide || o.height < kMinSide ||
+            o.width > kMaxSide || o.height > kMaxSide)
+            return "--size needs WxH with each side from " + std::to_string(kMinSide) + " to " +
+                   std::to_string(kMaxSide) + " pixels (e.g. 540x960), got '" + v + "'";
     }
+    return {};
+}
+
+// Options that each parse well but would have no effect together, or contradict each other.
+std::string CheckCombination(const Options& o) {
     if (o.help || o.version) return {};
     auto has = [&](const char* p_name) { return o.given.count(p_name) > 0; };
     if (o.windowed && o.fullscreen) return "--windowed and --fullscreen contradict each other";
@@ -197,6 +167,43 @@ std::string Parse(int argc, char** argv, Options& o) {
         if (has("--frames") && !has("--screenshot")) return "--frames needs --screenshot";
     }
     return {};
+}
+
+// Returns an error message, or empty on success. Nothing is silently ignored: an option that would
+// have no effect, or contradicts another, is an error.
+std::string Parse(int argc, char** argv, Options& o) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::optional<std::string> inline_;
+        if (name.rfind("--", 0) == 0) {
+            if (size_t eq = name.find('='); eq != std::string::npos) {
+                inline_ = name.substr(eq + 1);
+                name = name.substr(0, eq);
+            }
+        }
+        if (name == "-h") name = "--help";
+        if (name == "-v") name = "--version";
+        if (bool* flag = Flag(name, o)) {
+            if (inline_) return name + " takes no value";
+            *flag = true;
+            o.given.insert(name);
+            continue;
+        }
+        static const std::set<std::string> kValued = {"--data-dir", "--lang",    "--screenshot",
+                                                      "--seed",     "--matches", "--frames",
+                                                      "--size",     "--consent", "--ads"};
+        if (!kValued.count(name)) {
+            if (name.rfind("-", 0) == 0) return "unknown option " + args[i];
+            return "unexpected argument " + args[i];
+        }
+        if (o.given.count(name)) return name + " given twice";
+        o.given.insert(name);
+        // A valued option last on the line has no value at all: it is read as an empty one.
+        const std::string v = inline_ ? *inline_ : i + 1 < args.size() ? args[++i] : std::string();
+        if (std::string error = ReadValue(name, v, o); !error.empty()) return error;
+    }
+    return CheckCombination(o);
 }
 
 // A fresh folder for a headless run that was given none, so it never touches the player's profile.
@@ -241,53 +248,36 @@ void CloseGameLog() {
     GameLogFile().close();
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    Options o;
-    if (std::string error = Parse(argc, argv, o); !error.empty()) {
-        std::fprintf(stderr, "snoutfield: %s (see --help)\n", error.c_str());
-        return 2;
-    }
-    if (o.help) {
-        std::fputs(kUsage, stdout);
-        return 0;
-    }
-    if (o.version) {
-        std::printf("snoutfield %s\n", SNOUT_VERSION);
-        return 0;
-    }
-    // Routine lines (kits starting, pauses) go to the log file; the terminal gets what went wrong.
-    engine::log::SetEchoInfoToStderr(o.verbose);
-    const int seed = o.seed ? *o.seed : ClockSeed();
-
-    if (o.headless) {
-        std::string scratch;
-        if (o.dataDir.empty()) {
-            scratch = MakeScratchFolder();
-            if (scratch.empty()) {
-                std::fprintf(stderr, "snoutfield: cannot make a temporary folder for the headless run: %s\n",
-                             std::strerror(errno));
-                return 1;
-            }
+// The simulation: whole matches without a window, one JSON line each on stdout.
+int RunHeadless(const Options& o, int seed) {
+    std::string scratch;
+    if (o.dataDir.empty()) {
+        scratch = MakeScratchFolder();
+        if (scratch.empty()) {
+            std::fprintf(stderr, "snoutfield: cannot make a temporary folder for the headless run: %s\n",
+                         std::strerror(errno));
+            return 1;
         }
-        engine::Device::SetStorageDir(scratch.empty() ? o.dataDir : scratch);
-        OpenGameLog();
-        // Keep stdout for the JSON lines; warnings go to stderr.
-        Tarvo::SimulationOptions sim;
-        sim.matches = o.matches;
-        sim.seed = seed;
-        sim.consent = o.consent.value_or(Tarvo::ConsentAnswers{});
-        sim.adFill = o.ads;
-        int rc = Tarvo::RunSimulation(sim, std::cout);
-        if (!scratch.empty()) {
-            CloseGameLog();
-            std::error_code ec;
-            std::filesystem::remove_all(scratch, ec);
-        }
-        return rc;
     }
+    engine::Device::SetStorageDir(scratch.empty() ? o.dataDir : scratch);
+    OpenGameLog();
+    // Keep stdout for the JSON lines; warnings go to stderr.
+    Tarvo::SimulationOptions sim;
+    sim.matches = o.matches;
+    sim.seed = seed;
+    sim.consent = o.consent.value_or(Tarvo::ConsentAnswers{});
+    sim.adFill = o.ads;
+    int rc = Tarvo::RunSimulation(sim, std::cout);
+    if (!scratch.empty()) {
+        CloseGameLog();
+        std::error_code ec;
+        std::filesystem::remove_all(scratch, ec);
+    }
+    return rc;
+}
 
+// The game in a window (or, with --screenshot, its first frames into a PNG).
+int RunWindow(const Options& o, int seed) {
     if (!o.dataDir.empty()) engine::Device::SetStorageDir(o.dataDir);
     if (!o.lang.empty()) engine::Device::SetLanguage(o.lang);
     OpenGameLog();
@@ -332,7 +322,30 @@ int main(int argc, char** argv) {
     }
     return rc;
 #else
+    (void)seed;
     std::fprintf(stderr, "snoutfield: built without the desktop window; run with --headless\n");
     return 1;
 #endif
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (std::string error = Parse(argc, argv, o); !error.empty()) {
+        std::fprintf(stderr, "snoutfield: %s (see --help)\n", error.c_str());
+        return 2;
+    }
+    if (o.help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (o.version) {
+        std::printf("snoutfield %s\n", SNOUT_VERSION);
+        return 0;
+    }
+    // Routine lines (kits starting, pauses) go to the log file; the terminal gets what went wrong.
+    engine::log::SetEchoInfoToStderr(o.verbose);
+    const int seed = o.seed ? *o.seed : ClockSeed();
+    return o.headless ? RunHeadless(o, seed) : RunWindow(o, seed);
 }

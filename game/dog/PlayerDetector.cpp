@@ -79,15 +79,7 @@ void PlayerDetector::Detect(float p_dt) {
 
             bool mayDig = isUser || matchCount >= 2 || Ranking::DiffFirst(self) >= 2;
             if (d < dDig && mayDig) {
-                _dig = kDigTime;
-                TreasureType type = ChooseType();
-                _score += type == TreasureType::GoldBone ? 3 : 1;
-                ++_digCount;
-                if (auto* sound = GetComponent<PlayerSound>()) sound->Dig();
-                _lastDigTS = Utils::Timestamp();
-                engine::Vec3 hole = transform().Position() + forward * 3.0f;
-                TreasureController::Find(i, hole, type);
-                NotificationSystem::Publish(CollectEvent(self, hole));
+                DigUp(i, forward, self);
                 sensed = true;
                 inRange = true;
                 continue;
@@ -95,31 +87,49 @@ void PlayerDetector::Detect(float p_dt) {
 
             int level = (d < dMin && a.Below(_minAngle)) ? 3 : (d < dMid && a.Below(_midAngle)) ? 2 : 1;
             _nearType = level;
-            if (isUser) {
-                float period = TreasureController::DetectorFrequency().Evaluate(d / dMax);
-                // A period of 0 or less would divide by zero: pulse at once instead.
-                if (period <= 0) {
-                    _detectorTime = 1.0f;
-                } else {
-                    _detectorTime += p_dt / period;
-                }
-                if (_detectorTime >= 1.0f) {
-                    _detectorTime = 0;
-                    VibrationSystem::Vibrate(VibrationSystem::ForRadarLevel(level));
-                    if (onPulse) onPulse(level);
-                }
-            }
+            if (isUser) Pulse(level, d / dMax, p_dt);
             sensed = true;
         }
     }
 
     _nearDistance = inRange;
+    ShowSensed(sensed, isUser);
+}
+
+void PlayerDetector::DigUp(int p_index, const engine::Vec3& p_forward, Player* p_self) {
+    _dig = kDigTime;
+    TreasureType type = ChooseType();
+    _score += type == TreasureType::GoldBone ? 3 : 1;
+    ++_digCount;
+    if (auto* sound = GetComponent<PlayerSound>()) sound->Dig();
+    _lastDigTS = Utils::Timestamp();
+    engine::Vec3 hole = transform().Position() + p_forward * 3.0f;
+    TreasureController::Find(p_index, hole, type);
+    NotificationSystem::Publish(CollectEvent(p_self, hole));
+}
+
+void PlayerDetector::Pulse(int p_level, float p_reach, float p_dt) {
+    float period = TreasureController::DetectorFrequency().Evaluate(p_reach);
+    // A period of 0 or less would divide by zero: pulse at once instead.
+    if (period <= 0) {
+        _detectorTime = 1.0f;
+    } else {
+        _detectorTime += p_dt / period;
+    }
+    if (_detectorTime >= 1.0f) {
+        _detectorTime = 0;
+        VibrationSystem::Vibrate(VibrationSystem::ForRadarLevel(p_level));
+        if (onPulse) onPulse(p_level);
+    }
+}
+
+void PlayerDetector::ShowSensed(bool p_sensed, bool p_isUser) {
     if (engine::Animator* indicator = m_radarIndicator.Get()) indicator->SetInteger("Radar", _nearType);
-    if (sensed != _near && isUser) {
+    if (p_sensed != _near && p_isUser) {
         if (auto* sound = GetComponent<PlayerSound>()) sound->DogSmelling(_nearType);
         if (onSmelling) onSmelling(_nearType);
     }
-    _near = sensed;
+    _near = p_sensed;
 }
 
 TreasureType PlayerDetector::ChooseType() {

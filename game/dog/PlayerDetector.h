@@ -46,6 +46,12 @@ protected:
 private:
     friend struct PlayerDetectorTestAccess;
     void Detect(float p_dt);
+    // Detect's steps: dig up treasure p_index (the dog faces p_forward); the user's radar pulse at
+    // p_reach, the distance as a share of the radar's range; the sensed state to the indicator and,
+    // for the user's dog, its sound and listener.
+    void DigUp(int p_index, const engine::Vec3& p_forward, Player* p_self);
+    void Pulse(int p_level, float p_reach, float p_dt);
+    void ShowSensed(bool p_sensed, bool p_isUser);
     TreasureType ChooseType();
     [[nodiscard]] engine::Vec3 NosePosition() const;
     [[nodiscard]] engine::Vec3 Forward() const;

@@ -153,6 +153,101 @@ std::optional<int32_t> IntWhere(Reader& p_in, const char* p_what, Ok&& p_ok, con
     return v;
 }
 
+// The records in file order. Each reads on after a failure as a no-op, so the first failure is the
+// one reported.
+
+// 1. Serialization header; gives the root object's id.
+std::optional<int32_t> ReadHeader(Reader& p_in) {
+    p_in.Expect(kSerializationHeader, "the serialization header record (0x00)");
+    std::optional<int32_t> rootId = IntWhere(
+        p_in, "root object id", [](int32_t v) { return v > 0; }, "is not positive");
+    p_in.Int("header id");  // names a remoting header when not -1; a single object ignores it
+    IntWhere(
+        p_in, "major version", [](int32_t v) { return v == 1; }, "is not 1");
+    IntWhere(
+        p_in, "minor version", [](int32_t v) { return v == 0; }, "is not 0");
+    return rootId;
+}
+
+// 2. Binary library: any name, any id other than the object's; gives the library's id.
+std::optional<int32_t> ReadLibrary(Reader& p_in, std::optional<int32_t> p_rootId) {
+    p_in.Expect(kBinaryLibrary, "the binary library record (0x0C)");
+    std::optional<int32_t> libraryId = IntWhere(
+        p_in, "library id", [&](int32_t v) { return v > 0 && (!p_rootId || v != *p_rootId); },
+        "is not positive or repeats the root object id");
+    p_in.String("the library name");
+    return libraryId;
+}
+
+// 3. The PlayerData object with its three Boolean members: the class record up to its members.
+void ReadClass(Reader& p_in, std::optional<int32_t> p_rootId) {
+    p_in.Expect(kClassWithMembersAndTypes, "the class with members and types record (0x05)");
+    IntWhere(
+        p_in, "object id", [&](int32_t v) { return p_rootId && v == *p_rootId; },
+        "is not the root object id");
+    const size_t at = p_in.Offset();
+    std::optional<std::string_view> name = p_in.String("the class name");
+    if (name && *name != kClassName) p_in.Fail("the class is not " + std::string(kClassName), at);
+    IntWhere(
+        p_in, "member count", [](int32_t v) { return v == static_cast<int32_t>(kMembers.size()); },
+        "is not 3");
+}
+
+using MemberOrder = std::array<size_t, kMembers.size()>;  // file position -> member index
+
+// The member names, each known and each once, in whatever order the file lists them.
+MemberOrder ReadMemberNames(Reader& p_in) {
+    MemberOrder order{};
+    std::array<bool, kMembers.size()> seen{};
+    for (size_t& slot : order) {
+        const size_t at = p_in.Offset();
+        std::optional<std::string_view> name = p_in.String("a member name");
+        if (!name) break;
+        size_t found = kMembers.size();
+        for (size_t m = 0; m < kMembers.size(); ++m)
+            if (*name == kMembers[m]) found = m;
+        if (found == kMembers.size()) {
+            p_in.Fail("unknown member \"" + Printable(*name) + "\"", at);
+            break;
+        }
+        if (seen[found]) {
+            p_in.Fail("member " + std::string(kMembers[found]) + " appears twice", at);
+            break;
+        }
+        seen[found] = true;
+        slot = found;
+    }
+    return order;
+}
+
+// Every member a Boolean primitive, and the class in the library read before.
+void ReadMemberTypes(Reader& p_in, std::optional<int32_t> p_libraryId) {
+    for (size_t i = 0; i < kMembers.size(); ++i)
+        p_in.Expect(kBinaryTypePrimitive, "binary type primitive (0x00)");
+    for (size_t i = 0; i < kMembers.size(); ++i)
+        p_in.Expect(kPrimitiveBoolean, "primitive type Boolean (0x01)");
+    IntWhere(
+        p_in, "the class's library id", [&](int32_t v) { return p_libraryId && v == *p_libraryId; },
+        "is not the binary library record's id");
+}
+
+// The members' values, one byte each (0 or 1) in the names' order.
+PlayerData ReadValues(Reader& p_in, const MemberOrder& p_order) {
+    PlayerData data;
+    for (size_t m : p_order) {
+        const size_t at = p_in.Offset();
+        std::optional<uint8_t> v = p_in.Byte("a member value");
+        if (!v) break;
+        if (*v > 1) {
+            p_in.Fail("member " + std::string(kMembers[m]) + " holds " + Reader::Hex(*v) + ", not 0 or 1",
+                      at);
+            break;
+        }
+        *Member(data, m) = *v == 1;
+    }
+    return data;
+}
+
 }  // namespace
 
 std::string Serialize(const PlayerData& p_data, std::string_view p_libraryName) {
@@ -189,73 +284,12 @@ ReadResult Parse(std::string_view p_bytes) {
         return result;
     }
     Reader in(p_bytes);
-    auto positive = [](int32_t v) { return v > 0; };
-
-    // 1. Serialization header.
-    in.Expect(kSerializationHeader, "the serialization header record (0x00)");
-    std::optional<int32_t> rootId = IntWhere(in, "root object id", positive, "is not positive");
-    in.Int("header id");  // names a remoting header when not -1; a single object ignores it
-    IntWhere(
-        in, "major version", [](int32_t v) { return v == 1; }, "is not 1");
-    IntWhere(
-        in, "minor version", [](int32_t v) { return v == 0; }, "is not 0");
-
-    // 2. Binary library: any name, any id other than the object's.
-    in.Expect(kBinaryLibrary, "the binary library record (0x0C)");
-    std::optional<int32_t> libraryId = IntWhere(
-        in, "library id", [&](int32_t v) { return v > 0 && (!rootId || v != *rootId); },
-        "is not positive or repeats the root object id");
-    in.String("the library name");
-
-    // 3. The PlayerData object with its three Boolean members.
-    in.Expect(kClassWithMembersAndTypes, "the class with members and types record (0x05)");
-    IntWhere(
-        in, "object id", [&](int32_t v) { return rootId && v == *rootId; }, "is not the root object id");
-    {
-        const size_t at = in.Offset();
-        std::optional<std::string_view> name = in.String("the class name");
-        if (name && *name != kClassName) in.Fail("the class is not " + std::string(kClassName), at);
-    }
-    IntWhere(
-        in, "member count", [](int32_t v) { return v == static_cast<int32_t>(kMembers.size()); }, "is not 3");
-    std::array<size_t, kMembers.size()> order{};  // file position -> member index
-    std::array<bool, kMembers.size()> seen{};
-    for (size_t& slot : order) {
-        const size_t at = in.Offset();
-        std::optional<std::string_view> name = in.String("a member name");
-        if (!name) break;
-        size_t found = kMembers.size();
-        for (size_t m = 0; m < kMembers.size(); ++m)
-            if (*name == kMembers[m]) found = m;
-        if (found == kMembers.size()) {
-            in.Fail("unknown member \"" + Printable(*name) + "\"", at);
-            break;
-        }
-        if (seen[found]) {
-            in.Fail("member " + std::string(kMembers[found]) + " appears twice", at);
-            break;
-        }
-        seen[found] = true;
-        slot = found;
-    }
-    for (size_t i = 0; i < kMembers.size(); ++i)
-        in.Expect(kBinaryTypePrimitive, "binary type primitive (0x00)");
-    for (size_t i = 0; i < kMembers.size(); ++i)
-        in.Expect(kPrimitiveBoolean, "primitive type Boolean (0x01)");
-    IntWhere(
-        in, "the class's library id", [&](int32_t v) { return libraryId && v == *libraryId; },
-        "is not the binary library record's id");
-    PlayerData data;
-    for (size_t m : order) {
-        const size_t at = in.Offset();
-        std::optional<uint8_t> v = in.Byte("a member value");
-        if (!v) break;
-        if (*v > 1) {
-            in.Fail("member " + std::string(kMembers[m]) + " holds " + Reader::Hex(*v) + ", not 0 or 1", at);
-            break;
-        }
-        *Member(data, m) = *v == 1;
-    }
+    const std::optional<int32_t> rootId = ReadHeader(in);
+    const std::optional<int32_t> libraryId = ReadLibrary(in, rootId);
+    ReadClass(in, rootId);
+    const MemberOrder order = ReadMemberNames(in);
+    ReadMemberTypes(in, libraryId);
+    const PlayerData data = ReadValues(in, order);
 
     // 4. Message end, and nothing after it.
     in.Expect(kMessageEnd, "the message end record (0x0B)");

@@ -266,6 +266,40 @@ void SceneRenderer::DrawCamera(Camera& cam, int width, int height) {
     // Whole objects outside the view never reach the driver: on a software rasteriser the vertex
     // work runs on this thread, and the follow camera sees a fraction of the arena.
     const Frustum frustum = Frustum::FromViewProjection(viewProj);
+    CollectVisible(cam, frustum, eye);
+    SortOpaque();
+    _groundFirst = cam.m_clearMode == Camera::ClearMode::Color && PutGroundFirst(cam, width, height);
+    Clear(cam);
+
+    // The view mirrors z, so outward counter-clockwise triangles arrive clockwise on screen.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    glDisable(GL_BLEND);
+    DrawMeshes(viewProj, eye, false);
+
+    // Blob shadows: ground-plane quads, depth-tested against what was drawn, never written.
+    CollectShadows(frustum);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1, -4);
+    DrawSprites(viewProj, 0.0f, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    DrawMeshes(viewProj, eye, true);
+
+    CollectParticles(cam);
+    DrawSprites(viewProj, 0.55f, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void SceneRenderer::CollectVisible(const Camera& cam, const Frustum& frustum, Vec3 eye) {
     _onLayers.clear();
     _visible.clear();
     for (MeshRenderer* r : *_renderers) {
@@ -287,6 +321,9 @@ void SceneRenderer::DrawCamera(Camera& cam, int width, int height) {
         const bool behind = r->m_backdrop || radius > distance * 0.5f;
         _visible.push_back({r, g, model, behind ? distance + 1e6f : distance});
     }
+}
+
+void SceneRenderer::SortOpaque() {
     // Opaque meshes front to back, so the depth test rejects hidden fragments before they are
     // shaded; the stable sort keeps scene order among equals (and for the translucent pass, which
     // draws in scene order).
@@ -295,22 +332,24 @@ void SceneRenderer::DrawCamera(Camera& cam, int width, int height) {
         if (_visible[i].renderer->m_material.m_color.a >= 0.999f) _opaque.push_back(i);
     std::stable_sort(_opaque.begin(), _opaque.end(),
                      [&](size_t a, size_t b) { return _visible[a].depth < _visible[b].depth; });
+}
 
+bool SceneRenderer::PutGroundFirst(const Camera& cam, int width, int height) {
     // A ground that fills the view is the clear: drawn first without a depth test it writes every
     // pixel's colour and depth once, where a clear would write them and the ground then again.
-    _groundFirst = false;
-    if (cam.m_clearMode == Camera::ClearMode::Color) {
-        for (size_t k = 0; k < _opaque.size(); ++k) {
-            const Visible& v = _visible[_opaque[k]];
-            if (!v.renderer->m_backdrop || !v.mesh->levelRectangle ||
-                !RectangleCoversView(cam, width, height, v.model, v.mesh->bounds))
-                continue;
-            std::rotate(_opaque.begin(), _opaque.begin() + static_cast<std::ptrdiff_t>(k),
-                        _opaque.begin() + static_cast<std::ptrdiff_t>(k) + 1);
-            _groundFirst = true;
-            break;
-        }
+    for (size_t k = 0; k < _opaque.size(); ++k) {
+        const Visible& v = _visible[_opaque[k]];
+        if (!v.renderer->m_backdrop || !v.mesh->levelRectangle ||
+            !RectangleCoversView(cam, width, height, v.model, v.mesh->bounds))
+            continue;
+        std::rotate(_opaque.begin(), _opaque.begin() + static_cast<std::ptrdiff_t>(k),
+                    _opaque.begin() + static_cast<std::ptrdiff_t>(k) + 1);
+        return true;
     }
+    return false;
+}
+
+void SceneRenderer::Clear(const Camera& cam) {
     glDepthMask(GL_TRUE);
     if (_groundFirst) {
         ++_stats.clearsSkipped;
@@ -321,17 +360,9 @@ void SceneRenderer::DrawCamera(Camera& cam, int width, int height) {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
     glDisable(GL_SCISSOR_TEST);
+}
 
-    // The view mirrors z, so outward counter-clockwise triangles arrive clockwise on screen.
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glFrontFace(GL_CW);
-    glDisable(GL_BLEND);
-    DrawMeshes(viewProj, eye, false);
-
-    // Blob shadows: ground-plane quads, depth-tested against what was drawn, never written.
+void SceneRenderer::CollectShadows(const Frustum& frustum) {
     const RenderSettings& rs = RenderSettings::Of(_world);
     _sprites.clear();
     for (MeshRenderer* r : _onLayers) {
@@ -351,18 +382,10 @@ void SceneRenderer::DrawCamera(Camera& cam, int width, int height) {
         _sprites.insert(_sprites.end(), q, q + 4);
         ++_stats.shadows;
     }
-    glDisable(GL_CULL_FACE);
-    glDepthMask(GL_FALSE);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(-1, -4);
-    DrawSprites(viewProj, 0.0f, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDisable(GL_POLYGON_OFFSET_FILL);
+}
 
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    DrawMeshes(viewProj, eye, true);
-
-    // Particles: billboards facing the camera, in its right/up plane.
+void SceneRenderer::CollectParticles(const Camera& cam) {
+    // Billboards facing the camera, in its right/up plane.
     Quat cq = cam.gameObject().transform().Rotation();
     Vec3 right = cq * Vec3::Right(), up = cq * Vec3::Up();
     _sprites.clear();
@@ -383,9 +406,6 @@ void SceneRenderer::DrawCamera(Camera& cam, int width, int height) {
             ++_stats.particles;
         }
     }
-    DrawSprites(viewProj, 0.55f, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
 }
 
 void SceneRenderer::DrawMeshes(const Mat4& viewProj, Vec3 eye, bool translucent) {

@@ -26,6 +26,7 @@ class ParticleSystem;
 class GlResources;
 struct GpuMesh;
 struct Bounds;
+class Frustum;
 
 class SceneRenderer : public RenderPass {
 public:
@@ -58,6 +59,16 @@ private:
     };
     bool EnsureGl();
     void DrawCamera(Camera& camera, int width, int height);
+    // DrawCamera's steps, in order: the meshes it sees (into _onLayers and _visible), the opaque
+    // ones' draw order (_opaque), whether a ground that fills the view moved to the front of it to
+    // stand in for the clear, the clear, and the quads of the blob shadows and of the particles
+    // (into _sprites).
+    void CollectVisible(const Camera& camera, const Frustum& frustum, Vec3 eye);
+    void SortOpaque();
+    bool PutGroundFirst(const Camera& camera, int width, int height);
+    void Clear(const Camera& camera);
+    void CollectShadows(const Frustum& frustum);
+    void CollectParticles(const Camera& camera);
     void DrawMeshes(const Mat4& viewProj, Vec3 eye, bool translucent);
     void DrawSprites(const Mat4& viewProj, float softness, GLenum srcBlend, GLenum dstBlend);
 
