@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -52,29 +53,6 @@ public:
     size_t size = 0;
     stbtt_fontinfo info{};
 };
-
-void DecodeUtf8(std::string_view s, std::vector<uint32_t>& out) {
-    out.clear();
-    size_t i = 0;
-    while (i < s.size()) {
-        auto c = static_cast<unsigned char>(s[i]);
-        int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        if (len == 0 || i + static_cast<size_t>(len) > s.size()) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        uint32_t cp = len == 1 ? c : c & (0xFFu >> (len + 1));
-        bool ok = true;
-        for (int k = 1; k < len; ++k) {
-            auto cc = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
-            if ((cc >> 6) != 2) ok = false;
-            cp = (cp << 6) | (cc & 0x3Fu);
-        }
-        out.push_back(ok ? cp : 0xFFFD);
-        i += ok ? static_cast<size_t>(len) : 1;
-    }
-}
 
 FontSet::FontSet() = default;
 FontSet::~FontSet() = default;
@@ -264,7 +242,7 @@ TextLayoutResult LayoutText(std::string_view text, float pixelHeight, float maxW
     std::vector<size_t>& lineStarts = fonts._layoutLineStarts;
     quads.clear();
     TextLayoutResult res;
-    DecodeUtf8(text, cps);
+    Utf8::Decode(text, cps);
     int px = std::clamp(static_cast<int>(std::lround(pixelHeight)), 4, 256);
     float size = static_cast<float>(px);
     items.clear();

@@ -17,9 +17,6 @@
 
 namespace engine {
 
-// Decodes UTF-8; malformed bytes give U+FFFD. Appends to `out` (cleared first).
-void DecodeUtf8(std::string_view text, std::vector<uint32_t>& out);
-
 class FontFace;
 class GlyphAtlas;
 struct GlyphQuad;
