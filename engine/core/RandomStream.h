@@ -9,7 +9,6 @@ namespace engine {
 class RandomStream {
 public:
     explicit RandomStream(uint64_t seed = 0x9E3779B97F4A7C15ull) : _state(seed) {}
-    void Seed(uint64_t seed) { _state = seed; }
 
     uint32_t Next() {
         // splitmix64: tiny, fast, good enough for picking sounds.

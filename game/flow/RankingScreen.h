@@ -26,9 +26,6 @@ public:
     void StartAnimation();
 
     [[nodiscard]] int Level() const { return _level; }
-    [[nodiscard]] float Xp() const { return _xp; }
-    [[nodiscard]] float Remaining() const { return _remaining; }
-    [[nodiscard]] bool Animating() const { return _phase != Phase::Idle && _phase != Phase::Done; }
 
 protected:
     void Start() override;
@@ -55,7 +52,6 @@ public:
     engine::Ref<engine::GameObject> m_buttonCollect;
     engine::Ref<engine::GameObject> m_iconWatchAd;
     engine::Ref<engine::GameObject> m_buttonSkip;
-    engine::Ref<engine::GameObject> m_buttonContinue;
     engine::Ref<engine::UILabel> m_textCollectDouble;
     engine::Ref<engine::UILabel> m_textCollect;
     engine::Ref<engine::UILabel> m_textGained;  // "+10 XP" over the bar

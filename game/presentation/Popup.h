@@ -17,7 +17,6 @@ namespace Tarvo {
 
 class Popup : public engine::Component {
 public:
-    std::string m_popup;  // template this component's DisplayPopup opens
     bool m_blur = true;
 
     static inline int count = 0;
@@ -31,10 +30,7 @@ public:
     // destroys the object. A node already being destroyed is left alone.
     static void ClosePopup(engine::GameObject* p_node, bool p_blurStop = true);
 
-    void DisplayPopup();
     void Close();
-
-    [[nodiscard]] bool Counted() const { return _counted; }
 
 private:
     bool _counted = false;
