@@ -47,6 +47,9 @@ public:
     // UI can show it as an image by that name (3D previews).
     std::string m_targetTexture;
     int m_targetWidth = 512, m_targetHeight = 512;  // pixels
+    // Asked for by effects that read the scene's depth; the scene renderer keeps a depth buffer
+    // for every camera either way, so today this only records the wish.
+    bool m_depthTexture = false;
 
     [[nodiscard]] bool SeesLayer(int layer) const {
         return layer >= 0 && layer < 32 && (m_cullingMask & (1u << layer)) != 0;

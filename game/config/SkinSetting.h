@@ -12,6 +12,7 @@ namespace Tarvo {
 enum class SkinSize : int { Small = 0, Normal = 1, Big = 2 };
 enum class UnlockMode : int { Gift = 0, D1 = 1, D3 = 2, D7 = 3, WatchAd = 4 };
 enum class SkinType : int { Unicorn = 101 };
+enum class CosmeticType : int { Glasses = 0, Hat = 1, Collar = 2, Stripping = 3 };
 
 struct SkinSetting {
     int m_id = 0;

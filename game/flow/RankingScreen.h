@@ -52,6 +52,7 @@ public:
     engine::Ref<engine::GameObject> m_buttonCollect;
     engine::Ref<engine::GameObject> m_iconWatchAd;
     engine::Ref<engine::GameObject> m_buttonSkip;
+    engine::Ref<engine::GameObject> m_buttonContinue;
     engine::Ref<engine::UILabel> m_textCollectDouble;
     engine::Ref<engine::UILabel> m_textCollect;
     engine::Ref<engine::UILabel> m_textGained;  // "+10 XP" over the bar

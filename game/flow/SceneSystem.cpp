@@ -24,6 +24,9 @@ void SceneSystem::StartCovered() {
 void SceneSystem::SetFadeOpacity(float p_value) {
     if (engine::UIGroup* g = m_fadeGroup.Get()) g->m_alpha = p_value;
 }
+void SceneSystem::SetFlashOpacity(float p_value) {
+    if (engine::UIGroup* g = m_flashGroup.Get()) g->m_alpha = p_value;
+}
 
 void SceneSystem::StartFade(FadeMode p_fade, std::function<void()> p_onFadeFinish) {
     SceneSystem* self = Instance();
@@ -70,8 +73,31 @@ void SceneSystem::Load(const std::string& p_sceneName) {
     StartFadeInOut(transition);
 }
 
+void SceneSystem::FlashEffect(float p_timeFlash) {
+    SceneSystem* self = Instance();
+    if (!self) return;
+    self->_timeFlash = p_timeFlash;
+    if (engine::GameObject* flash = self->m_rootFlash.Get()) flash->SetActive(true);
+    self->_currentFlashTime = p_timeFlash;
+}
+
 void SceneSystem::Update() {
     const float dt = engine::Time::SmoothDeltaTime();
+    if (_currentFlashTime > 0) {
+        const float h = _timeFlash * 0.5f;
+        _currentFlashTime = std::max(_currentFlashTime - dt, 0.0f);
+        if (h <= 0) {
+            SetFlashOpacity(0);
+            if (engine::GameObject* flash = m_rootFlash.Get()) flash->SetActive(false);
+        } else if (_currentFlashTime >= h) {
+            SetFlashOpacity(m_fadeCurve.Evaluate(1 - (_currentFlashTime - h) / h));
+        } else {
+            float u = 1 - _currentFlashTime / h;
+            SetFlashOpacity(1 - m_fadeCurve.Evaluate(u));
+            if (u >= 1)
+                if (engine::GameObject* flash = m_rootFlash.Get()) flash->SetActive(false);
+        }
+    }
     if (_currentTime > 0) {
         _currentTime = std::max(_currentTime - dt, 0.0f);
         const float t = 1 - _currentTime / m_time;
@@ -85,6 +111,19 @@ void SceneSystem::Update() {
             if (finish) finish();
         }
     }
+}
+
+void LoadScene::Start() {
+    if (m_autoLoad > 0) LoadWithDelay(m_autoLoad);
+}
+
+void LoadScene::Load() {
+    std::string name = m_sceneName;
+    SceneSystem::StartFadeInOut([name] { SceneSystem::Load(name); });
+}
+
+void LoadScene::LoadWithDelay(float p_delay) {
+    Invoke(p_delay, [this] { Load(); });
 }
 
 }  // namespace Tarvo

@@ -297,9 +297,17 @@ void BuildSceneSystem() {
     // Takes every touch while the screen is covered.
     fade.AddComponent<engine::UIRaycastTarget>();
     auto& fadeGroup = fade.AddComponent<engine::UIGroup>();
+    GameObject& flash = Node("Flash", root);
+    Fill(flash);
+    Image(flash, "", Color::White());
+    auto& flashGroup = flash.AddComponent<engine::UIGroup>();
+    flashGroup.m_alpha = 0;
+    flash.SetActive(false);
     auto& scenes = root.AddComponent<SceneSystem>();
     scenes.m_root = &fade;
     scenes.m_fadeGroup = &fadeGroup;
+    scenes.m_rootFlash = &flash;
+    scenes.m_flashGroup = &flashGroup;
     scenes.StartCovered();
 }
 

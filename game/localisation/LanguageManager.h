@@ -33,6 +33,7 @@ public:
     [[nodiscard]] static bool HasStringForKey(std::string_view p_key);
 
     [[nodiscard]] static SystemLanguage CurrentLanguage();
+    [[nodiscard]] static constexpr SystemLanguage DefaultLanguage() { return SystemLanguage::English; }
     // The current language's name; "English" before any language was set.
     [[nodiscard]] static const std::string& SelectedLanguage();
     // The table sources, read from the asset folder on first use.

@@ -17,6 +17,10 @@ void Languages::Start() {
             keys::LanguageNameKey(OfferedPosition(LanguageManager::CurrentLanguage())));
 }
 
+void Languages::DisplayPanel() {
+    if (engine::GameObject* panel = m_panelLanguage.Get()) panel->SetActive(true);
+}
+
 void Languages::ChangeLanguage(int p_selection) {
     if (p_selection < 0 || p_selection >= static_cast<int>(_languages.size())) {
         engine::Log("Language: no language at picker position " + std::to_string(p_selection));

@@ -14,7 +14,9 @@ namespace Tarvo {
 class Languages : public engine::Component {
 public:
     engine::Ref<engine::UILabel> m_languageCurrent;
+    engine::Ref<engine::GameObject> m_panelLanguage;
 
+    void DisplayPanel();
     // Positions outside the picker's ten are ignored.
     void ChangeLanguage(int p_selection);
 

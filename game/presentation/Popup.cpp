@@ -50,6 +50,10 @@ void Popup::ClosePopup(engine::GameObject* p_node, bool p_blurStop) {
     NotificationSystem::Publish(PopupHideEvent{});
 }
 
+void Popup::DisplayPopup() {
+    if (!m_popup.empty()) Display(m_popup, m_blur);
+}
+
 void Popup::Close() {
     ClosePopup(&gameObject(), m_blur);
 }

@@ -17,6 +17,7 @@ namespace Tarvo {
 
 class Popup : public engine::Component {
 public:
+    std::string m_popup;  // template this component's DisplayPopup opens
     bool m_blur = true;
 
     static inline int count = 0;
@@ -30,6 +31,7 @@ public:
     // destroys the object. A node already being destroyed is left alone.
     static void ClosePopup(engine::GameObject* p_node, bool p_blurStop = true);
 
+    void DisplayPopup();
     void Close();
 
 private:

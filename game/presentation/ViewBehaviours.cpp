@@ -4,6 +4,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
 
 namespace Tarvo {
 
@@ -35,6 +36,10 @@ void OffsetStartAnimation::Start() {
 
 void DestroyAfterDelay::Start() {
     Invoke(m_delay, [this] { engine::Destroy(gameObject()); });
+}
+
+void EnableDepth::Start() {
+    if (engine::Camera* camera = GetComponent<engine::Camera>()) camera->m_depthTexture = true;
 }
 
 void Spinner::Update() {

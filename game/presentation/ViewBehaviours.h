@@ -6,6 +6,7 @@
 //   OffsetStartAnimation replays the animator's current state from a random point, so copies of
 //                        one object animate out of step
 //   DestroyAfterDelay    destroys its object m_delay seconds after its first frame
+//   EnableDepth          has the camera on its object keep a depth texture
 //   Spinner              a wait indicator: its children light up one after another
 //   RaycastClaim         an invisible touch catcher (it blocks touches over its rect)
 #pragma once
@@ -60,6 +61,11 @@ class DestroyAfterDelay : public engine::Component {
 public:
     float m_delay = 1;  // seconds
 
+protected:
+    void Start() override;
+};
+
+class EnableDepth : public engine::Component {
 protected:
     void Start() override;
 };

@@ -26,6 +26,24 @@ const std::vector<engine::Ref<engine::GameObject>>& TreasureController::List() {
 float TreasureController::DetectorMaxDistance() {
     return Live().m_detectorMaxDistance;
 }
+float TreasureController::DetectorMidDistance() {
+    return Live().m_detectorMidDistance;
+}
+float TreasureController::DetectorMinDistance() {
+    return Live().m_detectorMinDistance;
+}
+float TreasureController::DigDistance() {
+    return Live().m_digDistance;
+}
+float TreasureController::DetectorMaxAngle() {
+    return Live().m_detectorMaxAngle;
+}
+float TreasureController::DetectorMidAngle() {
+    return Live().m_detectorMidAngle;
+}
+float TreasureController::DetectorMinAngle() {
+    return Live().m_detectorMinAngle;
+}
 const engine::Curve& TreasureController::DetectorFrequency() {
     return Live().m_detectorFrequency;
 }

@@ -34,6 +34,12 @@ public:
 
     static const std::vector<engine::Ref<engine::GameObject>>& List();
     static float DetectorMaxDistance();
+    static float DetectorMidDistance();
+    static float DetectorMinDistance();
+    static float DigDistance();
+    static float DetectorMaxAngle();
+    static float DetectorMidAngle();
+    static float DetectorMinAngle();
     static const engine::Curve& DetectorFrequency();
 
     static void SetNumber(int p_number);
