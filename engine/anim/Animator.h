@@ -34,7 +34,6 @@ public:
     void SetInteger(const std::string& name, int value) { _ints[name] = value; }
     [[nodiscard]] int GetInteger(const std::string& name) const;
     void SetTrigger(const std::string& name) { _triggers[name] = true; }
-    void ResetTrigger(const std::string& name) { _triggers[name] = false; }
 
     void AddState(const std::string& name);
     void AddTransition(Transition t) { _transitions.push_back(std::move(t)); }

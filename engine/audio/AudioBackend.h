@@ -17,7 +17,6 @@ namespace engine {
 // Music and effects are mixed separately so each can be muted or turned down on its own; Direct
 // voices bypass both and reach the output as they are.
 enum class AudioGroup : uint8_t { Direct, Music, Effects };
-const char* AudioGroupName(AudioGroup group);
 
 using VoiceId = uint32_t;  // 0 is "no voice"
 

@@ -6,18 +6,6 @@
 
 namespace engine {
 
-const char* AudioGroupName(AudioGroup group) {
-    switch (group) {
-        case AudioGroup::Direct:
-            return "Direct";
-        case AudioGroup::Music:
-            return "Music";
-        case AudioGroup::Effects:
-            return "Effects";
-    }
-    return "?";
-}
-
 double AudioRecorder::Clock() {
     return World::HasCurrent() ? World::Current().Time().unscaledTime : 0.0;
 }
@@ -97,9 +85,8 @@ bool AudioRecorder::IsAlive(VoiceId id) const {
     return v->loop || v->paused || Position(*v) < v->clip->Length();
 }
 
-void AudioRecorder::SetListener(Vec3 position, Vec3 forward) {
+void AudioRecorder::SetListener(Vec3 position, Vec3 /*forward*/) {
     _listener = position;
-    _forward = forward;
 }
 
 void AudioRecorder::Update() {

@@ -45,7 +45,6 @@ public:
     [[nodiscard]] std::vector<std::string> PlayedTags() const;
     [[nodiscard]] std::vector<std::string> PlayedTags(AudioGroup group) const;
     [[nodiscard]] Vec3 ListenerPosition() const { return _listener; }
-    [[nodiscard]] Vec3 ListenerForward() const { return _forward; }
     [[nodiscard]] float Gain(VoiceId voice) const;
     [[nodiscard]] float Pitch(VoiceId voice) const;
     [[nodiscard]] bool Paused(VoiceId voice) const;
@@ -74,7 +73,6 @@ private:
     std::vector<AudioEvent> _events;
     VoiceId _next = 1;
     Vec3 _listener;
-    Vec3 _forward = Vec3::Forward();
     bool _outputPaused = false;
 };
 

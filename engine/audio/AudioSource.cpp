@@ -73,12 +73,6 @@ void AudioSource::SetPitch(float pitch) {
     for (const Shot& s : _shots) Audio::SetPitch(s.id, pitch);
 }
 
-void AudioSource::SetVolume(float volume) {
-    _volume = std::max(0.0f, volume);
-    Audio::SetGain(_main, Gain());
-    for (const Shot& s : _shots) Audio::SetGain(s.id, Gain(s.scale));
-}
-
 void AudioSource::SetMute(bool mute) {
     _mute = mute;
     Audio::SetGain(_main, Gain());

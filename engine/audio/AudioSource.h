@@ -39,8 +39,6 @@ public:
 
     void SetPitch(float pitch);
     [[nodiscard]] float Pitch() const { return _pitch; }
-    void SetVolume(float volume);
-    [[nodiscard]] float Volume() const { return _volume; }
     void SetMute(bool mute);
     [[nodiscard]] bool Mute() const { return _mute; }
     void SetGroup(AudioGroup group);
@@ -52,7 +50,7 @@ protected:
     void OnDisable() override;
 
 private:
-    [[nodiscard]] float Gain(float scale = 1) const { return _mute ? 0.0f : _volume * scale; }
+    [[nodiscard]] float Gain(float scale = 1) const { return _mute ? 0.0f : scale; }
     // With no voice of its own the late step has nothing to follow or tidy: skip it.
     void NoteVoices() { SetLateUpdateIdle(_main == 0 && _shots.empty()); }
 
@@ -62,7 +60,7 @@ private:
         float scale;
     };
     std::vector<Shot> _shots;
-    float _pitch = 1, _volume = 1;
+    float _pitch = 1;
     bool _mute = false;
     bool _paused = false;
 };

@@ -98,9 +98,6 @@ void Component::Invoke(float seconds, std::function<void()> fn) {
 void Component::CancelInvokes() {
     _owner->world().CancelInvokes(*this);
 }
-bool Component::IsInvoking() const {
-    return _owner->world().HasInvokes(*this);
-}
 
 GameObject::GameObject(World& world, std::string name)
     : _world(&world), _name(std::move(name)), _transform(*this, world.TransformStamps()) {}

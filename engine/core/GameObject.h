@@ -140,7 +140,6 @@ public:
     // Delayed calls run whether or not the component is enabled, as long as it exists.
     void Invoke(float seconds, std::function<void()> fn);
     void CancelInvokes();
-    [[nodiscard]] bool IsInvoking() const;
 
     // Physics contact callbacks; `other` is the object touched. Called by engine/physics.
     virtual void OnContactEnter(GameObject& other) { (void)other; }

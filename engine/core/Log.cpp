@@ -58,9 +58,6 @@ bool EchoToStderr() {
 void SetEchoInfoToStderr(bool on) {
     State().echoInfo = on;
 }
-bool EchoInfoToStderr() {
-    return State().echoInfo;
-}
 
 Capture::Capture() : _echo(EchoToStderr()) {
     SetEchoToStderr(false);

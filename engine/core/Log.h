@@ -27,7 +27,6 @@ void SetEchoToStderr(bool on);
 bool EchoToStderr();
 // Whether LogInfo lines are echoed too (while the echo is on at all); on by default.
 void SetEchoInfoToStderr(bool on);
-bool EchoInfoToStderr();
 
 // Collects every line logged while it lives; for tests.
 class Capture {

@@ -29,7 +29,6 @@ public:
         return s.generation == generation ? s.object : nullptr;
     }
     [[nodiscard]] uint32_t GenerationOf(uint32_t index) const { return _slots[index].generation; }
-    [[nodiscard]] size_t LiveCount() const { return _slots.size() - _free.size(); }
     // Hands the free slots out lowest index first from now on, as a fresh table would. Generations
     // are kept: a handle that outlived its object must never match a new one.
     void ReorderFreeSlots();
@@ -103,7 +102,6 @@ public:
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }
-    [[nodiscard]] bool IsNull() const { return Get() == nullptr; }
     // True when this handle once pointed at something (even if that is gone now).
     [[nodiscard]] bool WasSet() const { return _generation != 0; }
     void Reset() { _index = 0, _generation = 0; }

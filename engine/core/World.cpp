@@ -272,10 +272,6 @@ void World::CancelInvokes(const Component& owner) {
         _delayed.end());
 }
 
-bool World::HasInvokes(const Component& owner) const {
-    return std::any_of(_delayed.begin(), _delayed.end(), [&](auto& d) { return d.owner.Get() == &owner; });
-}
-
 void World::RunDelayedCalls() {
     std::vector<DelayedCall> due;
     for (auto it = _delayed.begin(); it != _delayed.end();) {

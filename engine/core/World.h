@@ -211,7 +211,6 @@ public:
     void OnComponentAttached(Component& component);
     void ScheduleInvoke(Component& owner, float seconds, std::function<void()> fn);
     void CancelInvokes(const Component& owner);
-    [[nodiscard]] bool HasInvokes(const Component& owner) const;
     void WakeComponent(Component& c);
     void DisableComponent(Component& c);
 
@@ -302,10 +301,8 @@ struct Time {
     static float DeltaTime() { return World::Current().Time().deltaTime; }
     static float UnscaledDeltaTime() { return World::Current().Time().unscaledDeltaTime; }
     static float SmoothDeltaTime() { return World::Current().Time().smoothDeltaTime; }
-    static float TimeScale() { return World::Current().Time().timeScale; }
     static void SetTimeScale(float s) { World::Current().Time().timeScale = s; }
     static double Now() { return World::Current().Time().time; }
-    static double UnscaledNow() { return World::Current().Time().unscaledTime; }
     static double TimeSinceLevelLoad() {
         auto& t = World::Current().Time();
         return t.time - t.sceneStartTime;

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "engine/core/Utf8.h"
+
 namespace engine {
 namespace {
 
@@ -36,26 +38,12 @@ InputState& State() {
     return s;
 }
 
-// Keeps only well-formed UTF-8 sequences (no overlongs, surrogates or code points past U+10FFFF).
+// Keeps only well-formed UTF-8 sequences, and no NUL: nothing a player types is a C string's end.
 void AppendValidUtf8(std::string& p_out, std::string_view p_in) {
-    size_t i = 0;
-    while (i < p_in.size()) {
-        const auto c = static_cast<unsigned char>(p_in[i]);
-        size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-        bool ok = len > 0 && i + len <= p_in.size();
-        unsigned cp = len == 1 ? c : len == 2 ? c & 0x1F : len == 3 ? c & 0x0F : c & 0x07;
-        for (size_t k = 1; ok && k < len; ++k) {
-            const auto cc = static_cast<unsigned char>(p_in[i + k]);
-            ok = (cc >> 6) == 0x2;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        if (ok) {
-            const unsigned minimum[5] = {0, 0, 0x80, 0x800, 0x10000};
-            ok = cp >= minimum[len] && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF) &&
-                 (len > 1 || c != 0);
-        }
-        if (ok) p_out.append(p_in.substr(i, len));
-        i += ok ? len : 1;
+    for (size_t i = 0; i < p_in.size();) {
+        const Utf8::CodePoint cp = Utf8::DecodeAt(p_in, i);
+        if (cp.valid && cp.value != 0) p_out.append(p_in.substr(i, cp.length));
+        i += cp.length;
     }
 }
 
@@ -105,10 +93,6 @@ Vec2 Input::GamepadStick() {
 }
 bool Input::GamepadConnected() {
     return State().frame.gamepadConnected;
-}
-bool Input::IsGamepadButtonDown(GamepadButton button) {
-    int i = Index(button);
-    return i >= 0 && State().frame.buttonDown[i];
 }
 bool Input::GamepadButtonPressedThisFrame(GamepadButton button) {
     int i = Index(button);

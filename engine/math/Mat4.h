@@ -78,25 +78,6 @@ struct Mat4 {
         r.At(2, 3) = -(zFar + zNear) / (zFar - zNear);
         return r;
     }
-    static Mat4 LookAt(Vec3 eye, Vec3 target, Vec3 up) {
-        Vec3 f = (target - eye).Normalized();
-        Vec3 s = Vec3::Cross(f, up).Normalized();
-        Vec3 u = Vec3::Cross(s, f);
-        Mat4 r;
-        r.At(0, 0) = s.x;
-        r.At(0, 1) = s.y;
-        r.At(0, 2) = s.z;
-        r.At(1, 0) = u.x;
-        r.At(1, 1) = u.y;
-        r.At(1, 2) = u.z;
-        r.At(2, 0) = -f.x;
-        r.At(2, 1) = -f.y;
-        r.At(2, 2) = -f.z;
-        r.At(0, 3) = -Vec3::Dot(s, eye);
-        r.At(1, 3) = -Vec3::Dot(u, eye);
-        r.At(2, 3) = Vec3::Dot(f, eye);
-        return r;
-    }
 };
 
 }  // namespace engine

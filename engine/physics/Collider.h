@@ -87,7 +87,6 @@ public:
         : Collider(p_center, p_isTrigger), _radius(p_radius) {}
 
     // Object units.
-    [[nodiscard]] float Radius() const { return _radius; }
     void SetRadius(float p_radius) {
         _radius = p_radius;
         ShapeChanged();

@@ -46,7 +46,6 @@ public:
         return _textures.count(name) != 0 || _textureMakers.count(name) != 0;
     }
     // Only what has been built so far.
-    [[nodiscard]] const std::map<std::string, std::shared_ptr<Mesh>>& Meshes() const { return _meshes; }
     [[nodiscard]] const std::map<std::string, std::shared_ptr<Texture>>& Textures() const {
         return _textures;
     }

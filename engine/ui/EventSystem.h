@@ -24,8 +24,6 @@ public:
 
     [[nodiscard]] UIButton* FocusedButton() const { return _focus.Get(); }
     void SetFocus(UIButton* p_button);
-    // The current press began on a UI target (a touch the world should not also take).
-    [[nodiscard]] bool PointerOnUI() const { return static_cast<bool>(_pressTarget); }
 
     // Every usable button, in draw order.
     void UsableButtons(std::vector<UIButton*>& p_out) const;

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -52,29 +53,6 @@ public:
     size_t size = 0;
     stbtt_fontinfo info{};
 };
-
-void DecodeUtf8(std::string_view s, std::vector<uint32_t>& out) {
-    out.clear();
-    size_t i = 0;
-    while (i < s.size()) {
-        auto c = static_cast<unsigned char>(s[i]);
-        int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        if (len == 0 || i + static_cast<size_t>(len) > s.size()) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        uint32_t cp = len == 1 ? c : c & (0xFFu >> (len + 1));
-        bool ok = true;
-        for (int k = 1; k < len; ++k) {
-            auto cc = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
-            if ((cc >> 6) != 2) ok = false;
-            cp = (cp << 6) | (cc & 0x3Fu);
-        }
-        out.push_back(ok ? cp : 0xFFFD);
-        i += ok ? static_cast<size_t>(len) : 1;
-    }
-}
 
 FontSet::FontSet() = default;
 FontSet::~FontSet() = default;
@@ -249,47 +227,49 @@ void GlyphAtlas::Grow() {
 }
 
 namespace {
+
+using Item = FontSet::LayoutItem;
+
 bool BreaksAnywhere(uint32_t cp) {
     return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) ||
            (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFF00 && cp <= 0xFFEF) || (cp >= 0x3000 && cp <= 0x30FF);
 }
-}  // namespace
 
-TextLayoutResult LayoutText(std::string_view text, float pixelHeight, float maxWidth, TextAlign align,
-                            FontSet& fonts, GlyphAtlas& atlas, std::vector<GlyphQuad>& quads) {
-    // Per code point: face, glyph, advance, and where the line breaks.
-    using Item = FontSet::LayoutItem;
-    std::vector<uint32_t>& cps = fonts._layoutCodepoints;
-    std::vector<Item>& items = fonts._layoutItems;
-    std::vector<size_t>& lineStarts = fonts._layoutLineStarts;
-    quads.clear();
-    TextLayoutResult res;
-    DecodeUtf8(text, cps);
-    int px = std::clamp(static_cast<int>(std::lround(pixelHeight)), 4, 256);
-    float size = static_cast<float>(px);
+// Face, glyph and advance of each code point; returns how many no face has (a space aside, which
+// needs no glyph). Those still take room, so that a gap shows where they are.
+int ShapeCodepoints(const FontSet& fonts, const std::vector<uint32_t>& cps, float size,
+                    std::vector<Item>& items) {
     items.clear();
+    int missing = 0;
     for (uint32_t cp : cps) {
         if (cp == '\n') {
-            items.push_back({-2, 0, 0});
+            items.push_back({Item::kLineBreak, 0, 0});
             continue;
         }
         int face = fonts.FaceFor(cp);
         if (face < 0) {
-            if (cp != ' ') ++res.missing;
-            items.push_back({-1, 0, size * 0.3f});
+            if (cp != ' ') ++missing;
+            items.push_back({Item::kNoFace, 0, size * 0.3f});
             continue;
         }
         int glyph = fonts.GlyphIndex(face, cp);
         items.push_back({face, glyph, fonts.Advance(face, glyph, size)});
     }
-    // Line breaking.
+    return missing;
+}
+
+// The first item of every line: after each line break, and (with a maxWidth above 0) before the
+// item that would overflow, moved back to the last place the line may break (after a space, before
+// a CJK character); a line with no such place breaks where it overflows, but always keeps one item.
+void BreakLines(const std::vector<Item>& items, const std::vector<uint32_t>& cps, float maxWidth,
+                std::vector<size_t>& lineStarts) {
     lineStarts.clear();
     lineStarts.push_back(0);
     float x = 0;
     size_t lastBreak = 0;
     bool haveBreak = false;
     for (size_t i = 0; i < items.size(); ++i) {
-        if (items[i].face == -2) {
+        if (items[i].face == Item::kLineBreak) {
             lineStarts.push_back(i + 1);
             x = 0;
             haveBreak = false;
@@ -311,44 +291,72 @@ TextLayoutResult LayoutText(std::string_view text, float pixelHeight, float maxW
         }
         x += items[i].advance;
     }
+}
+
+// Items [from, to) of one line.
+struct LineSpan {
+    size_t from, to;
+};
+LineSpan Line(const std::vector<size_t>& lineStarts, size_t itemCount, size_t l) {
+    return {lineStarts[l], l + 1 < lineStarts.size() ? lineStarts[l + 1] : itemCount};
+}
+
+// Trailing spaces do not count.
+float LineWidth(const std::vector<Item>& items, const std::vector<uint32_t>& cps, LineSpan line) {
+    float w = 0;
+    for (size_t k = line.from; k < line.to; ++k)
+        if (items[k].face != Item::kLineBreak) w += items[k].advance;
+    for (size_t k = line.to; k > line.from && cps[k - 1] == ' '; --k) w -= items[k - 1].advance;
+    return w;
+}
+
+// One quad per visible glyph of the line, its pen starting `pen` pixels in and on `baseline`.
+void PlaceLine(const std::vector<Item>& items, LineSpan line, float pen, float baseline, int px,
+               FontSet& fonts, GlyphAtlas& atlas, std::vector<GlyphQuad>& quads) {
+    for (size_t k = line.from; k < line.to; ++k) {
+        const Item& it = items[k];
+        if (it.face >= 0) {
+            const GlyphAtlas::Glyph& g = atlas.Get(fonts, it.face, it.glyph, px);
+            if (g.valid) {
+                float gx = std::round(pen) + static_cast<float>(g.offsetX),
+                      gy = baseline + static_cast<float>(g.offsetY);
+                quads.push_back({gx, gy, gx + static_cast<float>(g.width), gy + static_cast<float>(g.height),
+                                 g.u0, g.v0, g.u1, g.v1});
+            }
+        }
+        pen += it.advance;
+    }
+}
+
+}  // namespace
+
+TextLayoutResult LayoutText(std::string_view text, float pixelHeight, float maxWidth, TextAlign align,
+                            FontSet& fonts, GlyphAtlas& atlas, std::vector<GlyphQuad>& quads) {
+    std::vector<uint32_t>& cps = fonts._layoutCodepoints;
+    std::vector<Item>& items = fonts._layoutItems;
+    std::vector<size_t>& lineStarts = fonts._layoutLineStarts;
+    quads.clear();
+    TextLayoutResult res;
+    Utf8::Decode(text, cps);
+    int px = std::clamp(static_cast<int>(std::lround(pixelHeight)), 4, 256);
+    float size = static_cast<float>(px);
+    res.missing = ShapeCodepoints(fonts, cps, size, items);
+    BreakLines(items, cps, maxWidth, lineStarts);
     float ascent, lineHeight;
     fonts.LineMetrics(size, ascent, lineHeight);
     res.lines = static_cast<int>(lineStarts.size());
-    auto lineWidth = [&](size_t from, size_t to) {
-        float w = 0;
-        for (size_t k = from; k < to; ++k)
-            if (items[k].face != -2) w += items[k].advance;
-        // Trailing spaces do not count.
-        for (size_t k = to; k > from && cps[k - 1] == ' '; --k) w -= items[k - 1].advance;
-        return w;
-    };
-    for (size_t l = 0; l < lineStarts.size(); ++l) {
-        size_t from = lineStarts[l], to = l + 1 < lineStarts.size() ? lineStarts[l + 1] : items.size();
-        res.width = std::max(res.width, lineWidth(from, to));
-    }
+    for (size_t l = 0; l < lineStarts.size(); ++l)
+        res.width = std::max(res.width, LineWidth(items, cps, Line(lineStarts, items.size(), l)));
     float box = maxWidth > 0 ? maxWidth : res.width;
     LayOutWhileAtlasMoves(atlas, [&] {
         quads.clear();
         for (size_t l = 0; l < lineStarts.size(); ++l) {
-            size_t from = lineStarts[l], to = l + 1 < lineStarts.size() ? lineStarts[l + 1] : items.size();
-            float w = lineWidth(from, to);
+            const LineSpan line = Line(lineStarts, items.size(), l);
+            float w = LineWidth(items, cps, line);
             float pen = align == TextAlign::Left     ? 0
                         : align == TextAlign::Center ? (box - w) * 0.5f
                                                      : box - w;
-            float baseline = ascent + lineHeight * static_cast<float>(l);
-            for (size_t k = from; k < to; ++k) {
-                const Item& it = items[k];
-                if (it.face >= 0) {
-                    const GlyphAtlas::Glyph& g = atlas.Get(fonts, it.face, it.glyph, px);
-                    if (g.valid) {
-                        float gx = std::round(pen) + static_cast<float>(g.offsetX),
-                              gy = baseline + static_cast<float>(g.offsetY);
-                        quads.push_back({gx, gy, gx + static_cast<float>(g.width),
-                                         gy + static_cast<float>(g.height), g.u0, g.v0, g.u1, g.v1});
-                    }
-                }
-                pen += it.advance;
-            }
+            PlaceLine(items, line, pen, ascent + lineHeight * static_cast<float>(l), px, fonts, atlas, quads);
         }
     });
     res.height = lineHeight * static_cast<float>(res.lines);

@@ -17,9 +17,6 @@
 
 namespace engine {
 
-// Decodes UTF-8; malformed bytes give U+FFFD. Appends to `out` (cleared first).
-void DecodeUtf8(std::string_view text, std::vector<uint32_t>& out);
-
 class FontFace;
 class GlyphAtlas;
 struct GlyphQuad;
@@ -50,6 +47,13 @@ public:
     void LineMetrics(float pixelHeight, float& ascent, float& lineHeight) const;
     [[nodiscard]] float Advance(int face, int glyph, float pixelHeight) const;
 
+    // One code point of a layout under way (LayoutText's).
+    struct LayoutItem {
+        static constexpr int kNoFace = -1, kLineBreak = -2;
+        int face, glyph;  // a face index, kNoFace (no face has it) or kLineBreak
+        float advance;    // pixels
+    };
+
 private:
     friend class GlyphAtlas;
     friend TextLayoutResult LayoutText(std::string_view, float, float, TextAlign, FontSet&, GlyphAtlas&,
@@ -57,10 +61,6 @@ private:
     std::vector<std::unique_ptr<FontFace>> _faces;
     bool _defaultLoaded = false;  // Default() only
     // LayoutText's working lists, kept so that laying text out allocates nothing once they have grown.
-    struct LayoutItem {
-        int face, glyph;  // face -1: no face has it; -2: a line break
-        float advance;
-    };
     std::vector<uint32_t> _layoutCodepoints;
     std::vector<LayoutItem> _layoutItems;
     std::vector<size_t> _layoutLineStarts;

@@ -21,7 +21,6 @@ public:
 
     void SetPages(int p_count, float p_pageWidth);
     [[nodiscard]] int PageCount() const { return _count; }
-    [[nodiscard]] float PageWidth() const { return _width; }
 
     // Moves to page p_page at once (out of range: ignored).
     void GoTo(int p_page);
@@ -39,7 +38,6 @@ public:
     void Advance(float p_dt);
 
     [[nodiscard]] float Offset() const { return _offset; }
-    [[nodiscard]] float Velocity() const { return _velocity; }  // offset units per second
     [[nodiscard]] int Target() const { return _target; }
     [[nodiscard]] bool Dragging() const { return _dragging; }
     // The page nearest the centre of the view, also during a drag.

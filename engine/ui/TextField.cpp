@@ -2,30 +2,19 @@
 
 #include <cmath>
 
+#include "engine/core/Utf8.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
 
 namespace engine {
-namespace {
-
-// Bytes of the UTF-8 sequence its lead byte starts (1 for a stray continuation byte).
-size_t SequenceLength(unsigned char p_lead) {
-    if (p_lead < 0x80) return 1;
-    if ((p_lead >> 5) == 0x6) return 2;
-    if ((p_lead >> 4) == 0xE) return 3;
-    if ((p_lead >> 3) == 0x1E) return 4;
-    return 1;
-}
-
-}  // namespace
 
 size_t Utf16Length(std::string_view p_utf8) {
     size_t units = 0;
     for (size_t i = 0; i < p_utf8.size();) {
-        const size_t len = SequenceLength(static_cast<unsigned char>(p_utf8[i]));
-        units += len == 4 ? 2 : 1;
-        i += len;
+        const Utf8::CodePoint cp = Utf8::DecodeAt(p_utf8, i);
+        units += Utf8::Utf16Units(cp.value);
+        i += cp.length;
     }
     return units;
 }
@@ -33,11 +22,11 @@ size_t Utf16Length(std::string_view p_utf8) {
 std::string_view CutToUtf16Units(std::string_view p_utf8, size_t p_units) {
     size_t units = 0, i = 0;
     while (i < p_utf8.size()) {
-        const size_t len = SequenceLength(static_cast<unsigned char>(p_utf8[i]));
-        const size_t need = len == 4 ? 2 : 1;  // a surrogate pair stays whole or goes
-        if (units + need > p_units || i + len > p_utf8.size()) break;
+        const Utf8::CodePoint cp = Utf8::DecodeAt(p_utf8, i);
+        const size_t need = Utf8::Utf16Units(cp.value);  // a surrogate pair stays whole or goes
+        if (units + need > p_units) break;
         units += need;
-        i += len;
+        i += cp.length;
     }
     return p_utf8.substr(0, i);
 }

@@ -59,7 +59,6 @@ public:
     [[nodiscard]] engine::Vec3 GoalTerm() const { return _goalResult; }
     [[nodiscard]] engine::Vec3 WanderTerm() const { return _wanderResult; }
     [[nodiscard]] engine::Vec3 ResearchTerm() const { return _research; }
-    [[nodiscard]] const std::vector<engine::Vec3>& Walls() const { return _walls; }
 
 protected:
     void Start() override;

@@ -46,7 +46,6 @@ void StuckWatch::Observe(float p_dt) {
         return;
     }
     _stay += p_dt;
-    _longest = std::max(_longest, _stay);
     if (_stay > kStuckSeconds && !_counted) {
         _counted = true;
         if (AgainstWallOrDecoration(here))

@@ -29,8 +29,6 @@ public:
 
     [[nodiscard]] int Episodes() const { return _episodes; }
     [[nodiscard]] int OtherStays() const { return _otherStays; }
-    // Longest stay seen so far while wanting to move, seconds.
-    [[nodiscard]] float LongestStay() const { return _longest; }
 
     // One observation; Update feeds it the frame's time. Exposed for tests.
     void Observe(float p_dt);
@@ -47,7 +45,6 @@ private:
     bool _counted = false;
     int _episodes = 0;
     int _otherStays = 0;
-    float _longest = 0;
     std::vector<Obstacle> _near;  // scratch of the contact test, kept between frames
     std::vector<engine::Collider*> _colliders;
 };

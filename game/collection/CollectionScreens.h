@@ -22,7 +22,6 @@ public:
     static VideoPilot* Instance() { return s_instance.Get(); }
     // It has something to do, or is doing it.
     [[nodiscard]] static bool Busy();
-    [[nodiscard]] int Visits() const { return _visits; }
 
 protected:
     void Awake() override;

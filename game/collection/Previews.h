@@ -46,7 +46,6 @@ public:
     [[nodiscard]] engine::Color Tint() const { return _tint; }
     [[nodiscard]] const std::string& CoatTexture() const { return _coat; }
     [[nodiscard]] int ShownHat() const { return _hat; }
-    [[nodiscard]] int ShownGlasses() const { return _glasses; }
     [[nodiscard]] const std::string& TextureName() const { return _textureName; }
 
     void HandleEvent(const NewSkinEvent& p_event);
@@ -93,7 +92,6 @@ public:
     void Reveal();
 
     [[nodiscard]] const CosmeticSetting* Setting() const { return _setting; }
-    [[nodiscard]] bool IsHat() const { return _isHat; }
     [[nodiscard]] bool Shown() const { return _shown; }
     [[nodiscard]] engine::Color Tint() const { return _tint; }
 

@@ -11,9 +11,6 @@ inline constexpr int kLayerObstacle = 8;  // fence pieces and decorations
 inline constexpr int kLayerDog = 9;       // every dog's root object; a ball knows a dog by it
 inline constexpr int kLayerTreasure = 10;
 
-inline constexpr engine::LayerMask kMaskDefault = engine::LayerBit(kLayerDefault);
 inline constexpr engine::LayerMask kMaskObstacle = engine::LayerBit(kLayerObstacle);
-inline constexpr engine::LayerMask kMaskDog = engine::LayerBit(kLayerDog);
-inline constexpr engine::LayerMask kMaskTreasure = engine::LayerBit(kLayerTreasure);
 
 }  // namespace Tarvo

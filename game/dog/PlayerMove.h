@@ -19,7 +19,6 @@ public:
     [[nodiscard]] engine::Vec3 Direction() const { return _direction; }
     [[nodiscard]] float CoefMove() const { return _coefSpeed; }
     [[nodiscard]] float SpeedCurrent() const { return m_speed * _coefSpeed; }
-    [[nodiscard]] engine::Vec3 MoveVector() const { return _moveVector; }
     engine::Vec3 Orientation{0, 0, 1};
 
     void HandleEvent(const GameStateUpdateEvent& p_event);

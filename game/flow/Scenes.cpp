@@ -325,7 +325,10 @@ void BuildSceneBoot(const SceneOptions& p_options) {
     // The privacy windows on a first launch; they move on to the game scene once answered (at
     // once when answered before).
     Consent& consent = BuildConsentFlow();
-    consent.m_sceneName = "SceneGame";
+    // On the flow's own object, so it is kept across loads with it.
+    auto& next = consent.gameObject().AddComponent<LoadScene>();
+    next.m_sceneName = "SceneGame";
+    consent.m_loadScene = &next;
     // Attract mode plays on without asking, and stores nothing for the player.
     if (p_options.autoStart) consent.SkipWindows();
     // Under the windows the sky of the game (every frame is cleared); the game scene brings its

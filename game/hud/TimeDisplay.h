@@ -24,7 +24,6 @@ public:
     engine::Ref<engine::GameObject> m_finish;   // shown once the time is up
 
     [[nodiscard]] float Threshold() const { return _threshold; }  // seconds
-    [[nodiscard]] int ShownSeconds() const { return _shown; }
 
 protected:
     void Start() override;

@@ -5,42 +5,10 @@
 #include <pugixml.hpp>
 #include <vector>
 
+#include "engine/core/Utf8.h"
+
 namespace Tarvo {
 namespace {
-
-// True when the bytes are well-formed UTF-8 (no overlongs, no surrogates, nothing past U+10FFFF).
-bool IsUtf8(std::string_view p_text) {
-    size_t i = 0;
-    const size_t n = p_text.size();
-    while (i < n) {
-        auto byte = [&](size_t k) { return static_cast<uint8_t>(p_text[k]); };
-        uint8_t c = byte(i);
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        int extra = 0;
-        uint32_t cp = 0, min = 0;
-        if ((c & 0xE0) == 0xC0) {
-            extra = 1, cp = c & 0x1F, min = 0x80;
-        } else if ((c & 0xF0) == 0xE0) {
-            extra = 2, cp = c & 0x0F, min = 0x800;
-        } else if ((c & 0xF8) == 0xF0) {
-            extra = 3, cp = c & 0x07, min = 0x10000;
-        } else {
-            return false;
-        }
-        if (i + static_cast<size_t>(extra) >= n) return false;
-        for (int k = 1; k <= extra; ++k) {
-            uint8_t t = byte(i + k);
-            if ((t & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (t & 0x3F);
-        }
-        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-        i += static_cast<size_t>(extra) + 1;
-    }
-    return true;
-}
 
 // Walks the entry's subtree in document order without recursion, so that deep nesting in a
 // hostile file cannot exhaust the stack.
@@ -80,7 +48,7 @@ LanguageTableResult ReadLanguageTable(std::string_view p_text) {
         result.error = std::move(p_error);
         return result;
     };
-    if (!IsUtf8(p_text)) return fail("not UTF-8 text");
+    if (!engine::Utf8::IsValid(p_text)) return fail("not UTF-8 text");
 
     pugi::xml_document doc;
     // Comments and processing instructions are kept so that one under the root can be refused;
@@ -126,7 +94,7 @@ LanguageTableResult ReadLanguageTable(std::string_view p_text) {
         std::string value;
         AppendText(entry, value);
         // A character reference can name what is no character (&#xD800;): refuse that too.
-        if (!IsUtf8(name) || !IsUtf8(value))
+        if (!engine::Utf8::IsValid(name) || !engine::Utf8::IsValid(value))
             return fail(Describe(entry, position) + " refers to a code point that is no character");
         if (!result.entries.emplace(std::move(name), std::move(value)).second)
             return fail("key \"" + std::string(key.value()) + "\" given twice (" + Describe(entry, position) +

@@ -73,7 +73,6 @@ public:
 
     // Read-only views for the simulation report and the HUD.
     [[nodiscard]] const Environment& CurrentEnvironment() const { return _environment; }
-    [[nodiscard]] const LevelData& CurrentLevel() const { return _level; }
     [[nodiscard]] float MatchTime() const { return _time; }
     [[nodiscard]] int DecorationCount() const { return _decorationCount; }
     // Whether the match was booked as a win (decided while it was still running).

@@ -120,14 +120,13 @@ void Consent::ShowOnly(GameObject* p_window) {
 }
 
 void Consent::Init(bool p_atOnce) {
-    if (m_sceneName.empty()) return;
+    LoadScene* next = m_loadScene.Get();
+    if (!next) return;
     AdSystem::InitSystem();
-    const std::string name = m_sceneName;
-    auto load = [name] { SceneSystem::StartFadeInOut([name] { SceneSystem::Load(name); }); };
     if (p_atOnce)
-        load();
+        next->Load();
     else
-        Invoke(m_loadDelay, load);
+        next->LoadWithDelay(m_loadDelay);
 }
 
 void Consent::RefreshAdsCaption() {

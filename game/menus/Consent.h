@@ -1,9 +1,9 @@
 // The privacy windows before the first match: an introduction with the age switch and play, a page
 // of more information, the settings page with the personalised-ads and analytics switches, and a
 // warning when analytics is switched off. They write the consent store (PersistentData) and, once
-// the player has accepted, tell the ad kit the ads choice and load the game scene after a short
-// pause through the scene fade. On later launches the windows stay hidden and the game scene loads
-// at once. The flow outlives every scene load so the home screen's privacy button
+// the player has accepted, tell the ad kit the ads choice and have their LoadScene move on to the
+// next scene after a short pause. On later launches the windows stay hidden and it moves on at
+// once. The flow outlives every scene load so the home screen's privacy button
 // (DataPrivacyEvent) can reopen the settings page, where the choices are changed and saved.
 //
 // Refusing is as easy as accepting: the introduction's "more information" path is as large as
@@ -21,6 +21,7 @@
 
 namespace Tarvo {
 
+class LoadScene;
 class PersistentData;
 
 // An on/off switch: a track that is a button and a knob that slides to the state's side. The
@@ -65,8 +66,8 @@ public:
     engine::Ref<ConsentSwitch> m_personalisedAds;
     engine::Ref<ConsentSwitch> m_analytics;
     engine::Ref<engine::UILabel> m_adsCaption;
-    std::string m_sceneName = "SceneGame";
-    float m_loadDelay = 1.25f;  // seconds from acceptance to the scene change
+    engine::Ref<LoadScene> m_loadScene;  // moves on to the next scene; without it the flow stays
+    float m_loadDelay = 1.25f;           // seconds from acceptance to the scene change
 
     static Consent* Instance() { return s_instance.Get(); }
 

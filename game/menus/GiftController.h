@@ -37,9 +37,6 @@ public:
 
     void HandleEvent(const VideoAdCompleteEvent& p_event);
 
-    [[nodiscard]] bool ClaimUsed() const { return _claimUsed; }
-    [[nodiscard]] bool WaitingForVideo() const { return _waitingVideo; }
-
 protected:
     void Start() override;
     void Update() override;

@@ -45,7 +45,6 @@ public:
 
     [[nodiscard]] int Score() const { return _score; }
     [[nodiscard]] int Best() const { return _best; }
-    [[nodiscard]] float TimeLeft() const { return _timeLeft; }
     [[nodiscard]] GameState State() const { return _state; }
     // Whether a ball at p_position lies in the goal.
     [[nodiscard]] bool InGoal(engine::Vec3 p_position) const;

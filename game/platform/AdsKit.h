@@ -88,7 +88,6 @@ public:
     // The fill the game's settings ask for, unless the command line chose one.
     void UseSetting(AdFill p_fill);
     [[nodiscard]] AdFill Fill() const { return _fill; }
-    [[nodiscard]] bool Initialised() const { return _initialised; }
     [[nodiscard]] bool Paused() const { return _link->paused; }
     // The card on screen, if any.
     [[nodiscard]] LocalVideoCard* Card() const;

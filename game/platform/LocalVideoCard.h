@@ -28,7 +28,6 @@ public:
     [[nodiscard]] Phase CurrentPhase() const { return _phase; }
     // Whole seconds the countdown shows (rounded up).
     [[nodiscard]] int SecondsLeft() const;
-    [[nodiscard]] bool Failing() const { return _fail; }
     // Both close buttons: the player closes the video (the report goes out in this frame's LateUpdate).
     void Close();
 

@@ -150,8 +150,4 @@ const std::string& AudioSystem::CurrentMusic() {
     return Instance() ? Instance()->_currentMusic : none;
 }
 
-bool AudioSystem::MutedAll() {
-    return Instance() && Instance()->_muteAll;
-}
-
 }  // namespace Tarvo

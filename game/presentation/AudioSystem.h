@@ -45,7 +45,6 @@ public:
     static void SetPosition(engine::Vec3 p_position);
 
     [[nodiscard]] static const std::string& CurrentMusic();
-    [[nodiscard]] static bool MutedAll();
 
 protected:
     void Awake() override;

@@ -34,8 +34,6 @@ public:
     void DisplayPopup();
     void Close();
 
-    [[nodiscard]] bool Counted() const { return _counted; }
-
 private:
     bool _counted = false;
     bool _closed = false;

@@ -114,10 +114,7 @@ void SceneSystem::Update() {
 }
 
 void LoadScene::Start() {
-    if (m_loadOnStart)
-        Load();
-    else if (m_autoLoad > 0)
-        LoadWithDelay(m_autoLoad);
+    if (m_autoLoad > 0) LoadWithDelay(m_autoLoad);
 }
 
 void LoadScene::Load() {

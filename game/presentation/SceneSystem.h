@@ -52,13 +52,14 @@ private:
     std::function<void()> _onFadeFinish;
 };
 
-// Asks for a scene change: now (Load), later (LoadWithDelay), or by itself once started
-// (m_autoLoad seconds after its first frame when above 0; at once with m_loadOnStart).
+// Asks for a scene change: now (Load), later (LoadWithDelay), or by itself m_autoLoad seconds
+// after its first frame when that is above 0. Load wraps SceneSystem::Load in one more fade
+// request; the screen is covered when that one's transition runs, so the inner request loads at
+// once and the change is still a single fade out, load, fade in.
 class LoadScene : public engine::Component {
 public:
     std::string m_sceneName;
     float m_autoLoad = 0;  // seconds
-    bool m_loadOnStart = false;
 
     void Load();
     void LoadWithDelay(float p_delay);

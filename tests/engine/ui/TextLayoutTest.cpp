@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Utf8.h"
 #include "engine/core/World.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/UI.h"
@@ -25,7 +26,7 @@ TEST(TextLayoutTest, EveryScriptMapsEveryCodePointToAGlyph) {
     std::vector<uint32_t> cps;
     for (const char* s : samples) {
         SCOPED_TRACE(s);
-        DecodeUtf8(s, cps);
+        Utf8::Decode(s, cps);
         for (uint32_t cp : cps) {
             if (cp == ' ') continue;
             int face = fonts.FaceFor(cp);

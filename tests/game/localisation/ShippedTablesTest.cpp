@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Utf8.h"
 #include "engine/ui/Font.h"
 #include "game/localisation/LanguageSettings.h"
 #include "game/localisation/LanguageTable.h"
@@ -144,7 +145,7 @@ TEST_F(ShippedTablesTest, EveryCharacterHasAGlyphInABundledFont) {
         for (const ShippedFile& file : list) {
             std::set<uint32_t> missing;
             for (const auto& [key, value] : file.entries) {
-                engine::DecodeUtf8(value, codepoints);
+                engine::Utf8::Decode(value, codepoints);
                 for (uint32_t cp : codepoints)
                     if (cp != ' ' && cp != '\n' && fonts.FaceFor(cp) < 0) missing.insert(cp);
             }

@@ -1,6 +1,7 @@
 // The privacy windows, driven from the app's first scene by taps of the pointer: accepting on a
 // first launch, refusing analytics through the warning, the age switch keeping play shut, the
-// privacy policy link, and reopening the settings from the home screen to withdraw.
+// privacy policy link, the pause and the fade before the game scene, and reopening the settings
+// from the home screen to withdraw.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -171,6 +172,39 @@ TEST_F(ConsentFlowTest, ThePolicyLinkOpensTheAddressFromTheSettings) {
     engine::Device::SetOpenUrlHook({});
     EXPECT_EQ(opened, std::vector<std::string>{"https://policy.test/privacy"});
     EXPECT_TRUE(Shown(*world, "ConsentIntro"));
+}
+
+// Acceptance moves on after the flow's pause in a single fade out, load and fade in; a later launch
+// starts under the cover, so its game scene loads in the very first frame.
+TEST_F(ConsentFlowTest, TheGameSceneFollowsThePauseInOneFadeAndALaterLaunchLoadsItAtOnce) {
+    Boot();
+    Tap("ConsentAgeSwitch");
+    Tap("ConsentPlayButton");
+    ASSERT_TRUE(PersistentData::Instance()->hasAccepted);
+    const double accepted = world->Time().time;
+    const int loads = world->SceneLoadCount();
+    SceneSystem* scenes = SceneSystem::Instance();
+    ASSERT_TRUE(backend->RunUntil([&] { return scenes->Fading(); }, 600));
+    EXPECT_NEAR(world->Time().time - accepted, 1.25, 1.5 / 60) << "the fade out starts after the pause";
+    EXPECT_EQ(scenes->Fade(), FadeMode::Out);
+    ASSERT_TRUE(backend->RunUntil([&] { return world->SceneLoadCount() > loads; }, 600));
+    EXPECT_NEAR(world->Time().time - accepted, 1.25 + scenes->m_time, 1.5 / 60) << "and loads once covered";
+    ASSERT_TRUE(backend->RunUntil([&] { return !scenes->Fading(); }, 600));
+    EXPECT_EQ(scenes->Fade(), FadeMode::In);
+    EXPECT_EQ(world->SceneLoadCount(), loads + 1) << "a single load";
+    EXPECT_EQ(world->ActiveSceneName(), "SceneGame");
+
+    backend.reset();
+    world.reset();
+    world = std::make_unique<engine::World>();
+    backend = std::make_unique<engine::HeadlessBackend>(*world);
+    RegisterGameContent(*world, {.presentation = false});
+    world->LoadSceneNow("SceneBoot");
+    const int bootLoads = world->SceneLoadCount();
+    backend->Step(1);
+    EXPECT_EQ(world->SceneLoadCount(), bootLoads + 1);
+    EXPECT_EQ(world->ActiveSceneName(), "SceneGame");
+    EXPECT_EQ(SceneSystem::Instance()->Fade(), FadeMode::In) << "and the cover lifts";
 }
 
 TEST_F(ConsentFlowTest, ALaterLaunchSkipsTheWindowsAndTheHomeScreenReopensTheSettings) {

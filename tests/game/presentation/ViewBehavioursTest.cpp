@@ -1,5 +1,6 @@
 // The presentation services on their own: the blur switch with and without an effect, the popup
-// counter seen by DisableOnPopup, the safe-area margin, the steering hint and the small behaviours.
+// counter seen by DisableOnPopup, the safe-area margin, the steering hint and the small behaviours
+// (the depth texture a camera keeps among them).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/device/Device.h"
 #include "engine/render/BlurEffect.h"
+#include "engine/render/Camera.h"
 #include "game/dog/VirtualJoystick.h"
 #include "game/hud/Hint.h"
 #include "game/presentation/BlurSystem.h"
@@ -174,6 +176,21 @@ TEST_F(ViewTest, DestroyAfterDelayAndAutoRotate) {
         << "a third of a second at 90 degrees a second about z";
     Step(20);
     EXPECT_FALSE(ref);
+}
+
+TEST_F(ViewTest, EnableDepthHasItsOwnCameraKeepADepthTextureFromItsStart) {
+    engine::GameObject& go = engine::GameObject::Create("Camera");
+    auto& camera = go.AddComponent<engine::Camera>();
+    go.AddComponent<EnableDepth>();
+    engine::GameObject& child = engine::GameObject::Create("ChildCamera");
+    child.transform().SetParent(&go.transform());
+    auto& other = child.AddComponent<engine::Camera>();
+    // Without a camera of its own it has nothing to ask of.
+    engine::GameObject::Create("NoCamera").AddComponent<EnableDepth>();
+    EXPECT_FALSE(camera.m_depthTexture) << "asked for before the first frame, not on creation";
+    Step();
+    EXPECT_TRUE(camera.m_depthTexture);
+    EXPECT_FALSE(other.m_depthTexture) << "only the camera on its own object";
 }
 
 }  // namespace
