@@ -28,6 +28,8 @@
 //
 // Goals: whole frame <= 3x the reference at 540x960, overdraw <= 2.5, update + submit <= 2 ms
 // median, first frame <= 150 ms.
+#include "engine/Frame.h"
+
 #include <GLES3/gl3.h>
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -48,7 +50,6 @@
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/device/Device.h"
-#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -105,14 +106,6 @@ double Percentile(std::vector<double> p_v, double p_q) {
 uint64_t g_generation = 0;
 uint64_t Generation() {
     return g_generation;
-}
-
-void CollectPasses(engine::World& p_world, std::vector<engine::RenderPass*>& p_passes) {
-    p_passes.clear();
-    p_world.GetSubsystems<engine::RenderPass>(p_passes);
-    std::erase_if(p_passes, [](engine::RenderPass* p) { return !p->Active(); });
-    std::stable_sort(p_passes.begin(), p_passes.end(),
-                     [](engine::RenderPass* a, engine::RenderPass* b) { return a->Order() < b->Order(); });
 }
 
 // Fragments per pixel: the stencil buffer counts every fragment that passes the depth test while
@@ -227,7 +220,7 @@ struct Run {
     std::string dataDir;
     Reference reference;  // built first, so the game's World is the current one
     std::unique_ptr<engine::World> world;
-    std::vector<engine::RenderPass*> passes;
+    engine::Frame frame{{.bindScreen = engine::BindScreen}};  // the backends' frame, without a fallback
     OverdrawCounter overdraw;
 
     std::vector<PerSize> sizes;
@@ -266,23 +259,14 @@ struct Run {
         return Tarvo::Game::SaveUser();
     }
 
-    void Submit(int p_w, int p_h) {
-        CollectPasses(*world, passes);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(0, 0, p_w, p_h);
-        for (engine::RenderPass* pass : passes) {
-            pass->Render(p_w, p_h);
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        }
-    }
+    void Submit(int p_w, int p_h) { frame.Render(*world, p_w, p_h); }
 
     // One game frame as the desktop backend runs it, then the reference frame; milliseconds.
     void Frame(PerSize* p_out) {
         const int w = p_out ? p_out->size.w : kSizes[0].w, h = p_out ? p_out->size.h : kSizes[0].h;
         double c0 = ThreadCpuMs();
         Clock::time_point t0 = Clock::now();
-        engine::Input::BeginFrame();
-        world->Step(kStep);
+        (void)engine::Frame::Step(*world, kStep);  // a running match loads no scene: every frame is drawn
         Clock::time_point t1 = Clock::now();
         double c1 = ThreadCpuMs();
         Submit(w, h);
@@ -347,10 +331,7 @@ struct Run {
         // The boot scene, then the first step, which builds the game scene and sets up the match.
         t = Clock::now();
         world->LoadSceneNow("SceneBoot");
-        do {
-            engine::Input::BeginFrame();
-            world->Step(kStep);
-        } while (world->SceneStartsPending());
+        while (!engine::Frame::Step(*world, kStep)) continue;  // until the game scene has started
         sceneMs = Ms(Clock::now() - t);
 
         t = Clock::now();

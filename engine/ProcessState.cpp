@@ -1,5 +1,6 @@
 #include "engine/ProcessState.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Random.h"
 #include "engine/core/Ref.h"
@@ -12,6 +13,7 @@ namespace engine {
 
 void ResetProcessState() {
     Input::Reset();
+    Audio::Reset();
     Device::Reset();
     Canvas2D::Reset();
     FontSet::ResetDefault();

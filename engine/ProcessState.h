@@ -1,6 +1,8 @@
 // The engine keeps most of its state in a World; a few pieces belong to the whole process because
 // they outlive Worlds or stand for the machine itself:
-//   the input snapshot (engine/input), the device's overrides and hooks (engine/device), the
+//   the input snapshot (engine/input), the audio service (engine/audio: its output, back to a
+//   fresh recorder, which closes an open device; the group gains and mutes, the listener, the clip
+//   folders and every clip it loaded), the device's overrides and hooks (engine/device), the
 //   top-down view (Canvas2D), the default fonts and glyph atlas, the wall clock's mode, the seeded
 //   random source, and the order the handle table hands out free slots.
 // Two are left alone on purpose. The log's sinks each belong to whoever installed them (a

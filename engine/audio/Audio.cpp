@@ -196,6 +196,7 @@ void Audio::Reset() {
     s.forward = Vec3::Forward();
     s.folders.clear();
     ClearClips();
+    s.updatesSincePrune = 0;
 }
 
 }  // namespace engine

@@ -46,8 +46,9 @@ public:
     // Holds every voice while the app is in the background, then lets them go on.
     static void PauseOutput(bool paused);
 
-    // Releases finished voices; the frame loop's backends call it once a frame (AudioSource does
-    // too, so a world without a backend driver still keeps the pool small).
+    // Releases finished voices; call it once a frame (the game's audio service does, after the
+    // update). Play releases them too every few hundred voices, so a world that never calls it
+    // still keeps the table small.
     static void Update();
 
     // --- clips by name --------------------------------------------------------------------------

@@ -118,9 +118,10 @@ public:
     void PauseOutput(bool paused) override {
 #ifdef ALC_SOFT_pause_device
         if (!alcIsExtensionPresent(_device, "ALC_SOFT_pause_device")) return;
-        static auto pause =
-            reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(_device, "alcDevicePauseSOFT"));
-        static auto resume =
+        // Asked of this device each time, never kept for the process: an extension's entry points
+        // may differ from one device to the next, and pausing is rare.
+        auto pause = reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(_device, "alcDevicePauseSOFT"));
+        auto resume =
             reinterpret_cast<LPALCDEVICERESUMESOFT>(alcGetProcAddress(_device, "alcDeviceResumeSOFT"));
         if (paused && pause) pause(_device);
         if (!paused && resume) resume(_device);

@@ -1,6 +1,6 @@
 #include "engine/backend/headless/HeadlessBackend.h"
 
-#include "engine/input/Input.h"
+#include "engine/Frame.h"
 
 namespace engine {
 
@@ -14,8 +14,8 @@ float HeadlessBackend::FixedDelta() const {
 
 void HeadlessBackend::Step(int frames) {
     for (int i = 0; i < frames; ++i) {
-        Input::BeginFrame();
-        _world->Step(FixedDelta());
+        // Nothing is drawn here, so whether the frame was fit to be drawn does not matter.
+        (void)Frame::Step(*_world, FixedDelta());
         ++_frames;
     }
 }

@@ -1,9 +1,9 @@
 // The backend without a window: steps a World on a fixed, deterministic clock. Used by tests,
 // scenarios and the simulation mode. Nothing is drawn (render passes need a GL context).
 //
-// Each frame: Input::BeginFrame, then World::Step(FixedDelta()). Scripted input is written with
-// the Input setters between calls; it is seen by the next frame stepped. The backend does not own
-// the World.
+// Each frame: the engine's Frame::Step (engine/Frame.h) by FixedDelta(). Scripted input is written
+// with the Input setters between calls; it is seen by the next frame stepped. The backend does not
+// own the World.
 #pragma once
 
 #include <cstdint>

@@ -11,13 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/Frame.h"
 #include "engine/backend/sdl/GlContext.h"
 #include "engine/backend/sdl/Screenshot.h"
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
 #include "engine/input/Input.h"
-#include "engine/render/RenderPass.h"
 #include "engine/render/gl/Canvas2DPass.h"
+#include "engine/render/gl/GlResources.h"
 
 namespace engine {
 namespace {
@@ -34,72 +35,52 @@ bool EnvSet(const char* name) {
 }
 
 bool MapKey(SDL_Scancode code, Key& key) {
-    switch (code) {
-        case SDL_SCANCODE_W:
-            key = Key::W;
+    struct Entry {
+        SDL_Scancode code;
+        Key key;
+    };
+    static constexpr Entry kKeys[] = {
+        {SDL_SCANCODE_W, Key::W},
+        {SDL_SCANCODE_A, Key::A},
+        {SDL_SCANCODE_S, Key::S},
+        {SDL_SCANCODE_D, Key::D},
+        {SDL_SCANCODE_UP, Key::Up},
+        {SDL_SCANCODE_DOWN, Key::Down},
+        {SDL_SCANCODE_LEFT, Key::Left},
+        {SDL_SCANCODE_RIGHT, Key::Right},
+        {SDL_SCANCODE_ESCAPE, Key::Escape},
+        {SDL_SCANCODE_SPACE, Key::Space},
+        {SDL_SCANCODE_RETURN, Key::Enter},
+        {SDL_SCANCODE_KP_ENTER, Key::Enter},
+        {SDL_SCANCODE_BACKSPACE, Key::Backspace},
+    };
+    for (const Entry& e : kKeys)
+        if (e.code == code) {
+            key = e.key;
             return true;
-        case SDL_SCANCODE_A:
-            key = Key::A;
-            return true;
-        case SDL_SCANCODE_S:
-            key = Key::S;
-            return true;
-        case SDL_SCANCODE_D:
-            key = Key::D;
-            return true;
-        case SDL_SCANCODE_UP:
-            key = Key::Up;
-            return true;
-        case SDL_SCANCODE_DOWN:
-            key = Key::Down;
-            return true;
-        case SDL_SCANCODE_LEFT:
-            key = Key::Left;
-            return true;
-        case SDL_SCANCODE_RIGHT:
-            key = Key::Right;
-            return true;
-        case SDL_SCANCODE_ESCAPE:
-            key = Key::Escape;
-            return true;
-        case SDL_SCANCODE_SPACE:
-            key = Key::Space;
-            return true;
-        case SDL_SCANCODE_RETURN:
-        case SDL_SCANCODE_KP_ENTER:
-            key = Key::Enter;
-            return true;
-        case SDL_SCANCODE_BACKSPACE:
-            key = Key::Backspace;
-            return true;
-        default:
-            return false;
-    }
+        }
+    return false;
 }
 
 bool MapButton(Uint8 code, GamepadButton& button) {
-    switch (code) {
-        case SDL_CONTROLLER_BUTTON_A:
-            button = GamepadButton::A;
+    struct Entry {
+        SDL_GameControllerButton code;
+        GamepadButton button;
+    };
+    static constexpr Entry kButtons[] = {
+        {SDL_CONTROLLER_BUTTON_A, GamepadButton::A},
+        {SDL_CONTROLLER_BUTTON_B, GamepadButton::B},
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, GamepadButton::DpadUp},
+        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, GamepadButton::DpadDown},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, GamepadButton::DpadLeft},
+        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, GamepadButton::DpadRight},
+    };
+    for (const Entry& e : kButtons)
+        if (e.code == code) {
+            button = e.button;
             return true;
-        case SDL_CONTROLLER_BUTTON_B:
-            button = GamepadButton::B;
-            return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP:
-            button = GamepadButton::DpadUp;
-            return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-            button = GamepadButton::DpadDown;
-            return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-            button = GamepadButton::DpadLeft;
-            return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-            button = GamepadButton::DpadRight;
-            return true;
-        default:
-            return false;
-    }
+        }
+    return false;
 }
 
 // Keeps every library loaded so far (the GL driver SDL pulled in) loaded for good. Closing the
@@ -118,30 +99,14 @@ void PinLoadedLibraries() {
         nullptr);
 }
 
-// Every active render pass of the world, by Order (registration order among equals).
-// World::GetSubsystems, when the World offers it, yields all of them; otherwise only the first.
-template <class W>
-void CollectPasses(const W& world, std::vector<RenderPass*>& out) {
-    out.clear();
-    if constexpr (requires { world.template GetSubsystems<RenderPass>(out); }) {
-        world.template GetSubsystems<RenderPass>(out);
-    } else {
-        if (auto* pass = world.template GetSubsystem<RenderPass>()) out.push_back(pass);
-    }
-    std::erase_if(out, [](RenderPass* p) { return !p->Active(); });
-    for (size_t i = 1; i < out.size(); ++i) {  // stable, allocation-free
-        RenderPass* p = out[i];
-        size_t j = i;
-        for (; j > 0 && out[j - 1]->Order() > p->Order(); --j) out[j] = out[j - 1];
-        out[j] = p;
-    }
-}
-
 // Owns SDL, the window and the context for one run; tears them down in reverse on every path.
 class DesktopRun {
 public:
     DesktopRun(World& world, const DesktopOptions& options)
-        : _world(world), _options(options), _fallback(&world, &GlContextGeneration) {}
+        : _world(world),
+          _options(options),
+          _fallback(&world, &GlContextGeneration),
+          _frame({.fallback = &_fallback, .bindScreen = BindScreen}) {}
     ~DesktopRun() {
         if (_context) {
             for (GLsync& f : _inFlight)
@@ -160,10 +125,13 @@ private:
     bool Open();
     void UpdateDrawableSize();
     void HandleEvent(const SDL_Event& e);
+    void HandleWindowEvent(const SDL_WindowEvent& e);
+    void HandlePointerEvent(const SDL_Event& e);
+    void HandleControllerEvent(const SDL_Event& e);
+    void SetBackground(bool background);
     void SetPointerFromWindow(bool down, int x, int y);
     void OpenFirstController();
     void CloseController();
-    void RenderFrame();
     void Present();
     void Pace();
 
@@ -183,7 +151,7 @@ private:
     int _drawW = 0, _drawH = 0;
     int _winW = 0, _winH = 0;
     Canvas2DPass _fallback;
-    std::vector<RenderPass*> _passes;
+    Frame _frame;
     std::vector<unsigned char> _pixels;
     // One fence per presented frame, oldest first: at most kFramesInFlight frames wait for the
     // rasteriser at once.
@@ -294,56 +262,20 @@ void DesktopRun::HandleEvent(const SDL_Event& e) {
             _running = false;
             break;
         case SDL_WINDOWEVENT:
-            switch (e.window.event) {
-                case SDL_WINDOWEVENT_CLOSE:
-                    _running = false;
-                    break;
-                case SDL_WINDOWEVENT_SIZE_CHANGED:
-                case SDL_WINDOWEVENT_RESIZED:
-                    UpdateDrawableSize();
-                    break;
-                case SDL_WINDOWEVENT_FOCUS_LOST:
-                    if (!_screenshot) _world.SetPaused(true);
-                    break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    if (!_screenshot) _world.SetPaused(false);
-                    break;
-                default:
-                    break;
-            }
+            HandleWindowEvent(e.window);
             break;
         case SDL_APP_WILLENTERBACKGROUND:
-            if (!_screenshot) _world.SetPaused(true);
-            break;
         case SDL_APP_DIDENTERFOREGROUND:
-            if (!_screenshot) _world.SetPaused(false);
+            SetBackground(e.type == SDL_APP_WILLENTERBACKGROUND);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || _fingerDown)
-                break;
-            _mouseDown = e.type == SDL_MOUSEBUTTONDOWN;
-            SetPointerFromWindow(_mouseDown, e.button.x, e.button.y);
-            break;
         case SDL_MOUSEMOTION:
-            if (e.motion.which == SDL_TOUCH_MOUSEID || _fingerDown) break;
-            SetPointerFromWindow(_mouseDown, e.motion.x, e.motion.y);
-            break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
-        case SDL_FINGERUP: {
-            // The first finger down is the primary pointer until it lifts; others are ignored.
-            if (e.type == SDL_FINGERDOWN && !_fingerDown && !_mouseDown) {
-                _fingerDown = true;
-                _finger = e.tfinger.fingerId;
-            } else if (!_fingerDown || e.tfinger.fingerId != _finger) {
-                break;
-            }
-            bool down = e.type != SDL_FINGERUP;
-            Input::SetPointer(down, {e.tfinger.x * _drawW, (1.0f - e.tfinger.y) * _drawH});
-            if (!down) _fingerDown = false;
+        case SDL_FINGERUP:
+            HandlePointerEvent(e);
             break;
-        }
         case SDL_TEXTINPUT:
             Input::AddText(e.text.text);
             break;
@@ -357,47 +289,97 @@ void DesktopRun::HandleEvent(const SDL_Event& e) {
             break;
         }
         case SDL_CONTROLLERDEVICEADDED:
-            OpenFirstController();
-            break;
         case SDL_CONTROLLERDEVICEREMOVED:
-            if (_controller && e.cdevice.which == _controllerId) {
-                CloseController();
-                OpenFirstController();
-            }
-            break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
-            if (_controller && e.cbutton.which == _controllerId) {
-                GamepadButton button;
-                if (MapButton(e.cbutton.button, button))
-                    Input::SetGamepadButton(button, e.type == SDL_CONTROLLERBUTTONDOWN);
-            }
-            break;
         case SDL_CONTROLLERAXISMOTION:
-            if (_controller && e.caxis.which == _controllerId) {
-                float x = SDL_GameControllerGetAxis(_controller, SDL_CONTROLLER_AXIS_LEFTX) / 32767.0f;
-                float y = SDL_GameControllerGetAxis(_controller, SDL_CONTROLLER_AXIS_LEFTY) / 32767.0f;
-                Input::SetGamepadStick(
-                    {std::clamp(x, -1.0f, 1.0f), -std::clamp(y, -1.0f, 1.0f)});  // SDL's y is down
-            }
+            HandleControllerEvent(e);
             break;
         default:
             break;
     }
 }
 
-void DesktopRun::RenderFrame() {
-    CollectPasses(_world, _passes);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, _drawW, _drawH);
-    if (_passes.empty()) {
-        _fallback.Render(_drawW, _drawH);
-    } else {
-        for (RenderPass* pass : _passes) {
-            pass->Render(_drawW, _drawH);
-            glBindFramebuffer(GL_FRAMEBUFFER,
-                              0);  // a pass that rendered to a texture must not steal the screen
+void DesktopRun::HandleWindowEvent(const SDL_WindowEvent& e) {
+    switch (e.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            _running = false;
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+            UpdateDrawableSize();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            SetBackground(e.event == SDL_WINDOWEVENT_FOCUS_LOST);
+            break;
+        default:
+            break;
+    }
+}
+
+// A scripted or screenshot run keeps going whatever the window's focus does.
+void DesktopRun::SetBackground(bool background) {
+    if (!_screenshot) _world.SetPaused(background);
+}
+
+void DesktopRun::HandlePointerEvent(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || _fingerDown)
+                return;
+            _mouseDown = e.type == SDL_MOUSEBUTTONDOWN;
+            SetPointerFromWindow(_mouseDown, e.button.x, e.button.y);
+            return;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID || _fingerDown) return;
+            SetPointerFromWindow(_mouseDown, e.motion.x, e.motion.y);
+            return;
+        default:
+            break;
+    }
+    // The first finger down is the primary pointer until it lifts; others are ignored.
+    if (e.type == SDL_FINGERDOWN && !_fingerDown && !_mouseDown) {
+        _fingerDown = true;
+        _finger = e.tfinger.fingerId;
+    } else if (!_fingerDown || e.tfinger.fingerId != _finger) {
+        return;
+    }
+    bool down = e.type != SDL_FINGERUP;
+    Input::SetPointer(down, {e.tfinger.x * _drawW, (1.0f - e.tfinger.y) * _drawH});
+    if (!down) _fingerDown = false;
+}
+
+void DesktopRun::HandleControllerEvent(const SDL_Event& e) {
+    if (e.type == SDL_CONTROLLERDEVICEADDED) {
+        OpenFirstController();
+        return;
+    }
+    // SDL's controller events all begin with the same fields, so `cdevice.which` names the device
+    // of each of them.
+    if (!_controller || e.cdevice.which != _controllerId) return;
+    switch (e.type) {
+        case SDL_CONTROLLERDEVICEREMOVED:
+            CloseController();
+            OpenFirstController();
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            GamepadButton button;
+            if (MapButton(e.cbutton.button, button))
+                Input::SetGamepadButton(button, e.type == SDL_CONTROLLERBUTTONDOWN);
+            break;
         }
+        case SDL_CONTROLLERAXISMOTION: {
+            float x = SDL_GameControllerGetAxis(_controller, SDL_CONTROLLER_AXIS_LEFTX) / 32767.0f;
+            float y = SDL_GameControllerGetAxis(_controller, SDL_CONTROLLER_AXIS_LEFTY) / 32767.0f;
+            Input::SetGamepadStick(
+                {std::clamp(x, -1.0f, 1.0f), -std::clamp(y, -1.0f, 1.0f)});  // SDL's y is down
+            break;
+        }
+        default:
+            break;
     }
 }
 
@@ -463,12 +445,9 @@ int DesktopRun::Run() {
         }
         ++frame;
         if (_options.beforeFrame && !_options.beforeFrame(frame)) break;
-        Input::BeginFrame();
-        _world.Step(dt);
-        // A scene loaded at the end of this step is drawn after the next one has started it.
-        if (_world.SceneStartsPending()) continue;
+        if (!Frame::Step(_world, dt)) continue;
         if (_options.renderFrame && !_options.renderFrame(frame)) continue;
-        RenderFrame();
+        _frame.Render(_world, _drawW, _drawH);
         if (_options.captureFrame) {
             std::string path = _options.captureFrame(frame);
             if (!path.empty()) {

@@ -2,9 +2,9 @@
 // events. It runs a World until the window closes.
 //
 // Each presented frame: events go into engine::Input (mouse and the first finger as the primary
-// pointer, keys, a game controller's left stick), then Input::BeginFrame, World::Step, then every
-// active RenderPass of the World, lowest Order() first; when none is active the backend draws the
-// top-down arena view itself (Canvas2DPass), so the arena is always visible. Losing window focus
+// pointer, keys, a game controller's left stick), then the engine's frame (engine/Frame.h) steps
+// the World and draws its render passes, with the top-down arena view (Canvas2DPass) standing in
+// when none is active, so the arena is always visible. Losing window focus
 // pauses the World (World::SetPaused) as a phone pauses a backgrounded app; regaining it resumes.
 // Escape is only reported as a key: the game decides what it does.
 //

@@ -1,19 +1,18 @@
 #include "engine/backend/web/WebBackend.h"
 
-#include <GLES3/gl3.h>
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
 #include <cstring>
 #include <string>
-#include <vector>
 
+#include "engine/Frame.h"
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
 #include "engine/input/Input.h"
-#include "engine/render/RenderPass.h"
 #include "engine/render/gl/Canvas2DPass.h"
+#include "engine/render/gl/GlResources.h"
 
 // clang-format off
 // The canvas's box in CSS pixels (left, top, width, height) and the safe-area insets inside it
@@ -103,40 +102,28 @@ bool MapKey(const char* code, Key& key) {
     return false;
 }
 
-// Every active render pass of the world, by Order (registration order among equals).
-template <class W>
-void CollectPasses(const W& world, std::vector<RenderPass*>& out) {
-    out.clear();
-    if constexpr (requires { world.template GetSubsystems<RenderPass>(out); }) {
-        world.template GetSubsystems<RenderPass>(out);
-    } else {
-        if (auto* pass = world.template GetSubsystem<RenderPass>()) out.push_back(pass);
-    }
-    std::erase_if(out, [](RenderPass* p) { return !p->Active(); });
-    std::stable_sort(out.begin(), out.end(),
-                     [](RenderPass* a, RenderPass* b) { return a->Order() < b->Order(); });
-}
-
 class WebRun {
 public:
     // The page's one context lives as long as the page, so the fallback's GL objects are made once.
     WebRun(World& world, WebOptions options)
-        : _world(world), _options(std::move(options)), _fallback(&world) {}
+        : _world(world),
+          _options(std::move(options)),
+          _fallback(&world),
+          _frame({.fallback = &_fallback, .bindScreen = BindScreen}) {}
 
     bool Open();
     void Start() { _started = true; }
 
 private:
-    static EM_BOOL OnFrame(double time, void* self) { return static_cast<WebRun*>(self)->Frame(time); }
+    static EM_BOOL OnFrame(double time, void* self) { return static_cast<WebRun*>(self)->Tick(time); }
     static EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* self);
     static EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* self);
     static EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* self);
     static EM_BOOL OnVisibility(int type, const EmscriptenVisibilityChangeEvent* e, void* self);
 
-    EM_BOOL Frame(double time);
+    EM_BOOL Tick(double time);
     void Measure();
     void SetPointerFromCss(bool down, double x, double y);
-    void RenderFrame();
 
     World& _world;
     WebOptions _options;
@@ -152,7 +139,7 @@ private:
     bool _fingerDown = false;
     int _finger = 0;
     Canvas2DPass _fallback;  // the top-down view when the scene registers no pass, as on desktop
-    std::vector<RenderPass*> _passes;
+    Frame _frame;
 };
 
 bool WebRun::Open() {
@@ -296,19 +283,7 @@ EM_BOOL WebRun::OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void
     return EM_FALSE;
 }
 
-void WebRun::RenderFrame() {
-    CollectPasses(_world, _passes);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, _drawW, _drawH);
-    if (_passes.empty()) _fallback.Render(_drawW, _drawH);
-    for (RenderPass* pass : _passes) {
-        pass->Render(_drawW, _drawH);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);  // a pass that rendered to a texture must not steal the screen
-        glViewport(0, 0, _drawW, _drawH);
-    }
-}
-
-EM_BOOL WebRun::Frame(double time) {
+EM_BOOL WebRun::Tick(double time) {
     if (_world.Paused()) {
         _lastTime = -1;
         return EM_TRUE;
@@ -319,13 +294,9 @@ EM_BOOL WebRun::Frame(double time) {
         dt = std::min(kMaxFrameDelta, static_cast<float>((time - _lastTime) / 1000.0));
     _lastTime = _started ? time : -1;
     double t0 = emscripten_get_now();
-    Input::BeginFrame();
-    _world.Step(dt);
-    // A scene loaded at the end of this step is drawn after the next one has started it; the canvas
-    // keeps the last frame meanwhile.
-    if (_world.SceneStartsPending()) return EM_TRUE;
+    if (!Frame::Step(_world, dt)) return EM_TRUE;  // the canvas keeps the last frame
     double t1 = emscripten_get_now();
-    RenderFrame();
+    _frame.Render(_world, _drawW, _drawH);
     double t2 = emscripten_get_now();
     if (_options.onFrameTimed && _started) _options.onFrameTimed(t1 - t0, t2 - t1);
     snout_frame_presented(++_frames);

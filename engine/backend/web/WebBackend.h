@@ -3,8 +3,8 @@
 //
 // Each animation frame: the canvas is sized to its CSS box times the device pixel ratio (capped,
 // since fill rate is what a phone lacks), touch and mouse events go into engine::Input (the first
-// finger down is the primary pointer until it lifts; a second finger is ignored), then
-// Input::BeginFrame, World::Step, and every active RenderPass, lowest Order() first, as on desktop.
+// finger down is the primary pointer until it lifts; a second finger is ignored), then the
+// engine's frame (engine/Frame.h) steps the World and draws its render passes, as on desktop.
 // The safe-area insets the page measures (env(safe-area-inset-*)) become Device's safe area.
 // A hidden page (visibilitychange) pauses the World and suspends the page's audio; showing it
 // resumes both. Device::Vibrate reaches navigator.vibrate where the browser has it.

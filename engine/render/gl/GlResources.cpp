@@ -19,6 +19,11 @@ void SetGlContextGenerationSource(uint64_t (*source)()) {
     g_generationSource = source;
 }
 
+void BindScreen(int width, int height) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+}
+
 GlResources& GlResources::Of(World& world) {
     if (auto* r = world.GetSubsystem<GlResources>()) return *r;
     return world.AddSubsystem(std::make_unique<GlResources>());

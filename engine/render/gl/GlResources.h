@@ -24,6 +24,10 @@ namespace engine {
 
 void SetGlContextGenerationSource(uint64_t (*source)());
 
+// The window's own framebuffer as the draw target, at the drawable size in pixels (a GL backend's
+// FrameDesc::bindScreen).
+void BindScreen(int width, int height);
+
 // The first lines of every shader the renderers build. Shading is mediump, which phones run fastest;
 // a vertex shader that places vertices restates highp (the vertex default) so positions keep it.
 inline constexpr const char* kShaderPreamble = "#version 300 es\nprecision mediump float;\n";

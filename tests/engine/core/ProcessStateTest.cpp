@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/ProcessState.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
@@ -49,6 +50,28 @@ TEST_F(ProcessStateTest, EveryPieceIsFreshAgainAfterTheOneCall) {
          [] {
              return !Input::PointerDown() && !Input::IsKeyDown(Key::Space) &&
                     Input::PointerPosition() == Vec2{};
+         }},
+        {"audio",
+         [] {
+             auto clip = std::make_shared<AudioClip>();
+             clip->name = "bark";
+             Audio::AddClip(clip);
+             VoiceDesc voice;
+             voice.clip = clip;
+             voice.tag = "bark";
+             (void)Audio::Play(voice);
+             Audio::PauseOutput(true);
+             Audio::SetGroupGain(AudioGroup::Music, 0.25f);
+             Audio::SetGroupMuted(AudioGroup::Effects, true);
+             Audio::SetListener({1, 2, 3});
+             Audio::SetClipFolders({"/nowhere"});
+         },
+         [] {
+             const AudioRecorder* out = Audio::Recorder();
+             return out && out->Events().empty() && out->LiveVoices() == 0 && !out->OutputPaused() &&
+                    Audio::GroupGain(AudioGroup::Music) == 1 && !Audio::GroupMuted(AudioGroup::Effects) &&
+                    Audio::ListenerPosition() == Vec3{} && Audio::ClipFolders().empty() &&
+                    !Audio::FindClip("bark");
          }},
         {"device",
          [] {

@@ -1,0 +1,41 @@
+#include "engine/Frame.h"
+
+#include <algorithm>
+
+#include "engine/input/Input.h"
+
+namespace engine {
+
+bool Frame::Step(World& world, float deltaTime) {
+    Input::BeginFrame();
+    world.Step(deltaTime);
+    return !world.SceneStartsPending();
+}
+
+void Frame::Render(const World& world, int width, int height) {
+    CollectPasses(world, _passes);
+    if (_desc.bindScreen) _desc.bindScreen(width, height);
+    if (_passes.empty()) {
+        if (_desc.fallback) _desc.fallback->Render(width, height);
+        return;
+    }
+    for (RenderPass* pass : _passes) {
+        pass->Render(width, height);
+        if (_desc.bindScreen) _desc.bindScreen(width, height);
+    }
+}
+
+void CollectPasses(const World& world, std::vector<RenderPass*>& out) {
+    out.clear();
+    world.GetSubsystems<RenderPass>(out);
+    std::erase_if(out, [](const RenderPass* p) { return !p->Active(); });
+    // An insertion sort: stable, and unlike std::stable_sort it needs no buffer (a handful of passes).
+    for (size_t i = 1; i < out.size(); ++i) {
+        RenderPass* p = out[i];
+        size_t j = i;
+        for (; j > 0 && out[j - 1]->Order() > p->Order(); --j) out[j] = out[j - 1];
+        out[j] = p;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+// One frame as every backend runs it, written once: the backends keep only their event pump, their
+// clock or pacing, and their present.
+//
+// Per frame, in this order: Frame::Step (Input::BeginFrame, then World::Step), and only when Step
+// says the world is fit to be drawn, Frame::Render: every active RenderPass of the World, lowest
+// Order() first (registration order among equals), or the backend's fallback pass when none is
+// active. The backend owns the World, the fallback and the screen; the Frame only borrows them and
+// keeps the pass list, reused so that a steady frame allocates nothing.
+#pragma once
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/render/RenderPass.h"
+
+namespace engine {
+
+// What a backend that draws lends its frames. {} draws the passes into whatever target is current
+// and nothing when none is active.
+struct FrameDesc {
+    // Drawn when no pass is active, so that the player always sees the arena (null: nothing).
+    RenderPass* fallback = nullptr;
+    // Makes the screen the draw target at the drawable size: called before the first pass and after
+    // each one, so a pass that drew into a texture never leaves the next drawing off screen.
+    std::function<void(int width, int height)> bindScreen;
+};
+
+class Frame {
+public:
+    explicit Frame(FrameDesc desc = {}) : _desc(std::move(desc)) {}
+
+    // Input::BeginFrame, then world.Step(deltaTime) (unscaled seconds). False when this frame must
+    // not be drawn: a scene loaded at the end of the step shows every screen as built until the next
+    // step has run its objects' Start, so the screen keeps the last frame meanwhile. A backend
+    // without a screen may ignore the answer.
+    [[nodiscard]] static bool Step(World& world, float deltaTime);
+
+    // Draws `world` at width x height drawable pixels: its active passes in CollectPasses order, or
+    // the fallback when there are none.
+    void Render(const World& world, int width, int height);
+
+    // The passes the last Render drew, in the order drawn; empty when it drew the fallback.
+    [[nodiscard]] const std::vector<RenderPass*>& Passes() const { return _passes; }
+
+private:
+    FrameDesc _desc;
+    std::vector<RenderPass*> _passes;
+};
+
+// Every active render pass of `world`, lowest Order() first and in registration order among
+// equals. `out` is emptied first and keeps its capacity.
+void CollectPasses(const World& world, std::vector<RenderPass*>& out);
+
+}  // namespace engine
