@@ -121,11 +121,17 @@ void Audio::SetGroupGain(AudioGroup group, float gain) {
     for (auto& [id, info] : s.voices)
         if (info.group == group) s.backend->SetGain(id, Effective(info));
 }
+float Audio::GroupGain(AudioGroup group) {
+    return State().groupGain[Index(group)];
+}
 void Audio::SetGroupMuted(AudioGroup group, bool muted) {
     AudioState& s = State();
     s.groupMuted[Index(group)] = muted;
     for (auto& [id, info] : s.voices)
         if (info.group == group) s.backend->SetGain(id, Effective(info));
+}
+bool Audio::GroupMuted(AudioGroup group) {
+    return State().groupMuted[Index(group)];
 }
 
 void Audio::SetListener(Vec3 position, Vec3 forward) {

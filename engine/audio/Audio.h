@@ -39,7 +39,9 @@ public:
 
     // --- groups and listener --------------------------------------------------------------------
     static void SetGroupGain(AudioGroup group, float gain);
+    [[nodiscard]] static float GroupGain(AudioGroup group);
     static void SetGroupMuted(AudioGroup group, bool muted);
+    [[nodiscard]] static bool GroupMuted(AudioGroup group);
     static void SetListener(Vec3 position, Vec3 forward = Vec3::Forward());
     [[nodiscard]] static Vec3 ListenerPosition();
 
