@@ -66,17 +66,9 @@ double Percentile(std::vector<double> p_values, double p_q) {
 }
 
 // Saves stay atomic (temporary file, then rename); the rename is the moment a save is complete,
-// so that is when the folder goes to IndexedDB.
+// so that is when the folder goes to IndexedDB. Every file the game replaces (the profile, the
+// privacy choices, the best score) and every damaged file kept aside goes through StorageFile.
 void SyncAfterEverySave() {
-    Tarvo::ProfileFile::FileOps ops = Tarvo::ProfileFile::DefaultFileOps();
-    auto rename = ops.rename;
-    ops.rename = [rename](const std::string& p_from, const std::string& p_to, std::string& p_error) {
-        if (!rename(p_from, p_to, p_error)) return false;
-        snout_sync_storage();
-        return true;
-    };
-    Tarvo::ProfileFile::SetFileOps(std::move(ops));
-    // The consent store's file (persistentDataPlayer.dat) and any damaged file kept aside.
     Tarvo::StorageFile::SetOnFileReplaced([](const std::string&) { snout_sync_storage(); });
 }
 

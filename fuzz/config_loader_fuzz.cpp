@@ -1,14 +1,14 @@
 // Fuzzes the configuration loader with what a designer (or a damaged checkout) can put in the
-// settings files. The first input byte picks the file, the rest is its whole text; the other files
-// are the shipped ones. Whatever the text, the loader must hand back a record the game can start
-// with: every invariant holds, or it fell back to the built-in defaults field by field.
-#include <unistd.h>
-
+// settings files. The first input byte picks the file, the rest is its whole text. Whatever the
+// text, the loader must hand back a record the game can start with: every invariant holds, or it
+// fell back to the built-in defaults field by field.
+//
+// The text goes to the loader from memory and the other files are missing, so their fields are the
+// built-in defaults: reading and parsing five shipped files on every run cost ten times the run
+// itself, and the checks across files (enough skins for the levels' opponents) still meet the
+// fuzzed file, from either side. The seeds in corpus/config are the shipped files.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 
@@ -20,40 +20,28 @@ using Tarvo::fuzz::Check;
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace Tarvo;
 
 const char* const kFiles[] = {ConfigFiles::kGame,  ConfigFiles::kLevels,    ConfigFiles::kEnvironments,
                               ConfigFiles::kSkins, ConfigFiles::kCosmetics, ConfigFiles::kOpponents};
-
-// A private copy of the shipped settings, made once per process.
-const fs::path& AssetCopy() {
-    static const fs::path dir = [] {
-        engine::log::SetEchoToStderr(false);
-        fs::path d = fs::temp_directory_path() / ("snout-config-fuzz-" + std::to_string(::getpid()));
-        fs::remove_all(d);
-        fs::create_directories(d / "Settings");
-        for (const char* file : kFiles) fs::copy_file(fs::path(SNOUT_ASSET_DIR) / file, d / file);
-        std::atexit([] { fs::remove_all(AssetCopy()); });
-        return d;
-    }();
-    return dir;
-}
+constexpr const char* kDir = "assets";  // only named in the loader's log lines
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* p_data, size_t p_size) {
-    if (p_size == 0) return 0;
-    const fs::path& dir = AssetCopy();
-    const char* file = kFiles[p_data[0] % std::size(kFiles)];
-    const std::string shipped = [&] {
-        std::ifstream in(fs::path(SNOUT_ASSET_DIR) / file, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
+    static const bool quiet = [] {
+        engine::log::SetEchoToStderr(false);
+        return true;
     }();
-    std::ofstream(dir / file, std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(p_data) + 1, static_cast<std::streamsize>(p_size - 1));
-    GameData data = LoadGameData(dir.string());
+    (void)quiet;
+    if (p_size == 0) return 0;
+    const std::string fuzzed = std::string(kDir) + "/" + kFiles[p_data[0] % std::size(kFiles)];
+    const std::string_view text(reinterpret_cast<const char*>(p_data) + 1, p_size - 1);
+    GameData data = LoadGameData(kDir, [&](const std::string& p_path, std::string& p_text) -> std::string {
+        if (p_path != fuzzed) return "missing";
+        p_text = text;
+        return {};
+    });
     Check(FirstConfigProblem(data).empty());
-    std::ofstream(dir / file, std::ios::binary | std::ios::trunc) << shipped;
     return 0;
 }

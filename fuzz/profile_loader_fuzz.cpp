@@ -4,7 +4,10 @@
 //   0: the rest is the file's content (Base64 -> AES -> UTF-16LE -> JSON)
 //   1: the rest is the deciphered payload (UTF-16LE -> JSON), enciphered here first
 //   2: the rest is the JSON text (UTF-8), enciphered here first
-// Whatever loads must survive a save and load unchanged; anything else is a finding.
+// Whatever loads must survive a save and load unchanged; anything else is a finding. JSON that the
+// library reads is refused for its nesting exactly when it nests deeper than the reader's bound, as
+// the library itself counts the depth (brackets inside strings do not count).
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -49,6 +52,23 @@ void LoadAndRoundTrip(std::string_view p_content) {
     Check(second.user == first.user);
 }
 
+// How deep arrays and objects nest in p_json as the JSON library sees it, or -1 when it cannot
+// read it.
+int LibraryDepth(std::string_view p_json) {
+    using Json = nlohmann::json;
+    int deepest = 0;
+    try {
+        (void)Json::parse(p_json, [&](int p_depth, Json::parse_event_t p_event, Json&) {
+            if (p_event == Json::parse_event_t::object_start || p_event == Json::parse_event_t::array_start)
+                deepest = std::max(deepest, p_depth + 1);
+            return true;
+        });
+    } catch (const Json::exception&) {
+        return -1;
+    }
+    return deepest;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* p_data, size_t p_size) {
@@ -69,6 +89,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* p_data, size_t p_size) {
             if (content.Ok()) LoadAndRoundTrip(content.value);
             ProfileFile::ReadResult direct = ProfileFile::FromJson(rest);
             if (content.Ok()) Check(direct.Ok() == ProfileFile::Parse(content.value, Crypto()).Ok());
+            if (const int depth = LibraryDepth(rest); depth >= 0)
+                Check((depth > ProfileFile::kMaxDepth) ==
+                      (direct.error.find("nested deeper") != std::string::npos));
             break;
         }
     }

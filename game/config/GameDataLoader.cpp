@@ -311,9 +311,9 @@ std::string Count(double p_value) {
 // holds keeps its built-in default.
 class ConfigFile {
 public:
-    ConfigFile(const std::string& p_assetDir, const char* p_relativePath)
+    ConfigFile(const ConfigReader& p_read, const std::string& p_assetDir, const char* p_relativePath)
         : _path(p_assetDir + "/" + p_relativePath) {
-        std::string problem = Open();
+        std::string problem = Open(p_read);
         if (!problem.empty()) Report(problem + "; using the built-in defaults");
     }
 
@@ -339,16 +339,11 @@ public:
     }
 
 private:
-    std::string Open() {
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(_path, ec)) return "missing";
-        std::ifstream in(_path, std::ios::binary);
-        if (!in) return "cannot be read";
-        std::stringstream text;
-        text << in.rdbuf();
-        if (in.bad()) return "cannot be read";
+    std::string Open(const ConfigReader& p_read) {
+        std::string text;
+        if (std::string problem = p_read(_path, text); !problem.empty()) return problem;
         try {
-            Json root = Json::parse(text.str());
+            Json root = Json::parse(text);
             if (!root.is_object()) return "expected a JSON object at the top";
             _root = std::move(root);
         } catch (const Json::exception& e) {
@@ -370,13 +365,29 @@ auto IsName(const char* p_field) {
     return [p_field](const std::string& p_value) { CheckName(p_value, p_field); };
 }
 
+std::string ReadConfigFile(const std::string& p_path, std::string& p_text) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(p_path, ec)) return "missing";
+    std::ifstream in(p_path, std::ios::binary);
+    if (!in) return "cannot be read";
+    std::stringstream text;
+    text << in.rdbuf();
+    if (in.bad()) return "cannot be read";
+    p_text = text.str();
+    return {};
+}
+
 }  // namespace
 
 GameData LoadGameData(const std::string& p_assetDir) {
+    return LoadGameData(p_assetDir, ReadConfigFile);
+}
+
+GameData LoadGameData(const std::string& p_assetDir, const ConfigReader& p_read) {
     const GameData defaults = BuiltInGameData();
     GameData d = defaults;
 
-    ConfigFile game(p_assetDir, ConfigFiles::kGame);
+    ConfigFile game(p_read, p_assetDir, ConfigFiles::kGame);
     for (auto [field, target] : {std::pair{"m_goldBonePercentUser", &d.m_goldBonePercentUser},
                                  std::pair{"m_goldBonePercentOpponent", &d.m_goldBonePercentOpponent}})
         game.Field(field, *target, ParseCurve,
@@ -402,26 +413,26 @@ GameData LoadGameData(const std::string& p_assetDir) {
     game.Field(
         "m_colorUnknown", d.m_colorUnknown, [](const Node& n) { return n.Colour(); }, [](const auto&) {});
 
-    ConfigFile levels(p_assetDir, ConfigFiles::kLevels);
+    ConfigFile levels(p_read, p_assetDir, ConfigFiles::kLevels);
     levels.Field(
         "m_levels", d.m_levels, [](const Node& n) { return n.List<LevelData>(ParseLevel); }, CheckLevels);
 
-    ConfigFile environments(p_assetDir, ConfigFiles::kEnvironments);
+    ConfigFile environments(p_read, p_assetDir, ConfigFiles::kEnvironments);
     environments.Field(
         "m_environments", d.m_environments,
         [](const Node& n) { return n.List<Environment>(ParseEnvironment); }, CheckEnvironments);
 
-    ConfigFile skins(p_assetDir, ConfigFiles::kSkins);
+    ConfigFile skins(p_read, p_assetDir, ConfigFiles::kSkins);
     bool skinsFromFile = skins.Field(
         "m_skins", d.m_skins, [](const Node& n) { return n.List<SkinSetting>(ParseSkin); }, CheckSkins);
 
-    ConfigFile cosmetics(p_assetDir, ConfigFiles::kCosmetics);
+    ConfigFile cosmetics(p_read, p_assetDir, ConfigFiles::kCosmetics);
     for (auto [field, target] : {std::pair{"m_hats", &d.m_hats}, std::pair{"m_glasses", &d.m_glasses}})
         cosmetics.Field(
             field, *target, [](const Node& n) { return n.List<CosmeticSetting>(ParseCosmetic); },
             [field = field](const std::vector<CosmeticSetting>& l) { CheckCosmetics(l, field); });
 
-    ConfigFile opponents(p_assetDir, ConfigFiles::kOpponents);
+    ConfigFile opponents(p_read, p_assetDir, ConfigFiles::kOpponents);
     opponents.Field(
         "m_opponents", d.m_opponents.m_opponents,
         [](const Node& n) { return n.List<OpponentSetting>(ParseOpponent); }, CheckOpponents);

@@ -10,6 +10,7 @@
 // <what>") and replaced by the built-in defaults, so the game always starts.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "game/config/GameData.h"
@@ -31,6 +32,12 @@ inline constexpr const char* kNamesText = "Settings/names.txt";
 inline constexpr int kMaxAreaSize = 1000;
 
 GameData LoadGameData(const std::string& p_assetDir);
+
+// Puts the whole text of the settings file at p_path into p_text; returns "" or why it could not
+// ("missing", "cannot be read").
+using ConfigReader = std::function<std::string(const std::string& p_path, std::string& p_text)>;
+// The same, with the files' texts from p_read instead of the disk (the fuzzer keeps them in memory).
+GameData LoadGameData(const std::string& p_assetDir, const ConfigReader& p_read);
 
 // The first broken invariant of a configuration record as "field: what", or empty when it holds
 // everything the game relies on. The loader applies the same checks to each file it reads.

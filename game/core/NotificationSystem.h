@@ -17,7 +17,9 @@
 // Delivery is synchronous, newest subscriber first. Each walk covers the list as it was when the
 // delivery began: entries appended meanwhile miss this message, and dead entries found on the way are
 // only flagged, then removed by the outermost walk of that list, so a nested Publish of the same
-// type can never make the outer walk skip or repeat anyone.
+// type can never make the outer walk skip or repeat anyone. A list also drops its dead entries when
+// a subscription finds it grown to twice its live size since it was last swept, so the subscribers
+// of a type that is seldom or never published cost memory only while they live.
 #pragma once
 
 #include <any>
@@ -47,6 +49,10 @@ struct Entry {
     void (*thunk)(void* self, const void* message) = nullptr;
     bool dead = false;
 
+    // Whether the subscriber no longer exists.
+    [[nodiscard]] bool Gone(const engine::detail::HandleTable& p_handles) const {
+        return generation != 0 ? p_handles.Resolve(index, generation) == nullptr : weak.expired();
+    }
     // The subscriber, or null when it no longer exists. Fills `keep` for weak_ptr subscribers.
     void* Resolve(const engine::detail::HandleTable& p_handles, std::shared_ptr<void>& keep) const {
         if (generation != 0) return p_handles.Resolve(index, generation);
@@ -59,10 +65,14 @@ struct HandlerList {
     std::vector<Entry> entries;
     int walking = 0;       // nested walks in progress over this list
     bool hasDead = false;  // dead entries flagged, to remove when the outermost walk ends
+    size_t sweepAt = 0;    // entry count at which the next subscription sweeps out dead entries
 };
 
 std::recursive_mutex& Lock();
 void RegisterList(HandlerList* list);
+// Appends a subscription, first dropping dead entries when the list has doubled since its last sweep
+// (amortised constant time; never more than twice the live entries, plus a few).
+void Add(HandlerList& list, Entry entry);
 
 template <class E>
 inline HandlerList* g_list = nullptr;
@@ -272,7 +282,7 @@ private:
                     Call(static_cast<Plain*>(self), *static_cast<const E*>(msg));
                 };
             }
-            bus_detail::ListFor<E>().entries.push_back(std::move(e));
+            bus_detail::Add(bus_detail::ListFor<E>(), std::move(e));
         }
     }
 

@@ -12,7 +12,6 @@
 #include "game/privacy/PersistentData.h"
 #include "game/progression/CryptoSystem.h"
 #include "game/progression/Game.h"
-#include "game/progression/ProfileFile.h"
 #include "game/rewards/RewardSystem.h"
 
 namespace Tarvo {
@@ -20,7 +19,6 @@ namespace Tarvo {
 void ResetGameProcessState() {
     Game::ResetState();
     CryptoSystem::Instance().ConfigureFromSetting(Game::AssetDir() + "/Settings/crypto.json");
-    ProfileFile::SetFileOps({});
     Kits::Reset();
     PersistentData::ResetSaveFailures();
     LanguageManager::SetAssetDir(Game::AssetDir());  // forgets every table too

@@ -45,6 +45,9 @@ private:
     int _written = 0;
     size_t _rotateBytes = size_t{1} << 20;
     std::optional<std::string> _path;
+    // Why the last line could not be written; empty after a line that was. A disk that stays full
+    // is reported once, not once an event.
+    std::string _lastWriteError;
 };
 
 }  // namespace Tarvo

@@ -13,6 +13,7 @@
 #include "game/config/GameDataLoader.h"
 #include "game/localisation/LanguageManager.h"
 #include "game/platform/Kits.h"
+#include "game/platform/StorageFile.h"
 #include "game/progression/CryptoSystem.h"
 #include "game/progression/ProfileFile.h"
 
@@ -30,28 +31,6 @@ void ActivateSocial() {
         social.ActivateApp();
     else
         social.Init([&social] { social.ActivateApp(); });
-}
-
-enum class ReadStatus { Missing, Read, Failed };
-
-ReadStatus ReadWhole(const std::string& p_path, std::string& p_text, std::string& p_error) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    fs::file_status st = fs::status(p_path, ec);
-    if (st.type() == fs::file_type::not_found) return ReadStatus::Missing;
-    if (ec || !fs::is_regular_file(st)) {
-        p_error = ec ? ec.message() : "not a regular file";
-        return ReadStatus::Failed;
-    }
-    std::ifstream in(p_path, std::ios::binary);
-    std::stringstream buf;
-    if (in) buf << in.rdbuf();
-    if (!in || in.bad()) {
-        p_error = "read error";
-        return ReadStatus::Failed;
-    }
-    p_text = buf.str();
-    return ReadStatus::Read;
 }
 }  // namespace
 
@@ -88,16 +67,17 @@ std::string Game::UserPath() {
 void Game::LoadUser() {
     const std::string path = UserPath();
     std::string text, error;
-    switch (ReadWhole(path, text, error)) {
-        case ReadStatus::Missing:
+    switch (StorageFile::ReadBounded(path, ProfileFile::kMaxFileBytes, text, error)) {
+        case StorageFile::ReadStatus::Missing:
             return;
-        case ReadStatus::Failed:
+        case StorageFile::ReadStatus::Failed:
             engine::Log("Save: could not read " + path + ": " + error);
             return;
-        case ReadStatus::Read:
+        case StorageFile::ReadStatus::TooLarge:  // damaged, never parsed: kept aside below
+        case StorageFile::ReadStatus::Read:
             break;
     }
-    if (text.empty()) return;
+    if (text.empty() && error.empty()) return;
 
     const CryptoSystem& crypto = CryptoSystem::Instance();
     // Without a usable key the file is not damaged, only unreadable for now: leave it alone.
@@ -105,7 +85,8 @@ void Game::LoadUser() {
         engine::Log("Save: " + path + " not read: no usable profile key");
         return;
     }
-    ProfileFile::ReadResult result = ProfileFile::Parse(text, crypto);
+    ProfileFile::ReadResult result =
+        error.empty() ? ProfileFile::Parse(text, crypto) : ProfileFile::ReadResult{{}, error, {}};
     if (!result.Ok()) {
         // The next save replaces this file: keep a copy first, under a name of its own.
         ProfileFile::KeptCopy kept = ProfileFile::KeepUnreadable(path, std::time(nullptr));

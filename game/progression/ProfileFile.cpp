@@ -1,19 +1,16 @@
 #include "game/progression/ProfileFile.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cfloat>
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+
+#include "game/platform/StorageFile.h"
 
 namespace Tarvo::ProfileFile {
 namespace {
@@ -172,55 +169,29 @@ std::string Read(const Json& p_j, std::vector<SkinCustom>& p_out) {
     return {};
 }
 
-bool Errno(std::string& p_error) {
-    p_error = std::strerror(errno);
-    return false;
-}
-
-bool WriteSyncedPosix(const std::string& p_path, std::string_view p_content, std::string& p_error) {
-    int fd = ::open(p_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return Errno(p_error);
-    size_t done = 0;
-    while (done < p_content.size()) {
-        ssize_t n = ::write(fd, p_content.data() + done, p_content.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            Errno(p_error);
-            ::close(fd);
-            return false;
+// Whether arrays and objects in p_json nest deeper than p_limit, counted outside strings. Read
+// before parsing, so a file of brackets is refused in one pass over its text.
+bool NestedDeeperThan(std::string_view p_json, int p_limit) {
+    int depth = 0;
+    bool inString = false, escaped = false;
+    for (char c : p_json) {
+        if (c == '\0') break;  // the end of the text for the JSON library too
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > p_limit) return true;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
         }
-        done += static_cast<size_t>(n);
     }
-    if (::fsync(fd) != 0) {
-        Errno(p_error);
-        ::close(fd);
-        return false;
-    }
-    if (::close(fd) != 0) return Errno(p_error);
-    return true;
-}
-
-bool RenamePosix(const std::string& p_from, const std::string& p_to, std::string& p_error) {
-    if (std::rename(p_from.c_str(), p_to.c_str()) != 0) return Errno(p_error);
-    return true;
-}
-
-// Makes the rename itself durable; a failure here loses nothing already written, so it is ignored.
-void SyncFolder(const std::string& p_dir) {
-    int fd = ::open(p_dir.empty() ? "." : p_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
-// "20261223T154200Z" for the copy's name; sorts as the time does.
-std::string UtcStamp(std::int64_t p_now) {
-    std::time_t t = static_cast<std::time_t>(p_now);
-    std::tm utc{};
-    gmtime_r(&t, &utc);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &utc);
-    return buf;
+    return false;
 }
 
 // Order of two copies' names after the common prefix: by stamp, then by the "-N" of a second copy
@@ -244,11 +215,6 @@ bool ParseCopyName(std::string_view p_rest, CopyKey& p_key) {
     return true;
 }
 
-FileOps& Ops() {
-    static FileOps ops = DefaultFileOps();
-    return ops;
-}
-
 }  // namespace
 
 std::string ToJson(const UserData& p_user) {
@@ -260,6 +226,10 @@ std::string ToJson(const UserData& p_user) {
 
 ReadResult FromJson(std::string_view p_json) {
     ReadResult r;
+    if (NestedDeeperThan(p_json, kMaxDepth)) {
+        r.error = "JSON nested deeper than " + std::to_string(kMaxDepth);
+        return r;
+    }
     Json j;
     try {
         j = Json::parse(p_json);
@@ -288,6 +258,11 @@ CodecResult Serialize(const UserData& p_user, const CryptoSystem& p_crypto) {
 }
 
 ReadResult Parse(std::string_view p_content, const CryptoSystem& p_crypto) {
+    if (p_content.size() > kMaxFileBytes) {
+        ReadResult r;
+        r.error = "larger than " + std::to_string(kMaxFileBytes) + " bytes";
+        return r;
+    }
     // Editors and other tools end a text file with a line break, sometimes spaces: not part of the
     // Base64 text. The game itself writes none.
     const size_t end = p_content.find_last_not_of(" \t\r\n");
@@ -301,32 +276,8 @@ ReadResult Parse(std::string_view p_content, const CryptoSystem& p_crypto) {
     return FromJson(json.value);
 }
 
-FileOps DefaultFileOps() {
-    return {WriteSyncedPosix, RenamePosix};
-}
-
-void SetFileOps(FileOps p_ops) {
-    FileOps defaults = DefaultFileOps();
-    Ops().writeSynced = p_ops.writeSynced ? std::move(p_ops.writeSynced) : defaults.writeSynced;
-    Ops().rename = p_ops.rename ? std::move(p_ops.rename) : defaults.rename;
-}
-
 bool WriteAtomic(const std::string& p_path, std::string_view p_content, std::string& p_error) {
-    namespace fs = std::filesystem;
-    std::string dir = fs::path(p_path).parent_path().string();
-    std::error_code ec;
-    if (!dir.empty()) fs::create_directories(dir, ec);
-    if (ec) {
-        p_error = ec.message();
-        return false;
-    }
-    const std::string temp = p_path + kTempSuffix;
-    if (!Ops().writeSynced(temp, p_content, p_error) || !Ops().rename(temp, p_path, p_error)) {
-        fs::remove(temp, ec);
-        return false;
-    }
-    SyncFolder(dir);
-    return true;
+    return StorageFile::WriteAtomic(p_path, p_content, p_error);
 }
 
 std::vector<std::string> KeptCopies(const std::string& p_path) {
@@ -353,22 +304,8 @@ std::vector<std::string> KeptCopies(const std::string& p_path) {
 KeptCopy KeepUnreadable(const std::string& p_path, std::int64_t p_now) {
     namespace fs = std::filesystem;
     KeptCopy kept;
-    const std::string base = p_path + kBackupSuffix + UtcStamp(p_now);
-    for (int n = 1; n <= 1000 && kept.path.empty(); ++n) {
-        const std::string candidate = n == 1 ? base : base + "-" + std::to_string(n);
-        std::error_code ec;
-        // copy_options::none refuses an existing target: a kept copy is never replaced.
-        if (fs::copy_file(p_path, candidate, fs::copy_options::none, ec)) {
-            kept.path = candidate;
-        } else if (ec != std::errc::file_exists) {
-            kept.error = ec.message();
-            return kept;
-        }
-    }
-    if (kept.path.empty()) {
-        kept.error = "every name for a copy is taken";
-        return kept;
-    }
+    kept.path = StorageFile::CopyAside(p_path, static_cast<double>(p_now), kept.error);
+    if (kept.path.empty()) return kept;
     std::vector<std::string> copies = KeptCopies(p_path);
     // The new copy stays even when the clock went back and its name sorts before older ones.
     std::erase(copies, kept.path);

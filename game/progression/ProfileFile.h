@@ -6,14 +6,16 @@
 // a key present replaces its field (lists whole), a missing key keeps the default, an unknown
 // key is ignored, and a key holding the wrong type is skipped and reported.
 //
-// WriteAtomic is the only writer: a temporary file beside the target, flushed and synced, then
-// renamed over it, so an interrupted save leaves the previous file whole. A file that cannot be
-// read is copied aside by KeepUnreadable before anything can replace it, each time under a name of
-// its own, so no sequence of failed reads ever loses a profile.
+// WriteAtomic is the only writer: the storage folder's atomic replace (a temporary file of its own
+// beside the target, flushed and synced, then renamed over it), so an interrupted save leaves the
+// previous file whole. A file that cannot be read is copied aside by KeepUnreadable before anything
+// can replace it, each time under a name of its own, so no sequence of failed reads ever loses a
+// profile. A file larger than kMaxFileBytes or nested deeper than kMaxDepth cannot be read: it is
+// refused before it is deciphered or parsed, so a damaged file costs bounded memory.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,7 +26,10 @@
 namespace Tarvo::ProfileFile {
 
 inline constexpr const char* kFileName = "user.dat";
-inline constexpr const char* kTempSuffix = ".tmp";
+// The largest file read: a real profile is a few kilobytes, even with every dog renamed.
+inline constexpr size_t kMaxFileBytes = size_t{1} << 20;
+// The deepest nesting of JSON arrays and objects read; a real profile nests three deep.
+inline constexpr int kMaxDepth = 64;
 // Copies of unreadable files: "user.dat.bak-20261223T154200Z" (UTC), "-2", "-3"... within a second.
 inline constexpr const char* kBackupSuffix = ".bak-";
 // How many copies are kept; the oldest go first, the one just made never.
@@ -48,20 +53,9 @@ struct ReadResult {
 // ignored.
 [[nodiscard]] ReadResult Parse(std::string_view p_content, const CryptoSystem& p_crypto);
 
-// The file-system steps of a save, replaceable so tests can make one of them fail.
-struct FileOps {
-    // Writes the whole content to a new file at p_path, flushed and synced to the disk.
-    std::function<bool(const std::string& p_path, std::string_view p_content, std::string& p_error)>
-        writeSynced;
-    // Replaces p_to by p_from in one step.
-    std::function<bool(const std::string& p_from, const std::string& p_to, std::string& p_error)> rename;
-};
-[[nodiscard]] FileOps DefaultFileOps();
-// Steps left empty fall back to the default ones; SetFileOps({}) restores both.
-void SetFileOps(FileOps p_ops);
-
-// Creates the folder if needed, writes p_path + ".tmp", then renames it over p_path. On failure
-// the temporary file is removed, p_path is as it was and p_error holds the reason.
+// Creates the folder if needed, writes a temporary file of its own beside p_path, then renames it
+// over p_path (StorageFile::WriteAtomic). On failure the temporary file is removed, p_path is as it
+// was and p_error holds the reason.
 [[nodiscard]] bool WriteAtomic(const std::string& p_path, std::string_view p_content, std::string& p_error);
 
 struct KeptCopy {
@@ -70,8 +64,8 @@ struct KeptCopy {
     std::string error;                 // why no copy was made
     [[nodiscard]] bool Ok() const { return !path.empty(); }
 };
-// Copies p_path to a name no file holds yet, stamped with p_now (seconds since 1970, UTC), then
-// removes the oldest copies beyond kKeptCopies. Never replaces a file.
+// Copies p_path to a name no file holds yet, stamped with p_now (seconds since 1970, UTC), synced
+// like a save, then removes the oldest copies beyond kKeptCopies. Never replaces a file.
 [[nodiscard]] KeptCopy KeepUnreadable(const std::string& p_path, std::int64_t p_now);
 // The copies of p_path on disk, oldest first.
 [[nodiscard]] std::vector<std::string> KeptCopies(const std::string& p_path);

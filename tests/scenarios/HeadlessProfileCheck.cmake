@@ -70,16 +70,16 @@ if(NOT rc EQUAL 3 OR NOT nbreaks EQUAL 1 OR NOT err MATCHES "could not write .*p
   message(FATAL_ERROR "a failing save: exit ${rc} (expected 3) after ${nmatches} matches, stderr:\n${err}")
 endif()
 
-# A folder that takes the privacy choices but not the profile (a folder stands where the profile's
-# temporary file goes): the first match's save fails, and the run stops after that match's line.
+# A folder that takes the privacy choices but not the profile (a folder with a file in it stands
+# where the profile goes, so it is neither read nor replaced): the launch says the profile could not
+# be read, every save of the first match fails, and the run stops after that match's line.
 file(REMOVE_RECURSE ${WORK}/noprofile)
-file(MAKE_DIRECTORY ${WORK}/noprofile/user.dat.tmp)
+file(WRITE ${WORK}/noprofile/user.dat/inside "x")
 execute_process(COMMAND ${APP} --headless --matches 3 --seed 1 --data-dir ${WORK}/noprofile
                 OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
-string(REGEX MATCHALL "\n" breaks "${err}")
-list(LENGTH breaks nbreaks)
 string(REGEX MATCHALL "\"match\"" matches "${out}")
 list(LENGTH matches nmatches)
-if(NOT rc EQUAL 3 OR NOT nbreaks EQUAL 1 OR NOT err MATCHES "could not write .*user.dat" OR NOT nmatches EQUAL 1)
+if(NOT rc EQUAL 3 OR NOT nmatches EQUAL 1 OR NOT err MATCHES
+   "^Save: could not read [^\n]*/user.dat: not a regular file\n(Save: could not write [^\n]*/user.dat: Is a directory\n)+$")
   message(FATAL_ERROR "a failing profile save: exit ${rc} (expected 3) after ${nmatches} matches, stderr:\n${err}")
 endif()

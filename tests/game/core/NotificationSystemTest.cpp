@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,8 @@ struct Pong {};
 struct Other {};
 struct DerivedPing : Ping {};
 struct Never {};
+struct Unheard {};  // subscribed to, never published
+struct Busy {};
 }  // namespace
 
 namespace Tarvo {
@@ -31,11 +35,15 @@ template <>
 struct IsBusEvent<DerivedPing> : std::true_type {};
 template <>
 struct IsBusEvent<Never> : std::true_type {};
+template <>
+struct IsBusEvent<Unheard> : std::true_type {};
+template <>
+struct IsBusEvent<Busy> : std::true_type {};
 }  // namespace Tarvo
 
 namespace {
 
-using TestEvents = TypeList<Ping, Pong, Other, DerivedPing, Never>;
+using TestEvents = TypeList<Ping, Pong, Other, DerivedPing, Never, Unheard, Busy>;
 
 std::vector<std::string> g_calls;
 
@@ -70,6 +78,22 @@ class NoHandlers : public engine::Component {};
 
 struct PlainListener final {
     void HandleEvent(const Ping&) { g_calls.push_back("plain:ping"); }
+};
+
+// A subscriber that comes and goes with every match, like a sound emitter's mute handler.
+class Passing final : public engine::Component {
+public:
+    explicit Passing(std::string name) : name(std::move(name)) {}
+    std::string name;
+    std::function<void()> onBusy;
+    void HandleEvent(const Unheard&) {}
+    void HandleEvent(const Busy&) {
+        g_calls.push_back(name + ":busy");
+        if (onBusy) onBusy();
+    }
+};
+struct PassingPlain final {
+    void HandleEvent(const Unheard&) {}
 };
 
 struct Returning final : engine::Component {
@@ -136,6 +160,57 @@ TEST_F(BusTest, DestroyedSubscriberIsSkippedAndRemovedOnlyFromThePublishedList) 
     NotificationSystem::Publish(Pong{});
     EXPECT_EQ(g_calls, (std::vector<std::string>{"C:pong", "A:pong"}));
     EXPECT_LT(NotificationSystem::EntryCount<Pong>(), pongBefore);
+}
+
+// Subscribers of a type that is never published come and go by the thousand over a long session;
+// their entries must go with them, not wait for a Publish that never comes.
+TEST_F(BusTest, EntriesOfGoneSubscribersAreDroppedWithoutAPublish) {
+    auto subscribe = [](const std::string& p_name) -> Passing& {
+        auto& p = engine::GameObject::Create(p_name).AddComponent<Passing>(p_name);
+        NotificationSystem::SubscribeTo<TestEvents>(&p);
+        return p;
+    };
+    std::vector<Passing*> kept;
+    for (const char* name : {"A", "B", "C"}) kept.push_back(&subscribe(name));
+    std::vector<std::shared_ptr<PassingPlain>> plainKept{std::make_shared<PassingPlain>()};
+    NotificationSystem::SubscribeTo<TestEvents>(plainKept[0]);
+    const size_t live = kept.size() + plainKept.size();
+    size_t most = 0;
+    for (int i = 0; i < 5000; ++i) {
+        engine::Destroy(subscribe("gone").gameObject());
+        NotificationSystem::SubscribeTo<TestEvents>(std::make_shared<PassingPlain>());
+        most = std::max(most, NotificationSystem::EntryCount<Unheard>());
+    }
+    EXPECT_LE(most, 2 * live + 32) << "entries of gone subscribers piled up";
+    // The sweeps dropped only the gone: the kept ones still hear, in order.
+    NotificationSystem::Publish(Busy{});
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"C:busy", "B:busy", "A:busy"}));
+}
+
+// A handler that subscribes and drops many others while its own list is being walked makes that
+// list sweep mid-walk; the walk must still reach every older subscriber exactly once.
+TEST_F(BusTest, ASweepDuringAWalkNeverSkipsOrRepeatsAHandler) {
+    std::vector<Passing*> subscribers;
+    for (const char* name : {"A", "B", "C", "D"}) {
+        auto& p = engine::GameObject::Create(name).AddComponent<Passing>(name);
+        NotificationSystem::SubscribeTo<TestEvents>(&p);
+        subscribers.push_back(&p);
+    }
+    engine::Destroy(subscribers[1]->gameObject());  // B: a dead entry below the walk's position
+    subscribers[2]->onBusy = [] {
+        for (int i = 0; i < 100; ++i) {
+            auto& p = engine::GameObject::Create("late").AddComponent<Passing>("late");
+            NotificationSystem::SubscribeTo<TestEvents>(&p);
+            engine::Destroy(p.gameObject());
+        }
+    };
+    NotificationSystem::Publish(Busy{});
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"D:busy", "C:busy", "A:busy"}));
+    subscribers[2]->onBusy = nullptr;
+    g_calls.clear();
+    NotificationSystem::Publish(Busy{});
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"D:busy", "C:busy", "A:busy"}));
+    EXPECT_EQ(NotificationSystem::EntryCount<Busy>(), 3u) << "the walk removed what the sweeps flagged";
 }
 
 TEST_F(BusTest, SubscribingTwiceDeliversTwice) {

@@ -26,7 +26,6 @@
 #include "game/privacy/PersistentData.h"
 #include "game/progression/CryptoSystem.h"
 #include "game/progression/Game.h"
-#include "game/progression/ProfileFile.h"
 #include "game/rewards/RewardSystem.h"
 #include "tests/game/platform/FakeKits.h"
 #include "tests/support/ProcessState.h"
@@ -105,7 +104,6 @@ protected:
     }
 
     std::vector<Piece> Pieces() const {
-        const std::string probe = (_dir / "probe").string();
         // The grant first: the root it needs loads a new profile over the one set below.
         return {
             {"grants", GrantASkin, [] { return RewardSystem::Grants().empty(); }},
@@ -117,18 +115,6 @@ protected:
             {"forced start", [] { Game::m_forceStartGame = true; }, [] { return !Game::m_forceStartGame; }},
             {"profile key", [] { CryptoSystem::Instance().SetKeyLocal("short"); },
              [] { return CryptoSystem::Instance().HasValidKey(); }},
-            {"save file operations",
-             [] {
-                 ProfileFile::SetFileOps(
-                     {.writeSynced = [](const std::string&, std::string_view, std::string& p_error) {
-                         p_error = "refused";
-                         return false;
-                     }});
-             },
-             [probe] {
-                 std::string error;
-                 return ProfileFile::WriteAtomic(probe, "x", error);
-             }},
             {"kits", [] { Kits::SetAnalytics(std::make_unique<fakes::FakeAnalyticsKit>()); },
              [] { return dynamic_cast<LocalAnalyticsKit*>(&Kits::Analytics()) != nullptr; }},
             {"consent save failures", FailAConsentSave, [] { return PersistentData::SaveFailures() == 0; }},

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
 #include "game/platform/Kits.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/ProcessState.h"
 
 using namespace Tarvo;
@@ -59,6 +60,35 @@ TEST(LocalAnalyticsKitTest, RotatesTheFileAtItsSizeAndCountsWhatItWrote) {
     ASSERT_EQ(older.size(), 2u) << "the older file is replaced, never grown";
     EXPECT_EQ(older[0]["name"], "Event 2");
     EXPECT_EQ(current[0]["name"], "Event 4");
+    fs::remove_all(dir);
+}
+
+// While the disk stays full every event fails alike: one log line says so, not one an event, and
+// once there is room again the events are written and a later failure is told again.
+TEST(LocalAnalyticsKitTest, AFullDiskIsReportedOnceWhileItStaysFull) {
+    const fs::path dir = fs::path(::testing::TempDir()) / ("snout_full_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path file = dir / "analytics.jsonl";
+    LocalAnalyticsKit kit;
+    kit.SetLogPath(file.string());
+    kit.DesignEvent("Before");
+    const uintmax_t size = fs::file_size(file);
+    engine::log::Capture log;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        {
+            snout_test::FileSizeLimit full(size + 10);
+            for (int i = 0; i < 5; ++i) kit.DesignEvent("Lost " + std::to_string(i));
+        }
+        EXPECT_EQ(log.Lines().size(), static_cast<size_t>(round + 1));
+        EXPECT_EQ(log.Lines().back(), "Analytics: could not write " + file.string() + ": File too large");
+        EXPECT_EQ(fs::file_size(file), size) << "no part of a line stays";
+        kit.DesignEvent("After");
+        EXPECT_EQ(Lines(file).back()["name"], "After");
+        fs::resize_file(file, size);
+    }
+    EXPECT_EQ(kit.EventsWritten(), 3);
     fs::remove_all(dir);
 }
 

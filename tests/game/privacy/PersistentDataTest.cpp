@@ -18,6 +18,7 @@
 #include "game/privacy/PersistentData.h"
 #include "tests/game/platform/FakeKits.h"
 #include "tests/game/privacy/HexFixture.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/ProcessState.h"
 
 namespace Tarvo {
@@ -143,18 +144,19 @@ TEST_F(PersistentDataTest, AFailedSaveLeavesTheOldFileWhole) {
     PersistentData& store = Launch();
     store.SaveHasAccepted();
     const std::string before = File();
-    // The temporary file cannot be created: a folder holds its name.
-    fs::create_directories(_dir / (std::string(ConsentFile::kFileName) + ".tmp"));
     engine::log::Capture log;
-    store.SaveAnalyticsOff();
+    {
+        snout_test::FileSizeLimit full(0);
+        store.SaveAnalyticsOff();
+    }
     EXPECT_EQ(File(), before);
     EXPECT_TRUE(log.Contains("Consent: could not write"));
     EXPECT_FALSE(store.analyticsOn) << "the choice stays valid in memory";
     EXPECT_FALSE(PersistentData::AnalyticsOn());
-    fs::remove(_dir / (std::string(ConsentFile::kFileName) + ".tmp"));
     store.SaveAnalyticsOff();
     EXPECT_EQ(File(), HexFixture("choices-110.hex"));
-    EXPECT_FALSE(fs::exists(_dir / (std::string(ConsentFile::kFileName) + ".tmp")));
+    for (const auto& e : fs::directory_iterator(_dir))
+        EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
 }
 
 // The web build copies the storage folder to the browser's database when told a file was replaced.
@@ -168,10 +170,11 @@ TEST_F(PersistentDataTest, EveryCompletedSaveAndKeptCopyIsReportedAndAFailedSave
     EXPECT_EQ(g_replaced, std::vector<std::string>{path}) << "the first launch's defaults";
     store.SaveHasAccepted();
     EXPECT_EQ(g_replaced.size(), 2u);
-    fs::create_directories(_dir / (std::string(ConsentFile::kFileName) + ".tmp"));
-    store.SaveAnalyticsOff();
+    {
+        snout_test::FileSizeLimit full(0);
+        store.SaveAnalyticsOff();
+    }
     EXPECT_EQ(g_replaced.size(), 2u) << "a failed save replaced nothing";
-    fs::remove(_dir / (std::string(ConsentFile::kFileName) + ".tmp"));
     WriteFile(path, "damaged");
     g_replaced.clear();
     Launch();

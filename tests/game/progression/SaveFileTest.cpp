@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,6 +24,7 @@
 #include "game/progression/ProfileFile.h"
 #include "tests/game/platform/FakeKits.h"
 #include "tests/game/progression/ProfileFixtures.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/ProcessState.h"
 
 using namespace Tarvo;
@@ -89,6 +91,14 @@ protected:
     }
 
     std::string Path() const { return Game::UserPath(); }
+    // Temporary files of a save left in the folder.
+    std::vector<std::string> TempFiles() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(_dir))
+            if (e.path().filename().string().find(".tmp") != std::string::npos)
+                names.push_back(e.path().filename().string());
+        return names;
+    }
     // The file content the game would write for this JSON text (any text, valid or not).
     std::string Encipher(const std::string& p_json) const {
         CodecResult r = CryptoSystem::Instance().Encryption(p_json);
@@ -104,7 +114,7 @@ protected:
 
 TEST_F(SaveFileTest, NewProfileSavedAndLoadedComparesEqual) {
     ASSERT_TRUE(Game::SaveUser());
-    EXPECT_FALSE(fs::exists(Path() + ".tmp"));
+    EXPECT_TRUE(TempFiles().empty());
     // One line of Base64 and nothing else.
     const std::string text = ReadFile(Path());
     EXPECT_EQ(text.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="),
@@ -198,8 +208,18 @@ enum class Make {
     OtherKey  // the text enciphered with a key that is not the game's
 };
 
+// A profile whose arrays and objects nest p_depth deep: m_level, then a key the game does not know.
+std::string NestedProfile(int p_depth) {
+    const size_t arrays = static_cast<size_t>(p_depth - 1);
+    return R"({"m_level":5,"m_extra":)" + std::string(arrays, '[') + std::string(arrays, ']') + "}";
+}
+
 TEST_F(SaveFileTest, LoadReadsOverANewProfileAndSurvivesEveryKindOfDamage) {
     const std::string known = ReadFile(kDataDir + "/known.dat");
+    const std::string level3 = Encipher(R"({"m_level":3})");
+    const std::string largest = level3 + std::string(ProfileFile::kMaxFileBytes - level3.size(), ' ');
+    // An escaped backslash, then an escaped quote: the text goes on after both.
+    const std::string bracketsInText = R"(\\\")" + std::string(100, '[') + "{";
     struct Case {
         const char* what;
         Make make;
@@ -247,6 +267,18 @@ TEST_F(SaveFileTest, LoadReadsOverANewProfileAndSurvivesEveryKindOfDamage) {
          "m_customs [1].m_hatId is not an integer", false, nullptr},
         {"custom not an object", Make::Json, R"({"m_customs":[3]})", "m_customs [0] is not an object", false,
          nullptr},
+        {"nested as deep as is read", Make::Json, NestedProfile(ProfileFile::kMaxDepth), nullptr, false,
+         [](UserData& u) { u.m_level = 5; }},
+        {"nested one deeper", Make::Json, NestedProfile(ProfileFile::kMaxDepth + 1),
+         "JSON nested deeper than 64", true, nullptr},
+        {"brackets inside a name are not nesting", Make::Json,
+         R"({"m_customs":[{"m_name":")" + bracketsInText + R"("}]})", nullptr, false,
+         [](UserData& u) {
+             u.m_customs.resize(1);
+             u.m_customs[0].m_name = "\\\"" + std::string(100, '[') + "{";
+         }},
+        {"the largest file read", Make::Raw, largest, nullptr, false, [](UserData& u) { u.m_level = 3; }},
+        {"one byte larger", Make::Raw, largest + " ", "larger than 1048576 bytes", true, nullptr},
         {"not Base64", Make::Raw, "this is not a save file", "not Base64", true, nullptr},
         {"Base64 with a bad character", Make::Raw, "QUJD$EFG", "not Base64", true, nullptr},
         // What editors and other tools add after the text.
@@ -320,6 +352,59 @@ TEST_F(SaveFileTest, LoadReadsOverANewProfileAndSurvivesEveryKindOfDamage) {
     }
 }
 
+// The address space this process has mapped, in bytes.
+size_t MappedBytes() {
+    std::ifstream statm("/proc/self/statm");
+    size_t pages = 0;
+    statm >> pages;
+    return pages * static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+// A profile of 20 MB, valid but for its size (a list of 2.5 million dogs' customisations), once took
+// over a gigabyte to read. It is refused as damaged before it is deciphered or parsed: a child
+// process loads it with 250 MB more address space than it started with, and must neither run out
+// nor take the file for a profile.
+TEST_F(SaveFileTest, AHugeProfileIsRefusedAsDamagedWithinBoundedMemory) {
+    std::string json = R"({"m_level":4,"m_customs":[)";
+    while (json.size() < 7'500'000) json += "{},";
+    json += "{}]}";
+    const std::string content = Encipher(json);
+    json.clear();
+    json.shrink_to_fit();
+    ASSERT_GT(content.size(), 20'000'000u);
+    WriteFile(Path(), content);
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0) << std::strerror(errno);
+    if (child == 0) {
+        engine::log::SetEchoToStderr(false);
+        const rlimit limit{MappedBytes() + (size_t{250} << 20), RLIM_INFINITY};
+        if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(4);
+        try {
+            Game::LoadUser();
+        } catch (const std::bad_alloc&) {
+            ::_exit(2);
+        }
+        ::_exit(Game::User() == UserData{} && ProfileFile::KeptCopies(Path()).size() == 1 ? 0 : 3);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child died (signal " << WTERMSIG(status) << "), out of memory";
+    ASSERT_NE(WEXITSTATUS(status), 2) << "loading ran out of memory";
+    ASSERT_EQ(WEXITSTATUS(status), 0) << "the file was not refused as damaged";
+
+    // The same refusal as any damaged file: one log line and a whole copy kept aside.
+    for (const std::string& copy : ProfileFile::KeptCopies(Path())) fs::remove(copy);
+    engine::log::Capture log;
+    Game::LoadUser();
+    EXPECT_TRUE(Game::User() == UserData{});
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].find("(larger than 1048576 bytes); its content is kept in"), std::string::npos)
+        << log.Lines()[0];
+    ASSERT_EQ(ProfileFile::KeptCopies(Path()).size(), 1u);
+    EXPECT_TRUE(ReadFile(ProfileFile::KeptCopies(Path())[0]) == content);
+}
+
 TEST_F(SaveFileTest, TheFirstSaveAfterDamageKeepsTheDamagedCopy) {
     WriteFile(Path(), "damaged!");
     Game::LoadUser();
@@ -335,24 +420,10 @@ TEST_F(SaveFileTest, TheFirstSaveAfterDamageKeepsTheDamagedCopy) {
 TEST_F(SaveFileTest, AFailedSaveLeavesTheOldFileReadable) {
     struct Case {
         const char* what;
-        ProfileFile::FileOps ops;
-        const char* reason;
+        rlim_t room;  // bytes a file can hold before the disk is full
     } cases[] = {
-        {"interrupted between write and rename",
-         {nullptr,
-          [](const std::string&, const std::string&, std::string& p_error) {
-              p_error = "power lost";
-              return false;
-          }},
-         "power lost"},
-        {"disk full half-way through the write",
-         {[](const std::string& p_path, std::string_view p_content, std::string& p_error) {
-              WriteFile(p_path, std::string(p_content.substr(0, p_content.size() / 2)));
-              p_error = "No space left on device";
-              return false;
-          },
-          nullptr},
-         "No space left on device"},
+        {"disk full from the first byte", 0},
+        {"disk full half-way through the write", 200},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -360,17 +431,18 @@ TEST_F(SaveFileTest, AFailedSaveLeavesTheOldFileReadable) {
         Game::User().m_level = 2;
         ASSERT_TRUE(Game::SaveUser());
         const std::string before = ReadFile(Path());
+        ASSERT_GT(before.size(), 2 * c.room);
 
-        ProfileFile::SetFileOps(c.ops);
         Game::User().m_level = 9;
         engine::log::Capture log;
-        EXPECT_FALSE(Game::SaveUser());
-        ProfileFile::SetFileOps({});
-
+        {
+            snout_test::FileSizeLimit full(c.room);
+            EXPECT_FALSE(Game::SaveUser());
+        }
         ASSERT_EQ(log.Lines().size(), 1u);
-        EXPECT_EQ(log.Lines()[0], "Save: could not write " + Path() + ": " + c.reason);
+        EXPECT_EQ(log.Lines()[0], "Save: could not write " + Path() + ": File too large");
         EXPECT_EQ(ReadFile(Path()), before);
-        EXPECT_FALSE(fs::exists(Path() + ".tmp"));
+        EXPECT_TRUE(TempFiles().empty());
         Game::User() = UserData{};
         Game::LoadUser();
         EXPECT_EQ(Game::User().m_level, 2);
@@ -408,7 +480,7 @@ TEST_F(SaveFileTest, AKeyOfTheWrongLengthNeitherSavesNorReads) {
     Game::User().m_skinSelected = 2;
     EXPECT_FALSE(Game::SaveUser());
     EXPECT_EQ(ReadFile(Path()), before);
-    EXPECT_FALSE(fs::exists(Path() + ".tmp"));
+    EXPECT_TRUE(TempFiles().empty());
 
     // Unreadable for now is not damaged: the profile stays new and no copy is taken.
     Game::User() = UserData{};
