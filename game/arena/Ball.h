@@ -38,4 +38,14 @@ private:
     bool _kicked = false;  // no kick yet: the first contact always kicks
 };
 
+// A ball for a scene: its collider, body and kick, and the kick's sound from the ball itself.
+struct BallDesc {
+    engine::Vec3 position;  // world units
+    float drag = 0;         // the body's, 1/s
+    float bounciness = 0;   // the body's, 0 to 1
+    float kick = 1;         // Ball::m_coef
+};
+// p_presentation adds its model and its disc in the top-down view.
+engine::GameObject& CreateBall(const BallDesc& p_desc, bool p_presentation);
+
 }  // namespace Tarvo

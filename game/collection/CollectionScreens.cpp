@@ -50,10 +50,6 @@ constexpr float kItemPage = 250;
 constexpr Vec2 kItemCard{220, 220};
 constexpr float kItemShrink = 0.7f;
 
-std::string Localized(const char* p_key) {
-    return LanguageManager::GetStringForKey(p_key);
-}
-
 MenuController* Menu() {
     return MenuController::Instance();
 }
@@ -74,21 +70,30 @@ GameObject& Card(GameObject& p_parent, const std::string& p_name, Vec2 p_anchor,
 
 // The title ribbon at the top and the small back button in the top-left corner.
 void Header(GameObject& p_screen, const char* p_title, std::function<void()> p_back) {
-    GameObject& ribbon = Node("Ribbon", p_screen);
-    Place(ribbon, {0.5f, 0}, {0.5f, 0.5f}, {60, 112}, {640, 150});
-    Image(ribbon, BoxArt({640, 150}, 75, true), kCalm);
-    GameObject& title = Node("Title", ribbon);
-    Place(title, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -6}, {600, 110});
-    Text(title, Localized(p_title), 76, kWhite).m_wrap = false;
-    engine::UIButton& back = Button(p_screen, {.name = "BackButton",
-                                               .anchor = {0, 0},
-                                               .position = {112, 112},
-                                               .size = {150, 150},
-                                               .color = kPanel,
-                                               .ink = kPanelInk,
-                                               .icon = "close"});
+    Ribbon(p_screen, {.position = {60, 112}, .size = {640, 150}, .text = Localized(p_title)});
+    engine::UIButton& back =
+        CornerButton(p_screen, "BackButton", {0, 0}, {112, 112}, "close", kPanel, kPanelInk);
     back.m_cancel = true;
     back.m_onClick = std::move(p_back);
+}
+
+// Play straight from the collection or the dress-up: the layer goes and the match starts.
+engine::UIButton& PlayButton(GameObject& p_screen, const char* p_name, float p_lift, Vec2 p_size,
+                             float p_fontSize) {
+    engine::UIButton& play = Button(p_screen, {.name = p_name,
+                                               .anchor = {0.5f, 1},
+                                               .position = {0, -p_lift},
+                                               .size = p_size,
+                                               .label = Localized(keys::kMenuPlay),
+                                               .fontSize = p_fontSize,
+                                               .icon = "play"});
+    play.m_onClick = [] {
+        if (MenuController* m = Menu()) {
+            m->HideCustomize();
+            m->Play();
+        }
+    };
+    return play;
 }
 
 // A carousel's viewport: takes drags, taps on side pages and, focused, left and right.
@@ -128,42 +133,144 @@ GameObject& Holder(GameObject& p_content, float p_page, float p_height) {
 
 // --- the collection ---
 
-GameObject& SkinCell(GameObject& p_holder) {
-    GameObject& go = Node("SkinCell", p_holder);
-    Place(go, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, kSkinCard);
+// A carousel card: the cell, and in it the visual (what shrinks off the centre) with its shadow
+// and face; the content goes on the visual.
+struct CellFrame {
+    GameObject& cell;
+    GameObject& visual;
+    engine::UIRect& visualRect;
+    engine::UIImage& face;
+};
+CellFrame Cell(GameObject& p_holder, const char* p_name, Vec2 p_card, float p_radius, float p_shadowDrop,
+               float p_shadowGrow) {
+    GameObject& go = Node(p_name, p_holder);
+    Place(go, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, p_card);
     GameObject& visual = Node("Visual", go);
-    auto& visualRect = Place(visual, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, kSkinCard);
+    auto& visualRect = Place(visual, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, p_card);
     GameObject& shadow = Node("Shadow", visual);
-    Place(shadow, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 14}, kSkinCard + Vec2{10, 10});
-    Image(shadow, BoxArt(kSkinCard, 56, false), Color{0, 0, 0, 0.25f});
+    Place(shadow, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, p_shadowDrop}, p_card + Vec2{p_shadowGrow, p_shadowGrow});
+    Image(shadow, BoxArt(p_card, p_radius, false), Color{0, 0, 0, 0.25f});
     GameObject& face = Node("Face", visual);
     Fill(face);
-    Image(face, BoxArt(kSkinCard, 56, false), kPanel);
-    // A disc of the dog's own colour behind it.
-    GameObject& tint = Node("Tint", visual);
-    Place(tint, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -10}, {400, 400});
-    auto& tintImage = Image(tint, IconArt("dot"), Color{1, 1, 1, 0.55f});
-    GameObject& view = Node("Preview", visual);
-    Place(view, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -20}, {440, 440});
-    auto& viewImage = Image(view, "", kWhite);
-    GameObject& lock = Node("Lock", visual);
-    Place(lock, {1, 0}, {0.5f, 0.5f}, {-70, 70}, {110, 110});
+    auto& faceImage = Image(face, BoxArt(p_card, p_radius, false), kPanel);
+    return {go, visual, visualRect, faceImage};
+}
+
+// Shrinks the card's visual, down to p_shrink, as it moves a page off the carousel's centre.
+void ShrinkOffCentre(const CellFrame& p_frame, float p_page, float p_shrink) {
+    auto& cell = p_frame.cell.AddComponent<CollectionCell>();
+    cell.m_cellWidth = p_page;
+    cell.m_maxScaleDown = p_shrink;
+    cell.m_root = &p_frame.visualRect;
+}
+
+// The padlock badge in a card's top-right corner, p_in from both edges.
+GameObject& LockBadge(GameObject& p_visual, float p_in, float p_size, float p_inset) {
+    GameObject& lock = Node("Lock", p_visual);
+    Place(lock, {1, 0}, {0.5f, 0.5f}, {-p_in, p_in}, {p_size, p_size});
     Image(lock, IconArt("dot"), kPanelInk);
     GameObject& lockIcon = Node("LockIcon", lock);
-    Fill(lockIcon, 22);
+    Fill(lockIcon, p_inset);
     Image(lockIcon, IconArt("lock"), kWhite);
+    return lock;
+}
 
-    auto& cell = go.AddComponent<CollectionCell>();
-    cell.m_cellWidth = kSkinPage;
-    cell.m_maxScaleDown = kSkinShrink;
-    cell.m_root = &visualRect;
-    auto& display = go.AddComponent<SkinSettingDisplay>();
+GameObject& SkinCell(GameObject& p_holder) {
+    const CellFrame frame = Cell(p_holder, "SkinCell", kSkinCard, 56, 14, 10);
+    // A disc of the dog's own colour behind it.
+    GameObject& tint = Node("Tint", frame.visual);
+    Place(tint, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -10}, {400, 400});
+    auto& tintImage = Image(tint, IconArt("dot"), Color{1, 1, 1, 0.55f});
+    GameObject& view = Node("Preview", frame.visual);
+    Place(view, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -20}, {440, 440});
+    auto& viewImage = Image(view, "", kWhite);
+    GameObject& lock = LockBadge(frame.visual, 70, 110, 22);
+
+    ShrinkOffCentre(frame, kSkinPage, kSkinShrink);
+    auto& display = frame.cell.AddComponent<SkinSettingDisplay>();
     display.m_background = &tintImage;
     display.m_view = Art() ? &viewImage : nullptr;
     display.m_displayUnknownState = true;
     display.m_lock = &lock;
     if (!Art()) view.SetActive(false);
-    return go;
+    return frame.cell;
+}
+
+// The dog's name on a plate under the carousel, and under it why a dog is locked.
+engine::UILabel& NamePlate(GameObject& p_screen) {
+    GameObject& plate = Card(p_screen, "NamePlate", {0.5f, 0}, {0, 1090}, {640, 120}, kPanel, 60);
+    GameObject& name = Node("DogName", plate);
+    Fill(name, 16);
+    auto& label = Text(name, "", 64, kPanelInk);
+    label.m_wrap = false;
+    return label;
+}
+
+engine::UILabel& LockedReason(GameObject& p_screen) {
+    GameObject& reason = Node("LockedReason", p_screen);
+    Place(reason, {0.5f, 0}, {0.5f, 0.5f}, {0, 1200}, {900, 80});
+    auto& label = Text(reason, "", 44, kWhite);
+    label.m_shadowColor = {0, 0, 0, 0.6f};
+    return label;
+}
+
+// Owned: dress up and coat over the play button.
+struct OwnedActions {
+    engine::UIButton& customize;
+    engine::UIButton& coat;
+    engine::UIButton& play;
+};
+OwnedActions OwnedButtons(GameObject& p_screen) {
+    ButtonDesc side{.name = "DressUpButton",
+                    .anchor = {0.5f, 1},
+                    .position = {-185, -560},
+                    .size = {340, 170},
+                    .color = kCalm,
+                    .ink = kCalmInk,
+                    .label = Localized(keys::kMenuCustomize),
+                    .fontSize = 56,
+                    .icon = "shirt"};
+    engine::UIButton& dress = Button(p_screen, side);
+    dress.m_onClick = [] {
+        if (MenuController* m = Menu()) m->ShowCustomize();
+    };
+    side.name = "CoatButton";
+    side.position = {185, -560};
+    side.label = Localized(keys::kCollectionCoat);
+    side.icon = "grid";
+    engine::UIButton& coat = Button(p_screen, side);
+    return {dress, coat, PlayButton(p_screen, "CollectionPlayButton", 300, {700, 230}, 100)};
+}
+
+// Locked by a gift or a day: a padlock plate where the main action would be.
+GameObject& LockedPlate(GameObject& p_screen) {
+    GameObject& locked = Card(p_screen, "LockedPlate", {0.5f, 1}, {0, -300}, {700, 200}, kPanelSoft, 100);
+    GameObject& lockIcon = Node("LockIcon", locked);
+    Place(lockIcon, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -4}, {120, 120});
+    Image(lockIcon, IconArt("lock"), kPanelInk);
+    return locked;
+}
+
+// Locked behind a video: the offer, and a word when no video is ready.
+struct VideoOffer {
+    GameObject& offer;
+    engine::UIButton& watch;
+    GameObject& noVideo;
+};
+VideoOffer WatchAdOffer(GameObject& p_screen) {
+    GameObject& offer = Node("WatchAdOffer", p_screen);
+    Fill(offer);
+    engine::UIButton& watch = Button(offer, {.name = "WatchAdButton",
+                                             .anchor = {0.5f, 1},
+                                             .position = {0, -300},
+                                             .size = {760, 230},
+                                             .label = Localized(keys::kButtonWatchAd),
+                                             .fontSize = 76,
+                                             .icon = "play"});
+    GameObject& noVideo = Node("NoVideo", offer);
+    Place(noVideo, {0.5f, 1}, {0.5f, 0.5f}, {0, -480}, {900, 100});
+    Text(noVideo, Localized(keys::kAdUnavailable), 40, kWhite).m_shadowColor = {0, 0, 0, 0.6f};
+    return {offer, watch, noVideo};
 }
 
 void BuildCollection(GameObject& p_layer, MenuController& p_menu) {
@@ -175,73 +282,14 @@ void BuildCollection(GameObject& p_layer, MenuController& p_menu) {
     Header(screen, keys::kCollectionTitle, [] {
         if (MenuController* m = Menu()) m->HideCustomize();
     });
-
     engine::UIRect* content = nullptr;
     engine::UIPageView& pages = Carousel(screen, "SkinCarousel", 220, 800, kSkinPage, kSkinCard, content);
     pages.GetComponent<engine::UIButton>()->m_defaultFocus = true;
-
-    GameObject& namePlate = Card(screen, "NamePlate", {0.5f, 0}, {0, 1090}, {640, 120}, kPanel, 60);
-    GameObject& name = Node("DogName", namePlate);
-    Fill(name, 16);
-    auto& nameLabel = Text(name, "", 64, kPanelInk);
-    nameLabel.m_wrap = false;
-    GameObject& reason = Node("LockedReason", screen);
-    Place(reason, {0.5f, 0}, {0.5f, 0.5f}, {0, 1200}, {900, 80});
-    auto& reasonLabel = Text(reason, "", 44, kWhite);
-    reasonLabel.m_shadowColor = {0, 0, 0, 0.6f};
-
-    // Owned: dress up and coat over the play button.
-    ButtonDesc side{.name = "DressUpButton",
-                    .anchor = {0.5f, 1},
-                    .position = {-185, -560},
-                    .size = {340, 170},
-                    .color = kCalm,
-                    .ink = kCalmInk,
-                    .label = Localized(keys::kMenuCustomize),
-                    .fontSize = 56,
-                    .icon = "shirt"};
-    engine::UIButton& dress = Button(screen, side);
-    dress.m_onClick = [] {
-        if (MenuController* m = Menu()) m->ShowCustomize();
-    };
-    side.name = "CoatButton";
-    side.position = {185, -560};
-    side.label = Localized(keys::kCollectionCoat);
-    side.icon = "grid";
-    engine::UIButton& coat = Button(screen, side);
-    engine::UIButton& play = Button(screen, {.name = "CollectionPlayButton",
-                                             .anchor = {0.5f, 1},
-                                             .position = {0, -300},
-                                             .size = {700, 230},
-                                             .label = Localized(keys::kMenuPlay),
-                                             .fontSize = 100,
-                                             .icon = "play"});
-    play.m_onClick = [] {
-        if (MenuController* m = Menu()) {
-            m->HideCustomize();
-            m->Play();
-        }
-    };
-
-    // Locked by a gift or a day: a padlock plate where the main action would be.
-    GameObject& locked = Card(screen, "LockedPlate", {0.5f, 1}, {0, -300}, {700, 200}, kPanelSoft, 100);
-    GameObject& lockIcon = Node("LockIcon", locked);
-    Place(lockIcon, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -4}, {120, 120});
-    Image(lockIcon, IconArt("lock"), kPanelInk);
-
-    // Locked behind a video: the offer, and a word when no video is ready.
-    GameObject& watchAd = Node("WatchAdOffer", screen);
-    Fill(watchAd);
-    engine::UIButton& watch = Button(watchAd, {.name = "WatchAdButton",
-                                               .anchor = {0.5f, 1},
-                                               .position = {0, -300},
-                                               .size = {760, 230},
-                                               .label = Localized(keys::kButtonWatchAd),
-                                               .fontSize = 76,
-                                               .icon = "play"});
-    GameObject& noVideo = Node("NoVideo", watchAd);
-    Place(noVideo, {0.5f, 1}, {0.5f, 0.5f}, {0, -480}, {900, 100});
-    Text(noVideo, Localized(keys::kAdUnavailable), 40, kWhite).m_shadowColor = {0, 0, 0, 0.6f};
+    engine::UILabel& name = NamePlate(screen);
+    engine::UILabel& reason = LockedReason(screen);
+    const OwnedActions owned = OwnedButtons(screen);
+    GameObject& locked = LockedPlate(screen);
+    const VideoOffer video = WatchAdOffer(screen);
 
     auto& collection = screen.AddComponent<Collection>();
     collection.m_templateCell = [](GameObject& p_holder) -> GameObject& { return SkinCell(p_holder); };
@@ -250,21 +298,21 @@ void BuildCollection(GameObject& p_layer, MenuController& p_menu) {
     };
     collection.m_root = content;
     collection.m_pageView = &pages;
-    collection.m_name = &nameLabel;
-    collection.m_lockedText = &reasonLabel;
-    collection.m_playButton = &play.gameObject();
-    collection.m_customizeButton = &dress.gameObject();
-    collection.m_coatButton = &coat.gameObject();
+    collection.m_name = &name;
+    collection.m_lockedText = &reason;
+    collection.m_playButton = &owned.play.gameObject();
+    collection.m_customizeButton = &owned.customize.gameObject();
+    collection.m_coatButton = &owned.coat.gameObject();
     collection.m_locked = &locked;
-    collection.m_lockedWatchAd = &watchAd;
-    collection.m_watchButton = &watch;
-    collection.m_noVideo = &noVideo;
+    collection.m_lockedWatchAd = &video.offer;
+    collection.m_watchButton = &video.watch;
+    collection.m_noVideo = &video.noVideo;
     collection.m_background = &bandImage;
     engine::Ref<Collection> self = &collection;
-    coat.m_onClick = [self] {
+    owned.coat.m_onClick = [self] {
         if (Collection* c = self.Get()) c->CycleStripping();
     };
-    watch.m_onClick = [self] {
+    video.watch.m_onClick = [self] {
         if (Collection* c = self.Get()) c->UnlockWatchAd();
     };
     p_menu.m_collection = &screen;
@@ -273,37 +321,20 @@ void BuildCollection(GameObject& p_layer, MenuController& p_menu) {
 // --- dress-up ---
 
 GameObject& ItemCell(GameObject& p_holder) {
-    GameObject& go = Node("ItemCell", p_holder);
-    Place(go, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, kItemCard);
-    GameObject& visual = Node("Visual", go);
-    auto& visualRect = Place(visual, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, kItemCard);
-    GameObject& shadow = Node("Shadow", visual);
-    Place(shadow, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 10}, kItemCard + Vec2{8, 8});
-    Image(shadow, BoxArt(kItemCard, 44, false), Color{0, 0, 0, 0.25f});
-    GameObject& face = Node("Face", visual);
-    Fill(face);
-    auto& faceImage = Image(face, BoxArt(kItemCard, 44, false), kPanel);
-    GameObject& icon = Node("Icon", visual);
+    const CellFrame frame = Cell(p_holder, "ItemCell", kItemCard, 44, 10, 8);
+    GameObject& icon = Node("Icon", frame.visual);
     Fill(icon, 16);
     auto& iconImage = Image(icon, "", kWhite);
-    GameObject& lock = Node("Lock", visual);
-    Place(lock, {1, 0}, {0.5f, 0.5f}, {-34, 34}, {76, 76});
-    Image(lock, IconArt("dot"), kPanelInk);
-    GameObject& lockIcon = Node("LockIcon", lock);
-    Fill(lockIcon, 16);
-    Image(lockIcon, IconArt("lock"), kWhite);
+    GameObject& lock = LockBadge(frame.visual, 34, 76, 16);
 
-    auto& cell = go.AddComponent<CollectionCell>();
-    cell.m_cellWidth = kItemPage;
-    cell.m_maxScaleDown = kItemShrink;
-    cell.m_root = &visualRect;
-    auto& display = go.AddComponent<CosmeticSettingDisplay>();
+    ShrinkOffCentre(frame, kItemPage, kItemShrink);
+    auto& display = frame.cell.AddComponent<CosmeticSettingDisplay>();
     display.m_icon = &iconImage;
-    display.m_background = &faceImage;
+    display.m_background = &frame.face;
     display.m_displayUnknownState = true;
     display.m_lock = &lock;
     display.m_noneInk = kPanelInk;
-    return go;
+    return frame.cell;
 }
 
 // Draws every hat and pair of glasses once into its icon texture ("icon_hat_03"...): a stage per
@@ -360,15 +391,9 @@ void CarouselCaption(GameObject& p_screen, const char* p_key, float p_y) {
     label.m_shadowColor = {0, 0, 0, 0.6f};
 }
 
-void BuildDressUp(GameObject& p_layer, MenuController& p_menu) {
-    GameObject& screen = Node("DressUpScreen", p_layer);
-    Fill(screen);
-    Header(screen, keys::kMenuCustomize, [] {
-        if (MenuController* m = Menu()) m->BackFromCustomize();
-    });
-
-    // The dog, big, with its name under it.
-    GameObject& stage = Card(screen, "PreviewCard", {0.5f, 0}, {0, 520}, {640, 560}, kPanel, 60);
+// The dog, big, on a card; the display that shows it.
+SkinSettingDisplay& PreviewCard(GameObject& p_screen) {
+    GameObject& stage = Card(p_screen, "PreviewCard", {0.5f, 0}, {0, 520}, {640, 560}, kPanel, 60);
     GameObject& tint = Node("Tint", stage);
     Place(tint, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {440, 440});
     auto& tintImage = Image(tint, IconArt("dot"), Color{1, 1, 1, 0.55f});
@@ -380,8 +405,12 @@ void BuildDressUp(GameObject& p_layer, MenuController& p_menu) {
     display.m_view = Art() ? &previewImage : nullptr;
     display.m_textureSize = 512;
     if (!Art()) preview.SetActive(false);
+    return display;
+}
 
-    GameObject& nameField = Card(screen, "NameField", {0.5f, 0}, {0, 880}, {600, 120}, kPanel, 60);
+// The dog's name under its preview, typed in place; focused, it shows a ring.
+void NameField(GameObject& p_screen) {
+    GameObject& nameField = Card(p_screen, "NameField", {0.5f, 0}, {0, 880}, {600, 120}, kPanel, 60);
     GameObject& nameText = Node("NameText", nameField);
     Fill(nameText, 20);
     auto& nameLabel = Text(nameText, "", 60, kPanelInk);
@@ -407,38 +436,39 @@ void BuildDressUp(GameObject& p_layer, MenuController& p_menu) {
     field.m_maxUnits = EditName::kMaxUnits;
     auto& edit = nameField.AddComponent<EditName>();
     edit.m_inputField = &field;
+}
 
-    CarouselCaption(screen, keys::kCustomizeHats, 990);
+// A cosmetic carousel with its caption just above it.
+engine::UIPageView& ItemCarousel(GameObject& p_screen, const char* p_caption, const std::string& p_name,
+                                 float p_y, engine::UIRect*& p_content) {
+    CarouselCaption(p_screen, p_caption, p_y - 30);
+    return Carousel(p_screen, p_name, p_y, 260, kItemPage, kItemCard, p_content);
+}
+
+void BuildDressUp(GameObject& p_layer, MenuController& p_menu) {
+    GameObject& screen = Node("DressUpScreen", p_layer);
+    Fill(screen);
+    Header(screen, keys::kMenuCustomize, [] {
+        if (MenuController* m = Menu()) m->BackFromCustomize();
+    });
+    SkinSettingDisplay& display = PreviewCard(screen);
+    NameField(screen);
     engine::UIRect* hatsContent = nullptr;
-    engine::UIPageView& hats = Carousel(screen, "HatCarousel", 1020, 260, kItemPage, kItemCard, hatsContent);
-    CarouselCaption(screen, keys::kCustomizeGlasses, 1310);
+    engine::UIPageView& hats = ItemCarousel(screen, keys::kCustomizeHats, "HatCarousel", 1020, hatsContent);
     engine::UIRect* glassesContent = nullptr;
     engine::UIPageView& glasses =
-        Carousel(screen, "GlassesCarousel", 1340, 260, kItemPage, kItemCard, glassesContent);
+        ItemCarousel(screen, keys::kCustomizeGlasses, "GlassesCarousel", 1340, glassesContent);
     hats.GetComponent<engine::UIButton>()->m_defaultFocus = true;
-
     // The coat button sits on the preview it changes.
-    engine::UIButton& coat = Button(stage, {.name = "DressCoatButton",
-                                            .anchor = {1, 1},
-                                            .position = {-120, -70},
-                                            .size = {230, 110},
-                                            .color = kCalm,
-                                            .ink = kCalmInk,
-                                            .label = Localized(keys::kCollectionCoat),
-                                            .fontSize = 48});
-    engine::UIButton& play = Button(screen, {.name = "DressPlayButton",
-                                             .anchor = {0.5f, 1},
-                                             .position = {0, -190},
-                                             .size = {620, 200},
-                                             .label = Localized(keys::kMenuPlay),
-                                             .fontSize = 88,
-                                             .icon = "play"});
-    play.m_onClick = [] {
-        if (MenuController* m = Menu()) {
-            m->HideCustomize();
-            m->Play();
-        }
-    };
+    engine::UIButton& coat = Button(display.gameObject(), {.name = "DressCoatButton",
+                                                           .anchor = {1, 1},
+                                                           .position = {-120, -70},
+                                                           .size = {230, 110},
+                                                           .color = kCalm,
+                                                           .ink = kCalmInk,
+                                                           .label = Localized(keys::kCollectionCoat),
+                                                           .fontSize = 48});
+    PlayButton(screen, "DressPlayButton", 190, {620, 200}, 88);
 
     auto& controller = screen.AddComponent<CustomizeController>();
     controller.m_templateCell = [](GameObject& p_holder) -> GameObject& { return ItemCell(p_holder); };

@@ -193,7 +193,8 @@ GameObject& Confetti(GameObject& p_camera, const char* p_name, engine::Vec3 p_lo
     return fx;
 }
 
-void BuildSceneGame(const SceneOptions& p_options) {
+// The match's camera: it follows the user's dog, pauses the app and blurs the arena under popups.
+GameObject& MatchCamera() {
     GameObject& camera = GameObject::Create("Camera");
     auto& lens = camera.AddComponent<engine::Camera>();
     lens.m_fieldOfView = 50;
@@ -208,77 +209,81 @@ void BuildSceneGame(const SceneOptions& p_options) {
     blur.m_blurSize = 2.5f;
     blur.m_blurIterations = 3;
     blur.SetEnabled(false);
+    return camera;
+}
 
+// The menus' controller, with the pilots that play it without a player when asked; null when the
+// scene runs matches without the menus.
+MenuController* MenuFlow(const SceneOptions& p_options) {
+    if (!p_options.matchFlow) return nullptr;
+    GameObject& flow = GameObject::Create("MenuController");
+    MenuController& menu = flow.AddComponent<MenuController>();
+    if (p_options.autoStart) {
+        auto& pilot = flow.AddComponent<MenuAutoPilot>();
+        pilot.m_usePointer = p_options.autoPointer;
+        if (p_options.videoPilot) flow.AddComponent<VideoPilot>();
+    }
+    return &menu;
+}
+
+Player& PlaceDog(engine::Vec3 p_at, float p_yaw, bool p_presentation) {
+    engine::World& world = engine::World::Current();
+    GameObject& dog = world.Instantiate(*world.FindTemplate("Dog"), p_at, engine::Quat::Yaw(p_yaw));
+    if (p_presentation) dog.AddComponent<DogColour>();
+    return *dog.GetComponent<Player>();
+}
+
+// The player's dog at the start, with its radar and, when asked, a scripted pilot.
+Player& UserDog(const SceneOptions& p_options) {
+    Player& user = PlaceDog({0, 0, -4}, 0, p_options.presentation);
+    if (p_options.presentation)
+        user.m_playerDetector()->m_radarIndicator = &RadarIndicator::Attach(user.gameObject());
+    if (p_options.scriptedPilot) user.gameObject().AddComponent<ScriptedPilot>();
+    return user;
+}
+
+// The match: the user, the opponents facing it, and the confetti for its end and the tutorial's.
+GameController& Match(GameObject& p_camera, Player& p_user, bool p_presentation) {
+    const engine::Vec3 slots[kOpponentSlots] = {{-6, 0, 2}, {6, 0, 2}, {-3, 0, 7}, {3, 0, 7}};
+    GameObject& controllerObject = GameObject::Create("GameController");
+    auto& controller = controllerObject.AddComponent<GameController>();
+    controller.m_layerObstacle = kMaskObstacle;
+    controller.m_player = &p_user;
+    controller.m_fxEnd = {&Confetti(p_camera, "fx_end_left", {-3, -1, 9}),
+                          &Confetti(p_camera, "fx_end_right", {3, -1, 9})};
+    controller.m_tutoEnd = &Confetti(p_camera, "tutorial_end", {0, -2, 8});
+    for (int i = 0; i < kOpponentSlots; ++i)
+        controller.m_opponents.emplace_back(&PlaceDog(slots[i], 180, p_presentation));
+    return controller;
+}
+
+// The four limit markers, which the controller stands at the middle of each side.
+void LimitMarkers(GameController& p_controller) {
+    for (int i = 0; i < 4; ++i) {
+        GameObject& marker = GameObject::Create("limit_" + std::to_string(i));
+        AttachPropArt(marker, "Flag");
+        p_controller.m_limit.emplace_back(&marker);
+    }
+}
+
+void BuildSceneGame(const SceneOptions& p_options) {
+    GameObject& camera = MatchCamera();
     engine::World& world = engine::World::Current();
     GameObject& ui = GameObject::Create("EventSystem");
     ui.AddComponent<engine::UIEventSystem>();
     ui.AddComponent<BlurSystem>();
     // Built before the treasure field: its start (the gift check) runs first, and it has
     // subscribed before the field announces itself.
-    MenuController* menu = nullptr;
-    if (p_options.matchFlow) {
-        GameObject& flow = GameObject::Create("MenuController");
-        menu = &flow.AddComponent<MenuController>();
-        if (p_options.autoStart) {
-            auto& pilot = flow.AddComponent<MenuAutoPilot>();
-            pilot.m_usePointer = p_options.autoPointer;
-            if (p_options.videoPilot) flow.AddComponent<VideoPilot>();
-        }
-    }
+    MenuController* menu = MenuFlow(p_options);
+    GameObject::Create("Joystick").AddComponent<VirtualJoystick>();
+    GameObject::Create("TreasureField").AddComponent<TreasureController>().layerMaskObstacle = kMaskObstacle;
 
-    GameObject& joystick = GameObject::Create("Joystick");
-    joystick.AddComponent<VirtualJoystick>();
-
-    GameObject& field = GameObject::Create("TreasureField");
-    auto& treasures = field.AddComponent<TreasureController>();
-    treasures.layerMaskObstacle = kMaskObstacle;
-
-    auto dogAt = [&](engine::Vec3 pos, float yaw) -> Player& {
-        GameObject& dog = world.Instantiate(*world.FindTemplate("Dog"), pos, engine::Quat::Yaw(yaw));
-        if (p_options.presentation) dog.AddComponent<DogColour>();
-        return *dog.GetComponent<Player>();
-    };
-    Player& user = dogAt({0, 0, -4}, 0);
-    if (p_options.presentation)
-        user.m_playerDetector()->m_radarIndicator = &RadarIndicator::Attach(user.gameObject());
-    if (p_options.scriptedPilot) user.gameObject().AddComponent<ScriptedPilot>();
-    const engine::Vec3 slots[kOpponentSlots] = {{-6, 0, 2}, {6, 0, 2}, {-3, 0, 7}, {3, 0, 7}};
-
-    GameObject& controllerObject = GameObject::Create("GameController");
-    auto& controller = controllerObject.AddComponent<GameController>();
-    controller.m_layerObstacle = kMaskObstacle;
-    controller.m_player = &user;
-    controller.m_fxEnd = {&Confetti(camera, "fx_end_left", {-3, -1, 9}),
-                          &Confetti(camera, "fx_end_right", {3, -1, 9})};
-    controller.m_tutoEnd = &Confetti(camera, "tutorial_end", {0, -2, 8});
-    for (int i = 0; i < kOpponentSlots; ++i) controller.m_opponents.emplace_back(&dogAt(slots[i], 180));
+    Player& user = UserDog(p_options);
+    GameController& controller = Match(camera, user, p_options.presentation);
     // A ball to knock about, beside the start: part of the match in every mode, since the dogs run
     // into it. It is on the default layer, so the decoration scatter does not place around it.
-    GameObject& ball = GameObject::Create("Ball");
-    ball.transform().SetPosition({5, 0, -9});
-    ball.AddComponent<engine::SphereCollider>(0.35f, engine::Vec3{0, 0.35f, 0});
-    ball.AddComponent<engine::RigidBody>().m_drag = 1.2f;
-    auto& kick = ball.AddComponent<Ball>();
-    kick.m_coef = 2.5f;
-    // The kick sounds from the ball itself.
-    auto& voice = ball.AddComponent<engine::AudioSource>();
-    voice.m_spatial = true;
-    engine::Ref<engine::AudioSource> voiceRef = &voice;
-    kick.m_onKick = [voiceRef] { AudioSystem::PlaySFX("Kick", voiceRef.Get(), false); };
-    if (p_options.presentation) {
-        AttachPropArt(ball, "Ball");
-        ball.AddComponent<Shape2D>(Shape2D::Kind::Circle, Color::FromHex(0xFF6B6B), engine::Vec2{0.7f, 0.7f},
-                                   9);
-    }
-
-    if (p_options.presentation) {
-        // The four limit markers, which the controller stands at the middle of each side.
-        for (int i = 0; i < 4; ++i) {
-            GameObject& marker = GameObject::Create("limit_" + std::to_string(i));
-            AttachPropArt(marker, "Flag");
-            controller.m_limit.emplace_back(&marker);
-        }
-    }
+    CreateBall({.position = {5, 0, -9}, .drag = 1.2f, .kick = 2.5f}, p_options.presentation);
+    if (p_options.presentation) LimitMarkers(controller);
 
     if (p_options.presentation) BuildMatchHud(world);
     if (menu) BuildMenuCanvas(world, *menu);

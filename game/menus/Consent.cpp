@@ -1,6 +1,7 @@
 #include "game/menus/Consent.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -225,10 +226,6 @@ void Consent::HandleEvent(const DataPrivacyEvent&) {
 
 namespace {
 
-std::string Say(const char* p_key) {
-    return LanguageManager::GetStringForKey(p_key);
-}
-
 const Color kSwitchOff = Color::FromHex(0x8A8580);
 
 // One window: its own canvas over the menus with a dimmed backdrop and the panel; hidden.
@@ -238,7 +235,7 @@ GameObject& Window(GameObject& p_parent, const char* p_name, Vec2 p_size, const 
     root.GetComponent<engine::UICanvas>()->m_sortOrder = 40;
     GameObject& title = Node("Title", panel);
     Place(title, {0.5f, 0}, {0.5f, 0}, {0, 50}, {p_size.x - 100, 130});
-    Text(title, Say(p_title), 80, kPanelInk);
+    Text(title, Localized(p_title), 80, kPanelInk);
     root.SetActive(false);
     return panel;
 }
@@ -246,7 +243,7 @@ GameObject& Window(GameObject& p_parent, const char* p_name, Vec2 p_size, const 
 GameObject& Body(GameObject& p_panel, const char* p_key, float p_top, Vec2 p_size) {
     GameObject& body = Node("Body", p_panel);
     Place(body, {0.5f, 0}, {0.5f, 0}, {0, p_top}, p_size);
-    auto& label = Text(body, Say(p_key), 44, kPanelInk);
+    auto& label = Text(body, Localized(p_key), 44, kPanelInk);
     label.m_verticalAlign = engine::UILabel::VAlign::Top;
     return body;
 }
@@ -258,7 +255,7 @@ ConsentSwitch& SwitchRow(GameObject& p_panel, const std::string& p_name, const c
     Place(row, {0.5f, 0}, {0.5f, 0}, {0, p_top}, {p_width, 150});
     GameObject& label = Node("Label", row);
     Place(label, {0, 0.5f}, {0, 0.5f}, {0, 0}, {p_width - 260, 150});
-    Text(label, Say(p_label), 48, kPanelInk, engine::TextAlign::Left);
+    Text(label, Localized(p_label), 48, kPanelInk, engine::TextAlign::Left);
     engine::UIButton& track = Button(row, {.name = p_name + "Switch",
                                            .anchor = {1, 0.5f},
                                            .position = {-120, 0},
@@ -281,108 +278,102 @@ ConsentSwitch& SwitchRow(GameObject& p_panel, const std::string& p_name, const c
     return sw;
 }
 
-}  // namespace
+constexpr Vec2 kWindowSize{960, 1500};
+constexpr float kRowWidth = 960 - 120;
 
-Consent& BuildConsentFlow() {
-    GameObject& root = GameObject::Create("ConsentFlow");
-    Consent& consent = root.AddComponent<Consent>();
-    engine::Ref<Consent> self = &consent;
-    auto bind = [self](void (Consent::*p_click)()) {
-        return [self, p_click] {
-            if (Consent* c = self.Get()) (c->*p_click)();
-        };
+// A press that reaches the flow while it lives.
+std::function<void()> Bind(engine::Ref<Consent> p_consent, void (Consent::*p_click)()) {
+    return [p_consent, p_click] {
+        if (Consent* c = p_consent.Get()) (c->*p_click)();
     };
-    const Vec2 panelSize{960, 1500};
-    const float width = panelSize.x - 120;
+}
 
-    // 1. Introduction. Play and the way to the choices are the same size, side by side in weight.
-    GameObject& first = Window(root, "ConsentIntro", panelSize, keys::kConsentIntroTitle);
-    Body(first, keys::kConsentIntroBody, 200, {width, 420});
-    ConsentSwitch& age = SwitchRow(first, "ConsentAge", keys::kConsentAge, 660, width);
-    engine::UIButton& play = Button(first, {.name = "ConsentPlayButton",
-                                            .anchor = {0.5f, 1},
-                                            .position = {0, -470},
-                                            .size = {720, 170},
-                                            .label = Say(keys::kConsentPlay)});
+// The windows' wide buttons, p_lift above the panel's bottom edge; the main action by default.
+engine::UIButton& WideButton(GameObject& p_panel, const char* p_name, float p_lift, const char* p_label,
+                             Color p_color = kAccent, Color p_ink = kAccentInk) {
+    return Button(p_panel, {.name = p_name,
+                            .anchor = {0.5f, 1},
+                            .position = {0, -p_lift},
+                            .size = {720, 170},
+                            .color = p_color,
+                            .ink = p_ink,
+                            .label = Localized(p_label)});
+}
+
+// The quieter way back, under a window's main action.
+engine::UIButton& BackButton(GameObject& p_panel, const char* p_name, std::function<void()> p_onClick) {
+    engine::UIButton& back = Button(p_panel, {.name = p_name,
+                                              .anchor = {0.5f, 1},
+                                              .position = {0, -120},
+                                              .size = {720, 150},
+                                              .color = kPanelSoft,
+                                              .ink = kPanelInk,
+                                              .label = Localized(keys::kButtonBack),
+                                              .fontSize = 56});
+    back.m_cancel = true;
+    back.m_onClick = std::move(p_onClick);
+    return back;
+}
+
+// 1. Introduction. Play and the way to the choices are the same size, side by side in weight.
+GameObject& BuildIntroWindow(GameObject& p_root, Consent& p_consent) {
+    GameObject& panel = Window(p_root, "ConsentIntro", kWindowSize, keys::kConsentIntroTitle);
+    Body(panel, keys::kConsentIntroBody, 200, {kRowWidth, 420});
+    ConsentSwitch& age = SwitchRow(panel, "ConsentAge", keys::kConsentAge, 660, kRowWidth);
+    engine::UIButton& play = WideButton(panel, "ConsentPlayButton", 470, keys::kConsentPlay);
     play.m_defaultFocus = true;
-    play.m_onClick = bind(&Consent::ClickedPlayFirstWindow);
-    Button(first, {.name = "ConsentMoreInfoButton",
-                   .anchor = {0.5f, 1},
-                   .position = {0, -270},
-                   .size = {720, 170},
-                   .color = kCalm,
-                   .ink = kCalmInk,
-                   .label = Say(keys::kConsentMoreInfo)})
-        .m_onClick = bind(&Consent::ClickedMoreInfoFirstWindow);
-    Button(first, {.name = "ConsentPolicyButton",
+    play.m_onClick = Bind(&p_consent, &Consent::ClickedPlayFirstWindow);
+    WideButton(panel, "ConsentMoreInfoButton", 270, keys::kConsentMoreInfo, kCalm, kCalmInk).m_onClick =
+        Bind(&p_consent, &Consent::ClickedMoreInfoFirstWindow);
+    Button(panel, {.name = "ConsentPolicyButton",
                    .anchor = {0.5f, 1},
                    .position = {0, -110},
                    .size = {520, 120},
                    .color = kPanelSoft,
                    .ink = kPanelInk,
-                   .label = Say(keys::kConsentPolicy),
+                   .label = Localized(keys::kConsentPolicy),
                    .fontSize = 40})
-        .m_onClick = bind(&Consent::ClickedPrivacyPolicy);
+        .m_onClick = Bind(&p_consent, &Consent::ClickedPrivacyPolicy);
     engine::Ref<engine::UIButton> playRef = &play;
     age.m_onChanged = [playRef](bool p_on) {
         if (PersistentData* data = PersistentData::Instance()) data->consentOn = p_on;
         if (engine::UIButton* p = playRef.Get()) p->m_interactable = p_on;
     };
+    p_consent.m_play = &play;
+    p_consent.m_age = &age;
+    return panel;
+}
 
-    // 2. More information.
-    GameObject& second = Window(root, "ConsentInfo", panelSize, keys::kConsentInfoTitle);
-    Body(second, keys::kConsentInfoBody, 200, {width, 760});
-    Button(second, {.name = "ConsentInfoNextButton",
-                    .anchor = {0.5f, 1},
-                    .position = {0, -300},
-                    .size = {720, 170},
-                    .color = kCalm,
-                    .ink = kCalmInk,
-                    .label = Say(keys::kButtonNext)})
-        .m_onClick = bind(&Consent::ClickedMoreInfoSecondWindow);
-    engine::UIButton& infoBack = Button(second, {.name = "ConsentInfoBackButton",
-                                                 .anchor = {0.5f, 1},
-                                                 .position = {0, -120},
-                                                 .size = {720, 150},
-                                                 .color = kPanelSoft,
-                                                 .ink = kPanelInk,
-                                                 .label = Say(keys::kButtonBack),
-                                                 .fontSize = 56});
-    infoBack.m_cancel = true;
-    infoBack.m_onClick = bind(&Consent::ClickedBackSecondWindow);
+// 2. More information.
+GameObject& BuildInfoWindow(GameObject& p_root, Consent& p_consent) {
+    GameObject& panel = Window(p_root, "ConsentInfo", kWindowSize, keys::kConsentInfoTitle);
+    Body(panel, keys::kConsentInfoBody, 200, {kRowWidth, 760});
+    WideButton(panel, "ConsentInfoNextButton", 300, keys::kButtonNext, kCalm, kCalmInk).m_onClick =
+        Bind(&p_consent, &Consent::ClickedMoreInfoSecondWindow);
+    BackButton(panel, "ConsentInfoBackButton", Bind(&p_consent, &Consent::ClickedBackSecondWindow));
+    return panel;
+}
 
-    // 3. Settings: the two switches hold the store's choices (on by default, as the store starts).
-    GameObject& third = Window(root, "ConsentSettings", panelSize, keys::kConsentSettingsTitle);
-    ConsentSwitch& ads = SwitchRow(third, "ConsentAds", keys::kConsentAdsLabel, 220, width);
-    GameObject& caption = Node("ConsentAdsCaption", third);
-    Place(caption, {0.5f, 0}, {0.5f, 0}, {0, 380}, {width, 130});
+// 3. Settings: the two switches hold the store's choices (on by default, as the store starts).
+GameObject& BuildSettingsWindow(GameObject& p_root, Consent& p_consent) {
+    engine::Ref<Consent> self = &p_consent;
+    GameObject& panel = Window(p_root, "ConsentSettings", kWindowSize, keys::kConsentSettingsTitle);
+    ConsentSwitch& ads = SwitchRow(panel, "ConsentAds", keys::kConsentAdsLabel, 220, kRowWidth);
+    GameObject& caption = Node("ConsentAdsCaption", panel);
+    Place(caption, {0.5f, 0}, {0.5f, 0}, {0, 380}, {kRowWidth, 130});
     auto& captionLabel = Text(caption, "", 40, kPanelInk, engine::TextAlign::Left);
     captionLabel.m_verticalAlign = engine::UILabel::VAlign::Top;
-    ConsentSwitch& analytics = SwitchRow(third, "ConsentAnalytics", keys::kConsentAnalyticsLabel, 560, width);
-    Body(third, keys::kConsentAnalyticsBody, 720, {width, 260});
-    engine::UIButton& settingsPlay = Button(third, {.name = "ConsentSettingsPlayButton",
-                                                    .anchor = {0.5f, 1},
-                                                    .position = {0, -300},
-                                                    .size = {720, 170},
-                                                    .label = Say(keys::kConsentPlay)});
-    settingsPlay.m_onClick = bind(&Consent::ClickedPlayThirdWindow);
-    engine::UIButton& save = Button(third, {.name = "ConsentSaveButton",
-                                            .anchor = {0.5f, 1},
-                                            .position = {0, -300},
-                                            .size = {720, 170},
-                                            .label = Say(keys::kButtonSave)});
-    save.m_onClick = bind(&Consent::ClickOnSave);
+    ConsentSwitch& analytics =
+        SwitchRow(panel, "ConsentAnalytics", keys::kConsentAnalyticsLabel, 560, kRowWidth);
+    Body(panel, keys::kConsentAnalyticsBody, 720, {kRowWidth, 260});
+    engine::UIButton& play = WideButton(panel, "ConsentSettingsPlayButton", 300, keys::kConsentPlay);
+    play.m_onClick = Bind(self, &Consent::ClickedPlayThirdWindow);
+    // Opened from the game's settings, the window saves instead of moving on.
+    engine::UIButton& save = WideButton(panel, "ConsentSaveButton", 300, keys::kButtonSave);
+    save.m_onClick = Bind(self, &Consent::ClickOnSave);
     save.gameObject().SetActive(false);
-    engine::UIButton& back = Button(third, {.name = "ConsentSettingsBackButton",
-                                            .anchor = {0.5f, 1},
-                                            .position = {0, -120},
-                                            .size = {720, 150},
-                                            .color = kPanelSoft,
-                                            .ink = kPanelInk,
-                                            .label = Say(keys::kButtonBack),
-                                            .fontSize = 56});
-    back.m_cancel = true;
-    back.m_onClick = bind(&Consent::ClickedMoreInfoFirstWindow);
+    engine::UIButton& back =
+        BackButton(panel, "ConsentSettingsBackButton", Bind(self, &Consent::ClickedMoreInfoFirstWindow));
     ads.m_onChanged = [self](bool p_on) {
         if (PersistentData* data = PersistentData::Instance()) data->personalisedAds = p_on;
         if (Consent* c = self.Get()) c->RefreshAdsCaption();
@@ -390,37 +381,40 @@ Consent& BuildConsentFlow() {
     analytics.m_onChanged = [](bool p_on) {
         if (PersistentData* data = PersistentData::Instance()) data->analyticsOn = p_on;
     };
+    p_consent.m_back = &back;
+    p_consent.m_settingsPlay = &play;
+    p_consent.m_save = &save;
+    p_consent.m_personalisedAds = &ads;
+    p_consent.m_analytics = &analytics;
+    p_consent.m_adsCaption = &captionLabel;
+    return panel;
+}
 
-    // 4. Analytics-off warning: keeping the choice and changing it weigh the same.
-    GameObject& fourth = Window(root, "ConsentWarning", {960, 1100}, keys::kConsentWarningTitle);
-    Body(fourth, keys::kConsentWarningBody, 200, {width, 400});
-    Button(fourth, {.name = "ConsentUnderstandButton",
-                    .anchor = {0.5f, 1},
-                    .position = {0, -300},
-                    .size = {720, 170},
-                    .color = kCalm,
-                    .ink = kCalmInk,
-                    .label = Say(keys::kConsentWarningUnderstand)})
-        .m_onClick = bind(&Consent::ClickIUnderstand);
-    Button(fourth, {.name = "ConsentFixButton",
-                    .anchor = {0.5f, 1},
-                    .position = {0, -110},
-                    .size = {720, 170},
-                    .label = Say(keys::kConsentWarningFix)})
-        .m_onClick = bind(&Consent::FixSettings);
+// 4. Analytics-off warning: keeping the choice and changing it weigh the same.
+GameObject& BuildWarningWindow(GameObject& p_root, Consent& p_consent) {
+    GameObject& panel = Window(p_root, "ConsentWarning", {960, 1100}, keys::kConsentWarningTitle);
+    Body(panel, keys::kConsentWarningBody, 200, {kRowWidth, 400});
+    WideButton(panel, "ConsentUnderstandButton", 300, keys::kConsentWarningUnderstand, kCalm, kCalmInk)
+        .m_onClick = Bind(&p_consent, &Consent::ClickIUnderstand);
+    WideButton(panel, "ConsentFixButton", 110, keys::kConsentWarningFix).m_onClick =
+        Bind(&p_consent, &Consent::FixSettings);
+    return panel;
+}
 
-    consent.m_firstWindow = &first.transform().Parent()->gameObject();
-    consent.m_secondWindow = &second.transform().Parent()->gameObject();
-    consent.m_thirdWindow = &third.transform().Parent()->gameObject();
-    consent.m_fourthWindow = &fourth.transform().Parent()->gameObject();
-    consent.m_play = &play;
-    consent.m_back = &back;
-    consent.m_settingsPlay = &settingsPlay;
-    consent.m_save = &save;
-    consent.m_age = &age;
-    consent.m_personalisedAds = &ads;
-    consent.m_analytics = &analytics;
-    consent.m_adsCaption = &captionLabel;
+// The window a panel stands in.
+GameObject& WindowOf(GameObject& p_panel) {
+    return p_panel.transform().Parent()->gameObject();
+}
+
+}  // namespace
+
+Consent& BuildConsentFlow() {
+    GameObject& root = GameObject::Create("ConsentFlow");
+    Consent& consent = root.AddComponent<Consent>();
+    consent.m_firstWindow = &WindowOf(BuildIntroWindow(root, consent));
+    consent.m_secondWindow = &WindowOf(BuildInfoWindow(root, consent));
+    consent.m_thirdWindow = &WindowOf(BuildSettingsWindow(root, consent));
+    consent.m_fourthWindow = &WindowOf(BuildWarningWindow(root, consent));
     return consent;
 }
 

@@ -4,8 +4,12 @@
 #include <cmath>
 
 #include "game/hud/HudFitLabel.h"
+#include "game/localisation/LanguageManager.h"
 #include "game/presentation/UiArt.h"
 #include "game/presentation/ViewBehaviours.h"
+
+// Button descriptions name only what differs from the defaults in ButtonDesc.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
 namespace Tarvo::MenuUi {
 namespace {
@@ -63,6 +67,10 @@ engine::UILabel& Text(GameObject& p_go, const std::string& p_text, float p_size,
     label.m_shadow = p_color.r + p_color.g + p_color.b > 2.2f;
     label.m_shadowColor = {0, 0, 0, 0.35f};
     return label;
+}
+
+std::string Localized(const char* p_key) {
+    return LanguageManager::GetStringForKey(p_key);
 }
 
 std::string BoxArt(Vec2 p_size, float p_radius, bool p_lip) {
@@ -135,6 +143,33 @@ engine::UIButton& Button(GameObject& p_parent, const ButtonDesc& p_desc) {
     button.m_face = &faceImage;
     button.m_focusMark = &focus;
     return button;
+}
+
+engine::UILabel* ButtonLabel(engine::UIButton& p_button) {
+    engine::Transform* label = p_button.gameObject().transform().FindDeep("Label");
+    return label ? label->gameObject().GetComponent<engine::UILabel>() : nullptr;
+}
+
+engine::UIButton& CornerButton(GameObject& p_parent, const std::string& p_name, Vec2 p_anchor,
+                               Vec2 p_position, const std::string& p_icon, Color p_color, Color p_ink) {
+    return Button(p_parent, {.name = p_name,
+                             .anchor = p_anchor,
+                             .position = p_position,
+                             .size = {150, 150},
+                             .color = p_color,
+                             .ink = p_ink,
+                             .icon = p_icon});
+}
+
+engine::UILabel& Ribbon(GameObject& p_parent, const RibbonDesc& p_desc) {
+    GameObject& ribbon = Node(p_desc.name, p_parent);
+    Place(ribbon, {0.5f, 0}, {0.5f, 0.5f}, p_desc.position, p_desc.size);
+    Image(ribbon, BoxArt(p_desc.size, p_desc.size.y / 2, true), kCalm);
+    GameObject& title = Node(p_desc.titleName, ribbon);
+    Place(title, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, p_desc.titleLift}, p_desc.size - p_desc.titleInset);
+    auto& label = Text(title, p_desc.text, p_desc.fontSize, Color::White());
+    label.m_wrap = false;
+    return label;
 }
 
 GameObject& PopupRoot(GameObject& p_root, Vec2 p_panelSize, bool p_panel) {

@@ -32,6 +32,9 @@ engine::UIRect& Fill(engine::GameObject& p_go, float p_inset = 0);
 engine::UIImage& Image(engine::GameObject& p_go, const std::string& p_texture, engine::Color p_color);
 engine::UILabel& Text(engine::GameObject& p_go, const std::string& p_text, float p_size,
                       engine::Color p_color, engine::TextAlign p_align = engine::TextAlign::Center);
+// The text for a language key in the current language.
+[[nodiscard]] std::string Localized(const char* p_key);
+
 // A rounded box texture for a rect of p_size reference pixels (drawn at half size).
 std::string BoxArt(engine::Vec2 p_size, float p_radius, bool p_lip);
 std::string IconArt(const std::string& p_icon);
@@ -51,6 +54,26 @@ struct ButtonDesc {
 };
 // A pill button: face with its lip, focus ring, icon and label.
 engine::UIButton& Button(engine::GameObject& p_parent, const ButtonDesc& p_desc);
+// A button's label; null for an icon-only button.
+[[nodiscard]] engine::UILabel* ButtonLabel(engine::UIButton& p_button);
+// A square icon button for a screen's corner (settings, privacy, back, home): calm unless told.
+engine::UIButton& CornerButton(engine::GameObject& p_parent, const std::string& p_name, engine::Vec2 p_anchor,
+                               engine::Vec2 p_position, const std::string& p_icon,
+                               engine::Color p_color = kCalm, engine::Color p_ink = kCalmInk);
+
+// A screen's or a panel's title: one line of white on a calm ribbon with its lip, hung from the
+// parent's top edge.
+struct RibbonDesc {
+    std::string name = "Ribbon";
+    std::string titleName = "Title";
+    engine::Vec2 position;            // the ribbon's centre from the parent's top centre
+    engine::Vec2 size{700, 150};      // the ribbon; its corners are round to half its height
+    engine::Vec2 titleInset{40, 40};  // the title's box is the ribbon's less this
+    float titleLift = -6;             // the title sits above the lip
+    std::string text;
+    float fontSize = 76;
+};
+engine::UILabel& Ribbon(engine::GameObject& p_parent, const RibbonDesc& p_desc);
 
 // A popup's root: its own canvas over everything, a dimmed backdrop that takes every touch, and a
 // centred panel that grows in with a small overshoot. Returns the panel.

@@ -19,10 +19,6 @@ using engine::GameObject;
 using engine::Vec2;
 using namespace MenuUi;
 
-std::string Localized(const char* p_key) {
-    return LanguageManager::GetStringForKey(p_key);
-}
-
 // One panel: a row of stars, the question, an optional line under it, and the two answers (yes
 // the main action at the bottom, no above it, smaller).
 GameObject& BuildPanel(GameObject& p_parent, const char* p_name, int p_stars, const char* p_title,

@@ -44,8 +44,30 @@ const Color kXp = Color::FromHex(0x35C4F0);
 // The game's name is the same in every language.
 constexpr const char* kGameName = "Snoutfield";
 
-std::string Localized(const char* p_key) {
-    return LanguageManager::GetStringForKey(p_key);
+// The holder of a screen's main action near its bottom edge. The holder is what pulses (Blink):
+// a button sets its own rect's scale as it is pressed.
+engine::UIRect& MainActionWrap(GameObject& p_parent, const char* p_name, Vec2 p_at, Vec2 p_size) {
+    GameObject& wrap = Node(p_name, p_parent);
+    return Place(wrap, {0.5f, 1}, {0.5f, 0.5f}, p_at, p_size);
+}
+
+// Pulses p_wrap while the returned animator's "Blink" is set.
+engine::Animator& Blink(engine::UIRect& p_wrap) {
+    auto& animator = p_wrap.gameObject().AddComponent<engine::Animator>();
+    auto& blink = p_wrap.gameObject().AddComponent<ButtonBlink>();
+    blink.m_animator = &animator;
+    blink.m_rect = &p_wrap;
+    return animator;
+}
+
+// Three dots lighting up in turn: something is on its way.
+void WaitingDots(GameObject& p_parent) {
+    for (int i = 0; i < 3; ++i) {
+        GameObject& dot = Node("Dot" + std::to_string(i), p_parent);
+        Place(dot, {0.5f, 0.5f}, {0.5f, 0.5f}, {-80.0f + 80.0f * static_cast<float>(i), 0}, {46, 46});
+        Image(dot, IconArt("dot"), kWhite);
+    }
+    p_parent.AddComponent<Spinner>();
 }
 
 // The level star with its number, and the XP bar with its text, wired to a RankDisplay.
@@ -92,40 +114,25 @@ RankDisplay& BuildRank(GameObject& p_parent, Vec2 p_at, float p_barWidth, bool p
 
 // --- the menu canvas ---------------------------------------------------------------------------
 
-GameObject& BuildHome(GameObject& p_canvas, MenuController& p_menu) {
-    GameObject& home = Node("Home", p_canvas);
-    Fill(home);
-    GameObject& safe = Node("HomeSafeArea", home);
-    Fill(safe);
-    safe.AddComponent<SafeArea>();
-    GameObject& menu = Node("HomeMenu", safe);
-    Fill(menu);
+// A panel with a soft shadow dropped a little below it, the shadow its own node behind it.
+GameObject& RaisedPanel(GameObject& p_parent, const std::string& p_shadowName, const std::string& p_name,
+                        Vec2 p_at, Vec2 p_size) {
+    GameObject& shadow = Node(p_shadowName, p_parent);
+    Place(shadow, {0, 0}, {0, 0}, p_at + Vec2{4, 10}, p_size);
+    Image(shadow, BoxArt(p_size, p_size.y / 2, false), Color{0.1f, 0.15f, 0.25f, 0.28f});
+    GameObject& panel = Node(p_name, p_parent);
+    Place(panel, {0, 0}, {0, 0}, p_at, p_size);
+    Image(panel, BoxArt(p_size, p_size.y / 2, false), kPanel);
+    return panel;
+}
 
-    // The title on a ribbon, high over the arena.
-    GameObject& banner = Node("TitleBanner", menu);
-    Place(banner, {0.5f, 0}, {0.5f, 0.5f}, {0, 420}, {820, 190});
-    Image(banner, BoxArt({820, 190}, 95, true), kCalm);
-    GameObject& title = Node("Title", banner);
-    Place(title, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -8}, {800, 150});
-    auto& titleLabel = Text(title, kGameName, 112, kWhite);
-    titleLabel.m_wrap = false;
-
-    // Top left: level and XP, then the currency.
-    GameObject& header = Node("Header", menu);
+// Top left: level and XP, then the currency.
+void HomeHeader(GameObject& p_menu) {
+    GameObject& header = Node("Header", p_menu);
     Place(header, {0, 0}, {0, 0}, {32, 40}, {560, 300});
-    GameObject& rankShadow = Node("RankShadow", header);
-    Place(rankShadow, {0, 0}, {0, 0}, {4, 10}, {540, 170});
-    Image(rankShadow, BoxArt({540, 170}, 85, false), Color{0.1f, 0.15f, 0.25f, 0.28f});
-    GameObject& rankBack = Node("RankBack", header);
-    Place(rankBack, {0, 0}, {0, 0}, {0, 0}, {540, 170});
-    Image(rankBack, BoxArt({540, 170}, 85, false), kPanel);
+    GameObject& rankBack = RaisedPanel(header, "RankShadow", "RankBack", {0, 0}, {540, 170});
     BuildRank(rankBack, {10, 10}, 340, false);
-    GameObject& moneyShadow = Node("CurrencyShadow", header);
-    Place(moneyShadow, {0, 0}, {0, 0}, {4, 200}, {320, 110});
-    Image(moneyShadow, BoxArt({320, 110}, 55, false), Color{0.1f, 0.15f, 0.25f, 0.28f});
-    GameObject& money = Node("Currency", header);
-    Place(money, {0, 0}, {0, 0}, {0, 190}, {320, 110});
-    Image(money, BoxArt({320, 110}, 55, false), kPanel);
+    GameObject& money = RaisedPanel(header, "CurrencyShadow", "Currency", {0, 190}, {320, 110});
     GameObject& coin = Node("Coin", money);
     Place(coin, {0, 0.5f}, {0, 0.5f}, {12, 0}, {86, 86});
     Image(coin, IconArt("coin"), kWhite);
@@ -134,23 +141,22 @@ GameObject& BuildHome(GameObject& p_canvas, MenuController& p_menu) {
     auto& amountLabel = Text(amount, "0", 56, kPanelInk, TextAlign::Left);
     amountLabel.m_wrap = false;
     money.AddComponent<CurrencyDisplay>().m_text = &amountLabel;
+}
 
-    // Top right, small: settings and privacy.
-    ButtonDesc corner{.name = "SettingsButton",
-                      .anchor = {1, 0},
-                      .position = {-112, 112},
-                      .size = {150, 150},
-                      .color = kCalm,
-                      .ink = kCalmInk,
-                      .icon = "gear"};
-    Button(menu, corner).m_onClick = [] { Popup::Display(kSettingsScreen, true); };
-    corner.name = "PrivacyButton";
-    corner.position = {-282, 112};
-    corner.icon = "shield";
+// Top right, small: settings and privacy.
+void HomeCorner(GameObject& p_menu) {
+    CornerButton(p_menu, "SettingsButton", {1, 0}, {-112, 112}, "gear").m_onClick = [] {
+        Popup::Display(kSettingsScreen, true);
+    };
     // The privacy windows outlive the scene: they take the event and reopen their settings page.
-    Button(menu, corner).m_onClick = [] { NotificationSystem::Publish(DataPrivacyEvent{}); };
+    CornerButton(p_menu, "PrivacyButton", {1, 0}, {-282, 112}, "shield").m_onClick = [] {
+        NotificationSystem::Publish(DataPrivacyEvent{});
+    };
+}
 
-    // The bottom third: the play button, with the collection and customisation over it.
+// The collection and customisation over the play button; customisation carries the alert dot
+// for something new to wear, which it returns.
+GameObject& HomeSideButtons(GameObject& p_menu) {
     ButtonDesc side{.name = "CollectionButton",
                     .anchor = {0.5f, 1},
                     .position = {-185, -640},
@@ -162,14 +168,14 @@ GameObject& BuildHome(GameObject& p_canvas, MenuController& p_menu) {
                     .icon = "grid",
                     .iconAbove = true,
                     .radius = 64};
-    Button(menu, side).m_onClick = [] {
+    Button(p_menu, side).m_onClick = [] {
         if (MenuController* m = MenuController::Instance()) m->ShowCollection();
     };
     side.name = "CustomizeButton";
     side.position = {185, -640};
     side.label = Localized(keys::kMenuCustomize);
     side.icon = "shirt";
-    engine::UIButton& customize = Button(menu, side);
+    engine::UIButton& customize = Button(p_menu, side);
     customize.m_onClick = [] {
         if (MenuController* m = MenuController::Instance()) m->ShowCustomize();
     };
@@ -179,26 +185,45 @@ GameObject& BuildHome(GameObject& p_canvas, MenuController& p_menu) {
     GameObject& bang = Node("AlertMark", alert);
     Fill(bang);
     Text(bang, "!", 56, kWhite);
+    return alert;
+}
 
-    GameObject& playWrap = Node("PlayWrap", menu);
-    auto& playWrapRect = Place(playWrap, {0.5f, 1}, {0.5f, 0.5f}, {0, -330}, {700, 240});
-    ButtonDesc play{.name = "PlayButton",
-                    .anchor = {0.5f, 0.5f},
-                    .size = {700, 240},
-                    .label = Localized(keys::kMenuPlay),
-                    .fontSize = 104,
-                    .icon = "play"};
-    engine::UIButton& playButton = Button(playWrap, play);
-    playButton.m_defaultFocus = true;
-    playButton.m_onClick = [] {
+// The bottom third: the play button, pulsing.
+void HomePlay(GameObject& p_menu) {
+    engine::UIRect& wrap = MainActionWrap(p_menu, "PlayWrap", {0, -330}, {700, 240});
+    engine::UIButton& play = Button(wrap.gameObject(), {.name = "PlayButton",
+                                                        .size = {700, 240},
+                                                        .label = Localized(keys::kMenuPlay),
+                                                        .fontSize = 104,
+                                                        .icon = "play"});
+    play.m_defaultFocus = true;
+    play.m_onClick = [] {
         if (MenuController* m = MenuController::Instance()) m->Play();
     };
-    auto& blinkAnimator = playWrap.AddComponent<engine::Animator>();
-    blinkAnimator.SetBool("Blink", true);
-    auto& blink = playWrap.AddComponent<ButtonBlink>();
-    blink.m_animator = &blinkAnimator;
-    blink.m_rect = &playWrapRect;
+    Blink(wrap).SetBool("Blink", true);
+}
 
+GameObject& BuildHome(GameObject& p_canvas, MenuController& p_menu) {
+    GameObject& home = Node("Home", p_canvas);
+    Fill(home);
+    GameObject& safe = Node("HomeSafeArea", home);
+    Fill(safe);
+    safe.AddComponent<SafeArea>();
+    GameObject& menu = Node("HomeMenu", safe);
+    Fill(menu);
+
+    // The title on a ribbon, high over the arena.
+    Ribbon(menu, {.name = "TitleBanner",
+                  .position = {0, 420},
+                  .size = {820, 190},
+                  .titleInset = {20, 40},
+                  .titleLift = -8,
+                  .text = kGameName,
+                  .fontSize = 112});
+    HomeHeader(menu);
+    HomeCorner(menu);
+    GameObject& alert = HomeSideButtons(menu);
+    HomePlay(menu);
     // Hidden unless the scene asks for it.
     BuildAdminPanel(menu);
 
@@ -260,12 +285,7 @@ void BuildLoading(GameObject& p_canvas) {
     Fill(holder);
     GameObject& loading = Node("Loading", holder);
     Place(loading, {0.5f, 1}, {0.5f, 0.5f}, {0, -200}, {240, 70});
-    for (int i = 0; i < 3; ++i) {
-        GameObject& dot = Node("Dot" + std::to_string(i), loading);
-        Place(dot, {0.5f, 0.5f}, {0.5f, 0.5f}, {-80.0f + 80.0f * static_cast<float>(i), 0}, {46, 46});
-        Image(dot, IconArt("dot"), kWhite);
-    }
-    loading.AddComponent<Spinner>();
+    WaitingDots(loading);
     auto& layer = holder.AddComponent<StateLayer>();
     layer.m_layer = &loading;
     loading.SetActive(false);
@@ -323,12 +343,9 @@ GameObject& BuildGameOver() {
     GameObject& panel = PopupRoot(root, {960, 1400});
     auto& ranking = root.AddComponent<GameOverRanking>();
 
-    GameObject& ribbon = Node("Ribbon", panel);
-    Place(ribbon, {0.5f, 0}, {0.5f, 0.5f}, {0, 0}, {640, 150});
-    Image(ribbon, BoxArt({640, 150}, 75, true), kCalm);
-    GameObject& header = Node("Header", ribbon);
-    Place(header, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -6}, {600, 110});
-    Text(header, Localized(keys::kResultsTitle), 80, kWhite).m_wrap = false;
+    Ribbon(
+        panel,
+        {.titleName = "Header", .size = {640, 150}, .text = Localized(keys::kResultsTitle), .fontSize = 80});
 
     auto& list = panel.AddComponent<RankingList>();
     for (int i = 0; i < 5; ++i) {
@@ -367,116 +384,104 @@ GameObject& BuildGameOver() {
     auto& gainedLabel = Text(gained, "", 52, Color::FromHex(0x1B8FB8), TextAlign::Right);
     gainedLabel.m_wrap = false;
 
-    GameObject& wrap = Node("CollectWrap", panel);
-    auto& wrapRect = Place(wrap, {0.5f, 1}, {0.5f, 0.5f}, {0, -150}, {660, 200});
-    engine::UIButton& collect = Button(wrap, {.name = "CollectButton",
-                                              .size = {660, 200},
-                                              .label = Localized(keys::kButtonCollect),
-                                              .fontSize = 76,
-                                              .icon = "bolt"});
+    engine::UIRect& wrap = MainActionWrap(panel, "CollectWrap", {0, -150}, {660, 200});
+    engine::UIButton& collect = Button(wrap.gameObject(), {.name = "CollectButton",
+                                                           .size = {660, 200},
+                                                           .label = Localized(keys::kButtonCollect),
+                                                           .fontSize = 76,
+                                                           .icon = "bolt"});
     collect.m_defaultFocus = true;
     engine::Ref<GameOverRanking> screen = &ranking;
     collect.m_onClick = [screen] {
         if (GameOverRanking* r = screen.Get()) r->Collect(true);
     };
-    auto& blinkAnimator = wrap.AddComponent<engine::Animator>();
-    auto& blink = wrap.AddComponent<ButtonBlink>();
-    blink.m_animator = &blinkAnimator;
-    blink.m_rect = &wrapRect;
+    ranking.m_animatorCollectDouble = &Blink(wrap);
 
     ranking.m_title = &titleLabel;
     ranking.m_rankDisplay = &rank;
-    ranking.m_animatorCollectDouble = &blinkAnimator;
-    ranking.m_buttonCollectDouble = &wrap;
-    ranking.m_textCollectDouble =
-        collect.gameObject().transform().FindDeep("Label")
-            ? collect.gameObject().transform().FindDeep("Label")->gameObject().GetComponent<engine::UILabel>()
-            : nullptr;
+    ranking.m_buttonCollectDouble = &wrap.gameObject();
+    ranking.m_textCollectDouble = ButtonLabel(collect);
     ranking.m_textGained = &gainedLabel;
     return root;
 }
 
-GameObject& BuildGift() {
-    GameObject& root = GameObject::Create("Gift");
-    // Festive stripes drift across the backdrop behind the box.
-    if (Art()) {
-        GameObject& stripes = Node("Stripes", root);
-        Fill(stripes);
-        auto& pattern = Image(stripes, UiArt::Icon("stripes"), kWhite);
-        pattern.m_uvRect = {0, 0, 1080.0f / 128, 1920.0f / 128};
-        auto& drift = stripes.AddComponent<AnimateMaterial>();
-        drift.m_image = &pattern;
-        drift.m_speed = 0.15f;
-    }
-    GameObject& stage = PopupRoot(root, {1080, 1500}, false);
-    auto& gift = root.AddComponent<GiftController>();
+// Festive stripes drift across the backdrop behind the box.
+void GiftStripes(GameObject& p_root) {
+    GameObject& stripes = Node("Stripes", p_root);
+    Fill(stripes);
+    auto& pattern = Image(stripes, UiArt::Icon("stripes"), kWhite);
+    pattern.m_uvRect = {0, 0, 1080.0f / 128, 1920.0f / 128};
+    auto& drift = stripes.AddComponent<AnimateMaterial>();
+    drift.m_image = &pattern;
+    drift.m_speed = 0.15f;
+}
 
-    GameObject& ribbon = Node("Ribbon", stage);
-    Place(ribbon, {0.5f, 0}, {0.5f, 0.5f}, {0, 90}, {900, 180});
-    Image(ribbon, BoxArt({900, 180}, 90, true), kCalm);
-    GameObject& title = Node("Title", ribbon);
-    Place(title, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -8}, {860, 130});
-    auto& titleLabel = Text(title, "", 76, kWhite);
-    titleLabel.m_wrap = false;
-
-    GameObject& rays = Node("Rays", stage);
+// The box on its rays with its lid, and the animator whose "Claim" opens it.
+engine::Animator& GiftBox(GameObject& p_stage) {
+    GameObject& rays = Node("Rays", p_stage);
     auto& raysRect = Place(rays, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -60}, {1000, 1000});
     Image(rays, IconArt("rays"), kWhite);
-    GameObject& box = Node("Box", stage);
+    GameObject& box = Node("Box", p_stage);
     auto& boxRect = Place(box, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 20}, {460, 460});
     Image(box, IconArt("gift"), kWhite);
-    GameObject& lid = Node("Lid", stage);
+    GameObject& lid = Node("Lid", p_stage);
     auto& lidRect = Place(lid, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -170}, {500, 500});
     auto& lidGroup = lid.AddComponent<engine::UIGroup>();
     Image(lid, IconArt("gift_lid"), kWhite);
 
-    auto& boxAnimator = box.AddComponent<engine::Animator>();
-    boxAnimator.AddState("Idle");
-    boxAnimator.AddState("Open");
-    boxAnimator.AddTransition(
-        {"Idle", "Open", {{engine::Animator::Condition::Kind::Trigger, "Claim", 0}}, 0});
-    auto& view = stage.AddComponent<GiftBoxView>();
-    view.m_animator = &boxAnimator;
+    auto& animator = box.AddComponent<engine::Animator>();
+    animator.AddState("Idle");
+    animator.AddState("Open");
+    animator.AddTransition({"Idle", "Open", {{engine::Animator::Condition::Kind::Trigger, "Claim", 0}}, 0});
+    auto& view = p_stage.AddComponent<GiftBoxView>();
+    view.m_animator = &animator;
     view.m_box = &boxRect;
     view.m_lid = &lidRect;
     view.m_lidGroup = &lidGroup;
     view.m_rays = &raysRect;
+    return animator;
+}
 
-    GameObject& wrap = Node("ClaimWrap", stage);
-    auto& wrapRect = Place(wrap, {0.5f, 1}, {0.5f, 0.5f}, {0, -160}, {620, 200});
+// The two ways to open it, in one place: a plain open, or, for a found present, a video first.
+void GiftOpenButtons(GameObject& p_wrap, GiftController& p_gift) {
     engine::UIButton& claim = Button(
-        wrap,
+        p_wrap,
         {.name = "ClaimButton", .size = {620, 200}, .label = Localized(keys::kButtonOpen), .fontSize = 84});
     claim.m_defaultFocus = true;
-    engine::Ref<GiftController> self = &gift;
+    engine::Ref<GiftController> self = &p_gift;
     claim.m_onClick = [self] {
         if (GiftController* g = self.Get()) g->Claim();
     };
-    // A found present: watch a video to open it, or leave it for later.
-    engine::UIButton& watch = Button(wrap, {.name = "WatchButton",
-                                            .size = {620, 200},
-                                            .label = Localized(keys::kButtonWatchAd),
-                                            .fontSize = 68,
-                                            .icon = "play"});
+    engine::UIButton& watch = Button(p_wrap, {.name = "WatchButton",
+                                              .size = {620, 200},
+                                              .label = Localized(keys::kButtonWatchAd),
+                                              .fontSize = 68,
+                                              .icon = "play"});
     watch.m_defaultFocus = true;
     watch.m_onClick = [self] {
         if (GiftController* g = self.Get()) g->Claim();
     };
-    GameObject& note = Node("VideoNote", stage);
+    p_gift.m_buttonClaim = &claim.gameObject();
+    p_gift.m_iconWatchAd = &watch.gameObject();
+}
+
+// Under the buttons, one at a time: no video to watch, or the wait for a reward a network
+// reports a moment after its video closed.
+void GiftVideoNotes(GameObject& p_stage, GiftController& p_gift) {
+    GameObject& note = Node("VideoNote", p_stage);
     Place(note, {0.5f, 1}, {0.5f, 0.5f}, {0, -320}, {900, 110});
-    Text(note, Localized(keys::kAdUnavailable), 44, kWhite);
+    p_gift.m_note = &Text(note, Localized(keys::kAdUnavailable), 44, kWhite);
     note.SetActive(false);
-    // A network may report the reward a moment after its video closed: the wait shows.
-    GameObject& waiting = Node("VideoWait", stage);
+    GameObject& waiting = Node("VideoWait", p_stage);
     Place(waiting, {0.5f, 1}, {0.5f, 0.5f}, {0, -320}, {260, 60});
-    for (int i = 0; i < 3; ++i) {
-        GameObject& dot = Node("Dot" + std::to_string(i), waiting);
-        Place(dot, {0.5f, 0.5f}, {0.5f, 0.5f}, {-80.0f + 80.0f * static_cast<float>(i), 0}, {46, 46});
-        Image(dot, IconArt("dot"), kWhite);
-    }
-    waiting.AddComponent<Spinner>();
+    WaitingDots(waiting);
     waiting.SetActive(false);
-    GameObject& corner = Node("GiftSafeArea", root);
+    p_gift.m_waiting = &waiting;
+}
+
+// Leave it for later, from the top-right corner.
+void GiftSkip(GameObject& p_root, GiftController& p_gift) {
+    GameObject& corner = Node("GiftSafeArea", p_root);
     Fill(corner);
     corner.AddComponent<SafeArea>();
     engine::UIButton& skip = Button(corner, {.name = "SkipButton",
@@ -488,22 +493,27 @@ GameObject& BuildGift() {
                                              .label = Localized(keys::kButtonSkip),
                                              .fontSize = 52});
     skip.m_cancel = true;
+    engine::Ref<GiftController> self = &p_gift;
     skip.m_onClick = [self] {
         if (GiftController* g = self.Get()) g->Skip();
     };
-    auto& blinkAnimator = wrap.AddComponent<engine::Animator>();
-    auto& blink = wrap.AddComponent<ButtonBlink>();
-    blink.m_animator = &blinkAnimator;
-    blink.m_rect = &wrapRect;
+    p_gift.m_buttonSkip = &skip.gameObject();
+}
 
-    gift.m_buttonClaim = &claim.gameObject();
-    gift.m_iconWatchAd = &watch.gameObject();
-    gift.m_buttonSkip = &skip.gameObject();
-    gift.m_note = note.GetComponent<engine::UILabel>();
-    gift.m_waiting = &waiting;
-    gift.m_title = &titleLabel;
-    gift.m_animator = &boxAnimator;
-    gift.m_buttonBlink = &blinkAnimator;
+GameObject& BuildGift() {
+    GameObject& root = GameObject::Create("Gift");
+    if (Art()) GiftStripes(root);
+    GameObject& stage = PopupRoot(root, {1080, 1500}, false);
+    auto& gift = root.AddComponent<GiftController>();
+    gift.m_title = &Ribbon(
+        stage,
+        {.position = {0, 90}, .size = {900, 180}, .titleInset = {40, 50}, .titleLift = -8, .fontSize = 76});
+    gift.m_animator = &GiftBox(stage);
+    engine::UIRect& wrap = MainActionWrap(stage, "ClaimWrap", {0, -160}, {620, 200});
+    GiftOpenButtons(wrap.gameObject(), gift);
+    GiftVideoNotes(stage, gift);
+    GiftSkip(root, gift);
+    gift.m_buttonBlink = &Blink(wrap);
     return root;
 }
 
@@ -550,13 +560,7 @@ GameObject& BuildUnlock(const char* p_name) {
     GameObject& root = GameObject::Create(p_name);
     GameObject& panel = PopupRoot(root, {920, 1380});
     auto& screen = root.AddComponent<UnlockScreen>();
-    GameObject& ribbon = Node("Ribbon", panel);
-    Place(ribbon, {0.5f, 0}, {0.5f, 0.5f}, {0, 0}, {700, 160});
-    Image(ribbon, BoxArt({700, 160}, 80, true), kCalm);
-    GameObject& title = Node("Title", ribbon);
-    Place(title, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -6}, {660, 120});
-    auto& titleLabel = Text(title, "", 84, kWhite);
-    titleLabel.m_wrap = false;
+    engine::UILabel& titleLabel = Ribbon(panel, {.size = {700, 160}, .fontSize = 84});
 
     GameObject& frame = Node("PreviewFrame", panel);
     Place(frame, {0.5f, 0}, {0.5f, 0}, {0, 130}, {780, 780});

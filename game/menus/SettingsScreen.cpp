@@ -30,10 +30,6 @@ using namespace MenuUi;
 const Color kOn = Color::FromHex(0x3FA45B);
 const Color kOff = Color::FromHex(0x8A8A93);
 
-std::string Localized(const char* p_key) {
-    return LanguageManager::GetStringForKey(p_key);
-}
-
 // A row: the setting's name on the left, its control on the right.
 GameObject& Row(GameObject& p_parent, const char* p_key, float p_y, float p_controlWidth) {
     GameObject& row = Node("Row", p_parent);
@@ -95,110 +91,128 @@ Switch& SwitchRow(GameObject& p_parent, const char* p_name, const char* p_key, f
     return s;
 }
 
-GameObject& BuildSettings() {
-    GameObject& root = GameObject::Create(kSettingsScreen);
-    GameObject& panel = PopupRoot(root, {960, 1560});
-    auto& screen = root.AddComponent<SettingsScreen>();
-    engine::Ref<SettingsScreen> self = &screen;
-
-    GameObject& ribbon = Node("Ribbon", panel);
-    Place(ribbon, {0.5f, 0}, {0.5f, 0.5f}, {0, 0}, {700, 150});
-    Image(ribbon, BoxArt({700, 150}, 75, true), kCalm);
-    GameObject& header = Node("Header", ribbon);
-    Place(header, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -6}, {660, 110});
-    Text(header, Localized(keys::kSettingsTitle), 76, Color::White()).m_wrap = false;
-
-    GameObject& rows = Node("Rows", panel);
-    Fill(rows);
-    SwitchRow<Mute>(rows, "Switch_Music", keys::kSettingsMusic, 130, &Mute::SwitchMute).m_type =
+// The four switches, one under another.
+void SwitchRows(GameObject& p_rows) {
+    SwitchRow<Mute>(p_rows, "Switch_Music", keys::kSettingsMusic, 130, &Mute::SwitchMute).m_type =
         MuteType::Music;
-    SwitchRow<Mute>(rows, "Switch_SFX", keys::kSettingsSound, 280, &Mute::SwitchMute).m_type = MuteType::SFX;
-    SwitchRow<Mute>(rows, "Switch_Vibration", keys::kSettingsVibration, 430, &Mute::SwitchMute).m_type =
+    SwitchRow<Mute>(p_rows, "Switch_SFX", keys::kSettingsSound, 280, &Mute::SwitchMute).m_type =
+        MuteType::SFX;
+    SwitchRow<Mute>(p_rows, "Switch_Vibration", keys::kSettingsVibration, 430, &Mute::SwitchMute).m_type =
         MuteType::Vibration;
-    SwitchRow<MotionSwitch>(rows, "Switch_Motion", keys::kSettingsReducedMotion, 580, &MotionSwitch::Switch);
+    SwitchRow<MotionSwitch>(p_rows, "Switch_Motion", keys::kSettingsReducedMotion, 580,
+                            &MotionSwitch::Switch);
+}
 
-    GameObject& languageRow = Row(rows, keys::kSettingsLanguage, 730, 380);
-    engine::UIButton& languageButton =
-        Button(languageRow, {.name = "LanguageButton",
-                             .anchor = {1, 0.5f},
-                             .position = {-190, 0},
-                             .size = {380, 120},
-                             .color = kCalm,
-                             .ink = kCalmInk,
-                             .label = LanguageManager::GetStringForKey(
-                                 keys::LanguageNameKey(OfferedPosition(LanguageManager::CurrentLanguage()))),
-                             .fontSize = 52});
-    languageButton.m_onClick = [self] {
-        if (SettingsScreen* s = self.Get()) s->ShowLanguages(true);
+// The current language on a button that opens the list of them.
+void LanguageRow(GameObject& p_rows, engine::Ref<SettingsScreen> p_screen) {
+    GameObject& row = Row(p_rows, keys::kSettingsLanguage, 730, 380);
+    engine::UIButton& button = Button(row, {.name = "LanguageButton",
+                                            .anchor = {1, 0.5f},
+                                            .position = {-190, 0},
+                                            .size = {380, 120},
+                                            .color = kCalm,
+                                            .ink = kCalmInk,
+                                            .label = LanguageManager::GetStringForKey(keys::LanguageNameKey(
+                                                OfferedPosition(LanguageManager::CurrentLanguage()))),
+                                            .fontSize = 52});
+    button.m_onClick = [p_screen] {
+        if (SettingsScreen* s = p_screen.Get()) s->ShowLanguages(true);
     };
+}
 
+void PrivacyButton(GameObject& p_rows) {
     // The consent windows listen for this; the settings stay open under them.
-    engine::UIButton& privacy = Button(rows, {.name = "DataPrivacyButton",
-                                              .anchor = {0.5f, 0},
-                                              .position = {0, 960},
-                                              .size = {760, 140},
-                                              .color = kCalm,
-                                              .ink = kCalmInk,
-                                              .label = Localized(keys::kSettingsPrivacy),
-                                              .fontSize = 56,
-                                              .icon = "shield"});
+    engine::UIButton& privacy = Button(p_rows, {.name = "DataPrivacyButton",
+                                                .anchor = {0.5f, 0},
+                                                .position = {0, 960},
+                                                .size = {760, 140},
+                                                .color = kCalm,
+                                                .ink = kCalmInk,
+                                                .label = Localized(keys::kSettingsPrivacy),
+                                                .fontSize = 56,
+                                                .icon = "shield"});
     privacy.m_onClick = [] { NotificationSystem::Publish(DataPrivacyEvent{}); };
+}
 
-    GameObject& version = Node("Version", rows);
+void VersionLine(GameObject& p_rows) {
+    GameObject& version = Node("Version", p_rows);
     Place(version, {0.5f, 0}, {0.5f, 0}, {0, 1080}, {800, 80});
     Text(version, LanguageManager::GetStringForKey(keys::kSettingsVersion, SNOUT_VERSION), 40, kPanelInk)
         .m_wrap = false;
+}
 
-    engine::UIButton& close = Button(rows, {.name = "SettingsClose",
-                                            .anchor = {0.5f, 1},
-                                            .position = {0, -130},
-                                            .size = {480, 160},
-                                            .label = Localized(keys::kButtonClose),
-                                            .fontSize = 68,
-                                            .icon = "check"});
+// The bottom button of the rows and of the language list: the same place and size.
+engine::UIButton& BottomButton(GameObject& p_parent, const char* p_name, const char* p_label,
+                               const char* p_icon) {
+    return Button(p_parent, {.name = p_name,
+                             .anchor = {0.5f, 1},
+                             .position = {0, -130},
+                             .size = {480, 160},
+                             .label = Localized(p_label),
+                             .fontSize = 68,
+                             .icon = p_icon});
+}
+
+GameObject& BuildRows(GameObject& p_panel, engine::Ref<SettingsScreen> p_screen) {
+    GameObject& rows = Node("Rows", p_panel);
+    Fill(rows);
+    SwitchRows(rows);
+    LanguageRow(rows, p_screen);
+    PrivacyButton(rows);
+    VersionLine(rows);
+    engine::UIButton& close = BottomButton(rows, "SettingsClose", keys::kButtonClose, "check");
     close.m_defaultFocus = true;
     close.m_cancel = true;
-    close.m_onClick = [self] {
-        if (SettingsScreen* s = self.Get()) s->Close();
+    close.m_onClick = [p_screen] {
+        if (SettingsScreen* s = p_screen.Get()) s->Close();
     };
+    return rows;
+}
 
-    // The language list replaces the rows while it shows, so no switch lies under a language.
-    GameObject& list = Node("LanguagePanel", panel);
-    Fill(list);
-    GameObject& listTitle = Node("Title", list);
-    Place(listTitle, {0.5f, 0}, {0.5f, 0}, {0, 120}, {860, 100});
-    Text(listTitle, Localized(keys::kSettingsLanguage), 64, kPanelInk).m_wrap = false;
+// Two columns of languages; a choice reloads the game in it.
+void LanguageChoices(GameObject& p_list) {
     for (int i = 0; i < keys::kLanguageNameCount; ++i) {
         const float x = i % 2 == 0 ? -215.0f : 215.0f;
         const float y = 260.0f + 170.0f * static_cast<float>(i / 2);
         engine::UIButton& choice =
-            Button(list, {.name = "Language" + std::to_string(i),
-                          .anchor = {0.5f, 0},
-                          .position = {x, y + 65},
-                          .size = {400, 130},
-                          .color = kPanelSoft,
-                          .ink = kPanelInk,
-                          .label = LanguageManager::GetStringForKey(keys::LanguageNameKey(i)),
-                          .fontSize = 54});
+            Button(p_list, {.name = "Language" + std::to_string(i),
+                            .anchor = {0.5f, 0},
+                            .position = {x, y + 65},
+                            .size = {400, 130},
+                            .color = kPanelSoft,
+                            .ink = kPanelInk,
+                            .label = LanguageManager::GetStringForKey(keys::LanguageNameKey(i)),
+                            .fontSize = 54});
         // Through the scene system: its fade covers the reload and it forgets the open popups.
         choice.m_onClick = [i] {
             LanguageManager::SetLanguage(kOfferedLanguages[static_cast<size_t>(i)]);
             SceneSystem::Load("SceneGame");
         };
     }
-    engine::UIButton& back = Button(list, {.name = "LanguageBack",
-                                           .anchor = {0.5f, 1},
-                                           .position = {0, -130},
-                                           .size = {480, 160},
-                                           .label = Localized(keys::kButtonBack),
-                                           .fontSize = 68});
-    back.m_onClick = [self] {
-        if (SettingsScreen* s = self.Get()) s->ShowLanguages(false);
+}
+
+// The language list replaces the rows while it shows, so no switch lies under a language.
+GameObject& BuildLanguageList(GameObject& p_panel, engine::Ref<SettingsScreen> p_screen) {
+    GameObject& list = Node("LanguagePanel", p_panel);
+    Fill(list);
+    GameObject& title = Node("Title", list);
+    Place(title, {0.5f, 0}, {0.5f, 0}, {0, 120}, {860, 100});
+    Text(title, Localized(keys::kSettingsLanguage), 64, kPanelInk).m_wrap = false;
+    LanguageChoices(list);
+    BottomButton(list, "LanguageBack", keys::kButtonBack, "").m_onClick = [p_screen] {
+        if (SettingsScreen* s = p_screen.Get()) s->ShowLanguages(false);
     };
     list.SetActive(false);
+    return list;
+}
 
-    screen.m_rows = &rows;
-    screen.m_languagePanel = &list;
+GameObject& BuildSettings() {
+    GameObject& root = GameObject::Create(kSettingsScreen);
+    GameObject& panel = PopupRoot(root, {960, 1560});
+    auto& screen = root.AddComponent<SettingsScreen>();
+    Ribbon(panel, {.titleName = "Header", .text = Localized(keys::kSettingsTitle)});
+    screen.m_rows = &BuildRows(panel, &screen);
+    screen.m_languagePanel = &BuildLanguageList(panel, &screen);
     return root;
 }
 

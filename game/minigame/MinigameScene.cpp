@@ -3,8 +3,8 @@
 #include "game/minigame/MinigameScene.h"
 
 #include <cmath>
+#include <functional>
 
-#include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
@@ -27,7 +27,6 @@
 #include "game/menus/MenuUi.h"
 #include "game/minigame/Minigame.h"
 #include "game/presentation/Art.h"
-#include "game/presentation/AudioSystem.h"
 #include "game/presentation/Ground.h"
 #include "game/presentation/SafeArea.h"
 
@@ -46,10 +45,6 @@ using namespace MenuUi;
 constexpr float kArea = 8;         // half the field's side
 constexpr float kMouth = 2.5f;     // half the goal's width
 constexpr float kGoalDeep = 2.2f;  // the goal's depth behind the fence line
-
-std::string Localized(const char* p_key) {
-    return LanguageManager::GetStringForKey(p_key);
-}
 
 // A solid wall piece of the field (fence and goal): on the obstacle layer, like the arena's props.
 GameObject& Wall(const char* p_name, Vec3 p_at, Vec3 p_size) {
@@ -120,26 +115,6 @@ void BuildField(bool p_presentation) {
     BuildGround("tex_ground_meadow", kArea);
 }
 
-GameObject& BuildBall(bool p_presentation) {
-    GameObject& ball = GameObject::Create("Ball");
-    ball.AddComponent<engine::SphereCollider>(0.35f, Vec3{0, 0.35f, 0});
-    auto& body = ball.AddComponent<engine::RigidBody>();
-    body.m_drag = 0.9f;
-    body.m_bounciness = 0.6f;
-    auto& kick = ball.AddComponent<Ball>();
-    kick.m_coef = 3.0f;
-    auto& voice = ball.AddComponent<engine::AudioSource>();
-    voice.m_spatial = true;
-    engine::Ref<engine::AudioSource> voiceRef = &voice;
-    kick.m_onKick = [voiceRef] { AudioSystem::PlaySFX("Kick", voiceRef.Get(), false); };
-    if (p_presentation) {
-        AttachPropArt(ball, "Ball");
-        ball.AddComponent<engine::Shape2D>(engine::Shape2D::Kind::Circle, Color::FromHex(0xFF6B6B),
-                                           Vec2{0.7f, 0.7f}, 9);
-    }
-    return ball;
-}
-
 // A panel with one line of text; returns the label.
 engine::UILabel& Badge(GameObject& p_parent, const char* p_name, Vec2 p_anchor, Vec2 p_at, Vec2 p_size,
                        float p_font) {
@@ -153,11 +128,9 @@ engine::UILabel& Badge(GameObject& p_parent, const char* p_name, Vec2 p_anchor, 
     return label;
 }
 
-void BuildInterface(MinigameController& p_game) {
-    GameObject& canvasObject = GameObject::Create("MinigameCanvas");
-    canvasObject.AddComponent<engine::UICanvas>().m_sortOrder = 10;
-    // The pad, drawn where the finger went down; under everything else.
-    GameObject& pad = Node("JoystickView", canvasObject);
+// The pad, drawn where the finger went down; under everything else.
+void JoystickPad(GameObject& p_canvas) {
+    GameObject& pad = Node("JoystickView", p_canvas);
     pad.AddComponent<engine::UIRect>().Stretch();
     GameObject& ring = Node("JoystickRing", pad);
     engine::UIRect& ringRect = Place(ring, {0, 0}, {0.5f, 0.5f}, {0, 0}, {200, 200});
@@ -168,15 +141,20 @@ void BuildInterface(MinigameController& p_game) {
     auto& view = pad.AddComponent<JoystickView>();
     view.m_ring = &ringRect;
     view.m_knob = &knobRect;
+}
 
-    GameObject& safe = Node("MinigameSafeArea", canvasObject);
-    Fill(safe);
-    safe.AddComponent<SafeArea>();
+// A press that reaches the game while it lives.
+std::function<void()> Bind(MinigameController& p_game, void (MinigameController::*p_click)()) {
     engine::Ref<MinigameController> self = &p_game;
+    return [self, p_click] {
+        if (MinigameController* g = self.Get()) (g->*p_click)();
+    };
+}
 
-    // Top: goals on the left, the clock in the middle, the best on the right; home in the corner.
-    p_game.m_scoreText = &Badge(safe, "MinigameScore", {0, 0}, {32, 40}, {330, 110}, 52);
-    GameObject& clock = Node("MinigameClock", safe);
+// Top: goals on the left, the clock in the middle, the best on the right; home in the corner.
+void TopBar(GameObject& p_safe, MinigameController& p_game) {
+    p_game.m_scoreText = &Badge(p_safe, "MinigameScore", {0, 0}, {32, 40}, {330, 110}, 52);
+    GameObject& clock = Node("MinigameClock", p_safe);
     Place(clock, {0.5f, 0}, {0.5f, 0}, {0, 30}, {220, 150});
     Image(clock, IconArt("dot"), kAccent);
     GameObject& clockText = Node("Text", clock);
@@ -184,21 +162,15 @@ void BuildInterface(MinigameController& p_game) {
     auto& time = Text(clockText, "", 80, kAccentInk);
     time.m_wrap = false;
     p_game.m_timeText = &time;
-    p_game.m_bestText = &Badge(safe, "MinigameBest", {1, 0}, {-32, 40}, {330, 110}, 52);
-    engine::UIButton& home = Button(safe, {.name = "MinigameHomeCorner",
-                                           .anchor = {1, 0},
-                                           .position = {-100, 230},
-                                           .size = {150, 150},
-                                           .color = kCalm,
-                                           .ink = kCalmInk,
-                                           .icon = "close"});
+    p_game.m_bestText = &Badge(p_safe, "MinigameBest", {1, 0}, {-32, 40}, {330, 110}, 52);
+    engine::UIButton& home = CornerButton(p_safe, "MinigameHomeCorner", {1, 0}, {-100, 230}, "close");
     home.m_cancel = true;
-    home.m_onClick = [self] {
-        if (MinigameController* g = self.Get()) g->Home();
-    };
+    home.m_onClick = Bind(p_game, &MinigameController::Home);
+}
 
-    // The title and the rule, over the first seconds of a round.
-    GameObject& intro = Node("MinigameIntro", safe);
+// The title and the rule, over the first seconds of a round.
+GameObject& Intro(GameObject& p_safe) {
+    GameObject& intro = Node("MinigameIntro", p_safe);
     Place(intro, {0.5f, 1}, {0.5f, 1}, {0, -260}, {940, 300});
     Image(intro, BoxArt({940, 300}, 80, false), kPanel);
     GameObject& title = Node("Title", intro);
@@ -207,63 +179,81 @@ void BuildInterface(MinigameController& p_game) {
     GameObject& hint = Node("Hint", intro);
     Place(hint, {0.5f, 0}, {0.5f, 0}, {0, 140}, {880, 140});
     Text(hint, Localized(keys::kMinigameHint), 46, kPanelInk);
-    p_game.m_intro = &intro;
+    return intro;
+}
 
-    // The end of a round.
-    GameObject& result = Node("MinigameResult", canvasObject);
+// One line of the result, across the panel p_top below its top edge.
+engine::UILabel& ResultLine(GameObject& p_panel, const char* p_name, float p_top, float p_height,
+                            float p_font) {
+    GameObject& line = Node(p_name, p_panel);
+    Place(line, {0.5f, 0}, {0.5f, 0}, {0, p_top}, {800, p_height});
+    auto& label = Text(line, "", p_font, kPanelInk);
+    label.m_wrap = false;
+    return label;
+}
+
+// The goals, the best and a "new best" mark.
+void ResultScores(GameObject& p_panel, MinigameController& p_game) {
+    p_game.m_resultScore = &ResultLine(p_panel, "ResultScore", 150, 130, 88);
+    p_game.m_resultBest = &ResultLine(p_panel, "ResultBest", 290, 90, 56);
+    GameObject& newBest = Node("ResultNewBest", p_panel);
+    Place(newBest, {0.5f, 0}, {0.5f, 0}, {0, 400}, {520, 100});
+    Image(newBest, BoxArt({520, 100}, 50, false), kAccent);
+    GameObject& newBestText = Node("Text", newBest);
+    Fill(newBestText, 8);
+    Text(newBestText, Localized(keys::kMinigameNewBest), 52, kAccentInk).m_wrap = false;
+    p_game.m_newBest = &newBest;
+}
+
+// Home, or another round (the main action).
+void ResultButtons(GameObject& p_panel, MinigameController& p_game) {
+    engine::UIButton& home = Button(p_panel, {.name = "MinigameHome",
+                                              .anchor = {0.5f, 1},
+                                              .position = {0, -330},
+                                              .size = {560, 150},
+                                              .color = kCalm,
+                                              .ink = kCalmInk,
+                                              .label = Localized(keys::kButtonHome),
+                                              .fontSize = 60});
+    home.m_cancel = true;
+    home.m_onClick = Bind(p_game, &MinigameController::Home);
+    engine::UIButton& again = Button(p_panel, {.name = "MinigameAgain",
+                                               .anchor = {0.5f, 1},
+                                               .position = {0, -140},
+                                               .size = {600, 180},
+                                               .label = Localized(keys::kMinigameAgain),
+                                               .fontSize = 72,
+                                               .icon = "play"});
+    again.m_defaultFocus = true;
+    again.m_onClick = Bind(p_game, &MinigameController::Again);
+}
+
+// The end of a round, over a dimmed field that takes every touch.
+GameObject& Result(GameObject& p_canvas, MinigameController& p_game) {
+    GameObject& result = Node("MinigameResult", p_canvas);
     Fill(result);
     Image(result, "", Color{0.05f, 0.1f, 0.18f, 0.35f});
     result.AddComponent<engine::UIRaycastTarget>();
     GameObject& panel = Node("Panel", result);
     Place(panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {880, 1040});
     Image(panel, BoxArt({880, 1040}, 64, false), kPanel);
-    GameObject& ribbon = Node("Ribbon", panel);
-    Place(ribbon, {0.5f, 0}, {0.5f, 0.5f}, {0, 0}, {700, 150});
-    Image(ribbon, BoxArt({700, 150}, 75, true), kCalm);
-    GameObject& header = Node("Header", ribbon);
-    Place(header, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -6}, {660, 110});
-    Text(header, Localized(keys::kHudTimeUp), 76, Color::White()).m_wrap = false;
-    GameObject& score = Node("ResultScore", panel);
-    Place(score, {0.5f, 0}, {0.5f, 0}, {0, 150}, {800, 130});
-    auto& scoreLabel = Text(score, "", 88, kPanelInk);
-    scoreLabel.m_wrap = false;
-    GameObject& best = Node("ResultBest", panel);
-    Place(best, {0.5f, 0}, {0.5f, 0}, {0, 290}, {800, 90});
-    auto& bestLabel = Text(best, "", 56, kPanelInk);
-    bestLabel.m_wrap = false;
-    GameObject& newBest = Node("ResultNewBest", panel);
-    Place(newBest, {0.5f, 0}, {0.5f, 0}, {0, 400}, {520, 100});
-    Image(newBest, BoxArt({520, 100}, 50, false), kAccent);
-    GameObject& newBestText = Node("Text", newBest);
-    Fill(newBestText, 8);
-    Text(newBestText, Localized(keys::kMinigameNewBest), 52, kAccentInk).m_wrap = false;
-    engine::UIButton& homeButton = Button(panel, {.name = "MinigameHome",
-                                                  .anchor = {0.5f, 1},
-                                                  .position = {0, -330},
-                                                  .size = {560, 150},
-                                                  .color = kCalm,
-                                                  .ink = kCalmInk,
-                                                  .label = Localized(keys::kButtonHome),
-                                                  .fontSize = 60});
-    homeButton.m_cancel = true;
-    homeButton.m_onClick = [self] {
-        if (MinigameController* g = self.Get()) g->Home();
-    };
-    engine::UIButton& again = Button(panel, {.name = "MinigameAgain",
-                                             .anchor = {0.5f, 1},
-                                             .position = {0, -140},
-                                             .size = {600, 180},
-                                             .label = Localized(keys::kMinigameAgain),
-                                             .fontSize = 72,
-                                             .icon = "play"});
-    again.m_defaultFocus = true;
-    again.m_onClick = [self] {
-        if (MinigameController* g = self.Get()) g->Again();
-    };
+    Ribbon(panel, {.titleName = "Header", .text = Localized(keys::kHudTimeUp)});
+    ResultScores(panel, p_game);
+    ResultButtons(panel, p_game);
+    return result;
+}
+
+void BuildInterface(MinigameController& p_game) {
+    GameObject& canvasObject = GameObject::Create("MinigameCanvas");
+    canvasObject.AddComponent<engine::UICanvas>().m_sortOrder = 10;
+    JoystickPad(canvasObject);
+    GameObject& safe = Node("MinigameSafeArea", canvasObject);
+    Fill(safe);
+    safe.AddComponent<SafeArea>();
+    TopBar(safe, p_game);
+    p_game.m_intro = &Intro(safe);
+    GameObject& result = Result(canvasObject, p_game);
     p_game.m_result = &result;
-    p_game.m_resultScore = &scoreLabel;
-    p_game.m_resultBest = &bestLabel;
-    p_game.m_newBest = &newBest;
     result.SetActive(false);
 }
 
@@ -293,7 +283,7 @@ void BuildSceneMinigame(const SceneOptions& p_options) {
     GameObject& dog = world.Instantiate(*world.FindTemplate("Dog"), {0, 0, -4}, engine::Quat::Yaw(0));
     if (p_options.presentation) dog.AddComponent<DogColour>();
     game.m_player = dog.GetComponent<Player>();
-    GameObject& ball = BuildBall(p_options.presentation);
+    GameObject& ball = CreateBall({.drag = 0.9f, .bounciness = 0.6f, .kick = 3.0f}, p_options.presentation);
     game.m_ball = ball.GetComponent<engine::RigidBody>();
     BuildInterface(game);
 }
