@@ -1,0 +1,3 @@
+#pragma once
+#include "game/config/Part.h"
+int CorePart();
