@@ -152,25 +152,65 @@ std::shared_ptr<Texture> NewAtlasTexture(int p_size) {
 void GlyphAtlas::Reset() {
     _size = _startSize;
     _texture = NewAtlasTexture(_size);
+    _baked.clear();
     _glyphs.clear();
     _penX = _penY = 1;
     _rowHeight = 0;
     ++_generation;
 }
 
+int GlyphAtlas::BakedSize(int px) {
+    if (px < kExactBelow) return px;
+    // Steps of 2^(1/8) from kExactBelow - 1; the largest size LayoutText asks for is 256.
+    const double steps = std::ceil(8.0 * std::log2(static_cast<double>(px) / (kExactBelow - 1)) - 1e-9);
+    const int baked = static_cast<int>(std::lround((kExactBelow - 1) * std::exp2(steps / 8.0)));
+    return std::clamp(baked, px, 256);
+}
+
+namespace {
+uint64_t GlyphKey(int face, int glyph, int px) {
+    return (static_cast<uint64_t>(face) << 56) | (static_cast<uint64_t>(px) << 40) |
+           static_cast<uint64_t>(glyph);
+}
+}  // namespace
+
 const GlyphAtlas::Glyph& GlyphAtlas::Get(FontSet& fonts, int face, int glyph, int px) {
-    uint64_t key = (static_cast<uint64_t>(face) << 56) | (static_cast<uint64_t>(px) << 40) |
-                   static_cast<uint64_t>(glyph);
+    const uint64_t key = GlyphKey(face, glyph, px);
     auto it = _glyphs.find(key);
     if (it != _glyphs.end()) return it->second;
+    const int bakedSize = BakedSize(px);
+    // A copy made after the bake: a bake that grew the atlas moved every uv, this one's included.
+    Glyph g = Bake(fonts, face, glyph, bakedSize);
+    if (bakedSize != px) {
+        const float k = static_cast<float>(px) / static_cast<float>(bakedSize);
+        g.width *= k;
+        g.height *= k;
+        g.offsetX *= k;
+        g.offsetY *= k;
+    }
+    return _glyphs[key] = g;
+}
+
+const GlyphAtlas::Glyph& GlyphAtlas::Bake(FontSet& fonts, int face, int glyph, int px) {
+    const uint64_t key = GlyphKey(face, glyph, px);
+    auto it = _baked.find(key);
+    if (it != _baked.end()) return it->second;
     const stbtt_fontinfo& info = fonts._faces[static_cast<size_t>(face)]->info;
     float scale = stbtt_ScaleForPixelHeight(&info, static_cast<float>(px));
     int x0, y0, x1, y1;
     stbtt_GetGlyphBitmapBox(&info, glyph, scale, scale, &x0, &y0, &x1, &y1);
     int w = x1 - x0, h = y1 - y0;
-    Glyph g{0, 0, 0, 0, w, h, x0, y0, w > 0 && h > 0};
+    Glyph g{0,
+            0,
+            0,
+            0,
+            static_cast<float>(w),
+            static_cast<float>(h),
+            static_cast<float>(x0),
+            static_cast<float>(y0),
+            w > 0 && h > 0};
     if (g.valid) {
-        if (w + 2 > _size || h + 2 > _size) return _glyphs[key] = Glyph{0, 0, 0, 0, 0, 0, 0, 0, false};
+        if (w + 2 > _size || h + 2 > _size) return _baked[key] = Glyph{0, 0, 0, 0, 0, 0, 0, 0, false};
         if (_penX + w + 1 > _size) {
             _penX = 1;
             _penY += _rowHeight + 1;
@@ -181,9 +221,10 @@ const GlyphAtlas::Glyph& GlyphAtlas::Get(FontSet& fonts, int face, int glyph, in
                 Grow();
             } else {
                 Log("Render: glyph atlas full, starting it again");
+                ++_restarts;
                 Reset();
             }
-            return Get(fonts, face, glyph, px);
+            return Bake(fonts, face, glyph, px);
         }
         // Baked straight into the atlas: glyph row y is texture row _penY + y (v = row / size, so
         // quads map it upright), with the atlas's row length as the bitmap's stride.
@@ -201,7 +242,7 @@ const GlyphAtlas::Glyph& GlyphAtlas::Get(FontSet& fonts, int face, int glyph, in
         _penX += w + 1;
         _rowHeight = std::max(_rowHeight, h);
     }
-    return _glyphs[key] = g;
+    return _baked[key] = g;
 }
 
 void GlyphAtlas::Grow() {
@@ -217,12 +258,13 @@ void GlyphAtlas::Grow() {
                     to.begin() + static_cast<std::ptrdiff_t>(y) * _size);
     _texture = std::move(bigger);
     const float k = static_cast<float>(old) / static_cast<float>(_size);
-    for (auto& [key, g] : _glyphs) {
-        g.u0 *= k;
-        g.v0 *= k;
-        g.u1 *= k;
-        g.v1 *= k;
-    }
+    for (auto* map : {&_baked, &_glyphs})
+        for (auto& [key, g] : *map) {
+            g.u0 *= k;
+            g.v0 *= k;
+            g.u1 *= k;
+            g.v1 *= k;
+        }
     ++_generation;
 }
 

@@ -72,16 +72,24 @@ struct GlyphQuad {
 };
 
 // A shelf-packed atlas of glyph bitmaps, one byte of coverage a texel (a coverage texture: white
-// with that alpha). It starts small and doubles its side when full, up to `maxSize`; full at that
-// size it starts again empty. Either way it bumps Generation(), so cached layouts lay out again.
+// with that alpha). Sizes above kExactBelow pixels are baked on a ladder of sizes about 9% apart
+// and drawn from the step at or above the size asked for (shrunk by at most that much): a label
+// that pulses or fits its width, or a screen of any scale, then reuses a handful of bakes instead
+// of one per pixel size. It starts small and doubles its side when full, up to `maxSize`; full at
+// that size it starts again empty. Either way it bumps Generation(), so cached layouts lay out
+// again. The default atlas's ceiling is 2048 (4 MiB of texels, and as much on the GPU).
 class GlyphAtlas {
 public:
-    explicit GlyphAtlas(int maxSize = 1024, int startSize = 256);
+    explicit GlyphAtlas(int maxSize = 2048, int startSize = 256);
+
+    static constexpr int kExactBelow = 25;  // pixels; small text keeps its own bake at each size
+    // The size a glyph asked for at `pixelHeight` is baked at.
+    [[nodiscard]] static int BakedSize(int pixelHeight);
 
     struct Glyph {
         float u0, v0, u1, v1;
-        int width, height;     // bitmap pixels
-        int offsetX, offsetY;  // from the pen position on the baseline to the bitmap's top-left
+        float width, height;     // pixels as drawn at the size asked for
+        float offsetX, offsetY;  // from the pen position on the baseline to the bitmap's top-left
         bool valid;
     };
     // Bakes on first use.
@@ -89,6 +97,11 @@ public:
     [[nodiscard]] const std::shared_ptr<engine::Texture>& AtlasTexture() const { return _texture; }
     [[nodiscard]] uint64_t Generation() const { return _generation; }
     [[nodiscard]] int Size() const { return _size; }
+    // Times it was full at its largest and started again since it was made.
+    [[nodiscard]] int Restarts() const { return _restarts; }
+    // Texel rows in use (the shelves so far), and glyph bitmaps baked, for sizing it.
+    [[nodiscard]] int RowsUsed() const { return _penY + _rowHeight; }
+    [[nodiscard]] size_t Bakes() const { return _baked.size(); }
     static GlyphAtlas& Default();
     // Empties the default atlas (its generation moves on, so cached layouts lay out again).
     static void ResetDefault();
@@ -96,11 +109,14 @@ public:
 private:
     void Reset();
     void Grow();
+    const Glyph& Bake(FontSet& fonts, int face, int glyph, int bakedSize);
     std::shared_ptr<engine::Texture> _texture;
-    std::unordered_map<uint64_t, Glyph> _glyphs;
+    std::unordered_map<uint64_t, Glyph> _baked;   // by face, glyph and baked size: texels
+    std::unordered_map<uint64_t, Glyph> _glyphs;  // by face, glyph and size asked for: as drawn
     int _maxSize, _startSize, _size;
     int _penX = 1, _penY = 1, _rowHeight = 0;
     uint64_t _generation = 1;
+    int _restarts = 0;
 };
 
 // Runs `p_layOut` again while a glyph it asked for made the atlas grow or start again: that moves

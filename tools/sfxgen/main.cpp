@@ -2,8 +2,10 @@
 //   sfxgen OUT_DIR
 // Effects are mono (the game places them in the world), the match music is a stereo loop whose
 // last sample runs into its first: notes that ring past the loop's end are mixed in at its start.
-// Levels: effects peak at -6 dBFS or below, the music at -11 dBFS, so several effects over the
-// music stay under full scale.
+// Levels are headroom by design, because nothing downstream limits the mix (the browser's OpenAL
+// has no limiter, and the engine hands every voice to OpenAL unmixed): an effect peaks at -14 dBFS
+// or below and the music at -19 dBFS, so the four effects that can start together at the dog (its
+// dig, its bark, the find and its coin) over the music at its group's gain stay under -1 dBFS.
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -67,9 +69,13 @@ void MixAt(Buffer& into, const Buffer& what, float at, float gain = 1) {
     for (size_t i = 0; i < what.size(); ++i) into[start + i] += what[i] * gain;
 }
 
-Clip Effect(std::string name, Buffer b, float peak) {
+// Every effect's level is given as its share of the loudest (1: a bark, a find); this maps that to
+// its peak in the file.
+constexpr float kEffectPeak = 0.2f;  // -14 dBFS
+
+Clip Effect(std::string name, Buffer b, float level) {
     Trim(b);
-    Normalise(b, peak);
+    Normalise(b, level * kEffectPeak);
     FadeEdges(b, 0.001f, 0.004f);
     return {std::move(name), 1, std::move(b)};
 }
@@ -264,6 +270,15 @@ Buffer Hat(uint32_t seed, float decay) {
     Svf f;
     return Render(decay * 5, [&](float t) { return f.Step(n.White(), 9000, 0.8f).high * Exp(t, decay); });
 }
+// A shaker: noise in a narrow band around 5 kHz, soft attack, so it adds shimmer without the hats'
+// hiss.
+Buffer Shaker(uint32_t seed, float decay) {
+    Noise n(seed);
+    Svf f;
+    return Render(decay * 5, [&](float t) {
+        return f.Step(n.White(), 4800, 2.5f).band * std::min(1.0f, t / 0.006f) * Exp(t, decay);
+    });
+}
 Buffer Bass(float freq, float length) {
     Osc o;
     OnePole lp;
@@ -279,7 +294,8 @@ Buffer Lead(float freq, float length) {
     Adsr env{0.01f, 0.1f, 0.7f, 0.08f};
     return Render(env.Total(length), [&](float t) {
         float wobble = 1 + 0.004f * vib.Sine(5.5f) * std::min(1.0f, t / 0.2f);
-        return lp.Low(o.Square(freq * wobble, 5), 2600) * env.At(t, length);
+        // Open enough to reach the presence range (2-6 kHz) where small speakers carry a tune.
+        return lp.Low(o.Square(freq * wobble, 11), 5200) * env.At(t, length);
     });
 }
 
@@ -295,6 +311,7 @@ Clip Music() {
                                       Dm, G,  C, G, C, Am, F, G, C, Am, Dm, G};
     const Buffer kick = Kick();
     const Buffer snare = Snare(21), hat = Hat(22, 0.018f), openHat = Hat(23, 0.07f);
+    const Buffer shakes[2] = {Shaker(24, 0.03f), Shaker(25, 0.022f)};
     // A short melody over each chord: scale steps above its root, in eighths (-1 rests).
     const int motifs[4][8] = {{12, -1, 16, 14, 12, -1, 7, -1},
                               {7, 9, 12, -1, 14, 12, 9, -1},
@@ -313,6 +330,9 @@ Clip Music() {
             mix.Add(beat == 3 && bar % 2 == 1 ? openHat : hat, tb + kBeat / 2, 0.14f, 0.35f);
         }
         if (bar % 2 == 1) mix.Add(kick, t0 + 3.5f * kBeat, 0.6f, 0);
+        // Shaker in sixteenths, leaning on the off-beats, panned against the hats.
+        for (int s = 0; s < 16; ++s)
+            mix.Add(shakes[s % 2], t0 + static_cast<float>(s) * kBeat / 4, s % 4 == 2 ? 0.8f : 0.45f, -0.35f);
         // Bass: root on 1, fifth on the "and" of 2, root an octave up on 3, walking on 4.
         const float bassNotes[4] = {static_cast<float>(ch.root - 24), static_cast<float>(ch.fifth - 24),
                                     static_cast<float>(ch.root - 12), static_cast<float>(ch.third - 24)};
@@ -337,7 +357,7 @@ Clip Music() {
         }
     }
     float peak = std::max(Peak(mix.l), Peak(mix.r));
-    const float target = 0.28f;  // -11 dBFS: the music sits under the effects
+    const float target = 0.112f;  // -19 dBFS: the music sits under the effects
     Clip c{"Music_Match", 2, Buffer(n * 2)};
     for (size_t i = 0; i < n; ++i) {
         c.samples[2 * i] = mix.l[i] * target / peak;
@@ -354,48 +374,50 @@ std::vector<Clip> MakeAll() {
     std::vector<Clip> clips;
     const char* sizes[3] = {"BarkingSmall", "BarkingNormal", "BarkingBig"};
     for (int s = 0; s < 3; ++s)
-        for (int v = 0; v < 4; ++v) clips.push_back(Effect(Name(sizes[s], v), Bark(s, v), 0.5f));
+        for (int v = 0; v < 4; ++v) clips.push_back(Effect(Name(sizes[s], v), Bark(s, v), 1.0f));
     for (int v = 0; v < 3; ++v) {
         Buffer b = Sniff(v);
-        Normalise(b, 0.3f);  // a loop: no trimming, it must keep its length
+        Normalise(b, 0.6f * kEffectPeak);  // a loop: no trimming, it must keep its length
         clips.push_back({Name("DogSmelling1", v), 1, std::move(b)});
     }
-    for (int v = 0; v < 4; ++v) clips.push_back(Effect(Name("Dig", v), Dig(v), 0.45f));
-    for (int v = 0; v < 3; ++v) clips.push_back(Effect(Name("Kick", v), Kick(v), 0.4f));
+    for (int v = 0; v < 4; ++v) clips.push_back(Effect(Name("Dig", v), Dig(v), 0.9f));
+    for (int v = 0; v < 3; ++v) clips.push_back(Effect(Name("Kick", v), Kick(v), 0.8f));
     const float up[3] = {0, 2, -3};
     for (int v = 0; v < 3; ++v) {
         float k = up[v];
         clips.push_back(Effect(Name("FindBone", v),
-                               Notes({{0, 76 + k}, {0.09f, 81 + k}}, 0.6f, 2.0f, 1.5f, 0.15f), 0.45f));
+                               Notes({{0, 76 + k}, {0.09f, 81 + k}}, 0.6f, 2.0f, 1.5f, 0.15f), 0.9f));
         Buffer gold =
             Notes({{0, 84 + k}, {0.07f, 88 + k}, {0.14f, 91 + k}, {0.21f, 96 + k}}, 0.8f, 3.5f, 1.8f, 0.2f);
         MixAt(gold, Sparkle(50 + static_cast<uint32_t>(v), 0.9f, 7), 0.1f);
-        clips.push_back(Effect(Name("FindGoldBone", v), std::move(gold), 0.5f));
+        clips.push_back(Effect(Name("FindGoldBone", v), std::move(gold), 1.0f));
         Buffer gift = Notes({{0, 72 + k}, {0, 76 + k}, {0, 79 + k}, {0.12f, 84 + k}}, 1.0f, 1.4f, 1.2f, 0.3f);
         MixAt(gift, Pop(500, 160), 0);
-        clips.push_back(Effect(Name("FindGift", v), std::move(gift), 0.5f));
+        clips.push_back(Effect(Name("FindGift", v), std::move(gift), 1.0f));
         clips.push_back(Effect(Name("Currency", v),
-                               Notes({{0, 95 + k}, {0.075f, 100 + k}}, 0.5f, 2.0f, 0.8f, 0.12f), 0.4f));
+                               Notes({{0, 95 + k}, {0.075f, 100 + k}}, 0.5f, 2.0f, 0.8f, 0.12f), 0.8f));
     }
     const float ticks[3] = {1100, 1250, 1400};
-    for (int v = 0; v < 3; ++v) clips.push_back(Effect(Name("ClockTick", v), Tick(ticks[v], 0.03f), 0.45f));
+    for (int v = 0; v < 3; ++v) clips.push_back(Effect(Name("ClockTick", v), Tick(ticks[v], 0.03f), 0.9f));
     for (int v = 0; v < 2; ++v)
         clips.push_back(Effect(Name("ClockTickLast", v),
                                Notes({{0, 93.0f + 2 * v}, {0.0f, 81.0f + 2 * v}}, 0.7f, 3.0f, 1.5f, 0.18f),
-                               0.5f));
+                               1.0f));
     for (int v = 0; v < 3; ++v) {
         float k = static_cast<float>(v) * 2;
         Buffer ok = Pluck(Midi(76 + k), 0.12f, 0.04f);
         MixAt(ok, Pluck(Midi(83 + k), 0.15f, 0.05f), 0.045f);
-        clips.push_back(Effect(Name("UIOk", v), std::move(ok), 0.35f));
+        clips.push_back(Effect(Name("UIOk", v), std::move(ok), 0.7f));
         Buffer back = Pluck(Midi(74 - k), 0.12f, 0.04f);
         MixAt(back, Pluck(Midi(67 - k), 0.16f, 0.05f), 0.05f, 0.8f);
-        clips.push_back(Effect(Name("UIBack", v), std::move(back), 0.3f));
-        clips.push_back(Effect(Name("UIScrollStep", v), Tick(1800 + 250 * k, 0.008f), 0.25f));
+        clips.push_back(Effect(Name("UIBack", v), std::move(back), 0.6f));
+        clips.push_back(Effect(Name("UIScrollStep", v), Tick(1800 + 250 * k, 0.008f), 0.5f));
         Osc o;
         Buffer blip = Render(
             0.07f, [&, k](float t) { return o.Sine(620 + 60 * k + 3500 * t) * std::sin(kPi * t / 0.07f); });
-        clips.push_back(Effect(Name("Progress", v), std::move(blip), 0.3f));
+        // The level bar ticks at every step of its fill, many a second, so each tick is soft: the run
+        // of them sounds about as loud as a dig.
+        clips.push_back(Effect(Name("Progress", v), std::move(blip), 0.25f));
     }
     for (int v = 0; v < 2; ++v) {
         float k = static_cast<float>(v) * 5;
@@ -403,18 +425,18 @@ std::vector<Clip> MakeAll() {
             Notes({{0, 72 + k}, {0.08f, 76 + k}, {0.16f, 79 + k}, {0.24f, 84 + k}, {0.32f, 88 + k}}, 1.2f,
                   2.0f, 1.6f, 0.3f);
         MixAt(reward, Sparkle(70 + static_cast<uint32_t>(v), 1.2f, 10), 0.3f);
-        clips.push_back(Effect(Name("Reward", v), std::move(reward), 0.5f));
+        clips.push_back(Effect(Name("Reward", v), std::move(reward), 1.0f));
         Buffer pressed = Whoosh(80 + static_cast<uint32_t>(v), 0.4f, 300, 2800 + 600 * static_cast<float>(v));
         MixAt(pressed, Pop(300, 90), 0.36f, 0.8f);
-        clips.push_back(Effect(Name("RewardPressed", v), std::move(pressed), 0.45f));
+        clips.push_back(Effect(Name("RewardPressed", v), std::move(pressed), 0.9f));
         Buffer pop = Pop(700 + 120 * static_cast<float>(v), 180);
         MixAt(pop, Sparkle(90 + static_cast<uint32_t>(v), 0.7f, 8), 0.03f);
-        clips.push_back(Effect(Name("RewardPop", v), std::move(pop), 0.5f));
+        clips.push_back(Effect(Name("RewardPop", v), std::move(pop), 1.0f));
         Buffer level =
             Notes({{0, 72 + k}, {0.07f, 74 + k}, {0.14f, 76 + k}, {0.21f, 79 + k}, {0.28f, 84 + k}}, 0.5f,
                   1.0f, 1.4f, 0.12f);
         MixAt(level, Notes({{0, 84 + k}, {0, 88 + k}, {0, 91 + k}}, 1.2f, 2.0f, 1.2f, 0.35f), 0.38f, 0.8f);
-        clips.push_back(Effect(Name("LevelUp", v), std::move(level), 0.5f));
+        clips.push_back(Effect(Name("LevelUp", v), std::move(level), 1.0f));
     }
     const float endings[3][4] = {{67, 72, 76, 79}, {67, 71, 74, 79}, {64, 67, 72, 76}};
     for (int v = 0; v < 3; ++v) {
@@ -424,7 +446,7 @@ std::vector<Clip> MakeAll() {
         MixAt(over,
               Notes({{0, endings[v][1]}, {0, endings[v][2]}, {0, endings[v][3] + 5}}, 1.3f, 1.0f, 1.0f, 0.4f),
               0.55f, 0.9f);
-        clips.push_back(Effect(Name("GameOver", v), std::move(over), 0.5f));
+        clips.push_back(Effect(Name("GameOver", v), std::move(over), 1.0f));
     }
     clips.push_back(Music());
     return clips;

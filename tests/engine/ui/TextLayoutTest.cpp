@@ -99,6 +99,32 @@ TEST(TextLayoutTest, GlyphsKeepTheirTexelsWhenTheAtlasGrows) {
     EXPECT_EQ(texelsOf(atlas.Get(fonts, face, fonts.GlyphIndex(face, 'W'), 20)), before);
 }
 
+// A label that pulses or fits its width asks for a new size every frame; on the ladder a whole
+// pulse of a clock's digits (48 to 62 pixels in tenths) bakes a few sizes, not one per pixel, and
+// each size still draws at its own height.
+TEST(TextLayoutTest, NearSizesShareABakeAndDrawAtTheirOwnSize) {
+    FontSet& fonts = FontSet::Default();
+    ASSERT_GE(fonts.FaceCount(), 1);
+    GlyphAtlas atlas(2048, 2048);
+    std::vector<GlyphQuad> quads;
+    float lastHeight = 0;
+    for (float px = 48; px <= 62; px += 0.1f) {
+        LayoutText("0123456789", px, 0, TextAlign::Left, fonts, atlas, quads);
+        ASSERT_EQ(quads.size(), 10u);
+        EXPECT_GE(quads[0].y1 - quads[0].y0, lastHeight) << px << " px draws no smaller than a smaller size";
+        lastHeight = quads[0].y1 - quads[0].y0;
+    }
+    // 48, 52, 57 and 62: four bakes of each digit where one a whole pixel size would be fifteen.
+    EXPECT_LE(atlas.Bakes(), 10u * 4);
+    EXPECT_EQ(atlas.Restarts(), 0);
+    // Small text keeps a bake of its own at each size.
+    for (int px = 4; px < GlyphAtlas::kExactBelow; ++px) EXPECT_EQ(GlyphAtlas::BakedSize(px), px);
+    for (int px = GlyphAtlas::kExactBelow; px <= 256; ++px) {
+        EXPECT_GE(GlyphAtlas::BakedSize(px), px);
+        EXPECT_LE(GlyphAtlas::BakedSize(px), px * 1.1f) << px << " px would shrink more than 9%";
+    }
+}
+
 // Two labels in one frame, the second making the atlas grow: the first one's glyphs, laid out
 // before, must still map onto the texels of the atlas the frame draws with.
 TEST(UILayoutTest, LabelsLaidOutBeforeTheAtlasGrowsInTheSameFrameMapOntoItsNewSize) {
@@ -121,13 +147,16 @@ TEST(UILayoutTest, LabelsLaidOutBeforeTheAtlasGrowsInTheSameFrameMapOntoItsNewSi
     BuildUIDrawList(world, 1080, 1920, list, fonts, atlas);
     ASSERT_GT(atlas.Size(), 64) << "the second label makes it grow";
     const float n = static_cast<float>(atlas.Size());
+    // 60 pixels is drawn from a larger bake, shrunk by the same factor everywhere.
+    const float k = 60.0f / static_cast<float>(GlyphAtlas::BakedSize(60));
+    ASSERT_LT(k, 1.0f);
     int glyphs = 0;
     for (const UIDrawItem& it : list.items) {
         if (it.texture != &atlas.AtlasTexture()) continue;
         ++glyphs;
-        // One texel a pixel: a quad as wide as the texels it samples.
-        EXPECT_NEAR((it.u1 - it.u0) * n, it.x1 - it.x0, 0.01f);
-        EXPECT_NEAR((it.v1 - it.v0) * n, it.y1 - it.y0, 0.01f);
+        // A quad as wide as the texels it samples, at the bake's scale.
+        EXPECT_NEAR((it.u1 - it.u0) * n * k, it.x1 - it.x0, 0.01f);
+        EXPECT_NEAR((it.v1 - it.v0) * n * k, it.y1 - it.y0, 0.01f);
     }
     EXPECT_GT(glyphs, 40);
 }

@@ -1,6 +1,6 @@
 // The sound set the build synthesises and the databases that ship: every key the game plays has
-// clips (several for the frequent ones), levels leave headroom, small dogs sound higher than big
-// ones, and the match music is long and joins cleanly at its loop point.
+// clips (several for the frequent ones), levels leave headroom for effects that pile up, small dogs sound
+// higher than big ones, and the match music is long and joins cleanly at its loop point.
 #include <cmath>
 #include <set>
 
@@ -62,21 +62,29 @@ TEST_F(SoundSetTest, EveryKeyTheGamePlaysHasClipsAndTheFrequentOnesVary) {
 }
 
 TEST_F(SoundSetTest, EffectsLeaveHeadroomAndTheMusicSitsUnderThem) {
-    std::vector<double> effectRms;
+    std::vector<double> effectRms, effectPeaks;
     for (const AudioDB& db : AudioDB::Databases())
         for (const AudioEntry& e : db.m_entries)
             for (const auto& clip : e.m_clipList) {
                 if (e.m_key == "Music") continue;
-                EXPECT_LE(Peak(*clip), 0.51) << clip->name << " peaks above -6 dBFS";
-                EXPECT_GT(Peak(*clip), 0.1) << clip->name << " is nearly silent";
+                EXPECT_LE(Peak(*clip), 0.201) << clip->name << " peaks above -14 dBFS";
+                EXPECT_GT(Peak(*clip), 0.03) << clip->name << " is nearly silent";
                 EXPECT_EQ(clip->channels, 1) << clip->name << ": effects are placed in the world, so mono";
                 effectRms.push_back(Rms(*clip));
+                effectPeaks.push_back(Peak(*clip));
             }
     std::sort(effectRms.begin(), effectRms.end());
+    std::sort(effectPeaks.rbegin(), effectPeaks.rend());
     const engine::AudioClip& music = *Entry("Music")->m_clipList[0];
-    EXPECT_LE(Peak(music), 0.3);
     EXPECT_LT(20 * std::log10(Rms(music)), 20 * std::log10(effectRms[effectRms.size() / 2]) - 6)
         << "the music's level is at least 6 dB under a typical effect's";
+    // Nothing limits the mix in the browser, so the levels themselves keep it clear of full scale:
+    // the four loudest effects starting together at the dog (a dig, its bark, the find and its coin)
+    // over the music at its group's level still leave 1 dB.
+    ASSERT_GE(effectPeaks.size(), 4u);
+    const double worst = effectPeaks[0] + effectPeaks[1] + effectPeaks[2] + effectPeaks[3] +
+                         Peak(music) * static_cast<double>(AudioSystem().m_musicVolume);
+    EXPECT_LE(20 * std::log10(worst), -1.0);
 }
 
 TEST_F(SoundSetTest, SmallDogsYapHighAndBigDogsWoofLow) {
@@ -109,9 +117,11 @@ TEST_F(SoundSetTest, TheMatchMusicLastsFortySecondsAndJoinsCleanlyAtItsLoopPoint
         EXPECT_LE(join, typicalBig) << "channel " << ch;
     }
     // And no gap: it still sounds just before the loop point and just after it (no fade either way).
+    // Near its own level, that is: a fade would drop far under it.
     const size_t tail = 44100 / 10 * 2;
-    EXPECT_GT(20 * std::log10(Rms(music, pcm.size() - tail)), -40.0);
-    EXPECT_GT(20 * std::log10(Rms(music, 0, tail)), -40.0);
+    const double level = 20 * std::log10(Rms(music));
+    EXPECT_GT(20 * std::log10(Rms(music, pcm.size() - tail)), level - 15);
+    EXPECT_GT(20 * std::log10(Rms(music, 0, tail)), level - 15);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Plays the tutorial match in real time through OpenAL Soft's wave-file output and writes what the
 // device heard to a WAV file (32-bit float, so a mix past full scale shows as it is).
 //   snout_audio_render OUT.wav all|music|effects   the whole mix, or one group alone (the other muted)
+//   snout_audio_render OUT.wav xp                  the level bar's fill ticking, on the menu's canvas
 //   snout_audio_render --no-device                 no usable driver: the game must play on silently
 // The driver is chosen here, before the first OpenAL call, over whatever the environment says.
 #include <unistd.h>
@@ -23,13 +24,14 @@
 #include "game/flow/Scenes.h"
 #include "game/match/GameController.h"
 #include "game/presentation/AudioDB.h"
+#include "game/presentation/AudioSystem.h"
 #include "game/progression/Game.h"
 
 int main(int argc, char** argv) {
     const std::string first = argc > 1 ? argv[1] : "";
     const bool noDevice = first == "--no-device";
     if (!noDevice && argc != 3) {
-        std::fprintf(stderr, "usage: snout_audio_render OUT.wav all|music|effects | --no-device\n");
+        std::fprintf(stderr, "usage: snout_audio_render OUT.wav all|music|effects|xp | --no-device\n");
         return 2;
     }
     const std::string stem = noDevice ? "all" : argv[2];
@@ -66,17 +68,18 @@ int main(int argc, char** argv) {
     if (!opened) return 1;
 
     int rc = 0;
+    const bool xp = stem == "xp";
     {
         engine::World world;
         Tarvo::SceneOptions scene;
-        scene.autoStart = true;
+        scene.autoStart = !xp;
         scene.scriptedPilot = true;
         scene.presentation = false;
         Tarvo::RegisterGameContent(world, scene);
         engine::HeadlessBackend backend(world, {.fixedDelta = 1.0f / 60});
         world.LoadSceneNow("SceneBoot");
         // Set before the services' first frame, which applies them.
-        Tarvo::Game::User().m_musicMute = stem == "effects";
+        Tarvo::Game::User().m_musicMute = stem == "effects" || xp;
         Tarvo::Game::User().m_sfxMute = stem == "music";
 
         // Frames paced by the wall clock, so what the device mixes lines up with the game.
@@ -84,13 +87,21 @@ int main(int argc, char** argv) {
         double overAt = -1;
         for (int frame = 0; frame < 60 * 25; ++frame) {
             backend.Step(1);
+            if (xp) {
+                // The ranking screen's fill: a tick a step, about fifteen steps a second, for two
+                // seconds once the menu is up.
+                constexpr int kFirst = 60, kEvery = 4, kTicks = 30;
+                if (frame >= kFirst && (frame - kFirst) % kEvery == 0 && (frame - kFirst) / kEvery < kTicks)
+                    Tarvo::AudioSystem::PlaySFX("Progress");
+                if (frame > kFirst + kEvery * kTicks + 30) break;
+            }
             if (overAt < 0 && Tarvo::GameController::IsGameOver()) overAt = engine::Time::Now();
             // The game-over jingle rings out; stop before the next match is set up.
             if (overAt >= 0 && engine::Time::Now() > overAt + 2.2) break;
             next += std::chrono::microseconds(16667);
             std::this_thread::sleep_until(next);
         }
-        if (overAt < 0) {
+        if (overAt < 0 && !xp) {
             std::fprintf(stderr, "snout_audio_render: the match did not end\n");
             rc = 1;
         }
