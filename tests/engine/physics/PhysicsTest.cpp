@@ -615,6 +615,29 @@ TEST_F(PhysicsTest, TriggersReportEnterAndExitAndNeverPush) {
     EXPECT_EQ(Frame(world, trace), (Lines{"dog.TriggerExit:zone", "zone.TriggerExit:dog"}));
 }
 
+// A collider that turns from solid to trigger (or back) while touching ends the old kind of touch
+// and starts the new one in the same frame: nothing listening for one kind is left hanging.
+TEST_F(PhysicsTest, SwitchingBetweenSolidAndTriggerWhileTouchingExitsTheOldKindAndEntersTheNew) {
+    std::vector<std::string> trace;
+    auto& gate = MakeBox("gate", {0, 0, 0}, {2, 2, 2});
+    gate.AddComponent<Recorder>(trace);
+    auto& dog = MakeSphere("dog", {1.4f, 0, 0}, 0.5f);  // resting against the gate's face
+    dog.AddComponent<RigidBody>();
+    dog.AddComponent<Recorder>(trace);
+    auto* box = gate.GetComponent<BoxCollider>();
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(Frame(world, trace), (Lines{"dog.Enter:gate", "gate.Enter:dog"}));
+
+    box->m_isTrigger = true;
+    EXPECT_EQ(Frame(world, trace),
+              (Lines{"dog.Exit:gate", "dog.TriggerEnter:gate", "gate.Exit:dog", "gate.TriggerEnter:dog"}));
+    EXPECT_EQ(Frame(world, trace), Lines{});  // a trigger has no stay
+    box->m_isTrigger = false;
+    EXPECT_EQ(Frame(world, trace),
+              (Lines{"dog.Enter:gate", "dog.TriggerExit:gate", "gate.Enter:dog", "gate.TriggerExit:dog"}));
+    EXPECT_EQ(Frame(world, trace), (Lines{"dog.Stay:gate", "gate.Stay:dog"}));
+}
+
 TEST_F(PhysicsTest, StaticPairsNeverReport) {
     std::vector<std::string> trace;
     MakeBox("a", {0, 0, 0}, {2, 2, 2}).AddComponent<Recorder>(trace);
