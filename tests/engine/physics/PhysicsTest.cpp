@@ -280,6 +280,29 @@ TEST_F(PhysicsTest, ColliderFollowsScaleCentreAndParent) {
     EXPECT_TRUE(PhysicsWorld::OverlapSphere({11.8f, 0, 0}, 0.5f, kAllLayers, false));
 }
 
+// A sphere stays a sphere under an uneven scale: its radius grows with the largest axis, whichever
+// it is and whatever its sign, so it always covers the scaled object.
+TEST_F(PhysicsTest, SphereUnderAnUnevenScaleTakesItsLargestAxis) {
+    struct Case {
+        Vec3 scale;
+        float radius;  // world units, for a radius of 1
+    };
+    const Case cases[] = {
+        {{3, 1, 1}, 3},  {{1, 2.5f, 1}, 2.5f},       {{0.5f, 0.5f, 2}, 2},
+        {{-4, 1, 2}, 4}, {{0.5f, 0.5f, 0.5f}, 0.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.scale.x) + "," + std::to_string(c.scale.y) + "," +
+                     std::to_string(c.scale.z));
+        World w;
+        auto& ball = MakeSphere("ball", {0, 0, 0}, 1);
+        ball.transform().SetLocalScale(c.scale);
+        // A probe of radius 0.1 along x: touching only within the scaled radius.
+        EXPECT_TRUE(PhysicsWorld::OverlapSphere({c.radius + 0.05f, 0, 0}, 0.1f, kAllLayers, false));
+        EXPECT_FALSE(PhysicsWorld::OverlapSphere({c.radius + 0.15f, 0, 0}, 0.1f, kAllLayers, false));
+    }
+}
+
 // A collider's world centre is its object's position plus its scaled centre turned by the object's
 // yaw. Centres on the vertical axis skip the turn; the centre must still come out as the turn
 // gives it, to the bit (signed zeros and NaNs included), which the headless replays rely on.
