@@ -4,6 +4,14 @@
 # arena and a match under way from that one.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
+# Under AddressSanitizer the leak checker's thread scan trips over a dynamic TLS block of Mesa's
+# llvmpipe threads once the arena has been drawn (a crash in the checker, not in the game), so the
+# runs leave dynamic TLS out of the scan, as the window tests do; other options still apply.
+if(DEFINED ENV{ASAN_OPTIONS} AND NOT "$ENV{ASAN_OPTIONS}" STREQUAL "")
+  set(ENV{ASAN_OPTIONS} "$ENV{ASAN_OPTIONS}:intercept_tls_get_addr=0")
+else()
+  set(ENV{ASAN_OPTIONS} "intercept_tls_get_addr=0")
+endif()
 
 # Shoots p_png after p_frames frames from the storage folder p_data with the extra arguments given,
 # and checks it is a PNG.
