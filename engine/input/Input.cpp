@@ -94,6 +94,10 @@ Vec2 Input::GamepadStick() {
 bool Input::GamepadConnected() {
     return State().frame.gamepadConnected;
 }
+bool Input::IsGamepadButtonDown(GamepadButton button) {
+    int i = Index(button);
+    return i >= 0 && State().frame.buttonDown[i];
+}
 bool Input::GamepadButtonPressedThisFrame(GamepadButton button) {
     int i = Index(button);
     return i >= 0 && State().frame.buttonPressed[i];

@@ -39,6 +39,7 @@ public:
     // the output grows from 0 at the dead zone's edge to 1 at full travel.
     [[nodiscard]] static Vec2 GamepadStick();
     [[nodiscard]] static bool GamepadConnected();
+    [[nodiscard]] static bool IsGamepadButtonDown(GamepadButton button);
     [[nodiscard]] static bool GamepadButtonPressedThisFrame(GamepadButton button);
 
     // Written by the backends, tests and scripted input. A pointer going down records its position

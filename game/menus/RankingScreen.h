@@ -26,6 +26,9 @@ public:
     void StartAnimation();
 
     [[nodiscard]] int Level() const { return _level; }
+    [[nodiscard]] float Xp() const { return _xp; }
+    [[nodiscard]] float Remaining() const { return _remaining; }
+    [[nodiscard]] bool Animating() const { return _phase != Phase::Idle && _phase != Phase::Done; }
 
 protected:
     void Start() override;

@@ -167,6 +167,31 @@ TEST_F(LifecycleTest, SceneLoadTearsDownAllButPersistentObjects) {
     EXPECT_EQ(std::count(g_trace.begin(), g_trace.end(), "K.OnDestroy"), 0);
 }
 
+// Keeping any object of a tree keeps the whole tree from its root: a kept child cannot outlive the
+// parent that places it.
+TEST_F(LifecycleTest, KeepingAnyObjectOfATreeKeepsTheWholeTree) {
+    for (const char* marked : {"root", "child", "grandchild"}) {
+        SCOPED_TRACE(marked);
+        World w;
+        w.RegisterScene("S", [] {});
+        auto& root = GameObject::Create("root");
+        auto& child = GameObject::Create("child");
+        child.transform().SetParent(&root.transform());
+        auto& grandchild = GameObject::Create("grandchild");
+        grandchild.transform().SetParent(&child.transform());
+        GameObject::Create("sibling").transform().SetParent(&root.transform());
+        GameObject::Create("stranger");
+        DontDestroyOnLoad(*w.Find(marked));
+        w.LoadScene("S");
+        w.Step(0.1f);
+        for (const char* name : {"root", "child", "grandchild", "sibling"})
+            EXPECT_NE(w.Find(name), nullptr) << name;
+        EXPECT_EQ(w.Find("stranger"), nullptr);
+        ASSERT_NE(w.Find("grandchild"), nullptr);
+        EXPECT_EQ(&w.Find("grandchild")->transform().Parent()->gameObject(), w.Find("child"));
+    }
+}
+
 TEST_F(LifecycleTest, ASceneIsUnstartedFromItsLoadUntilTheNextStep) {
     world.RegisterScene("S", [] { GameObject::Create("scene").AddComponent<Tracer>("S"); });
     EXPECT_FALSE(world.SceneStartsPending());

@@ -84,6 +84,31 @@ TEST_F(InputTest, KeysAreIndependentAndEdgeOnce) {
     }
 }
 
+// A gamepad reports a held button again (a second controller event, a re-read state): as with
+// key repeat, that is no new press.
+TEST_F(InputTest, GamepadButtonsAreIndependentAndEdgeOnce) {
+    for (GamepadButton b : {GamepadButton::A, GamepadButton::B, GamepadButton::DpadUp,
+                            GamepadButton::DpadDown, GamepadButton::DpadLeft, GamepadButton::DpadRight}) {
+        SCOPED_TRACE(static_cast<int>(b));
+        Input::Reset();
+        Input::SetGamepadButton(b, true);
+        Input::SetGamepadButton(b, true);
+        Input::BeginFrame();
+        EXPECT_TRUE(Input::IsGamepadButtonDown(b));
+        EXPECT_TRUE(Input::GamepadButtonPressedThisFrame(b));
+        for (GamepadButton other : {GamepadButton::A, GamepadButton::DpadLeft})
+            EXPECT_EQ(Input::IsGamepadButtonDown(other), other == b);
+        Input::SetGamepadButton(b, true);  // reported again while held
+        Input::BeginFrame();
+        EXPECT_TRUE(Input::IsGamepadButtonDown(b));
+        EXPECT_FALSE(Input::GamepadButtonPressedThisFrame(b));
+        Input::SetGamepadButton(b, false);
+        Input::BeginFrame();
+        EXPECT_FALSE(Input::IsGamepadButtonDown(b));
+        EXPECT_FALSE(Input::GamepadButtonPressedThisFrame(b));
+    }
+}
+
 TEST_F(InputTest, StickDeadZone) {
     struct Case {
         Vec2 raw;

@@ -280,6 +280,29 @@ TEST_F(PhysicsTest, ColliderFollowsScaleCentreAndParent) {
     EXPECT_TRUE(PhysicsWorld::OverlapSphere({11.8f, 0, 0}, 0.5f, kAllLayers, false));
 }
 
+// A sphere stays a sphere under an uneven scale: its radius grows with the largest axis, whichever
+// it is and whatever its sign, so it always covers the scaled object.
+TEST_F(PhysicsTest, SphereUnderAnUnevenScaleTakesItsLargestAxis) {
+    struct Case {
+        Vec3 scale;
+        float radius;  // world units, for a radius of 1
+    };
+    const Case cases[] = {
+        {{3, 1, 1}, 3},  {{1, 2.5f, 1}, 2.5f},       {{0.5f, 0.5f, 2}, 2},
+        {{-4, 1, 2}, 4}, {{0.5f, 0.5f, 0.5f}, 0.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.scale.x) + "," + std::to_string(c.scale.y) + "," +
+                     std::to_string(c.scale.z));
+        World w;
+        auto& ball = MakeSphere("ball", {0, 0, 0}, 1);
+        ball.transform().SetLocalScale(c.scale);
+        // A probe of radius 0.1 along x: touching only within the scaled radius.
+        EXPECT_TRUE(PhysicsWorld::OverlapSphere({c.radius + 0.05f, 0, 0}, 0.1f, kAllLayers, false));
+        EXPECT_FALSE(PhysicsWorld::OverlapSphere({c.radius + 0.15f, 0, 0}, 0.1f, kAllLayers, false));
+    }
+}
+
 // A collider's world centre is its object's position plus its scaled centre turned by the object's
 // yaw. Centres on the vertical axis skip the turn; the centre must still come out as the turn
 // gives it, to the bit (signed zeros and NaNs included), which the headless replays rely on.
@@ -613,6 +636,29 @@ TEST_F(PhysicsTest, TriggersReportEnterAndExitAndNeverPush) {
     EXPECT_EQ(dog.transform().Position().x, 3.0f);
     EXPECT_EQ(Frame(world, trace), Lines{});  // x = 4, still touching the zone's side
     EXPECT_EQ(Frame(world, trace), (Lines{"dog.TriggerExit:zone", "zone.TriggerExit:dog"}));
+}
+
+// A collider that turns from solid to trigger (or back) while touching ends the old kind of touch
+// and starts the new one in the same frame: nothing listening for one kind is left hanging.
+TEST_F(PhysicsTest, SwitchingBetweenSolidAndTriggerWhileTouchingExitsTheOldKindAndEntersTheNew) {
+    std::vector<std::string> trace;
+    auto& gate = MakeBox("gate", {0, 0, 0}, {2, 2, 2});
+    gate.AddComponent<Recorder>(trace);
+    auto& dog = MakeSphere("dog", {1.4f, 0, 0}, 0.5f);  // resting against the gate's face
+    dog.AddComponent<RigidBody>();
+    dog.AddComponent<Recorder>(trace);
+    auto* box = gate.GetComponent<BoxCollider>();
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(Frame(world, trace), (Lines{"dog.Enter:gate", "gate.Enter:dog"}));
+
+    box->m_isTrigger = true;
+    EXPECT_EQ(Frame(world, trace),
+              (Lines{"dog.Exit:gate", "dog.TriggerEnter:gate", "gate.Exit:dog", "gate.TriggerEnter:dog"}));
+    EXPECT_EQ(Frame(world, trace), Lines{});  // a trigger has no stay
+    box->m_isTrigger = false;
+    EXPECT_EQ(Frame(world, trace),
+              (Lines{"dog.Enter:gate", "dog.TriggerExit:gate", "gate.Enter:dog", "gate.TriggerExit:dog"}));
+    EXPECT_EQ(Frame(world, trace), (Lines{"dog.Stay:gate", "gate.Stay:dog"}));
 }
 
 TEST_F(PhysicsTest, StaticPairsNeverReport) {

@@ -237,6 +237,7 @@ TEST_F(GameDataLoaderTest, BrokenFilesFallBackWithOneLogLine) {
         {"skins.json", Set("m_skins", 0, "m_color", "#12345"), "skins.json", "m_skins[0].m_color: expected a colour", {"m_skins"}},
         {"skins.json", Set("m_skins", 0, "m_color", Json::array({1, 0.5})), "skins.json", "m_skins[0].m_color: expected a colour", {"m_skins"}},
         {"skins.json", Set("m_skins", 0, "m_color", Json::array({2, 0, 0})), "skins.json", "m_skins[0].m_color[0]: colour channel outside 0..1", {"m_skins"}},
+        {"skins.json", Set("m_skins", 1, "m_color", Json::array({0.5, -0.1, 0, 1})), "skins.json", "m_skins[1].m_color[1]: colour channel outside 0..1", {"m_skins"}},
         {"skins.json", Set("m_skins", 2, "m_stripping", Json::array({1, "x"})), "skins.json", "m_skins[2].m_stripping[1]: expected an integer", {"m_skins"}},
         {"skins.json", Set("m_skins", 0, "m_defaultName", ""), "skins.json", "m_skins[0].m_defaultName: must not be empty", {"m_skins"}},
         {"skins.json", Set("m_skins", 4, "m_modelId", 0), "skins.json", "m_skins[4].m_modelId: expected a positive model number", {"m_skins"}},

@@ -182,6 +182,36 @@ TEST_F(GameControllerTest, WinRaisesDifficultyAndScoreCountsTwiceAsXp) {
     EXPECT_EQ(Game::User().m_xp, 9);
 }
 
+// A win raises the difficulty by 0.2, a loss lowers it by 0.5, within 0..1: cases away from the
+// clamp tell the two steps apart, cases at it pin the bounds.
+TEST_F(GameControllerTest, DifficultyStepsUpOnAWinAndDownOnALossWithinZeroToOne) {
+    struct Case {
+        float before;
+        bool win;
+        float after;
+    };
+    const Case cases[] = {
+        {0.8f, false, 0.3f}, {0.5f, false, 0.0f}, {0.3f, false, 0.0f},
+        {0.3f, true, 0.5f},  {0.0f, true, 0.2f},  {0.9f, true, 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.before) + (c.win ? " won" : " lost"));
+        TearDown();
+        SetUp();
+        Game::SetData(SoloData());
+        LoadMatch(2);
+        GameController::Instance()->StartGameCounter();
+        Seconds(2.1f);
+        Game::User().m_coefDifficulty = c.before;
+        // Alone against bots that never score: any points win, none lose.
+        if (c.win) PlayerDetectorTestAccess::SetScore(*GameController::UserPlayer(), 3, 10);
+        Seconds(41.0f);
+        ASSERT_EQ(GameController::State(), S::GameOver);
+        EXPECT_EQ(GameController::Instance()->Won(), c.win);
+        EXPECT_NEAR(Game::User().m_coefDifficulty, c.after, 1e-6f);
+    }
+}
+
 TEST_F(GameControllerTest, TutorialSendsItsAnalyticsInOrderAndSavesTheProfile) {
     fakes::FakeKits kits;
     fakes::AnsweredConsentStore(true);

@@ -119,13 +119,13 @@ TEST_P(GroundTest, EverySpeckleLiesOnceNearTheField) {
             ++speckles;
         }
     }
-    // About one in four square metres near the field carries one; a huge field gets them sparser,
-    // not without end.
+    // About one in four square metres near the field carries one (six cells of 1.5 m in ten); a
+    // huge field gets them sparser, not without end.
     EXPECT_LE(speckles, 128u * 128u);
     if (c.halfSize > 90) return;
     const float area = 4 * (c.halfSize + 4) * (c.halfSize + 4);
-    EXPECT_GT(static_cast<float>(speckles), area * 0.1f);
-    EXPECT_LT(static_cast<float>(speckles), area * 0.5f);
+    EXPECT_GT(static_cast<float>(speckles), area * 0.21f);
+    EXPECT_LT(static_cast<float>(speckles), area * 0.33f);
 }
 
 TEST_P(GroundTest, BuildingLeavesTheRandomSequenceAlone) {

@@ -126,6 +126,18 @@ const VideoCase kVideoCases[] = {
      {{Step::Request, 0}, {Step::ChangeScene}, {Step::Rewarded}, {Step::Closed}},
      1,
      {{false, 0}}},
+    // Nobody is left to wait for a late reward: the close settles at once, and a reward after it
+    // changes nothing.
+    {"ClosedAfterASceneChangeSettlesAtOnce",
+     true,
+     {{Step::Request, 0},
+      {Step::ChangeScene},
+      {Step::Closed},
+      {Step::Expect, 1},
+      {Step::Rewarded},
+      {Step::Wait, kGrace + 1}},
+     1,
+     {{false, 0}}},
 };
 
 class AdSystemTest : public ::testing::Test {

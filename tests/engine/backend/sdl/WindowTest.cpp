@@ -298,6 +298,49 @@ private:
     GLuint _program = 0, _vao = 0, _vbo = 0;
 };
 
+// Draws into a texture of its own (as a preview camera does) and leaves that target bound.
+class TexturePass : public RenderPass {
+public:
+    void Render(int, int) override {
+        if (!_fbo) {
+            glGenTextures(1, &_tex);
+            glBindTexture(GL_TEXTURE_2D, _tex);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 16, 16, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            glGenFramebuffers(1, &_fbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _tex, 0);
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
+        glViewport(0, 0, 16, 16);
+        glClearColor(1, 0, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    [[nodiscard]] int Order() const override { return 0; }
+
+private:
+    GLuint _fbo = 0, _tex = 0;
+};
+
+// Fills whatever target is current with one colour.
+class FillPass : public RenderPass {
+public:
+    void Render(int, int) override {
+        glClearColor(1, 1, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    [[nodiscard]] int Order() const override { return 10; }
+};
+
+// A pass that drew into a texture and left it bound must not take the screen from the passes
+// after it.
+TEST_F(WindowTest, APassDrawingIntoATextureLeavesTheScreenToTheNextPass) {
+    world.AddSubsystem(std::make_unique<FillPass>());
+    world.AddSubsystem(std::make_unique<TexturePass>());
+    Image img = Shoot(64, 48);
+    ASSERT_EQ(img.w, 64);
+    for (Vec2 p : {Vec2{2, 2}, Vec2{32, 24}, Vec2{61, 45}}) EXPECT_TRUE(Near(img.At(p), kYellow));
+}
+
 // A menu hides the screens it does not show when it starts; a scene loaded at the end of a step
 // must not be drawn before that, or its first frame flashes every screen at once.
 class HideOnStart : public Component {

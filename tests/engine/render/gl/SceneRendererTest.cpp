@@ -69,6 +69,33 @@ TEST_F(SceneRendererTest, RedBoxShowsAtItsProjectedCentreAndClearColourElsewhere
     EXPECT_EQ(r.LastFrame().drawCalls, 1);
 }
 
+// A mesh that is not quite opaque lets what lies behind it show through, the more the lower its
+// alpha, at any alpha short of whole; a whole one hides it. (A box shows its far side through its
+// near one, so the share is not simply the alpha.)
+TEST_F(SceneRendererTest, ATranslucentMeshLetsWhatLiesBehindItShowThrough) {
+    float lastBlue = 1;
+    for (float alpha : {0.3f, 0.6f, 0.9f, 1.0f}) {
+        SCOPED_TRACE("alpha " + std::to_string(alpha));
+        World w;
+        Camera& cam = MakeCamera({0, 0, -5}, Quat::Identity());
+        MeshRenderer& box = MakeBox({0, 0, 0}, {1, 1, 1, 1});
+        box.m_material.m_color = {1, 0, 0, alpha};
+        box.m_material.m_unlit = true;
+        SceneRenderer r(w);
+        r.Render(gltest::kWidth, gltest::kHeight);
+        Vec3 s = cam.WorldToScreenPoint({0, 0, 0}, gltest::kWidth, gltest::kHeight);
+        const Color c = Pixel(static_cast<int>(s.x), static_cast<int>(s.y));
+        EXPECT_GT(c.r, kClear.r + 0.2f) << "the mesh's red";
+        if (alpha < 1) {
+            EXPECT_GT(c.b, 0.0f) << "the clear's blue through it";
+            EXPECT_LT(c.b, lastBlue) << "less of it than at a lower alpha";
+        } else {
+            EXPECT_EQ(c.b, 0.0f);
+        }
+        lastBlue = c.b;
+    }
+}
+
 TEST_F(SceneRendererTest, CullingMaskHidesOtherLayersAndNoCameraMeansInactive) {
     SceneRenderer r(_world);
     EXPECT_FALSE(r.Active());
