@@ -38,10 +38,13 @@ void LocalAnalyticsKit::Submit(const AnalyticsRecord& p_event) {
     std::string error;
     if (StorageFile::AppendLine(path,
                                 j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace),
-                                _rotateBytes, error))
+                                _rotateBytes, error)) {
         ++_written;
-    else
-        engine::Log("Analytics: could not write " + path + ": " + error);
+        _loggedError.clear();
+    } else if (std::string line = "Analytics: could not write " + path + ": " + error; line != _loggedError) {
+        engine::Log(line);
+        _loggedError = std::move(line);
+    }
 }
 
 }  // namespace Tarvo

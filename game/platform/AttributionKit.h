@@ -43,6 +43,9 @@ private:
     bool _optedIn = false;
     bool _stopped = false;
     int _written = 0;
+    // Every append to a file that cannot be written fails alike: its line is logged once, until one
+    // works again or the reason changes.
+    std::string _loggedError;
     size_t _rotateBytes = size_t{1} << 20;
     std::optional<std::string> _path;
 };
