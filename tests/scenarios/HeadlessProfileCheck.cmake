@@ -83,3 +83,30 @@ list(LENGTH matches nmatches)
 if(NOT rc EQUAL 3 OR NOT nbreaks EQUAL 1 OR NOT err MATCHES "could not write .*user.dat" OR NOT nmatches EQUAL 1)
   message(FATAL_ERROR "a failing profile save: exit ${rc} (expected 3) after ${nmatches} matches, stderr:\n${err}")
 endif()
+
+# A profile that saved before and now cannot (every save of the folder fails alike): the run stops
+# after the match whose saves failed, and says so once, however many saves that match's loop tried.
+file(REMOVE_RECURSE ${WORK}/stuck)
+execute_process(COMMAND ${APP} --headless --matches 1 --seed 1 --data-dir ${WORK}/stuck OUTPUT_QUIET RESULT_VARIABLE rc)
+# A folder with something in it, so no save can clear it away.
+file(MAKE_DIRECTORY ${WORK}/stuck/user.dat.tmp)
+file(WRITE ${WORK}/stuck/user.dat.tmp/keep "x")
+execute_process(COMMAND ${APP} --headless --matches 3 --seed 1 --data-dir ${WORK}/stuck
+                OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+string(REGEX MATCHALL "\n" breaks "${err}")
+list(LENGTH breaks nbreaks)
+if(NOT rc EQUAL 3 OR NOT nbreaks EQUAL 1 OR NOT err MATCHES "could not write .*user.dat")
+  message(FATAL_ERROR "a profile that stopped saving: exit ${rc} (expected 3), stderr:\n${err}")
+endif()
+
+# Event logs that cannot be written do not stop a run; each says so once.
+file(REMOVE_RECURSE ${WORK}/events)
+file(MAKE_DIRECTORY ${WORK}/events/analytics.jsonl ${WORK}/events/attribution.jsonl)
+execute_process(COMMAND ${APP} --headless --matches 2 --seed 1 --data-dir ${WORK}/events
+                OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+string(REGEX MATCHALL "\n" breaks "${err}")
+list(LENGTH breaks nbreaks)
+if(NOT rc EQUAL 0 OR NOT nbreaks EQUAL 2 OR NOT err MATCHES "Analytics: could not write" OR
+   NOT err MATCHES "Attribution: could not write")
+  message(FATAL_ERROR "unwritable event logs: exit ${rc} (expected 0), stderr:\n${err}")
+endif()
