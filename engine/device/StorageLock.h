@@ -37,7 +37,7 @@ public:
     [[nodiscard]] Status GetStatus() const { return _status; }
     [[nodiscard]] const std::string& Path() const { return _path; }
     [[nodiscard]] const std::string& Error() const { return _error; }  // why Unavailable
-    void Release();                                                   // idempotent
+    void Release();                                                    // idempotent
 
 private:
     Status _status = Status::Unavailable;

@@ -57,7 +57,8 @@ inline constexpr const char* kButtonSave = "button.save";          // Save
 inline constexpr const char* kButtonOk = "button.ok";              // OK
 
 // A second game on a storage folder another game holds
-inline constexpr const char* kAlreadyRunning = "alreadyrunning.body";  // Snoutfield is already running with this profile. ...
+inline constexpr const char* kAlreadyRunning =
+    "alreadyrunning.body";  // Snoutfield is already running with this profile. ...
 
 // Unlock screens
 inline constexpr const char* kRewardSkin = "reward.skin";        // New dog!

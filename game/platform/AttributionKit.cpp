@@ -44,7 +44,8 @@ void LocalAttributionKit::CustomEvent(const std::string& p_name) {
                                 _rotateBytes, error)) {
         ++_written;
         _loggedError.clear();
-    } else if (std::string line = "Attribution: could not write " + path + ": " + error; line != _loggedError) {
+    } else if (std::string line = "Attribution: could not write " + path + ": " + error;
+               line != _loggedError) {
         engine::Log(line);
         _loggedError = std::move(line);
     }

@@ -1,8 +1,6 @@
 // One game per storage folder: a second holder is refused while the first lives, in this process
 // or another, and a holder that was killed leaves nothing that blocks. Lock files that cannot be
 // trusted (a link, a folder) are never followed or locked.
-#include "engine/device/StorageLock.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -12,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "engine/device/StorageLock.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -90,8 +90,7 @@ TEST_F(StorageLockTest, UntrustedLockFilesAreNeitherFollowedNorLocked) {
          },
          "symbolic link"},
         {"a folder in its place",
-         [](const std::string& p_dir) { fs::create_directories(p_dir + "/store/" + kStorageLockFile); },
-         ""},
+         [](const std::string& p_dir) { fs::create_directories(p_dir + "/store/" + kStorageLockFile); }, ""},
         {"a file where the storage folder should be",
          [](const std::string& p_dir) { std::ofstream(p_dir + "/store") << "x"; }, ""},
     };
