@@ -24,6 +24,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/device/Device.h"
+#include "engine/device/StorageLock.h"
+#include "game/flow/AlreadyRunning.h"
 #include "game/flow/Scenes.h"
 #include "game/platform/Kits.h"
 #include "game/progression/Game.h"
@@ -54,7 +56,8 @@ const char* kUsage =
     "  --seed N               seed the game's random source (default: from the clock)\n"
     "  --windowed             play in a window (default)\n"
     "  --fullscreen           play full screen\n"
-    "  --size WxH             window size in pixels, each side 64 to 16384 (default 540x960)\n"
+    "  --size WxH             window size in pixels, each side 64 to 8192 and at most\n"
+    "                         8388608 pixels in all, e.g. 2048x4096 (default 540x960)\n"
     "  --lang NAME            device language the interface follows: a code, a locale or\n"
     "                         a name (e.g. ja, de_DE.UTF-8, Korean)\n"
     "  --demo                 matches start by themselves and a pilot steers your dog\n"
@@ -69,10 +72,20 @@ const char* kUsage =
     "                         have none, or fail to show it (default: m_adsLocalFill in\n"
     "                         assets/Settings/game.json, which ships as fill)\n"
     "\n"
+    "An option that takes a value refuses one that starts with --.\n"
+    "\n"
     "Exit status: 0 done, 1 a failure (no display, a match that did not end, a screenshot not\n"
-    "written), 2 a wrong command line, 3 the profile could not be saved in a --headless run.\n";
+    "written), 2 a wrong command line, 3 the profile could not be saved in a --headless run,\n"
+    "4 another game is running with the same storage folder (a window says so until OK).\n";
 
-constexpr int kMinSide = 64, kMaxSide = 16384;
+// A window's buffers (the drawable, the blur targets, a screenshot's copy) take about 20 bytes a
+// pixel: the area cap keeps them under 256 MB.
+constexpr int kMinSide = 64, kMaxSide = 8192;
+constexpr long long kMaxArea = 8388608;
+
+// Exit statuses besides 0, 1 and the simulation's own kSimulationSaveFailed.
+constexpr int kExitUsage = 2;
+constexpr int kExitStorageBusy = 4;
 
 struct Options {
     bool help = false, version = false, verbose = false, headless = false, demo = false, admin = false;
@@ -146,6 +159,9 @@ std::string ReadValue(const std::string& name, const std::string& v, Options& o)
             o.width > kMaxSide || o.height > kMaxSide)
             return "--size needs WxH with each side from " + std::to_string(kMinSide) + " to " +
                    std::to_string(kMaxSide) + " pixels (e.g. 540x960), got '" + v + "'";
+        if (static_cast<long long>(o.width) * o.height > kMaxArea)
+            return "--size " + v + " is too large: at most " + std::to_string(kMaxArea) +
+                   " pixels in all (e.g. 2048x4096)";
     }
     return {};
 }
@@ -201,6 +217,8 @@ std::string Parse(int argc, char** argv, Options& o) {
         o.given.insert(name);
         // A valued option last on the line has no value at all: it is read as an empty one.
         const std::string v = inline_ ? *inline_ : i + 1 < args.size() ? args[++i] : std::string();
+        // "--data-dir --headless" is an option forgotten, not a folder named "--headless".
+        if (v.rfind("--", 0) == 0) return name + " needs a value, got the option " + v;
         if (std::string error = ReadValue(name, v, o); !error.empty()) return error;
     }
     return CheckCombination(o);
@@ -241,6 +259,20 @@ void OpenGameLog() {
     });
 }
 
+// Takes the storage folder for this run (creating it when missing). A folder another game holds is
+// left as it is; one where no lock can be had is played unlocked, since its saves fail there anyway.
+engine::StorageLock LockStorage() {
+    engine::StorageLock lock = engine::StorageLock::Take(engine::Device::StorageDir());
+    if (lock.GetStatus() == engine::StorageLock::Status::Unavailable)
+        engine::LogInfo("Storage: playing without a lock on " + lock.Path() + ": " + lock.Error());
+    return lock;
+}
+
+std::string AlreadyRunningLine() {
+    return "Snoutfield is already running with the storage folder " + engine::Device::StorageDir() +
+           "; close it first, or choose another folder with --data-dir";
+}
+
 // Before a scratch folder is removed.
 void CloseGameLog() {
     if (g_gameLogSink) engine::log::RemoveSink(g_gameLogSink);
@@ -260,6 +292,12 @@ int RunHeadless(const Options& o, int seed) {
         }
     }
     engine::Device::SetStorageDir(scratch.empty() ? o.dataDir : scratch);
+    // Before anything in the folder is read or written, the log included.
+    engine::StorageLock lock = LockStorage();
+    if (lock.GetStatus() == engine::StorageLock::Status::Busy) {
+        std::fprintf(stderr, "snoutfield: %s\n", AlreadyRunningLine().c_str());
+        return kExitStorageBusy;
+    }
     OpenGameLog();
     // Keep stdout for the JSON lines; warnings go to stderr.
     Tarvo::SimulationOptions sim;
@@ -270,6 +308,7 @@ int RunHeadless(const Options& o, int seed) {
     int rc = Tarvo::RunSimulation(sim, std::cout);
     if (!scratch.empty()) {
         CloseGameLog();
+        lock.Release();
         std::error_code ec;
         std::filesystem::remove_all(scratch, ec);
     }
@@ -280,15 +319,23 @@ int RunHeadless(const Options& o, int seed) {
 int RunWindow(const Options& o, int seed) {
     if (!o.dataDir.empty()) engine::Device::SetStorageDir(o.dataDir);
     if (!o.lang.empty()) engine::Device::SetLanguage(o.lang);
-    OpenGameLog();
 
 #if SNOUT_HAVE_DESKTOP
+    // Checked first: a run that cannot open a window leaves the storage folder untouched.
     if (!engine::DisplayAvailable()) {
         std::fprintf(
             stderr,
             "snoutfield: no display found; run with --headless to simulate matches without a window\n");
         return 1;
     }
+    engine::StorageLock lock = LockStorage();
+    // A second window on a folder another game holds opens no log there (that would empty the
+    // other game's) and shows only the card that says so.
+    const bool busy = lock.GetStatus() == engine::StorageLock::Status::Busy;
+    if (busy)
+        engine::Log("Storage: " + AlreadyRunningLine());
+    else
+        OpenGameLog();
     engine::Random::InitState(seed);
     engine::World world;
     // The lit 3-D scene, then the interface over it; the top-down view stays as the fallback.
@@ -304,23 +351,29 @@ int RunWindow(const Options& o, int seed) {
     // Attract mode answers the rating prompt by itself: nobody is there to rate, so no browser.
     if (o.demo) Tarvo::Kits::SetStoreReview(std::make_unique<Tarvo::LogStoreReviewKit>());
     Tarvo::RegisterGameContent(world, scene);
-    world.LoadSceneNow("SceneBoot");
+    bool confirmed = false;
+    Tarvo::RegisterAlreadyRunningScene(world, [&confirmed] { confirmed = true; });
+    world.LoadSceneNow(busy ? Tarvo::kSceneAlreadyRunning : "SceneBoot");
     engine::DesktopOptions desktop;
     desktop.width = o.width;
     desktop.height = o.height;
     desktop.fullscreen = o.fullscreen;
     desktop.screenshotPath = o.screenshot;
     desktop.screenshotFrames = o.screenshot.empty() ? 0 : o.frames;
+    // The OK on the card closes the window.
+    if (busy) desktop.beforeFrame = [&confirmed](int) { return !confirmed; };
     // Screenshots are silent; a machine without a sound card plays on silently (one log line).
-    if (o.screenshot.empty()) engine::Audio::OpenDevice();
+    if (o.screenshot.empty() && !busy) engine::Audio::OpenDevice();
     const int rc = engine::RunDesktop(world, desktop);
     engine::Audio::UseRecorder();  // closes the device before the world's sources go
-    if (!o.screenshot.empty() && rc == 0) {
+    if (!o.screenshot.empty() && rc == engine::kDesktopOk) {
         std::error_code ec;
         std::filesystem::path where = std::filesystem::absolute(o.screenshot, ec);
         std::printf("snoutfield: screenshot saved to %s\n", (ec ? o.screenshot : where.string()).c_str());
     }
-    return rc;
+    // No window and no screenshot alike are failures (the backend's line says which).
+    if (rc != engine::kDesktopOk) return 1;
+    return busy ? kExitStorageBusy : 0;
 #else
     (void)seed;
     std::fprintf(stderr, "snoutfield: built without the desktop window; run with --headless\n");
@@ -334,7 +387,7 @@ int main(int argc, char** argv) {
     Options o;
     if (std::string error = Parse(argc, argv, o); !error.empty()) {
         std::fprintf(stderr, "snoutfield: %s (see --help)\n", error.c_str());
-        return 2;
+        return kExitUsage;
     }
     if (o.help) {
         std::fputs(kUsage, stdout);

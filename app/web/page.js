@@ -73,6 +73,27 @@
   start.addEventListener('touchend', onTap);
   start.addEventListener('click', onTap);
 
+  var elsewhere = document.getElementById('elsewhere');
+  var elsewhereText = document.getElementById('elsewhere-text');
+  var playHereButton = document.getElementById('play-here');
+  var playHere = null;
+  function showElsewhere(state, action) {
+    elsewhere.classList.toggle('hidden', state === 'none');
+    if (state === 'busy') {
+      elsewhereText.textContent = 'Snoutfield is open in another tab.';
+      playHere = action;
+    } else if (state === 'moved') {
+      elsewhereText.textContent = 'Snoutfield is now playing in another tab. This tab no longer saves.';
+      playHere = function () { location.reload(); };  // a fresh start reads the newer profile
+      setAudioSuspended(true);
+    }
+  }
+  playHereButton.addEventListener('click', function () {
+    var action = playHere;
+    playHere = null;
+    if (action) action();
+  });
+
   window.Module = {
     canvas: canvas,
     arguments: /[?&]bench\b/.test(location.search) ? ['--bench'] : [],
@@ -91,6 +112,10 @@
       mainDone = true;
       whenReady();
     }],
+    // Another tab and this one share a profile (storage.js holds the lock): 'busy' while another
+    // tab plays it (playHere takes it over), 'moved' once another tab took it from this one, which
+    // then saves nothing; 'none' hides the card.
+    onStorageElsewhere: showElsewhere,
     // The sound set decodes while the first frames draw; the tap that starts the game waits for it.
     onSoundsDecoded: function () { whenReady(); },
     onAbort: function () { status.textContent = 'This browser cannot run the game (WebGL 2 is needed).'; },

@@ -56,6 +56,10 @@ inline constexpr const char* kButtonNext = "button.next";          // Next
 inline constexpr const char* kButtonSave = "button.save";          // Save
 inline constexpr const char* kButtonOk = "button.ok";              // OK
 
+// A second game on a storage folder another game holds
+inline constexpr const char* kAlreadyRunning =
+    "alreadyrunning.body";  // Snoutfield is already running with this profile. ...
+
 // Unlock screens
 inline constexpr const char* kRewardSkin = "reward.skin";        // New dog!
 inline constexpr const char* kRewardHat = "reward.hat";          // New hat!
@@ -151,7 +155,7 @@ inline constexpr const char* kConsentWarningUnderstand = "consent.warning.unders
 inline constexpr const char* kConsentWarningFix = "consent.warning.fix";                // Change settings
 
 // Every key above.
-inline constexpr std::array<const char*, 105> kAll = {kHudPlayPrompt,
+inline constexpr std::array<const char*, 106> kAll = {kHudPlayPrompt,
                                                       kHudPaused,
                                                       kHudResumeHint,
                                                       kHudTimeUp,
@@ -255,6 +259,7 @@ inline constexpr std::array<const char*, 105> kAll = {kHudPlayPrompt,
                                                       kRankYou,
                                                       kRankXpGained,
                                                       kButtonOk,
+                                                      kAlreadyRunning,
                                                       kRewardTryOn};
 
 // The picker's name of the language at a position ("language.3"), written in that language.

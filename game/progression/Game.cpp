@@ -46,6 +46,12 @@ bool Game::SaveFailed(std::string p_why) {
     return false;
 }
 
+void Game::LogSaveFailure(const std::string& p_line) {
+    if (Root().loggedFailure == p_line) return;
+    Root().loggedFailure = p_line;
+    engine::Log(p_line);
+}
+
 UserData& Game::User() {
     return Root().user;
 }
@@ -114,15 +120,16 @@ bool Game::SaveUser() {
         if (!back.Ok() || back.value != json) content = {{}, "the enciphered profile does not read back"};
     }
     if (!content.Ok()) {
-        engine::Log("Save: could not write " + path + ": " + content.error);
+        LogSaveFailure("Save: could not write " + path + ": " + content.error);
         return SaveFailed(content.error);
     }
     std::string error;
     if (!ProfileFile::WriteAtomic(path, content.value, error)) {
-        engine::Log("Save: could not write " + path + ": " + error);
+        LogSaveFailure("Save: could not write " + path + ": " + error);
         return SaveFailed(error);
     }
     Root().saveProblem.clear();
+    Root().loggedFailure.clear();
     return true;
 }
 

@@ -63,10 +63,14 @@ private:
         std::optional<GameData> data;  // loaded on first use
         std::string saveProblem;
         int saveFailures = 0;
+        // The last failed save's line: every later save of the same folder fails alike, and the
+        // player is told once (until a save works again or the reason changes).
+        std::string loggedFailure;
     };
     // The one place the state is reached through: the live root's, else the process's.
     static State& Root();
     static bool SaveFailed(std::string p_why);
+    static void LogSaveFailure(const std::string& p_line);
 
     std::unique_ptr<State> _state;  // held while this is the live root
     static inline std::unique_ptr<State> s_unowned;

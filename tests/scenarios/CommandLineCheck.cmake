@@ -19,8 +19,15 @@ set(cases
   "--matches|3@2@--matches needs --headless"
   "--frames|3@2@--frames needs --screenshot"
   "--windowed|--fullscreen@2@--windowed and --fullscreen contradict each other"
-  "--size|10x10@2@--size needs WxH with each side from 64 to 16384 pixels"
-  "--size=540@2@--size needs WxH with each side from 64 to 16384 pixels"
+  "--size|10x10@2@--size needs WxH with each side from 64 to 8192 pixels"
+  "--size=540@2@--size needs WxH with each side from 64 to 8192 pixels"
+  "--size|16384x16384@2@--size needs WxH with each side from 64 to 8192 pixels"
+  "--size|8192x8192@2@--size 8192x8192 is too large: at most 8388608 pixels in all"
+  "--size|4097x2048@2@--size 4097x2048 is too large"
+  "--data-dir|--headless@2@--data-dir needs a value, got the option --headless"
+  "--data-dir=--headless@2@--data-dir needs a value, got the option --headless"
+  "--headless|--seed|--matches|2@2@--seed needs a value, got the option --matches"
+  "--screenshot|--frames|3@2@--screenshot needs a value, got the option --frames"
   "--seed|abc@2@--seed needs a whole number, got 'abc'"
   "--ads|sometimes@2@--ads needs fill, nofill or fail, got 'sometimes'"
   "--ads=@2@--ads needs fill, nofill or fail, got ''"
@@ -39,7 +46,9 @@ foreach(case IN LISTS cases)
   list(GET parts 1 want_rc)
   list(GET parts 2 want)
   string(REPLACE "|" ";" args "${argline}")
-  execute_process(COMMAND ${APP} ${args} OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+  # Run in the work folder, so a folder made from a stray value shows there.
+  execute_process(COMMAND ${APP} ${args} WORKING_DIRECTORY ${WORK}
+                  OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
   if(want_rc EQUAL 0)
     set(text "${out}")
   else()
@@ -57,3 +66,25 @@ foreach(case IN LISTS cases)
     message(SEND_ERROR "${argline}: output does not match '${want}':\n${text}")
   endif()
 endforeach()
+
+# An option-looking value made no folder of that name.
+if(EXISTS ${WORK}/--headless)
+  message(SEND_ERROR "--data-dir --headless made a folder named --headless")
+endif()
+
+# Without a display the window is refused before the storage folder is touched: a missing folder
+# is not made, and an existing one keeps the last run's log.
+file(MAKE_DIRECTORY ${WORK}/kept)
+file(WRITE ${WORK}/kept/snoutfield.log "the last run's lines\n")
+foreach(dir ${WORK}/nodisplay ${WORK}/kept)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY --unset=SDL_VIDEODRIVER
+                          ${APP} --data-dir ${dir}
+                  OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 1 OR NOT err MATCHES "^snoutfield: no display found; run with --headless[^\n]*\n$")
+    message(SEND_ERROR "no display: exit ${rc} (expected 1), stderr:\n${err}")
+  endif()
+endforeach()
+file(READ ${WORK}/kept/snoutfield.log kept_log)
+if(EXISTS ${WORK}/nodisplay OR NOT kept_log STREQUAL "the last run's lines\n")
+  message(SEND_ERROR "a run without a display touched its storage folder")
+endif()

@@ -72,7 +72,8 @@ endif()
 
 # A folder that takes the privacy choices but not the profile (a folder with a file in it stands
 # where the profile goes, so it is neither read nor replaced): the launch says the profile could not
-# be read, every save of the first match fails, and the run stops after that match's line.
+# be read, every save of the first match fails alike and is told once, however many saves that
+# match's loop tried, and the run stops after that match's line.
 file(REMOVE_RECURSE ${WORK}/noprofile)
 file(WRITE ${WORK}/noprofile/user.dat/inside "x")
 execute_process(COMMAND ${APP} --headless --matches 3 --seed 1 --data-dir ${WORK}/noprofile
@@ -80,6 +81,18 @@ execute_process(COMMAND ${APP} --headless --matches 3 --seed 1 --data-dir ${WORK
 string(REGEX MATCHALL "\"match\"" matches "${out}")
 list(LENGTH matches nmatches)
 if(NOT rc EQUAL 3 OR NOT nmatches EQUAL 1 OR NOT err MATCHES
-   "^Save: could not read [^\n]*/user.dat: not a regular file\n(Save: could not write [^\n]*/user.dat: Is a directory\n)+$")
+   "^Save: could not read [^\n]*/user.dat: not a regular file\nSave: could not write [^\n]*/user.dat: Is a directory\n$")
   message(FATAL_ERROR "a failing profile save: exit ${rc} (expected 3) after ${nmatches} matches, stderr:\n${err}")
+endif()
+
+# Event logs that cannot be written do not stop a run; each says so once.
+file(REMOVE_RECURSE ${WORK}/events)
+file(MAKE_DIRECTORY ${WORK}/events/analytics.jsonl ${WORK}/events/attribution.jsonl)
+execute_process(COMMAND ${APP} --headless --matches 2 --seed 1 --data-dir ${WORK}/events
+                OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+string(REGEX MATCHALL "\n" breaks "${err}")
+list(LENGTH breaks nbreaks)
+if(NOT rc EQUAL 0 OR NOT nbreaks EQUAL 2 OR NOT err MATCHES "Analytics: could not write" OR
+   NOT err MATCHES "Attribution: could not write")
+  message(FATAL_ERROR "unwritable event logs: exit ${rc} (expected 0), stderr:\n${err}")
 endif()

@@ -59,3 +59,12 @@ probe(match match.png)
 if(failed)
   message(FATAL_ERROR "the pictures in ${WORK} miss what their screens show:${failed}")
 endif()
+
+# A screenshot that cannot be written is a failure (1, not the wrong-command-line 2), said once.
+execute_process(COMMAND ${APP} --screenshot ${WORK}/no/such/folder/shot.png --frames 3 --size 135x240
+                        --data-dir ${WORK}/data
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 1 OR NOT err MATCHES "^Window: cannot write screenshot ${WORK}/no/such/folder/shot.png\n$" OR
+   NOT out STREQUAL "")
+  message(FATAL_ERROR "an unwritable screenshot: exit ${rc} (expected 1), stdout:\n${out}stderr:\n${err}")
+endif()

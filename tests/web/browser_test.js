@@ -2,7 +2,9 @@
 // site, taps the start screen, plays the first match with synthetic touches on the floating
 // joystick (the dog walks to a treasure and digs it up), answers the consent questions, reloads
 // and finds the profile and the privacy choices kept, starts
-// offline from the service worker's cache and picks up a new build when one is served.
+// offline from the service worker's cache and picks up a new build when one is served; a second
+// tab on the same profile waits behind a card until it takes over, and the tab it took over from
+// never writes its older profile back.
 // Screenshots and the saved profile file go to OUT_DIR; the profile is checked by the desktop
 // build afterwards (scripts/test).
 //
@@ -234,6 +236,46 @@ async function main() {
       assert.equal(await page.evaluate(() => document.body.dataset.build), 'next');
     });
 
+    await check('a second tab waits behind a card, can take over, and the older tab never writes back', async () => {
+      const second = await context.newPage();
+      second.on('console', (m) => logs.push('second tab: ' + m.text()));
+      await second.goto(server.url);
+      await second.waitForSelector('#elsewhere:not(.hidden)', { timeout: 15000 });
+      assert.match(await second.textContent('#elsewhere-text'), /Snoutfield is open in another tab/);
+      assert.equal(await second.evaluate(() => !!Module.calledRun), false, 'the waiting tab has not read the profile');
+      await second.screenshot({ path: path.join(outDir, 'web-other-tab.png') });
+      const storedGeneration = () => second.evaluate(() => Number(localStorage.getItem('snoutfield.storageGeneration')) || 0);
+      const generationBefore = await storedGeneration();
+      assert.ok(generationBefore > 0, 'the first tab counted its writes');
+
+      await second.click('#play-here');
+      await second.waitForFunction(() => window.Module && Module.calledRun && Module.snoutFrames > 0, null, { timeout: 30000 });
+      assert.equal(await second.isVisible('#elsewhere'), false, 'the tab that plays shows no card');
+      assert.equal((await probe(second)).gameCount, 1, 'the second tab plays the stored profile');
+      await page.waitForSelector('#elsewhere:not(.hidden)', { timeout: 10000 });
+      assert.match(await page.textContent('#elsewhere-text'), /playing in another tab.*no longer saves/);
+
+      // The first tab, which lost the lock, tries to save: nothing is written.
+      const firstSyncs = await page.evaluate(() => Module.snoutSyncCount || 0);
+      await page.evaluate(() => Module.snoutSyncStorage());
+      await page.waitForTimeout(300);
+      assert.equal(await page.evaluate(() => Module.snoutSyncCount || 0), firstSyncs, 'the older tab wrote');
+      assert.equal(await storedGeneration(), generationBefore, 'the older tab bumped the stored generation');
+
+      // The tab that plays writes, and a write from anywhere else (the generation moved on under
+      // it) stops it from writing its now older profile back.
+      const secondSyncs = await second.evaluate(() => Module.snoutSyncCount || 0);
+      await second.evaluate(() => Module.snoutSyncStorage());
+      await second.waitForFunction((n) => (Module.snoutSyncCount || 0) > n, secondSyncs, { timeout: 10000 });
+      assert.equal(await storedGeneration(), generationBefore + 1);
+      await second.evaluate(() => localStorage.setItem('snoutfield.storageGeneration', '1000'));
+      await second.evaluate(() => Module.snoutSyncStorage());
+      assert.equal(await second.evaluate(() => Module.snoutSyncRefused || 0), 1, 'a stale write was refused');
+      assert.equal(await second.evaluate(() => Module.snoutSyncCount), secondSyncs + 1);
+      await second.waitForSelector('#elsewhere:not(.hidden)', { timeout: 5000 });
+      await second.close();
+    });
+
     await check('a denser screen is drawn at the capped pixel ratio; no full-screen control where the browser has none', async () => {
       const dense = await phoneContext(browser, { width: 360, height: 640 }, 3);
       const densePage = await dense.newPage();
@@ -261,7 +303,7 @@ async function main() {
   }
   const failed = results.filter((r) => !r.ok).length;
   console.log(`${results.length - failed} passed, ${failed} failed`);
-  process.exit(failed === 0 && results.length === 11 ? 0 : 1);
+  process.exit(failed === 0 && results.length === 12 ? 0 : 1);
 }
 
 main().catch((e) => {
