@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/audio/Audio.h"
+#include "engine/device/VibrationRecorder.h"
 #include "engine/ui/EventSystem.h"
 #include "game/localisation/LanguageManager.h"
 #include "game/localisation/LocalisationKeys.h"
@@ -19,6 +21,7 @@
 #include "game/presentation/BlurSystem.h"
 #include "game/presentation/Popup.h"
 #include "game/presentation/SceneSystem.h"
+#include "game/presentation/VibrationSystem.h"
 #include "game/privacy/AnalyticsSystem.h"
 #include "game/rewards/AdSystem.h"
 #include "game/rewards/RewardSystem.h"
@@ -236,6 +239,57 @@ TEST_F(FlowTest, TheXpFillCrossesSeveralLevelsAndTheNextMatchWaitsForTheGifts) {
     EXPECT_FALSE(Game::m_forceStartGame) << "gifts are waiting: the home screen comes first";
     backend->Step(2);
     EXPECT_NE(world->FindComponent<GiftController>(), nullptr);
+}
+
+// The fill ticks once per whole XP point (the 70 ms "Progress" sound, restarted on the display's
+// own source, and a light haptic), not once a frame, and the title follows the level the bar
+// reaches.
+TEST_F(FlowTest, TheXpFillTicksOncePerPointAndItsTitleFollowsTheLevel) {
+    engine::VibrationRecorder haptics;
+    UserData user;
+    user.m_gameCount = 3;
+    Launch(user, /*forceStart=*/true);
+    Seconds(4.5f);
+    ASSERT_EQ(GameController::State(), GameState::Started);
+    // 6 points: 12 XP from level 1 climb 5 + 7, one level.
+    PlayerDetectorTestAccess::SetScore(*GameController::UserPlayer(), 6, 1);
+    GameController::Instance()->GameOver();
+    Seconds(2.1f);
+    GameOverRanking* ranking = world->FindComponent<GameOverRanking>();
+    ASSERT_NE(ranking, nullptr);
+    ASSERT_EQ(ranking->m_title->m_text, "Level 1");
+    engine::AudioRecorder* audio = engine::Audio::Recorder();
+    ASSERT_NE(audio, nullptr);
+    audio->Clear();
+    haptics.Clear();
+    Tap("CollectButton");
+    const int loads = world->SceneLoadCount();
+    engine::Ref<GameOverRanking> screen = ranking;
+    std::vector<std::string> titles{ranking->m_title->m_text};
+    size_t mostAtOnce = 0;
+    for (int frame = 0; frame < 60 * 3 && world->SceneLoadCount() == loads; ++frame) {
+        backend->Step(1);
+        if (GameOverRanking* r = screen.Get(); r && r->m_title->m_text != titles.back())
+            titles.push_back(r->m_title->m_text);
+        size_t alive = 0;
+        for (const engine::AudioEvent& e : audio->Events())
+            alive +=
+                e.kind == engine::AudioEvent::Kind::Play && e.tag == "Progress" && audio->IsAlive(e.voice);
+        mostAtOnce = std::max(mostAtOnce, alive);
+    }
+    EXPECT_EQ(titles, (std::vector<std::string>{"Level 1", "Level 2"}));
+    std::vector<double> sounds;
+    for (const engine::AudioEvent& e : audio->Events())
+        if (e.kind == engine::AudioEvent::Kind::Play && e.tag == "Progress") sounds.push_back(e.time);
+    // 12 points, give or take the last one's rounding; a tick a frame would be about 48.
+    EXPECT_GE(sounds.size(), 11u);
+    EXPECT_LE(sounds.size(), 12u);
+    EXPECT_EQ(mostAtOnce, 1u) << "each tick replaces the last instead of layering over it";
+    std::vector<double> ticks;
+    for (const auto& pulse : haptics.Pulses())
+        if (pulse.milliseconds == VibrationSystem::LengthMs(UIFeedbackType::ImpactLight))
+            ticks.push_back(pulse.time);
+    EXPECT_EQ(ticks, sounds) << "a light haptic with every tick of the sound";
 }
 
 TEST_F(FlowTest, AScoreOfZeroCollectsNothingAndStartsTheNextMatchByItself) {
