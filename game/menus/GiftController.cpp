@@ -92,11 +92,8 @@ void GiftController::HandleEvent(const VideoAdCompleteEvent& p_event) {
         RefreshOffer();
         return;
     }
-    // Watched: the present is opened now, whatever happens next.
-    UserData& user = Game::User();
-    user.m_gameWithoutGift = 0;
-    user.m_giftFound = false;
-    Game::SaveUser();
+    // Watched: the box opens now. The present stays waiting in the file until its reward is
+    // drawn and saved with it, so quitting while the box opens loses nothing.
     OpenGift();
 }
 
@@ -122,10 +119,14 @@ void GiftController::GetReward() {
     int id = -1;
     const RewardType type = RewardSystem::Claim(id);
     const bool found = m_level <= 0;
-    if (found)
+    // Used up before the grant, whose save then keeps the item and the used gift together.
+    if (found) {
         AnalyticsSystem::NewDesignEvent("Open present rewarded video watched");
-    else
+        user.m_gameWithoutGift = 0;
+        user.m_giftFound = false;
+    } else {
         user.m_giftStack -= 1;
+    }
     // Nothing left to give: no reward event and no grant; the gift is still used up.
     if (id != -1) {
         const std::string from = found ? "found" : "level";

@@ -612,6 +612,42 @@ TEST_P(FoundPresentTest, OpensOnlyAfterAWatchedVideo) {
 INSTANTIATE_TEST_SUITE_P(Videos, FoundPresentTest, ::testing::ValuesIn(kPresentCases),
                          [](const auto& p_info) { return std::string(p_info.param.name); });
 
+// The box opens 0.8 s after the video: a player who quits in between must find the present still
+// waiting, and once the reward is drawn the file has the item and the used present together.
+TEST_F(FoundPresentTest, AWatchedPresentStaysWaitingInTheFileUntilItsRewardIsSaved) {
+    LaunchWithAPresent();
+    auto disk = [] {
+        const UserData memory = Game::User();
+        Game::User() = UserData{};
+        Game::LoadUser();
+        UserData saved = Game::User();
+        Game::User() = memory;
+        return saved;
+    };
+    const UserData before = disk();
+    Tap("WatchButton");
+    kits.ads->listener->RewardedVideoAdRewardedEvent("DefaultRewardedVideo");
+    kits.ads->listener->RewardedVideoAdClosedEvent();
+    Seconds(0.5f);
+    ASSERT_TRUE(RewardSystem::Grants().empty()) << "the box is still opening";
+    UserData saved = disk();
+    EXPECT_TRUE(saved.m_giftFound) << "a quit now keeps the present";
+    EXPECT_EQ(saved.m_gameWithoutGift, 4);
+    EXPECT_EQ(saved.m_skins, before.m_skins);
+    EXPECT_EQ(saved.m_hats, before.m_hats);
+    EXPECT_EQ(saved.m_glasses, before.m_glasses);
+    Seconds(0.5f);
+    ASSERT_EQ(RewardSystem::Grants().size(), 1u);
+    const Grant grant = RewardSystem::Grants()[0];
+    saved = disk();
+    EXPECT_FALSE(saved.m_giftFound);
+    EXPECT_EQ(saved.m_gameWithoutGift, 0);
+    const std::vector<int>& owned = grant.kind == RewardType::Skin          ? saved.m_skins
+                                    : grant.kind == RewardType::CosmeticHat ? saved.m_hats
+                                                                            : saved.m_glasses;
+    EXPECT_NE(std::find(owned.begin(), owned.end(), grant.id), owned.end()) << "saved with the used present";
+}
+
 TEST_F(FoundPresentTest, SkippingGoesHomeAndTheNextSceneStartOffersThePresentAgain) {
     LaunchWithAPresent();
     const int loads = world->SceneLoadCount();
