@@ -143,12 +143,16 @@ TEST_F(InitPlayersTest, NoTwoDogsOfAMatchShareAName) {
             StartMatch(3);
             ASSERT_EQ(Opponents().size(), 4u);
             std::set<std::string> names{GameController::UserPlayer()->Name()};
-            if (!c.userName.empty()) EXPECT_EQ(GameController::UserPlayer()->Name(), c.userName);
+            if (!c.userName.empty()) {
+                EXPECT_EQ(GameController::UserPlayer()->Name(), c.userName);
+            }
             for (Player* o : Opponents()) {
                 EXPECT_FALSE(o->Name().empty());
                 names.insert(o->Name());
             }
-            if (c.distinct) EXPECT_EQ(names.size(), 5u) << "five dogs, five names";
+            if (c.distinct) {
+                EXPECT_EQ(names.size(), 5u) << "five dogs, five names";
+            }
         }
     }
 }
