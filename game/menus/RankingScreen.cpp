@@ -13,7 +13,6 @@
 #include "game/presentation/SceneSystem.h"
 #include "game/presentation/VibrationSystem.h"
 #include "game/progression/Game.h"
-#include "game/rewards/AdSystem.h"
 
 namespace Tarvo {
 
@@ -172,9 +171,10 @@ void GameOverRanking::HandleEvent(const RankAnimationEndEvent&) {
 void GameOverRanking::Continue() {
     if (_continued) return;
     _continued = true;
-    const UserData& user = Game::User();
-    const bool presentOffered = user.m_giftFound && AdSystem::IsReadyAdVideo();
-    if (user.m_giftStack <= 0 && !presentOffered) Game::m_forceStartGame = true;
+    // A level-up gift opens on the home screen, so the next match waits for it. A found present's
+    // offer holds the forced start back itself (the menu controller), and lets it go on when the
+    // offer is skipped.
+    if (Game::User().m_giftStack <= 0) Game::m_forceStartGame = true;
     SceneSystem::Load("SceneGame");
 }
 

@@ -15,6 +15,7 @@
 #include "game/menus/GiftController.h"
 #include "game/menus/MenuController.h"
 #include "game/menus/RankingScreen.h"
+#include "game/menus/ReviewController.h"
 #include "game/menus/Screens.h"
 #include "game/menus/SettingsScreen.h"
 #include "game/menus/UnlockScreen.h"
@@ -68,6 +69,12 @@ protected:
         ASSERT_TRUE(backend->RunUntil([] { return !SceneSystem::Instance()->Fading(); }, 120));
     }
     MenuController& Menu() { return *MenuController::Instance(); }
+    // Runs until the game scene has loaded again after p_loads and its fade is over.
+    void AwaitReload(int p_loads) {
+        ASSERT_TRUE(backend->RunUntil([&] { return world->SceneLoadCount() > p_loads; }, 300));
+        backend->Step(2);
+        ASSERT_TRUE(backend->RunUntil([] { return !SceneSystem::Instance()->Fading(); }, 120));
+    }
     // Presses a button the way a player does: a tap of the pointer on its middle.
     void Tap(const char* p_name) {
         engine::GameObject* go = world->Find(p_name);
@@ -648,22 +655,129 @@ TEST_F(FoundPresentTest, AWatchedPresentStaysWaitingInTheFileUntilItsRewardIsSav
     EXPECT_NE(std::find(owned.begin(), owned.end(), grant.id), owned.end()) << "saved with the used present";
 }
 
-TEST_F(FoundPresentTest, SkippingGoesHomeAndTheNextSceneStartOffersThePresentAgain) {
-    LaunchWithAPresent();
+// A match ends with a present waiting and videos that never show: the ranking still asks for the
+// next match, the offer comes up, and once it is skipped that match starts by itself.
+TEST_F(FlowTest, ASkippedOfferLetsTheNextMatchStartByItself) {
+    kits.ads->ready = true;
+    UserData user;
+    user.m_gameCount = 3;
+    user.m_level = 2;
+    Launch(user, /*forceStart=*/true);
+    Seconds(4.5f);
+    ASSERT_EQ(GameController::State(), GameState::Started);
+    Game::User().m_giftFound = true;  // as a dig of a gift box sets it
+    GameController::Instance()->GameOver();
+    Seconds(2.1f);
     const int loads = world->SceneLoadCount();
+    Tap("CollectButton");
+    ASSERT_NO_FATAL_FAILURE(AwaitReload(loads));
+    ASSERT_NE(world->FindComponent<GiftController>(), nullptr) << "after a match the offer is back";
+    EXPECT_EQ(GameController::State(), GameState::Menu) << "held under the offer";
+    Tap("WatchButton");
+    kits.ads->listener->RewardedVideoAdShowFailedEvent("no connection");
+    backend->Step(1);
     Tap("SkipButton");
     backend->Step(2);
-    EXPECT_EQ(world->SceneLoadCount(), loads) << "the home screen, without a reload";
     EXPECT_EQ(world->FindComponent<GiftController>(), nullptr);
-    EXPECT_TRUE(Menu().HomeReady());
+    EXPECT_EQ(GameController::State(), GameState::Loading) << "the held start goes on";
+    EXPECT_TRUE(Game::User().m_giftFound) << "the present keeps waiting";
+}
+
+// What a skip hands the scene start back to: the rating prompt when it is due, else the match
+// start the offer held back (the ranking asked for one), else the home screen (a launch).
+struct SkipCase {
+    const char* name;
+    bool forcedStart;
+    int level;  // the prompt is due from level 3
+    bool prompt;
+    GameState state;
+};
+
+void PrintTo(const SkipCase& p_case, std::ostream* p_os) {
+    *p_os << p_case.name;
+}
+
+const SkipCase kSkipCases[] = {
+    {"TheHeldMatchStarts", true, 2, false, GameState::Loading},
+    {"TheDuePromptComesFirstAndTheMatchWaits", true, 3, true, GameState::Menu},
+    {"ALaunchGoesHome", false, 2, false, GameState::Menu},
+    {"ALaunchShowsTheDuePrompt", false, 3, true, GameState::Menu},
+};
+
+class SkippedPresentTest : public FlowTest {
+protected:
+    void LaunchAndSkip(const SkipCase& p_case) {
+        kits.ads->ready = true;
+        UserData user;
+        user.m_gameCount = 3;
+        user.m_level = p_case.level;
+        user.m_giftFound = true;
+        Launch(user, p_case.forcedStart);
+        ASSERT_NE(world->FindComponent<GiftController>(), nullptr);
+        ASSERT_EQ(GameController::State(), GameState::Menu);
+        Tap("SkipButton");
+        backend->Step(2);
+    }
+};
+
+class SkippedPresentChainTest : public SkippedPresentTest, public ::testing::WithParamInterface<SkipCase> {};
+
+TEST_P(SkippedPresentChainTest, TheSceneStartGoesOn) {
+    const SkipCase& c = GetParam();
+    const int loads = world->SceneLoadCount();
+    ASSERT_NO_FATAL_FAILURE(LaunchAndSkip(c));
+    EXPECT_EQ(world->FindComponent<GiftController>(), nullptr);
+    EXPECT_EQ(world->FindComponent<ReviewController>() != nullptr, c.prompt);
+    EXPECT_EQ(GameController::State(), c.state);
+    if (c.state == GameState::Menu && !c.prompt) {
+        EXPECT_TRUE(Menu().HomeReady());
+    }
+    EXPECT_TRUE(Game::User().m_giftFound) << "the present keeps waiting";
     EXPECT_EQ(kits.ads->shows, 0);
-    EXPECT_TRUE(Game::User().m_giftFound);
+    EXPECT_GE(world->SceneLoadCount(), loads);
+}
+
+INSTANTIATE_TEST_SUITE_P(Skips, SkippedPresentChainTest, ::testing::ValuesIn(kSkipCases),
+                         [](const auto& p_info) { return std::string(p_info.param.name); });
+
+// After a skip the offer rests: a scene start without a match in between does not bring it back,
+// the next match's does, and "Present Found" goes out once for the present however often it is
+// offered; the next present is announced again.
+TEST_F(SkippedPresentTest, TheOfferRestsUntilAnotherMatchAndIsAnnouncedOnce) {
+    auto announced = [&] {
+        const auto names = kits.analytics->Names("design");
+        return std::count(names.begin(), names.end(), "Present Found");
+    };
+    ASSERT_NO_FATAL_FAILURE(LaunchAndSkip(kSkipCases[2]));
+    EXPECT_EQ(announced(), 1);
+    int loads = world->SceneLoadCount();
     SceneSystem::Load("SceneGame");
-    ASSERT_TRUE(backend->RunUntil([&] { return world->SceneLoadCount() > loads; }, 300));
-    backend->Step(2);
-    GiftController* again = world->FindComponent<GiftController>();
-    ASSERT_NE(again, nullptr);
-    EXPECT_EQ(again->m_level, 0);
+    ASSERT_NO_FATAL_FAILURE(AwaitReload(loads));
+    EXPECT_EQ(world->FindComponent<GiftController>(), nullptr) << "no match since the skip";
+    EXPECT_TRUE(Menu().HomeReady());
+
+    Menu().Play();
+    Seconds(2.1f);
+    ASSERT_EQ(GameController::State(), GameState::Started);
+    GameController::Instance()->GameOver();
+    Seconds(2.1f);
+    loads = world->SceneLoadCount();
+    Tap("CollectButton");
+    ASSERT_NO_FATAL_FAILURE(AwaitReload(loads));
+    ASSERT_NE(world->FindComponent<GiftController>(), nullptr) << "offered again after a match";
+    EXPECT_EQ(announced(), 1) << "the same present, announced once";
+
+    Tap("WatchButton");
+    kits.ads->listener->RewardedVideoAdRewardedEvent("DefaultRewardedVideo");
+    kits.ads->listener->RewardedVideoAdClosedEvent();
+    Seconds(1);
+    ASSERT_FALSE(Game::User().m_giftFound);
+    Game::User().m_giftFound = true;  // the next present
+    loads = world->SceneLoadCount();
+    SceneSystem::Load("SceneGame");
+    ASSERT_NO_FATAL_FAILURE(AwaitReload(loads));
+    ASSERT_NE(world->FindComponent<GiftController>(), nullptr);
+    EXPECT_EQ(announced(), 2);
 }
 
 // --- scenes and fades ---
