@@ -319,6 +319,39 @@ TEST_F(ShippedSimulationTest, AtTheLevelCapFoundPresentsBringTheLastGiftDogs) {
     EXPECT_EQ(found, missing);
 }
 
+// The score board tells the dogs apart by name: no line of any seed has two dogs of one name.
+void ExpectNamesDiffer(const std::vector<nlohmann::json>& p_lines) {
+    for (const auto& j : p_lines) {
+        std::set<std::string> names;
+        for (const auto& dog : j["dogs"]) names.insert(dog["name"].get<std::string>());
+        EXPECT_EQ(names.size(), j["dogs"].size())
+            << "seed " << j["seed"] << " match " << j["match"] << ": " << j["dogs"].dump();
+    }
+}
+
+// A long run as the game ships: 250 matches from a new profile with videos served end owning every
+// dog a gift or a video can give (the level-up gifts stop at level 25; found presents bring the
+// rest), and no match of it, nor of a few more seeds, has two dogs of one name.
+TEST_F(ShippedSimulationTest, ALongRunEndsOwningEveryGiftAndVideoDog) {
+    const std::vector<nlohmann::json> lines = Run(250, 1, AdFill::Fill);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back()["level"].get<int>(), GameData::LevelMax);
+    ExpectNamesDiffer(lines);
+    Game::User() = UserData{};
+    Game::LoadUser();
+    const UserData& saved = Game::User();
+    for (const SkinSetting& s : Game::Data().m_skins) {
+        if (s.m_unlockMode != UnlockMode::Gift && s.m_unlockMode != UnlockMode::WatchAd) continue;
+        EXPECT_NE(std::find(saved.m_skins.begin(), saved.m_skins.end(), s.m_id), saved.m_skins.end())
+            << "dog " << s.m_id << " still not owned";
+    }
+    for (int seed = 2; seed <= 4; ++seed) {
+        std::filesystem::remove_all(dir);
+        Game::User() = UserData{};
+        ExpectNamesDiffer(Run(15, seed));
+    }
+}
+
 // An ad network that plays its video at once and reports the reward (or not) before the close.
 class InstantAds : public fakes::FakeAdsKit {
 public:
