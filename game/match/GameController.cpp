@@ -28,6 +28,25 @@ int Score(const Player* p) {
     const PlayerDetector* d = p ? p->m_playerDetector() : nullptr;
     return d ? d->Score() : 0;
 }
+
+// A pool name that no dog of this match wears yet, uniform among the free entries: the first
+// draw stands when its name is free, so a match without a clash draws as it always did; a clash
+// draws once more among the free entries (1/n + (k/n) * 1/(n-k) = 1/(n-k) for each). With no
+// free entry left the first draw stands.
+std::string DrawFreeName(const std::vector<OpponentSetting>& p_pool,
+                         const std::vector<std::string>& p_taken) {
+    auto taken = [&](const std::string& p_name) {
+        return std::find(p_taken.begin(), p_taken.end(), p_name) != p_taken.end();
+    };
+    const std::string& first =
+        p_pool[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(p_pool.size())))].m_name;
+    if (!taken(first)) return first;
+    std::vector<const std::string*> free;
+    for (const OpponentSetting& entry : p_pool)
+        if (!taken(entry.m_name)) free.push_back(&entry.m_name);
+    if (free.empty()) return first;
+    return *free[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(free.size())))];
+}
 }  // namespace
 
 GameState GameController::State() {
@@ -197,9 +216,13 @@ void GameController::InitPlayers() {
     UserData& user = Game::User();
     const GameData& data = Game::Data();
     const SkinSetting* selected = user.SkinSelected();
+    // Names already worn in this match: the score board tells the dogs apart by them.
+    std::vector<std::string> names;
+    names.reserve(m_opponents.size() + 1);
     if (Player* p = m_player.Get(); p && selected) {
         p->SetNameAndSkin(0, selected, user.Name(*selected), user.GlassesSelected(*selected),
                           user.HatSelected(*selected), user.StrippingSelected(*selected));
+        names.push_back(p->Name());
     }
 
     std::vector<const SkinSetting*> pool;
@@ -230,12 +253,13 @@ void GameController::InitPlayers() {
         if (matchCount >= 2 && engine::Random::Range(0, 2) == 1 && !data.m_glasses.empty())
             glasses = data.m_glasses[engine::Random::Range(0, static_cast<int>(data.m_glasses.size()))].m_id;
 
-        const auto& names = data.m_opponents.m_opponents;
+        const auto& namePool = data.m_opponents.m_opponents;
         std::string name;
-        if (!names.empty())
-            name = names[engine::Random::Range(0, static_cast<int>(names.size()))].m_name;
+        if (!namePool.empty())
+            name = DrawFreeName(namePool, names);
         else if (skin)
             name = skin->m_defaultName;
+        names.push_back(name);
 
         opponent->SetNameAndSkin(static_cast<int>(i) + 1, skin, name, glasses, hat, 0);
         if (!pool.empty()) pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(skinIndex));

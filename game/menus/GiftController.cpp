@@ -6,6 +6,7 @@
 #include "game/core/Utils.h"
 #include "game/localisation/LanguageManager.h"
 #include "game/localisation/LocalisationKeys.h"
+#include "game/menus/MenuController.h"
 #include "game/presentation/AudioSystem.h"
 #include "game/presentation/Popup.h"
 #include "game/presentation/SceneSystem.h"
@@ -15,6 +16,26 @@
 #include "game/rewards/RewardSystem.h"
 
 namespace Tarvo {
+
+PresentOffer* PresentOffer::Get() {
+    Game* root = Game::Instance();
+    if (!root) return nullptr;
+    engine::GameObject& owner = root->gameObject();
+    if (PresentOffer* offer = owner.GetComponent<PresentOffer>()) return offer;
+    return &owner.AddComponent<PresentOffer>();
+}
+
+void PresentOffer::Forget() {
+    m_announced = false;
+    m_skippedAt = -1;
+}
+
+bool PresentOffer::Offerable() {
+    const UserData& user = Game::User();
+    if (!user.m_giftFound || !AdSystem::IsReadyAdVideo()) return false;
+    const PresentOffer* offer = Get();
+    return !offer || offer->m_skippedAt != user.m_gameCount;
+}
 
 GiftController* GiftController::Open(engine::World& p_world, int p_level) {
     const std::string& name = Game::Data().m_gift;
@@ -38,7 +59,10 @@ void GiftController::Start() {
         title = LanguageManager::GetStringForKey(keys::kTitleLevelUp,
                                                  std::to_string(m_level - std::max(0, user.m_giftStack)));
     } else {
-        AnalyticsSystem::NewDesignEvent("Present Found");
+        // Once per present, however many scene starts offer it.
+        PresentOffer* offer = PresentOffer::Get();
+        if (!offer || !offer->m_announced) AnalyticsSystem::NewDesignEvent("Present Found");
+        if (offer) offer->m_announced = true;
         title = LanguageManager::GetStringForKey(keys::kTitleGift);
     }
     if (engine::UILabel* label = m_title.Get()) label->m_text = title;
@@ -92,11 +116,8 @@ void GiftController::HandleEvent(const VideoAdCompleteEvent& p_event) {
         RefreshOffer();
         return;
     }
-    // Watched: the present is opened now, whatever happens next.
-    UserData& user = Game::User();
-    user.m_gameWithoutGift = 0;
-    user.m_giftFound = false;
-    Game::SaveUser();
+    // Watched: the box opens now. The present stays waiting in the file until its reward is
+    // drawn and saved with it, so quitting while the box opens loses nothing.
     OpenGift();
 }
 
@@ -122,10 +143,15 @@ void GiftController::GetReward() {
     int id = -1;
     const RewardType type = RewardSystem::Claim(id);
     const bool found = m_level <= 0;
-    if (found)
+    // Used up before the grant, whose save then keeps the item and the used gift together.
+    if (found) {
         AnalyticsSystem::NewDesignEvent("Open present rewarded video watched");
-    else
+        user.m_gameWithoutGift = 0;
+        user.m_giftFound = false;
+        if (PresentOffer* offer = PresentOffer::Get()) offer->Forget();
+    } else {
         user.m_giftStack -= 1;
+    }
     // Nothing left to give: no reward event and no grant; the gift is still used up.
     if (id != -1) {
         const std::string from = found ? "found" : "level";
@@ -148,9 +174,12 @@ void GiftController::GetReward() {
 
 void GiftController::Skip() {
     if (_claimUsed) return;
-    // A found present stays for a later scene start; the home screen comes back at once.
+    // A found present keeps waiting and rests until another match has been played; the scene
+    // start goes on without it.
     if (m_level <= 0) {
+        if (PresentOffer* offer = PresentOffer::Get()) offer->m_skippedAt = Game::User().m_gameCount;
         Popup::ClosePopup(&gameObject(), true);
+        if (MenuController* menu = MenuController::Instance()) menu->ContinueAfterPresent();
         return;
     }
     SceneSystem::Load("SceneGame");

@@ -3,8 +3,10 @@
 // only after a watched rewarded video: its watch button asks for one on the screen's behalf, and a
 // complete video opens the box as the claim button would. A video closed early or not shown
 // grants nothing; the offer stays, the skip button becomes the main action, and the present keeps
-// waiting (skipping leaves it for a later scene start). The screen counts as a blurring popup from
-// the moment it opens, so its own close balances it.
+// waiting. Skipping hands the scene start back to the menu controller (the rating prompt, or the
+// next match it was about to start), and the offer rests until another match has been played, so
+// a present whose videos keep failing never holds up the rest of the loop. The screen counts as a
+// blurring popup from the moment it opens, so its own close balances it.
 #pragma once
 
 #include "engine/anim/Animator.h"
@@ -12,6 +14,23 @@
 #include "game/core/Events.h"
 
 namespace Tarvo {
+
+// What the run remembers of the waiting present between scene starts: whether it has been
+// announced ("Present Found" goes out once per present) and the match count at which its offer was
+// last skipped. It lives on the app root, so a new run starts afresh.
+class PresentOffer final : public engine::Component {
+public:
+    // The live app root's record; none without an app root.
+    static PresentOffer* Get();
+
+    // A present is waiting, a video is ready, and its offer is not resting after a skip.
+    [[nodiscard]] static bool Offerable();
+    // The present has been opened (or is gone): the next one starts afresh.
+    void Forget();
+
+    bool m_announced = false;
+    int m_skippedAt = -1;  // the profile's m_gameCount at the last skip; -1: never skipped
+};
 
 class GiftController final : public engine::Component {
 public:

@@ -11,7 +11,6 @@
 #include "game/presentation/SceneSystem.h"
 #include "game/presentation/VibrationSystem.h"
 #include "game/progression/Game.h"
-#include "game/rewards/AdSystem.h"
 
 namespace Tarvo {
 
@@ -24,7 +23,12 @@ void MenuController::Start() {
     UpdateDisplay();
     // A screen shown now (a gift, a present, the rating prompt) must not have a match starting
     // under it: the player gets the home screen when it closes.
-    if (CheckGift()) Game::m_forceStartGame = false;
+    const bool forced = Game::m_forceStartGame;
+    if (CheckGift()) {
+        Game::m_forceStartGame = false;
+        // The present's offer may be skipped, and the loop must not stop at it.
+        _heldStart = forced && _presentOffered;
+    }
 }
 
 bool MenuController::CheckGift() {
@@ -34,10 +38,29 @@ bool MenuController::CheckGift() {
         GiftController::Open(world, user.m_level);
         return true;
     }
-    if (user.m_giftFound && AdSystem::IsReadyAdVideo()) {
+    if (!user.m_giftFound) {
+        if (PresentOffer* offer = PresentOffer::Get()) offer->Forget();
+    } else if (PresentOffer::Offerable()) {
         GiftController::Open(world, 0);
+        _presentOffered = true;
         return true;
     }
+    return ShowRatingPrompt();
+}
+
+void MenuController::ContinueAfterPresent() {
+    if (ShowRatingPrompt()) {
+        _heldStart = false;
+        return;
+    }
+    if (!_heldStart) return;
+    _heldStart = false;
+    GameController::ForceStartGame();
+}
+
+bool MenuController::ShowRatingPrompt() {
+    UserData& user = Game::User();
+    engine::World& world = gameObject().world();
     if (user.m_level >= user.m_askLike && !(user.m_like && user.m_review)) {
         const std::string& review = Game::Data().m_review;
         if (!review.empty() && world.FindTemplate(review)) {

@@ -5,7 +5,8 @@
 //
 // It subscribes on creation, before the treasure field starts and announces itself, and it is
 // built before the treasure field, so its start (and CheckGift) runs first: a screen shown by
-// CheckGift clears a pending forced start, and the match then waits under it.
+// CheckGift clears a pending forced start, and the match then waits under it. Under a found
+// present's offer the start is only held: skipping the offer lets it go on.
 #pragma once
 
 #include <string>
@@ -34,6 +35,9 @@ public:
 
     // Shows what the scene starts with; true when it showed a screen.
     bool CheckGift();
+    // A found present's offer was skipped: the scene start goes on with the rating prompt when it
+    // is due, or else with the match start the offer had held back.
+    void ContinueAfterPresent();
     void UpdateDisplay();
     void DisplayGameOver();
     void HideCustomize();
@@ -60,7 +64,11 @@ protected:
     void Start() override;
 
 private:
+    bool ShowRatingPrompt();
+
     static inline engine::Ref<MenuController> s_instance;
+    bool _presentOffered = false;  // this scene start offers the found present
+    bool _heldStart = false;       // a forced start held back under that offer
     bool _gameOverScheduled = false;
     bool _dressUpFromCollection = false;
 };

@@ -11,8 +11,8 @@
 #include "game/platform/Kits.h"
 #include "game/presentation/AudioSystem.h"
 #include "game/presentation/SceneSystem.h"
+#include "game/presentation/VibrationSystem.h"
 #include "game/progression/Game.h"
-#include "game/rewards/AdSystem.h"
 
 namespace Tarvo {
 
@@ -24,6 +24,8 @@ void RankDisplay::Start() {
         UpdateDisplay(user.m_level, static_cast<float>(user.m_xp));
         return;
     }
+    // Each tick restarts the sound instead of piling copies of it up.
+    if (!m_audioSource) m_audioSource = &gameObject().AddComponent<engine::AudioSource>();
     _level = GameController::PreviousLevel();
     _xp = static_cast<float>(GameController::PreviousXp());
     UpdateDisplay(_level, _xp);
@@ -70,17 +72,24 @@ void RankDisplay::Update() {
             _phase = Phase::Fill;
             [[fallthrough]];
         case Phase::Fill: {
-            // The tick of the step drawn last frame: one frame after each step.
+            // The tick for a whole point drawn last frame: one frame after its step.
             if (_tickDue) {
                 _tickDue = false;
-                AudioSystem::PlaySFX("Progress");
+                VibrationSystem::Vibrate(UIFeedbackType::ImpactLight);
+                AudioSystem::PlaySFX("Progress", m_audioSource.Get(), true);
             }
             for (;;) {
                 if (_remaining > 0 && _xp < static_cast<float>(_xpToReach)) {
-                    _remaining -= kXpPerSecond * dt;
-                    _xp += kXpPerSecond * dt;
+                    const float gain = kXpPerSecond * dt;
+                    _remaining -= gain;
+                    _xp += gain;
+                    _filled += gain;
                     UpdateDisplay(_level, _xp);
-                    _tickDue = true;
+                    // A slow frame that passes several points still ticks once.
+                    if (static_cast<int>(_filled) > _ticks) {
+                        _ticks = static_cast<int>(_filled);
+                        _tickDue = true;
+                    }
                     return;
                 }
                 if (_xp >= static_cast<float>(_xpToReach)) {
@@ -114,11 +123,21 @@ int GameOverRanking::MatchScore() {
     return nose ? nose->Score() : 0;
 }
 
+void GameOverRanking::ShowTitle(int p_level) {
+    _titleLevel = p_level;
+    if (engine::UILabel* title = m_title.Get())
+        title->m_text = LanguageManager::GetStringForKey(keys::kTitleLevel) + " " + std::to_string(p_level);
+}
+
+void GameOverRanking::Update() {
+    // A level gained during the fill: the title says the level the bar now shows.
+    const RankDisplay* display = m_rankDisplay.Get();
+    if (display && display->Started() && display->Level() != _titleLevel) ShowTitle(display->Level());
+}
+
 void GameOverRanking::Start() {
     const int score = MatchScore();
-    if (engine::UILabel* title = m_title.Get())
-        title->m_text = LanguageManager::GetStringForKey(keys::kTitleLevel) + " " +
-                        std::to_string(GameController::PreviousLevel());
+    ShowTitle(GameController::PreviousLevel());
     if (engine::UILabel* t = m_textCollectDouble.Get())
         t->m_text = LanguageManager::GetStringForKey(keys::kButtonCollect, std::to_string(2 * score));
     if (engine::UILabel* t = m_textCollect.Get())
@@ -152,9 +171,10 @@ void GameOverRanking::HandleEvent(const RankAnimationEndEvent&) {
 void GameOverRanking::Continue() {
     if (_continued) return;
     _continued = true;
-    const UserData& user = Game::User();
-    const bool presentOffered = user.m_giftFound && AdSystem::IsReadyAdVideo();
-    if (user.m_giftStack <= 0 && !presentOffered) Game::m_forceStartGame = true;
+    // A level-up gift opens on the home screen, so the next match waits for it. A found present's
+    // offer holds the forced start back itself (the menu controller), and lets it go on when the
+    // offer is skipped.
+    if (Game::User().m_giftStack <= 0) Game::m_forceStartGame = true;
     SceneSystem::Load("SceneGame");
 }
 

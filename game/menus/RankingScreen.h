@@ -1,12 +1,15 @@
 // The ranking and XP screen after a match: the final ranking, the level before the match and the
 // XP bar, which fills with the match's XP (twice the score) when the player collects it, levelling
-// up on the way, several times in one fill if it must. When the fill ends the game scene reloads,
-// with a forced start unless a gift is waiting.
+// up on the way, several times in one fill if it must; the title follows the level the bar shows.
+// The fill ticks (the short "Progress" sound on its own source and a light haptic) once per whole
+// XP point it adds, so the ticks pace the bar at any frame rate. When the fill ends the game scene
+// reloads, with a forced start unless a level-up gift is waiting.
 //
 // RankDisplay alone (without an animator) shows the level and XP as they stand (the home screen).
 #pragma once
 
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/ui/Widgets.h"
 #include "game/core/Events.h"
 
@@ -18,7 +21,8 @@ public:
     engine::Ref<engine::UILabel> m_rank;
     engine::Ref<engine::UIProgressBar> m_slider;
     engine::Ref<engine::GameObject> m_progressIcon;
-    engine::Ref<engine::Animator> m_animator;  // none: a static display
+    engine::Ref<engine::Animator> m_animator;        // none: a static display
+    engine::Ref<engine::AudioSource> m_audioSource;  // the fill's ticks; none: one of its own
 
     static constexpr float kXpPerSecond = 15;
 
@@ -29,6 +33,7 @@ public:
     [[nodiscard]] float Xp() const { return _xp; }
     [[nodiscard]] float Remaining() const { return _remaining; }
     [[nodiscard]] bool Animating() const { return _phase != Phase::Idle && _phase != Phase::Done; }
+    [[nodiscard]] int Ticks() const { return _ticks; }
 
 protected:
     void Start() override;
@@ -42,6 +47,8 @@ private:
     int _xpToReach = 0;
     Phase _phase = Phase::Idle;
     float _wait = 0;
+    float _filled = 0;  // XP animated so far by this fill
+    int _ticks = 0;     // whole XP points the fill has ticked for
     bool _tickDue = false;
 };
 
@@ -69,9 +76,13 @@ public:
 
 protected:
     void Start() override;
+    void Update() override;
 
 private:
+    void ShowTitle(int p_level);
+
     bool _continued = false;
+    int _titleLevel = 0;
 };
 
 }  // namespace Tarvo

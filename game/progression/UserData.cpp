@@ -84,13 +84,18 @@ const SkinSetting* UserData::SkinSelected() {
 }
 
 int UserData::RewardAvailable() const {
+    // What a gift could still hold: the draw's own candidates. A dog unlocked by a video, or an
+    // owned id no longer in the catalogue, is never drawn and so must not hide one that can be.
     const GameData& data = Game::Data();
-    int giftSkins = 0;
+    auto owns = [](const std::vector<int>& p_list, int p_id) {
+        return std::find(p_list.begin(), p_list.end(), p_id) != p_list.end();
+    };
+    int left = 0;
     for (const SkinSetting& s : data.m_skins)
-        if (s.m_unlockMode == UnlockMode::Gift) ++giftSkins;
-    return giftSkins + static_cast<int>(data.m_glasses.size()) + static_cast<int>(data.m_hats.size()) -
-           static_cast<int>(m_skins.size()) - static_cast<int>(m_glasses.size()) -
-           static_cast<int>(m_hats.size());
+        left += s.m_unlockMode == UnlockMode::Gift && !owns(m_skins, s.m_id);
+    for (const CosmeticSetting& h : data.m_hats) left += !owns(m_hats, h.m_id);
+    for (const CosmeticSetting& g : data.m_glasses) left += !owns(m_glasses, g.m_id);
+    return left;
 }
 
 }  // namespace Tarvo

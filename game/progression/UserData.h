@@ -58,6 +58,7 @@ public:
 
     // The skin in use; an id of 0 or less, or one no longer in the catalogue, becomes skin 1.
     const SkinSetting* SkinSelected();
+    // Catalogue items a gift could still draw: gift dogs, hats and glasses not owned yet.
     [[nodiscard]] int RewardAvailable() const;
 
 private:

@@ -64,10 +64,12 @@ protected:
         backend.Step(60 * 2);
         events = engine::Audio::Recorder()->Events();
     }
-    std::vector<std::string> Played(engine::AudioGroup group) const {
+    // Tags of the voices started in a group in the frames after game time p_from.
+    std::vector<std::string> Played(engine::AudioGroup group, double p_from = -1) const {
         std::vector<std::string> tags;
         for (const engine::AudioEvent& e : events)
-            if (e.kind == engine::AudioEvent::Kind::Play && e.group == group) tags.push_back(e.tag);
+            if (e.kind == engine::AudioEvent::Kind::Play && e.group == group && e.time > p_from)
+                tags.push_back(e.tag);
         return tags;
     }
     double FirstTime(const std::string& tag) const {
@@ -114,15 +116,19 @@ TEST_F(AudioMatchTest, TheTutorialSoundsInTheOrderItPlays) {
 }
 
 TEST_F(AudioMatchTest, MutesSilenceTheMatchAndHoldAfterARestart) {
-    // First launch: the player switches everything off in the popup, then plays.
-    Launch([] {
+    // First launch: the player switches everything off in the popup, then plays. The tutorial is
+    // under way by then (a treasure may already be sniffed at); from the next frame on it is silent.
+    double switchedAt = -1;
+    Launch([&] {
         MutePopup& popup = MutePopup::Open();
         for (const char* name : {"Switch_Music", "Switch_SFX", "Switch_Vibration"})
             popup.transform().FindDeep(name)->gameObject().GetComponent<Mute>()->SwitchMute();
         popup.Close();
+        switchedAt = engine::Time::Now();
     });
     ASSERT_TRUE(ended);
-    EXPECT_TRUE(Played(engine::AudioGroup::Effects).empty());
+    ASSERT_GE(switchedAt, 0);
+    EXPECT_TRUE(Played(engine::AudioGroup::Effects, switchedAt).empty());
 
     // Second launch from the saved profile (a timed match now): still silent and still.
     Game::User() = UserData{};

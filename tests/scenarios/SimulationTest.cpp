@@ -11,6 +11,7 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -20,6 +21,7 @@
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
 #include "game/config/GameDataDefaults.h"
+#include "game/config/GameDataLoader.h"
 #include "game/platform/Kits.h"
 #include "game/progression/Game.h"
 #include "tests/game/platform/FakeKits.h"
@@ -239,6 +241,115 @@ TEST_F(SimulationTest, AFoundPresentOpensOnlyWhenTheVideoPlays) {
             EXPECT_TRUE(j["giftFound"].get<bool>()) << "the present keeps waiting";
             EXPECT_EQ(j["rewardCounter"].get<int>(), 0);
         }
+    }
+}
+
+// The shipped catalogue and names, for runs that must see the game as players get it.
+class ShippedSimulationTest : public SimulationTest {
+protected:
+    void SetUp() override {
+        SimulationTest::SetUp();
+        Game::SetData(LoadGameData(SNOUT_ASSET_DIR));
+    }
+    // Plays p_matches from the profile in memory (saved first) and returns the lines.
+    std::vector<nlohmann::json> Run(int p_matches, int p_seed, std::optional<AdFill> p_fill = {}) {
+        engine::Device::SetStorageDir(dir.string());
+        EXPECT_TRUE(Game::SaveUser());
+        std::ostringstream out;
+        SimulationOptions options;
+        options.matches = p_matches;
+        options.seed = p_seed;
+        options.dataDir = dir.string();
+        options.adFill = p_fill;
+        EXPECT_EQ(RunSimulation(options, out), 0);
+        std::vector<nlohmann::json> lines;
+        std::istringstream in(out.str());
+        for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+        EXPECT_EQ(static_cast<int>(lines.size()), p_matches);
+        return lines;
+    }
+};
+
+// Videos that never show leave a found present waiting for good, yet the loop goes on past it: the
+// rating prompt still comes when it is due, and the present is announced once, not at every scene
+// start that offers it again.
+TEST_F(ShippedSimulationTest, WithFailingVideosTheLoopGoesOnPastAWaitingPresent) {
+    const std::vector<nlohmann::json> lines = Run(40, 1, AdFill::Fail);
+    int waitingFrom = 0, promptAt = 0;
+    for (const auto& j : lines) {
+        if (!waitingFrom && j["giftFound"].get<bool>()) waitingFrom = j["match"].get<int>();
+        if (!promptAt && j["review"]["like"].get<bool>()) promptAt = j["match"].get<int>();
+        for (const auto& g : j["grants"]) EXPECT_NE(g["from"], "found") << "no video, no present opened";
+    }
+    ASSERT_GT(waitingFrom, 0) << "a present was found";
+    EXPECT_GT(promptAt, waitingFrom) << "the rating prompt came while the present waited";
+    int announced = 0;
+    std::ifstream analytics(dir / "analytics.jsonl");
+    for (std::string line; std::getline(analytics, line);) {
+        const nlohmann::json event = nlohmann::json::parse(line);
+        announced += event["kind"] == "design" && event["name"] == "Present Found";
+    }
+    EXPECT_EQ(announced, 1) << "one present, announced once";
+}
+
+// At the level cap only found presents give anything, and they must reach every gift dog: a
+// profile at level 25 that owns every other dog (those a video or the calendar unlocks included)
+// and every cosmetic, but not four gift dogs, ends a run owning them all.
+TEST_F(ShippedSimulationTest, AtTheLevelCapFoundPresentsBringTheLastGiftDogs) {
+    const GameData& data = Game::Data();
+    const std::set<int> missing{7, 17, 21, 24};
+    UserData user;
+    user.m_gameCount = 200;
+    user.m_level = GameData::LevelMax;
+    user.m_like = user.m_review = true;
+    user.m_skins.clear();
+    for (const SkinSetting& s : data.m_skins) {
+        ASSERT_TRUE(!missing.count(s.m_id) || s.m_unlockMode == UnlockMode::Gift) << s.m_id;
+        if (!missing.count(s.m_id)) user.m_skins.push_back(s.m_id);
+    }
+    for (const CosmeticSetting& h : data.m_hats) user.m_hats.push_back(h.m_id);
+    for (const CosmeticSetting& g : data.m_glasses) user.m_glasses.push_back(g.m_id);
+    Game::User() = user;
+    const std::vector<nlohmann::json> lines = Run(40, 1);
+    std::set<int> found;
+    for (const auto& j : lines)
+        for (const auto& g : j["grants"]) {
+            EXPECT_EQ(g["from"], "found") << g.dump();
+            found.insert(g["id"].get<int>());
+        }
+    EXPECT_EQ(found, missing);
+}
+
+// The score board tells the dogs apart by name: no line of any seed has two dogs of one name.
+void ExpectNamesDiffer(const std::vector<nlohmann::json>& p_lines) {
+    for (const auto& j : p_lines) {
+        std::set<std::string> names;
+        for (const auto& dog : j["dogs"]) names.insert(dog["name"].get<std::string>());
+        EXPECT_EQ(names.size(), j["dogs"].size())
+            << "seed " << j["seed"] << " match " << j["match"] << ": " << j["dogs"].dump();
+    }
+}
+
+// A long run as the game ships: 250 matches from a new profile with videos served end owning every
+// dog a gift or a video can give (the level-up gifts stop at level 25; found presents bring the
+// rest), and no match of it, nor of a few more seeds, has two dogs of one name.
+TEST_F(ShippedSimulationTest, ALongRunEndsOwningEveryGiftAndVideoDog) {
+    const std::vector<nlohmann::json> lines = Run(250, 1, AdFill::Fill);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back()["level"].get<int>(), GameData::LevelMax);
+    ExpectNamesDiffer(lines);
+    Game::User() = UserData{};
+    Game::LoadUser();
+    const UserData& saved = Game::User();
+    for (const SkinSetting& s : Game::Data().m_skins) {
+        if (s.m_unlockMode != UnlockMode::Gift && s.m_unlockMode != UnlockMode::WatchAd) continue;
+        EXPECT_NE(std::find(saved.m_skins.begin(), saved.m_skins.end(), s.m_id), saved.m_skins.end())
+            << "dog " << s.m_id << " still not owned";
+    }
+    for (int seed = 2; seed <= 4; ++seed) {
+        std::filesystem::remove_all(dir);
+        Game::User() = UserData{};
+        ExpectNamesDiffer(Run(15, seed));
     }
 }
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <tuple>
@@ -232,6 +233,44 @@ TEST_F(PlayerDetectorTest, TreasureTypeRule) {
         EXPECT_EQ(engine::Random::DrawCount() - before, c.draws);
         // Only the user's gift box waits as a present; the latch stops the next one.
         EXPECT_EQ(u.m_giftFound, c.giftFound || (c.type == TreasureType::Gift && !c.opponent));
+    }
+}
+
+// At the level cap no level-up gift comes any more, so a found present is the only way to the last
+// gift items: owning every dog a video unlocks must not keep the box from the dig.
+TEST_F(PlayerDetectorTest, AtTheLevelCapTheLastGiftItemStillComesAsABox) {
+    ASSERT_NO_FATAL_FAILURE(StartWithOneTreasure(2));
+    const GameData& data = Game::Data();
+    struct Case {
+        const char* what;
+        int giftDogsLeft;
+        TreasureType type;
+    } cases[] = {
+        {"one gift dog left beside every video dog", 1, TreasureType::Gift},
+        {"nothing left to draw: no box", 0, TreasureType::Bone},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UserData& u = Game::User();
+        u = UserData{};
+        u.m_gameCount = 200;
+        u.m_level = GameData::LevelMax;
+        u.m_gameWithoutGift = 17;  // every qualifying dig gives a box
+        int left = c.giftDogsLeft;
+        for (const SkinSetting& s : data.m_skins) {
+            if (std::find(u.m_skins.begin(), u.m_skins.end(), s.m_id) != u.m_skins.end()) continue;
+            if (s.m_unlockMode == UnlockMode::Gift && left > 0) {
+                --left;
+                continue;
+            }
+            u.m_skins.push_back(s.m_id);
+        }
+        for (const CosmeticSetting& h : data.m_hats) u.m_hats.push_back(h.m_id);
+        for (const CosmeticSetting& g : data.m_glasses) u.m_glasses.push_back(g.m_id);
+        ASSERT_EQ(u.RewardAvailable(), c.giftDogsLeft);
+        ASSERT_NO_FATAL_FAILURE(snout_test::Script({0, snout_test::RawForValue(0.99), 0, 0}));
+        EXPECT_EQ(PlayerDetectorTestAccess::ChooseType(*user), c.type);
+        EXPECT_EQ(u.m_giftFound, c.type == TreasureType::Gift);
     }
 }
 

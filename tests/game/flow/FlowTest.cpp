@@ -7,18 +7,22 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/audio/Audio.h"
+#include "engine/device/VibrationRecorder.h"
 #include "engine/ui/EventSystem.h"
 #include "game/localisation/LanguageManager.h"
 #include "game/localisation/LocalisationKeys.h"
 #include "game/menus/GiftController.h"
 #include "game/menus/MenuController.h"
 #include "game/menus/RankingScreen.h"
+#include "game/menus/ReviewController.h"
 #include "game/menus/Screens.h"
 #include "game/menus/SettingsScreen.h"
 #include "game/menus/UnlockScreen.h"
 #include "game/presentation/BlurSystem.h"
 #include "game/presentation/Popup.h"
 #include "game/presentation/SceneSystem.h"
+#include "game/presentation/VibrationSystem.h"
 #include "game/privacy/AnalyticsSystem.h"
 #include "game/rewards/AdSystem.h"
 #include "game/rewards/RewardSystem.h"
@@ -64,6 +68,12 @@ protected:
         ASSERT_TRUE(backend->RunUntil([] { return !SceneSystem::Instance()->Fading(); }, 120));
     }
     MenuController& Menu() { return *MenuController::Instance(); }
+    // Runs until the game scene has loaded again after p_loads and its fade is over.
+    void AwaitReload(int p_loads) {
+        ASSERT_TRUE(backend->RunUntil([&] { return world->SceneLoadCount() > p_loads; }, 300));
+        backend->Step(2);
+        ASSERT_TRUE(backend->RunUntil([] { return !SceneSystem::Instance()->Fading(); }, 120));
+    }
     // Presses a button the way a player does: a tap of the pointer on its middle.
     void Tap(const char* p_name) {
         engine::GameObject* go = world->Find(p_name);
@@ -235,6 +245,57 @@ TEST_F(FlowTest, TheXpFillCrossesSeveralLevelsAndTheNextMatchWaitsForTheGifts) {
     EXPECT_FALSE(Game::m_forceStartGame) << "gifts are waiting: the home screen comes first";
     backend->Step(2);
     EXPECT_NE(world->FindComponent<GiftController>(), nullptr);
+}
+
+// The fill ticks once per whole XP point (the 70 ms "Progress" sound, restarted on the display's
+// own source, and a light haptic), not once a frame, and the title follows the level the bar
+// reaches.
+TEST_F(FlowTest, TheXpFillTicksOncePerPointAndItsTitleFollowsTheLevel) {
+    engine::VibrationRecorder haptics;
+    UserData user;
+    user.m_gameCount = 3;
+    Launch(user, /*forceStart=*/true);
+    Seconds(4.5f);
+    ASSERT_EQ(GameController::State(), GameState::Started);
+    // 6 points: 12 XP from level 1 climb 5 + 7, one level.
+    PlayerDetectorTestAccess::SetScore(*GameController::UserPlayer(), 6, 1);
+    GameController::Instance()->GameOver();
+    Seconds(2.1f);
+    GameOverRanking* ranking = world->FindComponent<GameOverRanking>();
+    ASSERT_NE(ranking, nullptr);
+    ASSERT_EQ(ranking->m_title->m_text, "Level 1");
+    engine::AudioRecorder* audio = engine::Audio::Recorder();
+    ASSERT_NE(audio, nullptr);
+    audio->Clear();
+    haptics.Clear();
+    Tap("CollectButton");
+    const int loads = world->SceneLoadCount();
+    engine::Ref<GameOverRanking> screen = ranking;
+    std::vector<std::string> titles{ranking->m_title->m_text};
+    size_t mostAtOnce = 0;
+    for (int frame = 0; frame < 60 * 3 && world->SceneLoadCount() == loads; ++frame) {
+        backend->Step(1);
+        if (GameOverRanking* r = screen.Get(); r && r->m_title->m_text != titles.back())
+            titles.push_back(r->m_title->m_text);
+        size_t alive = 0;
+        for (const engine::AudioEvent& e : audio->Events())
+            alive +=
+                e.kind == engine::AudioEvent::Kind::Play && e.tag == "Progress" && audio->IsAlive(e.voice);
+        mostAtOnce = std::max(mostAtOnce, alive);
+    }
+    EXPECT_EQ(titles, (std::vector<std::string>{"Level 1", "Level 2"}));
+    std::vector<double> sounds;
+    for (const engine::AudioEvent& e : audio->Events())
+        if (e.kind == engine::AudioEvent::Kind::Play && e.tag == "Progress") sounds.push_back(e.time);
+    // 12 points, give or take the last one's rounding; a tick a frame would be about 48.
+    EXPECT_GE(sounds.size(), 11u);
+    EXPECT_LE(sounds.size(), 12u);
+    EXPECT_EQ(mostAtOnce, 1u) << "each tick replaces the last instead of layering over it";
+    std::vector<double> ticks;
+    for (const auto& pulse : haptics.Pulses())
+        if (pulse.milliseconds == VibrationSystem::LengthMs(UIFeedbackType::ImpactLight))
+            ticks.push_back(pulse.time);
+    EXPECT_EQ(ticks, sounds) << "a light haptic with every tick of the sound";
 }
 
 TEST_F(FlowTest, AScoreOfZeroCollectsNothingAndStartsTheNextMatchByItself) {
@@ -554,22 +615,165 @@ TEST_P(FoundPresentTest, OpensOnlyAfterAWatchedVideo) {
 INSTANTIATE_TEST_SUITE_P(Videos, FoundPresentTest, ::testing::ValuesIn(kPresentCases),
                          [](const auto& p_info) { return std::string(p_info.param.name); });
 
-TEST_F(FoundPresentTest, SkippingGoesHomeAndTheNextSceneStartOffersThePresentAgain) {
+// The box opens 0.8 s after the video: a player who quits in between must find the present still
+// waiting, and once the reward is drawn the file has the item and the used present together.
+TEST_F(FoundPresentTest, AWatchedPresentStaysWaitingInTheFileUntilItsRewardIsSaved) {
     LaunchWithAPresent();
+    auto disk = [] {
+        const UserData memory = Game::User();
+        Game::User() = UserData{};
+        Game::LoadUser();
+        UserData saved = Game::User();
+        Game::User() = memory;
+        return saved;
+    };
+    const UserData before = disk();
+    Tap("WatchButton");
+    kits.ads->listener->RewardedVideoAdRewardedEvent("DefaultRewardedVideo");
+    kits.ads->listener->RewardedVideoAdClosedEvent();
+    Seconds(0.5f);
+    ASSERT_TRUE(RewardSystem::Grants().empty()) << "the box is still opening";
+    UserData saved = disk();
+    EXPECT_TRUE(saved.m_giftFound) << "a quit now keeps the present";
+    EXPECT_EQ(saved.m_gameWithoutGift, 4);
+    EXPECT_EQ(saved.m_skins, before.m_skins);
+    EXPECT_EQ(saved.m_hats, before.m_hats);
+    EXPECT_EQ(saved.m_glasses, before.m_glasses);
+    Seconds(0.5f);
+    ASSERT_EQ(RewardSystem::Grants().size(), 1u);
+    const Grant grant = RewardSystem::Grants()[0];
+    saved = disk();
+    EXPECT_FALSE(saved.m_giftFound);
+    EXPECT_EQ(saved.m_gameWithoutGift, 0);
+    const std::vector<int>& owned = grant.kind == RewardType::Skin          ? saved.m_skins
+                                    : grant.kind == RewardType::CosmeticHat ? saved.m_hats
+                                                                            : saved.m_glasses;
+    EXPECT_NE(std::find(owned.begin(), owned.end(), grant.id), owned.end()) << "saved with the used present";
+}
+
+// A match ends with a present waiting and videos that never show: the ranking still asks for the
+// next match, the offer comes up, and once it is skipped that match starts by itself.
+TEST_F(FlowTest, ASkippedOfferLetsTheNextMatchStartByItself) {
+    kits.ads->ready = true;
+    UserData user;
+    user.m_gameCount = 3;
+    user.m_level = 2;
+    Launch(user, /*forceStart=*/true);
+    Seconds(4.5f);
+    ASSERT_EQ(GameController::State(), GameState::Started);
+    Game::User().m_giftFound = true;  // as a dig of a gift box sets it
+    GameController::Instance()->GameOver();
+    Seconds(2.1f);
     const int loads = world->SceneLoadCount();
+    Tap("CollectButton");
+    ASSERT_NO_FATAL_FAILURE(AwaitReload(loads));
+    ASSERT_NE(world->FindComponent<GiftController>(), nullptr) << "after a match the offer is back";
+    EXPECT_EQ(GameController::State(), GameState::Menu) << "held under the offer";
+    Tap("WatchButton");
+    kits.ads->listener->RewardedVideoAdShowFailedEvent("no connection");
+    backend->Step(1);
     Tap("SkipButton");
     backend->Step(2);
-    EXPECT_EQ(world->SceneLoadCount(), loads) << "the home screen, without a reload";
     EXPECT_EQ(world->FindComponent<GiftController>(), nullptr);
-    EXPECT_TRUE(Menu().HomeReady());
+    EXPECT_EQ(GameController::State(), GameState::Loading) << "the held start goes on";
+    EXPECT_TRUE(Game::User().m_giftFound) << "the present keeps waiting";
+}
+
+// What a skip hands the scene start back to: the rating prompt when it is due, else the match
+// start the offer held back (the ranking asked for one), else the home screen (a launch).
+struct SkipCase {
+    const char* name;
+    bool forcedStart;
+    int level;  // the prompt is due from level 3
+    bool prompt;
+    GameState state;
+};
+
+void PrintTo(const SkipCase& p_case, std::ostream* p_os) {
+    *p_os << p_case.name;
+}
+
+const SkipCase kSkipCases[] = {
+    {"TheHeldMatchStarts", true, 2, false, GameState::Loading},
+    {"TheDuePromptComesFirstAndTheMatchWaits", true, 3, true, GameState::Menu},
+    {"ALaunchGoesHome", false, 2, false, GameState::Menu},
+    {"ALaunchShowsTheDuePrompt", false, 3, true, GameState::Menu},
+};
+
+class SkippedPresentTest : public FlowTest {
+protected:
+    void LaunchAndSkip(const SkipCase& p_case) {
+        kits.ads->ready = true;
+        UserData user;
+        user.m_gameCount = 3;
+        user.m_level = p_case.level;
+        user.m_giftFound = true;
+        Launch(user, p_case.forcedStart);
+        ASSERT_NE(world->FindComponent<GiftController>(), nullptr);
+        ASSERT_EQ(GameController::State(), GameState::Menu);
+        Tap("SkipButton");
+        backend->Step(2);
+    }
+};
+
+class SkippedPresentChainTest : public SkippedPresentTest, public ::testing::WithParamInterface<SkipCase> {};
+
+TEST_P(SkippedPresentChainTest, TheSceneStartGoesOn) {
+    const SkipCase& c = GetParam();
+    const int loads = world->SceneLoadCount();
+    ASSERT_NO_FATAL_FAILURE(LaunchAndSkip(c));
+    EXPECT_EQ(world->FindComponent<GiftController>(), nullptr);
+    EXPECT_EQ(world->FindComponent<ReviewController>() != nullptr, c.prompt);
+    EXPECT_EQ(GameController::State(), c.state);
+    if (c.state == GameState::Menu && !c.prompt) {
+        EXPECT_TRUE(Menu().HomeReady());
+    }
+    EXPECT_TRUE(Game::User().m_giftFound) << "the present keeps waiting";
     EXPECT_EQ(kits.ads->shows, 0);
-    EXPECT_TRUE(Game::User().m_giftFound);
+    EXPECT_GE(world->SceneLoadCount(), loads);
+}
+
+INSTANTIATE_TEST_SUITE_P(Skips, SkippedPresentChainTest, ::testing::ValuesIn(kSkipCases),
+                         [](const auto& p_info) { return std::string(p_info.param.name); });
+
+// After a skip the offer rests: a scene start without a match in between does not bring it back,
+// the next match's does, and "Present Found" goes out once for the present however often it is
+// offered; the next present is announced again.
+TEST_F(SkippedPresentTest, TheOfferRestsUntilAnotherMatchAndIsAnnouncedOnce) {
+    auto announced = [&] {
+        const auto names = kits.analytics->Names("design");
+        return std::count(names.begin(), names.end(), "Present Found");
+    };
+    ASSERT_NO_FATAL_FAILURE(LaunchAndSkip(kSkipCases[2]));
+    EXPECT_EQ(announced(), 1);
+    int loads = world->SceneLoadCount();
     SceneSystem::Load("SceneGame");
-    ASSERT_TRUE(backend->RunUntil([&] { return world->SceneLoadCount() > loads; }, 300));
-    backend->Step(2);
-    GiftController* again = world->FindComponent<GiftController>();
-    ASSERT_NE(again, nullptr);
-    EXPECT_EQ(again->m_level, 0);
+    ASSERT_NO_FATAL_FAILURE(AwaitReload(loads));
+    EXPECT_EQ(world->FindComponent<GiftController>(), nullptr) << "no match since the skip";
+    EXPECT_TRUE(Menu().HomeReady());
+
+    Menu().Play();
+    Seconds(2.1f);
+    ASSERT_EQ(GameController::State(), GameState::Started);
+    GameController::Instance()->GameOver();
+    Seconds(2.1f);
+    loads = world->SceneLoadCount();
+    Tap("CollectButton");
+    ASSERT_NO_FATAL_FAILURE(AwaitReload(loads));
+    ASSERT_NE(world->FindComponent<GiftController>(), nullptr) << "offered again after a match";
+    EXPECT_EQ(announced(), 1) << "the same present, announced once";
+
+    Tap("WatchButton");
+    kits.ads->listener->RewardedVideoAdRewardedEvent("DefaultRewardedVideo");
+    kits.ads->listener->RewardedVideoAdClosedEvent();
+    Seconds(1);
+    ASSERT_FALSE(Game::User().m_giftFound);
+    Game::User().m_giftFound = true;  // the next present
+    loads = world->SceneLoadCount();
+    SceneSystem::Load("SceneGame");
+    ASSERT_NO_FATAL_FAILURE(AwaitReload(loads));
+    ASSERT_NE(world->FindComponent<GiftController>(), nullptr);
+    EXPECT_EQ(announced(), 2);
 }
 
 // --- scenes and fades ---

@@ -1,5 +1,7 @@
 // Dressing the dogs at the start of a match.
 #include <set>
+#include <string>
+#include <vector>
 
 #include "tests/game/match/MatchFixture.h"
 
@@ -108,6 +110,51 @@ TEST_F(InitPlayersTest, OpponentsWearCosmeticsFromTheThirdMatchOn) {
     EXPECT_TRUE(glasses.count(0) && glasses.size() > 1);
     for (int id : hats) EXPECT_TRUE(id == 0 || Game::Data().CosmeticAt(true, id)) << id;
     for (int id : glasses) EXPECT_TRUE(id == 0 || Game::Data().CosmeticAt(false, id)) << id;
+}
+
+// The score board and the name tags tell the dogs apart by name, so no two dogs of a match share
+// one, the user's dog included (a dog may be renamed to a name in the pool). Small pools make a
+// clash likely on every seed; a pool with too few names still dresses every dog.
+TEST_F(InitPlayersTest, NoTwoDogsOfAMatchShareAName) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> pool;
+        std::string userName;  // empty: the skin's own
+        bool distinct;
+    } cases[] = {
+        {"exactly as many names as opponents", {"Ada", "Bo", "Cy", "Di"}, "", true},
+        {"the user's dog wears a pool name", {"Ada", "Bo", "Cy", "Di", "Ed"}, "Cy", true},
+        {"a name listed twice", {"Ada", "Ada", "Bo", "Cy", "Di"}, "", true},
+        {"too few names: repeats rather than none", {"Ada", "Bo"}, "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int seed = 1; seed <= 8; ++seed) {
+            SCOPED_TRACE("seed " + std::to_string(seed));
+            TearDown();
+            SetUp();
+            GameData data = BuiltInGameData();
+            data.m_levels = {{"", 20, 4}};
+            data.m_opponents.m_opponents.clear();
+            for (const std::string& name : c.pool) data.m_opponents.m_opponents.push_back({0, name});
+            Game::SetData(data);
+            if (!c.userName.empty()) Game::User().SetName(*Game::User().SkinSelected(), c.userName);
+            engine::Random::InitState(seed);
+            StartMatch(3);
+            ASSERT_EQ(Opponents().size(), 4u);
+            std::set<std::string> names{GameController::UserPlayer()->Name()};
+            if (!c.userName.empty()) {
+                EXPECT_EQ(GameController::UserPlayer()->Name(), c.userName);
+            }
+            for (Player* o : Opponents()) {
+                EXPECT_FALSE(o->Name().empty());
+                names.insert(o->Name());
+            }
+            if (c.distinct) {
+                EXPECT_EQ(names.size(), 5u) << "five dogs, five names";
+            }
+        }
+    }
 }
 
 }  // namespace

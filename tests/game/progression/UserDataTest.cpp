@@ -256,24 +256,46 @@ TEST_F(UserDataTest, SelectingAHatOrGlassesPublishesThenSaves) {
     }
 }
 
-TEST_F(UserDataTest, RewardAvailableCountsWhatIsLeftToWin) {
+// What a gift could still draw: dogs a video unlocks, and ids the catalogue no longer has, are
+// never drawn, so owning them must not hide a gift dog that can be (at the level cap the found
+// presents are the only way left to the last gift dogs).
+TEST_F(UserDataTest, RewardAvailableCountsWhatAGiftCouldStillDraw) {
     const GameData& data = Game::Data();
     int giftSkins = 0;
     for (const SkinSetting& s : data.m_skins) giftSkins += s.m_unlockMode == UnlockMode::Gift;
     ASSERT_GT(giftSkins, 2);
     ASSERT_FALSE(data.m_hats.empty());
-
-    UserData u;
-    const int total = giftSkins + static_cast<int>(data.m_hats.size() + data.m_glasses.size());
-    EXPECT_EQ(u.RewardAvailable(), total - 2);
-    u.m_hats = {1, 2};
-    u.m_glasses = {1};
-    EXPECT_EQ(u.RewardAvailable(), total - 5);
-    // Every owned skin counts, whatever way it was unlocked (skin 4 is watched for, not won).
     ASSERT_NE(data.FindSkin(4), nullptr);
     ASSERT_EQ(data.FindSkin(4)->m_unlockMode, UnlockMode::WatchAd);
-    u.m_skins.push_back(4);
-    EXPECT_EQ(u.RewardAvailable(), total - 6);
+    ASSERT_NE(data.FindSkin(2), nullptr);
+    ASSERT_EQ(data.FindSkin(2)->m_unlockMode, UnlockMode::Gift);
+    const int total = giftSkins + static_cast<int>(data.m_hats.size() + data.m_glasses.size());
+    struct Case {
+        const char* what;
+        std::vector<int> extraSkins, hats, glasses;
+        int left;
+    } cases[] = {
+        {"a new profile owns two gift dogs", {}, {}, {}, total - 2},
+        {"owned cosmetics", {}, {1, 2}, {1}, total - 5},
+        {"a dog unlocked by a video is not drawn", {4}, {}, {}, total - 2},
+        {"a gift dog won", {2}, {}, {}, total - 3},
+        {"an id the catalogue no longer has", {999}, {999}, {999}, total - 2},
+        {"an id owned twice counts once", {2, 2}, {1, 1}, {}, total - 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UserData u;
+        u.m_skins.insert(u.m_skins.end(), c.extraSkins.begin(), c.extraSkins.end());
+        u.m_hats = c.hats;
+        u.m_glasses = c.glasses;
+        EXPECT_EQ(u.RewardAvailable(), c.left);
+    }
+    // Everything drawable owned, with every video dog too: nothing left, whatever else is owned.
+    UserData all;
+    for (const SkinSetting& s : data.m_skins) all.m_skins.push_back(s.m_id);
+    for (const CosmeticSetting& h : data.m_hats) all.m_hats.push_back(h.m_id);
+    for (const CosmeticSetting& g : data.m_glasses) all.m_glasses.push_back(g.m_id);
+    EXPECT_EQ(all.RewardAvailable(), 0);
 }
 
 }  // namespace
