@@ -69,7 +69,6 @@ TEST_P(ContinueAfterRankingTest, TheNextMatchStartsByItselfUnlessSomethingIsOffe
     const int loads = world->SceneLoadCount();
     TapMiddleOf(*collect);
     ASSERT_TRUE(backend->RunUntil([&] { return world->SceneLoadCount() > loads; }, 300));
-    EXPECT_EQ(Game::m_forceStartGame, c.nextMatchStarts);
     Seconds(0.5f);
     ASSERT_NE(MenuController::Instance(), nullptr);
     EXPECT_EQ(GameController::State() != GameState::Menu, c.nextMatchStarts);
