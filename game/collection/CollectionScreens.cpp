@@ -16,7 +16,7 @@
 #include "game/localisation/LanguageManager.h"
 #include "game/localisation/LocalisationKeys.h"
 #include "game/match/GameController.h"
-#include "game/menus/MenuController.h"
+#include "game/menus/MenuNavigation.h"
 #include "game/menus/MenuUi.h"
 #include "game/menus/MenuViews.h"
 #include "game/presentation/Popup.h"
@@ -50,8 +50,8 @@ constexpr float kItemPage = 250;
 constexpr Vec2 kItemCard{220, 220};
 constexpr float kItemShrink = 0.7f;
 
-MenuController* Menu() {
-    return MenuController::Instance();
+MenuNavigation* Menu() {
+    return MenuNavigation::Instance();
 }
 
 // A panel with its soft shadow.
@@ -88,7 +88,7 @@ engine::UIButton& PlayButton(GameObject& p_screen, const char* p_name, float p_l
                                                .fontSize = p_fontSize,
                                                .icon = "play"});
     play.m_onClick = [] {
-        if (MenuController* m = Menu()) {
+        if (MenuNavigation* m = Menu()) {
             m->HideCustomize();
             m->Play();
         }
@@ -232,7 +232,7 @@ OwnedActions OwnedButtons(GameObject& p_screen) {
                     .icon = "shirt"};
     engine::UIButton& dress = Button(p_screen, side);
     dress.m_onClick = [] {
-        if (MenuController* m = Menu()) m->ShowCustomize();
+        if (MenuNavigation* m = Menu()) m->ShowCustomize();
     };
     side.name = "CoatButton";
     side.position = {185, -560};
@@ -273,14 +273,14 @@ VideoOffer WatchAdOffer(GameObject& p_screen) {
     return {offer, watch, noVideo};
 }
 
-void BuildCollection(GameObject& p_layer, MenuController& p_menu) {
+void BuildCollection(GameObject& p_layer, MenuLayers& p_layers) {
     GameObject& screen = Node("CollectionScreen", p_layer);
     Fill(screen);
     GameObject& band = Node("Band", screen);
     Place(band, {0.5f, 0}, {0.5f, 0}, {0, 200}, {1080, 1040});
     auto& bandImage = Image(band, "", Color{1, 1, 1, 0.35f});
     Header(screen, keys::kCollectionTitle, [] {
-        if (MenuController* m = Menu()) m->HideCustomize();
+        if (MenuNavigation* m = Menu()) m->HideCustomize();
     });
     engine::UIRect* content = nullptr;
     engine::UIPageView& pages = Carousel(screen, "SkinCarousel", 220, 800, kSkinPage, kSkinCard, content);
@@ -315,7 +315,7 @@ void BuildCollection(GameObject& p_layer, MenuController& p_menu) {
     video.watch.m_onClick = [self] {
         if (Collection* c = self.Get()) c->UnlockWatchAd();
     };
-    p_menu.m_collection = &screen;
+    p_layers.m_collection = &screen;
 }
 
 // --- dress-up ---
@@ -445,11 +445,11 @@ engine::UIPageView& ItemCarousel(GameObject& p_screen, const char* p_caption, co
     return Carousel(p_screen, p_name, p_y, 260, kItemPage, kItemCard, p_content);
 }
 
-void BuildDressUp(GameObject& p_layer, MenuController& p_menu) {
+void BuildDressUp(GameObject& p_layer, MenuLayers& p_layers) {
     GameObject& screen = Node("DressUpScreen", p_layer);
     Fill(screen);
     Header(screen, keys::kMenuCustomize, [] {
-        if (MenuController* m = Menu()) m->BackFromCustomize();
+        if (MenuNavigation* m = Menu()) m->BackFromCustomize();
     });
     SkinSettingDisplay& display = PreviewCard(screen);
     NameField(screen);
@@ -486,12 +486,12 @@ void BuildDressUp(GameObject& p_layer, MenuController& p_menu) {
         if (CustomizeController* c = self.Get()) c->CycleStripping();
     };
     if (Art()) screen.AddComponent<CosmeticIconStudio>();
-    p_menu.m_dressUp = &screen;
+    p_layers.m_dressUp = &screen;
 }
 
 }  // namespace
 
-void BuildCustomizeLayer(GameObject& p_canvas, MenuController& p_menu) {
+void BuildCustomizeLayer(GameObject& p_canvas, MenuLayers& p_layers) {
     GameObject& layer = Node("Customize", p_canvas);
     Fill(layer);
     GameObject& dim = Node("Dim", layer);
@@ -500,11 +500,11 @@ void BuildCustomizeLayer(GameObject& p_canvas, MenuController& p_menu) {
     GameObject& safe = Node("CustomizeSafeArea", layer);
     Fill(safe);
     safe.AddComponent<SafeArea>();
-    BuildCollection(safe, p_menu);
-    BuildDressUp(safe, p_menu);
-    p_menu.m_customize = &layer;
-    p_menu.m_collection->SetActive(false);
-    p_menu.m_dressUp->SetActive(false);
+    BuildCollection(safe, p_layers);
+    BuildDressUp(safe, p_layers);
+    p_layers.m_customize = &layer;
+    p_layers.m_collection->SetActive(false);
+    p_layers.m_dressUp->SetActive(false);
     layer.SetActive(false);
 }
 
@@ -534,7 +534,7 @@ bool VideoPilot::Busy() {
 }
 
 bool VideoPilot::Wanted() const {
-    const MenuController* menu = MenuController::Instance();
+    const MenuNavigation* menu = MenuNavigation::Instance();
     return menu && menu->HomeReady() && AdSystem::IsReadyAdVideo() && VideoSkinToUnlock() != 0;
 }
 
@@ -545,7 +545,7 @@ void VideoPilot::SetAutoPilot(bool p_on) {
 }
 
 void VideoPilot::Update() {
-    MenuController* menu = MenuController::Instance();
+    MenuNavigation* menu = MenuNavigation::Instance();
     if (!menu) return;
     switch (_step) {
         case Step::Idle:
@@ -557,7 +557,7 @@ void VideoPilot::Update() {
             _wait = 0;
             return;
         case Step::Scroll: {
-            engine::GameObject* screen = menu->m_collection.Get();
+            engine::GameObject* screen = menu->CollectionScreen();
             Collection* collection = screen ? screen->GetComponent<Collection>() : nullptr;
             if (!collection || !collection->Built()) return;
             const auto& skins = collection->Skins();

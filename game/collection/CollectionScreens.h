@@ -7,10 +7,10 @@
 
 namespace Tarvo {
 
-class MenuController;
+struct MenuLayers;
 
-// Builds the layer under p_canvas, hidden, and wires it to p_menu.
-void BuildCustomizeLayer(engine::GameObject& p_canvas, MenuController& p_menu);
+// Builds the layer under p_canvas, hidden, and puts it and its two screens in p_layers.
+void BuildCustomizeLayer(engine::GameObject& p_canvas, MenuLayers& p_layers);
 
 // Plays the player who watches every video offered for a dog: at the home screen, while a video is
 // ready and a video-unlocked dog is not owned yet, it opens the collection, brings that dog to the

@@ -8,8 +8,8 @@ namespace Tarvo {
 
 class MenuController;
 
-// Builds the menu canvas in the current world and wires p_menu's layers (the HUD's layers too,
-// when the HUD was built first).
+// Builds the menu canvas in the current world and hands its layers to p_menu (the HUD's layers
+// too, when the HUD was built first).
 void BuildMenuCanvas(engine::World& p_world, MenuController& p_menu);
 
 }  // namespace Tarvo

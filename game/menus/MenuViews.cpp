@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -13,6 +14,7 @@
 #include "game/localisation/LanguageManager.h"
 #include "game/localisation/LocalisationKeys.h"
 #include "game/match/GameController.h"
+#include "game/progression/Game.h"
 
 namespace Tarvo {
 
@@ -167,6 +169,10 @@ void MenuAutoPilot::Update() {
     engine::Vec2 at{r.x + r.width * 0.5f, static_cast<float>(h) - (r.y + r.height * 0.5f)};
     Input::SetPointer(true, at);
     _releaseDue = true;
+}
+
+void CurrencyDisplay::UpdateDisplay() {
+    if (engine::UILabel* text = m_text.Get()) text->m_text = std::to_string(Game::User().m_currency);
 }
 
 }  // namespace Tarvo

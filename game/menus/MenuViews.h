@@ -1,6 +1,6 @@
 // Small views of the game scene's menus: the versus card before the first real match, the
-// start-of-match call, the blinking of a main button, and the autopilot that presses the main
-// action of whatever screen is up (attract mode and the headless simulation).
+// start-of-match call, the blinking of a main button, the home screen's balance, and the autopilot
+// that presses the main action of whatever screen is up (attract mode and the headless simulation).
 #pragma once
 
 #include <vector>
@@ -111,6 +111,16 @@ private:
     float _seen = 0;
     bool _releaseDue = false;
     int _presses = 0;
+};
+
+// The home screen's currency label: the balance when the screen was built.
+class CurrencyDisplay : public engine::Component {
+public:
+    engine::Ref<engine::UILabel> m_text;
+    void UpdateDisplay();
+
+protected:
+    void Start() override { UpdateDisplay(); }
 };
 
 }  // namespace Tarvo

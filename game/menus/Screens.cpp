@@ -12,7 +12,7 @@
 #include "game/localisation/LanguageManager.h"
 #include "game/localisation/LocalisationKeys.h"
 #include "game/menus/GiftController.h"
-#include "game/menus/MenuController.h"
+#include "game/menus/MenuNavigation.h"
 #include "game/menus/MenuUi.h"
 #include "game/menus/MenuViews.h"
 #include "game/menus/RankingScreen.h"
@@ -169,7 +169,7 @@ GameObject& HomeSideButtons(GameObject& p_menu) {
                     .iconAbove = true,
                     .radius = 64};
     Button(p_menu, side).m_onClick = [] {
-        if (MenuController* m = MenuController::Instance()) m->ShowCollection();
+        if (MenuNavigation* m = MenuNavigation::Instance()) m->ShowCollection();
     };
     side.name = "CustomizeButton";
     side.position = {185, -640};
@@ -177,7 +177,7 @@ GameObject& HomeSideButtons(GameObject& p_menu) {
     side.icon = "shirt";
     engine::UIButton& customize = Button(p_menu, side);
     customize.m_onClick = [] {
-        if (MenuController* m = MenuController::Instance()) m->ShowCustomize();
+        if (MenuNavigation* m = MenuNavigation::Instance()) m->ShowCustomize();
     };
     GameObject& alert = Node("Alert", customize.gameObject());
     Place(alert, {1, 0}, {0.5f, 0.5f}, {-22, 22}, {76, 76});
@@ -198,12 +198,12 @@ void HomePlay(GameObject& p_menu) {
                                                         .icon = "play"});
     play.m_defaultFocus = true;
     play.m_onClick = [] {
-        if (MenuController* m = MenuController::Instance()) m->Play();
+        if (MenuNavigation* m = MenuNavigation::Instance()) m->Play();
     };
     Blink(wrap).SetBool("Blink", true);
 }
 
-GameObject& BuildHome(GameObject& p_canvas, MenuController& p_menu) {
+GameObject& BuildHome(GameObject& p_canvas, MenuLayers& p_layers) {
     GameObject& home = Node("Home", p_canvas);
     Fill(home);
     GameObject& safe = Node("HomeSafeArea", home);
@@ -227,13 +227,13 @@ GameObject& BuildHome(GameObject& p_canvas, MenuController& p_menu) {
     // Hidden unless the scene asks for it.
     BuildAdminPanel(menu);
 
-    p_menu.m_home = &home;
-    p_menu.m_menu = &menu;
-    p_menu.m_alert = &alert;
+    p_layers.m_home = &home;
+    p_layers.m_menu = &menu;
+    p_layers.m_alert = &alert;
     return home;
 }
 
-void BuildVersus(GameObject& p_canvas, MenuController& p_menu) {
+void BuildVersus(GameObject& p_canvas, MenuLayers& p_layers) {
     GameObject& versus = Node("Versus", p_canvas);
     Fill(versus);
     GameObject& band = Node("VersusBand", versus);
@@ -263,10 +263,10 @@ void BuildVersus(GameObject& p_canvas, MenuController& p_menu) {
     GameObject& vs = Node("VersusMark", versus);
     Place(vs, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {300, 130});
     Text(vs, Localized(keys::kVersusMark), 110, kAccent);
-    p_menu.m_versus = &versus;
+    p_layers.m_versus = &versus;
 }
 
-void BuildStart(GameObject& p_canvas, MenuController& p_menu) {
+void BuildStart(GameObject& p_canvas, MenuLayers& p_layers) {
     GameObject& start = Node("Start", p_canvas);
     Fill(start);
     GameObject& call = Node("StartCall", start);
@@ -276,7 +276,7 @@ void BuildStart(GameObject& p_canvas, MenuController& p_menu) {
     auto& countdown = start.AddComponent<StartCountdown>();
     countdown.m_label = &label;
     countdown.m_rect = &rect;
-    p_menu.m_start = &start;
+    p_layers.m_start = &start;
 }
 
 // Three dots lighting up in turn, low on the screen, while the match loads (two seconds).
@@ -291,7 +291,7 @@ void BuildLoading(GameObject& p_canvas) {
     loading.SetActive(false);
 }
 
-void BuildTutorial(GameObject& p_canvas, MenuController& p_menu) {
+void BuildTutorial(GameObject& p_canvas, MenuLayers& p_layers) {
     GameObject& tuto = Node("Tutorial", p_canvas);
     Fill(tuto);
     GameObject& panel = Node("TutorialPanel", tuto);
@@ -311,7 +311,7 @@ void BuildTutorial(GameObject& p_canvas, MenuController& p_menu) {
     behaviour.m_hand = &handRect;
     behaviour.m_group = &group;
     behaviour.m_animator = &hint.AddComponent<engine::Animator>();
-    p_menu.m_tuto = &tuto;
+    p_layers.m_tuto = &tuto;
 }
 
 // --- popups ------------------------------------------------------------------------------------
@@ -594,12 +594,12 @@ GameObject& BuildUnlock(const char* p_name) {
 
 }  // namespace
 
-void BuildMenuLayers(GameObject& p_canvas, MenuController& p_menu) {
-    BuildVersus(p_canvas, p_menu);
-    BuildStart(p_canvas, p_menu);
-    BuildTutorial(p_canvas, p_menu);
+void BuildMenuLayers(GameObject& p_canvas, MenuLayers& p_layers) {
+    BuildVersus(p_canvas, p_layers);
+    BuildStart(p_canvas, p_layers);
+    BuildTutorial(p_canvas, p_layers);
     BuildLoading(p_canvas);
-    BuildHome(p_canvas, p_menu);
+    BuildHome(p_canvas, p_layers);
 }
 
 void RegisterScreenTemplates(engine::World& p_world) {

@@ -1,5 +1,5 @@
 // The game scene's menus and the popup templates, built in code: the menu canvas's layers (home
-// screen, versus card, start call, tutorial layer) wired to its MenuController, and the templates "GameOver"
+// screen, versus card, start call, tutorial layer) for its MenuController, and the templates "GameOver"
 // (ranking and XP), "Gift", "UnlockSkin", "UnlockCosmetic", "ComingSoon", "Settings" and
 // "Review" (the rating prompt).
 #pragma once
@@ -8,10 +8,10 @@
 
 namespace Tarvo {
 
-class MenuController;
+struct MenuLayers;
 
-// Builds the menus' layers under p_canvas, bottom first, and wires them to p_menu.
-void BuildMenuLayers(engine::GameObject& p_canvas, MenuController& p_menu);
+// Builds the menus' layers under p_canvas, bottom first, and puts them in p_layers.
+void BuildMenuLayers(engine::GameObject& p_canvas, MenuLayers& p_layers);
 void RegisterScreenTemplates(engine::World& p_world);
 
 // The popup for what is not built yet.

@@ -10,10 +10,11 @@
 #include "engine/audio/Audio.h"
 #include "engine/device/VibrationRecorder.h"
 #include "engine/ui/EventSystem.h"
+#include "game/flow/MenuController.h"
 #include "game/localisation/LanguageManager.h"
 #include "game/localisation/LocalisationKeys.h"
 #include "game/menus/GiftController.h"
-#include "game/menus/MenuController.h"
+#include "game/menus/MenuNavigation.h"
 #include "game/menus/RankingScreen.h"
 #include "game/menus/ReviewController.h"
 #include "game/menus/Screens.h"
@@ -805,6 +806,30 @@ TEST_F(FlowTest, SceneLoadsKeepTheAppRootAndTheSceneSystem) {
     Seconds(1);
     EXPECT_FALSE(SceneSystem::Instance()->Fading());
     EXPECT_FALSE(Shown(SceneSystem::Instance()->m_root.Get()));
+}
+
+// The screens hold no pointer of their own to the controller: they must reach each scene's own, and
+// none (so a late press does nothing) once it is gone.
+TEST_F(FlowTest, TheScreensReachEachScenesControllerAndNoneOnceItIsGone) {
+    UserData user;
+    user.m_gameCount = 3;
+    Launch(user);
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_NE(MenuController::Instance(), nullptr);
+        EXPECT_EQ(MenuNavigation::Instance(), MenuController::Instance()) << i;
+        Tap("CollectionButton");
+        EXPECT_TRUE(Shown(Menu().m_collection.Get())) << i;
+        const int loads = world->SceneLoadCount();
+        world->LoadScene("SceneGame");
+        ASSERT_TRUE(backend->RunUntil([&] { return world->SceneLoadCount() > loads; }, 120));
+        backend->Step(2);
+    }
+    engine::Destroy(Menu().gameObject());
+    backend->Step(1);
+    EXPECT_EQ(MenuController::Instance(), nullptr);
+    EXPECT_EQ(MenuNavigation::Instance(), nullptr);
+    Tap("CollectionButton");
+    EXPECT_FALSE(Shown(world->Find("CollectionScreen")));
 }
 
 TEST_F(FlowTest, AFadeOfNoLengthLoadsAtOnceAndNoSceneSystemLoadsDirectly) {

@@ -7,13 +7,13 @@
 
 #include "engine/ui/Font.h"
 #include "engine/ui/UI.h"
+#include "game/flow/MenuController.h"
 #include "game/hud/HudArt.h"
 #include "game/hud/HudFitLabel.h"
 #include "game/hud/PauseOverlay.h"
 #include "game/localisation/LanguageManager.h"
 #include "game/localisation/Languages.h"
 #include "game/localisation/LocalisationKeys.h"
-#include "game/menus/MenuController.h"
 #include "tests/game/match/MatchFixture.h"
 
 namespace Tarvo {

@@ -2,6 +2,7 @@
 // scenes, checked against the file on disk.
 #include <gtest/gtest.h>
 
+#include "game/menus/MenuViews.h"
 #include "game/menus/ResetData.h"
 #include "game/menus/UnlockScreen.h"
 #include "tests/game/menus/SceneStartFixture.h"

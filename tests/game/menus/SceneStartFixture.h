@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/EventSystem.h"
-#include "game/menus/MenuController.h"
+#include "game/flow/MenuController.h"
 #include "game/presentation/Popup.h"
 #include "game/presentation/SceneSystem.h"
 #include "game/rewards/RewardSystem.h"

@@ -1,4 +1,4 @@
-#include "game/menus/MenuController.h"
+#include "game/flow/MenuController.h"
 
 #include "engine/core/World.h"
 #include "game/core/Utils.h"
@@ -16,7 +16,24 @@ namespace Tarvo {
 
 void MenuController::Awake() {
     s_instance = this;
+    s_navigation = this;
     NotificationSystem::Subscribe(this);
+}
+
+void MenuController::OnDestroy() {
+    if (s_navigation == this) s_navigation = nullptr;
+}
+
+void MenuController::SetLayers(const MenuLayers& p_layers) {
+    m_customize = p_layers.m_customize;
+    m_collection = p_layers.m_collection;
+    m_dressUp = p_layers.m_dressUp;
+    m_home = p_layers.m_home;
+    m_menu = p_layers.m_menu;
+    m_start = p_layers.m_start;
+    m_tuto = p_layers.m_tuto;
+    m_versus = p_layers.m_versus;
+    m_alert = p_layers.m_alert;
 }
 
 void MenuController::Start() {
@@ -184,10 +201,6 @@ void MenuController::HandleEvent(const PopupHideEvent&) {
     SetActiveIfChanged(m_home.Get(), true);
     // The gift and unlock screens hid the home menu; bring back what the state asks for.
     UpdateDisplay();
-}
-
-void CurrencyDisplay::UpdateDisplay() {
-    if (engine::UILabel* text = m_text.Get()) text->m_text = std::to_string(Game::User().m_currency);
 }
 
 }  // namespace Tarvo

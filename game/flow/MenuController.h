@@ -13,10 +13,12 @@
 
 #include "engine/ui/UI.h"
 #include "game/core/Events.h"
+#include "game/menus/MenuNavigation.h"
 
 namespace Tarvo {
 
-class MenuController final : public engine::Component {
+// The screens reach it as their MenuNavigation.
+class MenuController final : public engine::Component, public MenuNavigation {
 public:
     engine::Ref<engine::GameObject> m_customize;   // the layer of the collection and dress-up screens
     engine::Ref<engine::GameObject> m_collection;  // the dog collection, inside m_customize
@@ -40,15 +42,18 @@ public:
     void ContinueAfterPresent();
     void UpdateDisplay();
     void DisplayGameOver();
-    void HideCustomize();
+    void HideCustomize() override;
     // The home screen's two buttons, and the dress-up screen's back (to where it was opened from).
-    void ShowCollection();
-    void ShowCustomize();
-    void BackFromCustomize();
-    void Play();
+    void ShowCollection() override;
+    void ShowCustomize() override;
+    void BackFromCustomize() override;
+    void Play() override;
 
     // The home menu waits for the player: no popup, the play button reachable.
-    [[nodiscard]] bool HomeReady() const;
+    [[nodiscard]] bool HomeReady() const override;
+    [[nodiscard]] engine::GameObject* CollectionScreen() const override { return m_collection.Get(); }
+    // Takes the layers the menus' builders made.
+    void SetLayers(const MenuLayers& p_layers);
 
     void HandleEvent(const TreasureInitEvent& p_event);
     void HandleEvent(const NewGiftEvent& p_event);
@@ -62,6 +67,7 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    void OnDestroy() override;
 
 private:
     bool ShowRatingPrompt();
@@ -71,16 +77,6 @@ private:
     bool _heldStart = false;       // a forced start held back under that offer
     bool _gameOverScheduled = false;
     bool _dressUpFromCollection = false;
-};
-
-// The home screen's currency label: the balance when the screen was built.
-class CurrencyDisplay : public engine::Component {
-public:
-    engine::Ref<engine::UILabel> m_text;
-    void UpdateDisplay();
-
-protected:
-    void Start() override { UpdateDisplay(); }
 };
 
 }  // namespace Tarvo
