@@ -39,7 +39,7 @@ public:
     bool CheckGift();
     // A found present's offer was skipped: the scene start goes on with the rating prompt when it
     // is due, or else with the match start the offer had held back.
-    void ContinueAfterPresent();
+    void ContinueAfterPresent() override;
     void UpdateDisplay();
     void DisplayGameOver();
     void HideCustomize() override;

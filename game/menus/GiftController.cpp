@@ -6,7 +6,7 @@
 #include "game/core/Utils.h"
 #include "game/localisation/LanguageManager.h"
 #include "game/localisation/LocalisationKeys.h"
-#include "game/menus/MenuController.h"
+#include "game/menus/MenuNavigation.h"
 #include "game/presentation/AudioSystem.h"
 #include "game/presentation/Popup.h"
 #include "game/presentation/SceneSystem.h"
@@ -179,7 +179,7 @@ void GiftController::Skip() {
     if (m_level <= 0) {
         if (PresentOffer* offer = PresentOffer::Get()) offer->m_skippedAt = Game::User().m_gameCount;
         Popup::ClosePopup(&gameObject(), true);
-        if (MenuController* menu = MenuController::Instance()) menu->ContinueAfterPresent();
+        if (MenuNavigation* menu = MenuNavigation::Instance()) menu->ContinueAfterPresent();
         return;
     }
     SceneSystem::Load("SceneGame");

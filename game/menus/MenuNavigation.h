@@ -21,6 +21,8 @@ public:
     virtual void HideCustomize() = 0;
     virtual void BackFromCustomize() = 0;
     virtual void Play() = 0;
+    // A skipped found present: the rest of the scene start goes on without it.
+    virtual void ContinueAfterPresent() = 0;
     // The home menu waits for the player: no popup, the play button reachable.
     [[nodiscard]] virtual bool HomeReady() const = 0;
     // The dog collection's screen; null before the menu canvas is built.

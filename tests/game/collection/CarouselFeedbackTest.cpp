@@ -12,7 +12,7 @@
 #include "engine/device/VibrationRecorder.h"
 #include "game/collection/Collection.h"
 #include "game/collection/CustomizeController.h"
-#include "game/menus/MenuController.h"
+#include "game/flow/MenuController.h"
 #include "game/presentation/AudioDB.h"
 #include "game/presentation/AudioSystem.h"
 #include "game/presentation/Popup.h"

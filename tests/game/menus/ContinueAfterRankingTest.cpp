@@ -7,8 +7,8 @@
 #include <ostream>
 #include <string>
 
+#include "game/flow/MenuController.h"
 #include "game/menus/GiftController.h"
-#include "game/menus/MenuController.h"
 #include "game/menus/RankingScreen.h"
 #include "game/presentation/SceneSystem.h"
 #include "tests/game/match/MatchFixture.h"

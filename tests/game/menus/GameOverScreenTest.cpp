@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/menus/MenuController.h"
+#include "game/flow/MenuController.h"
 #include "game/menus/RankingScreen.h"
 #include "game/presentation/Popup.h"
 #include "tests/game/match/MatchFixture.h"
