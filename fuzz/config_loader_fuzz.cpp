@@ -24,7 +24,8 @@ namespace fs = std::filesystem;
 using namespace Tarvo;
 
 const char* const kFiles[] = {ConfigFiles::kGame,  ConfigFiles::kLevels,    ConfigFiles::kEnvironments,
-                              ConfigFiles::kSkins, ConfigFiles::kCosmetics, ConfigFiles::kOpponents};
+                              ConfigFiles::kSkins, ConfigFiles::kCosmetics, ConfigFiles::kOpponents,
+                              ConfigFiles::kRadar};
 
 // A private copy of the shipped settings, made once per process.
 const fs::path& AssetCopy() {

@@ -135,13 +135,18 @@ TEST_F(ConsentSimulationTest, FirstLaunchAnswersDecideWhatIsStoredAndSent) {
         }
         EXPECT_EQ(static_cast<size_t>(previous), written);
         // The milestones after matches 1 and 3, on every state change while the count stays there:
-        // the four changes of the second match and of the fourth (Loading, Starting, Started,
-        // GameOver), the count moving on at each game over.
+        // the changes of the second match and of the fourth (Loading when it starts by itself, then
+        // Starting, Started, GameOver), the count moving on at each game over.
         std::vector<std::string> milestones;
         for (const Json& j : FileLines(folder / "attribution.jsonl")) milestones.push_back(j["name"]);
-        const std::vector<std::string> expected = {"Pass Level 1", "Pass Level 1", "Pass Level 1",
-                                                   "Pass Level 1", "Pass Level 3", "Pass Level 3",
-                                                   "Pass Level 3", "Pass Level 3"};
+        std::vector<std::string> expected;
+        for (const auto& [index, name] : {std::pair{1, "Pass Level 1"}, std::pair{3, "Pass Level 3"}}) {
+            const Json& states = lines[static_cast<size_t>(index)]["states"];
+            ASSERT_GE(states.size(), 4u);
+            EXPECT_EQ(states.size(), states[1] == "Loading" ? 5u : 4u) << states.dump();
+            expected.insert(expected.end(), states.size() - 1, name);
+        }
+        EXPECT_EQ(lines[1]["states"][1], "Loading") << "the match after the tutorial starts by itself";
         EXPECT_EQ(milestones, c.sends ? expected : std::vector<std::string>{});
         if (reference.empty())
             reference = lines;

@@ -148,7 +148,7 @@ TEST_F(PlayerDetectorTest, ZeroPulsePeriodPulsesWithoutDividing) {
 }
 
 TEST_F(PlayerDetectorTest, TutorialFindsAreBonesAndEndTheMatch) {
-    LoadMatch(0);
+    LoadMatch(0, {.matchFlow = false});  // without the hints, which hold the end for their lesson
     GameController::ForceStartGame();
     TreasureController::SetNumber(1);
     backend->Step(1);
