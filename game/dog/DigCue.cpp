@@ -97,9 +97,11 @@ void DigCue::LateUpdate() {
     _phase -= std::floor(_phase);
     const float wave = 0.5f - 0.5f * std::cos(_phase * 6.2831853f);  // 0..1..0 over a period
     const engine::Vec3 dir = to.Normalized();
-    const float yaw = 90.0f - std::atan2(dir.z, dir.x) * 57.29578f;
+    // Laid beyond the spot and pointing back at it, so the mound over the spot never hides it and it
+    // never seems to point past it; it nudges in towards the ring.
+    const float yaw = 90.0f - std::atan2(-dir.z, -dir.x) * 57.29578f;
     arrow->transform().SetRotation(engine::Quat::Yaw(yaw));
-    arrow->transform().SetPosition(from + dir * (kArrowDistance + kNudge * wave));
+    arrow->transform().SetPosition(from + to + dir * (kArrowDistance + 1.0f - kNudge * wave));
     arrow->m_material.m_color = kColor.WithAlpha(0.75f + 0.25f * wave);
     spot->transform().SetPosition({from.x + to.x, from.y, from.z + to.z});
     const float grow = 0.85f + 0.3f * wave;

@@ -1,7 +1,7 @@
 // DigCue: the ground's answer to "why is my dog not digging?". While the user's dog stands within
 // dig distance of a treasure that lies behind or beside it (outside the nose's cone, so nothing
-// happens), a bright arrow lies on the ground beside the dog, pointing at the spot and nudging
-// towards it, with a pulsing ring on the spot itself: turn that way and the dog digs. It reads the
+// happens), a pulsing ring lies on the spot and a bright arrow just beyond it points in at it,
+// nudging towards it: turn that way and the dog digs. It reads the
 // dog's PlayerDetector (FacingAway, AwayPos) every frame and shows nothing otherwise.
 #pragma once
 
@@ -17,9 +17,9 @@ class PlayerDetector;
 class DigCue : public engine::Component {
 public:
     static constexpr engine::Color kColor = engine::Color::FromHex(0x4FE3FF);  // unlike any radar ring
-    static constexpr float kArrowDistance = 1.1f;  // world units from the dog to the arrow's tail
-    static constexpr float kNudge = 0.25f;         // how far the arrow bobs towards the spot
-    static constexpr float kPeriod = 0.6f;         // seconds of one bob
+    static constexpr float kArrowDistance = 0.75f;  // world units from the spot to the arrow's tip
+    static constexpr float kNudge = 0.25f;          // how far the arrow bobs towards the spot
+    static constexpr float kPeriod = 0.6f;          // seconds of one bob
 
     // Builds the cue under `dog`, reading `detector`.
     static DigCue& Attach(engine::GameObject& p_dog, PlayerDetector& p_detector);
