@@ -31,6 +31,8 @@ struct SimulationOptions {
     // What our own ad network does with the videos the pilot asks for; none keeps the kit installed
     // (the local one follows the settings file, which ships as fill).
     std::optional<AdFill> adFill;
+    // When set: one replay per match written into this folder ("match-001.replay"...).
+    std::string recordDir;
 };
 
 inline constexpr int kSimulationSaveFailed = 3;

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Replay.h"
 #include "app/Simulation.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
@@ -65,6 +66,10 @@ const char* kUsage =
     "  --matches N            with --headless: number of matches (default 1)\n"
     "  --consent LIST         with --headless: how a first launch answers the consent screens,\n"
     "                         e.g. age=on,ads=off,analytics=off (any subset; each on by default)\n"
+    "  --record DIR           with --headless: write one replay of each match into DIR\n"
+    "  --replay FILE          play a recorded match again: in the window (pause, 2x, 4x,\n"
+    "                         restart), or with --headless print its line; the profile is\n"
+    "                         never touched\n"
     "  --ads fill|nofill|fail what our own ad network does with a rewarded video: play it,\n"
     "                         have none, or fail to show it (default: m_adsLocalFill in\n"
     "                         assets/Settings/game.json, which ships as fill)\n"
@@ -79,7 +84,7 @@ struct Options {
     bool windowed = false, fullscreen = false;
     int matches = 1, frames = 60, width = 540, height = 960;
     std::optional<int> seed;
-    std::string dataDir, lang, screenshot;
+    std::string dataDir, lang, screenshot, record, replay;
     std::optional<Tarvo::ConsentAnswers> consent;
     std::optional<Tarvo::AdFill> ads;
     std::set<std::string> given;  // every option named on the command line
@@ -122,6 +127,12 @@ std::string ReadValue(const std::string& name, const std::string& v, Options& o)
     } else if (name == "--screenshot") {
         if (v.empty()) return "--screenshot needs a file name";
         o.screenshot = v;
+    } else if (name == "--record") {
+        if (v.empty()) return "--record needs a folder";
+        o.record = v;
+    } else if (name == "--replay") {
+        if (v.empty()) return "--replay needs a replay file";
+        o.replay = v;
     } else if (name == "--seed") {
         int s = 0;
         if (!ParseInt(v, s)) return "--seed needs a whole number, got '" + v + "'";
@@ -155,6 +166,12 @@ std::string CheckCombination(const Options& o) {
     if (o.help || o.version) return {};
     auto has = [&](const char* p_name) { return o.given.count(p_name) > 0; };
     if (o.windowed && o.fullscreen) return "--windowed and --fullscreen contradict each other";
+    if (has("--record") && !o.headless) return "--record needs --headless (the window keeps its own replays)";
+    if (has("--replay"))
+        for (const char* recorded :
+             {"--matches", "--seed", "--record", "--consent", "--demo", "--admin", "--data-dir", "--ads"})
+            if (has(recorded))
+                return std::string(recorded) + " has no effect with --replay (the replay brings its own)";
     if (o.headless) {
         for (const char* windowOnly : {"--screenshot", "--frames", "--size", "--windowed", "--fullscreen",
                                        "--demo", "--lang", "--admin"})
@@ -190,9 +207,9 @@ std::string Parse(int argc, char** argv, Options& o) {
             o.given.insert(name);
             continue;
         }
-        static const std::set<std::string> kValued = {"--data-dir", "--lang",    "--screenshot",
-                                                      "--seed",     "--matches", "--frames",
-                                                      "--size",     "--consent", "--ads"};
+        static const std::set<std::string> kValued = {"--data-dir", "--lang",   "--screenshot", "--seed",
+                                                      "--matches",  "--frames", "--size",       "--consent",
+                                                      "--ads",      "--record", "--replay"};
         if (!kValued.count(name)) {
             if (name.rfind("-", 0) == 0) return "unknown option " + args[i];
             return "unexpected argument " + args[i];
@@ -267,6 +284,7 @@ int RunHeadless(const Options& o, int seed) {
     sim.seed = seed;
     sim.consent = o.consent.value_or(Tarvo::ConsentAnswers{});
     sim.adFill = o.ads;
+    sim.recordDir = o.record;
     int rc = Tarvo::RunSimulation(sim, std::cout);
     if (!scratch.empty()) {
         CloseGameLog();
@@ -328,6 +346,68 @@ int RunWindow(const Options& o, int seed) {
 #endif
 }
 
+int RunReplayWindow(const Options& o, const Tarvo::ReplayFile& p_replay);
+
+// A recorded match again, on a throwaway copy of the profile it started from: a fresh temporary
+// storage folder, removed afterwards.
+int RunReplay(const Options& o) {
+    Tarvo::ReplayFile replay;
+    std::string error;
+    if (!Tarvo::ReadReplayFile(o.replay, SNOUT_VERSION, replay, error)) {
+        std::fprintf(stderr, "snoutfield: %s\n", error.c_str());
+        return 1;
+    }
+    const std::string scratch = MakeScratchFolder();
+    if (scratch.empty()) {
+        std::fprintf(stderr, "snoutfield: cannot make a temporary folder for the replay: %s\n",
+                     std::strerror(errno));
+        return 1;
+    }
+    engine::Device::SetStorageDir(scratch);
+    if (!o.lang.empty()) engine::Device::SetLanguage(o.lang);
+    OpenGameLog();
+    const int rc = o.headless ? Tarvo::PlayReplayHeadless(replay, std::cout) : RunReplayWindow(o, replay);
+    CloseGameLog();
+    std::error_code ec;
+    std::filesystem::remove_all(scratch, ec);
+    return rc;
+}
+
+// The replay in a window, with its controls; the camera follows the player's dog as in the match.
+int RunReplayWindow(const Options& o, const Tarvo::ReplayFile& p_replay) {
+#if SNOUT_HAVE_DESKTOP
+    if (!engine::DisplayAvailable()) {
+        std::fprintf(stderr,
+                     "snoutfield: no display found; run with --headless to print the replay's line\n");
+        return 1;
+    }
+    engine::World world;
+    engine::SetGlContextGenerationSource(&engine::GlContextGeneration);
+    world.AddSubsystem(std::make_unique<engine::SceneRenderer>(world));
+    world.AddSubsystem(std::make_unique<engine::BlurPass>(world));
+    world.AddSubsystem(std::make_unique<engine::UIRenderer>(world));
+    Tarvo::Kits::SetStoreReview(std::make_unique<Tarvo::LogStoreReviewKit>());
+    Tarvo::ReplayPlayer player(world, p_replay, true);
+    Tarvo::ReplayControls controls(player);
+    engine::DesktopOptions desktop;
+    desktop.width = o.width;
+    desktop.height = o.height;
+    desktop.fullscreen = o.fullscreen;
+    desktop.title = "Snoutfield replay";
+    desktop.screenshotPath = o.screenshot;
+    desktop.screenshotFrames = o.screenshot.empty() ? 0 : o.frames;
+    if (o.screenshot.empty()) engine::Audio::OpenDevice();
+    const int rc = engine::RunDesktop(world, desktop);
+    engine::Audio::UseRecorder();
+    return rc;
+#else
+    (void)o;
+    (void)p_replay;
+    std::fprintf(stderr, "snoutfield: built without the desktop window; run with --headless\n");
+    return 1;
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -346,6 +426,7 @@ int main(int argc, char** argv) {
     }
     // Routine lines (kits starting, pauses) go to the log file; the terminal gets what went wrong.
     engine::log::SetEchoInfoToStderr(o.verbose);
+    if (!o.replay.empty()) return RunReplay(o);
     const int seed = o.seed ? *o.seed : ClockSeed();
     return o.headless ? RunHeadless(o, seed) : RunWindow(o, seed);
 }

@@ -41,6 +41,12 @@ inline constexpr const char* kTitleGift = "title.gift";        // You found a pr
 inline constexpr const char* kResultsTitle = "results.title";  // Results
 inline constexpr const char* kRankYou = "rank.you";            // You
 inline constexpr const char* kRankXpGained = "rank.xpgained";  // +[X] XP
+// Replays: the ranking's button and the replay viewer's controls.
+inline constexpr const char* kReplayWatch = "replay.watch";      // Watch again
+inline constexpr const char* kReplayTitle = "replay.title";      // Replay
+inline constexpr const char* kReplayPause = "replay.pause";      // Pause
+inline constexpr const char* kReplayPlay = "replay.play";        // Play
+inline constexpr const char* kReplayRestart = "replay.restart";  // Restart
 
 // Buttons shared by several screens
 inline constexpr const char* kButtonCollect = "button.collect";    // Collect [X] XP
@@ -151,7 +157,7 @@ inline constexpr const char* kConsentWarningUnderstand = "consent.warning.unders
 inline constexpr const char* kConsentWarningFix = "consent.warning.fix";                // Change settings
 
 // Every key above.
-inline constexpr std::array<const char*, 105> kAll = {kHudPlayPrompt,
+inline constexpr std::array<const char*, 110> kAll = {kHudPlayPrompt,
                                                       kHudPaused,
                                                       kHudResumeHint,
                                                       kHudTimeUp,
@@ -254,6 +260,11 @@ inline constexpr std::array<const char*, 105> kAll = {kHudPlayPrompt,
                                                       kResultsTitle,
                                                       kRankYou,
                                                       kRankXpGained,
+                                                      kReplayWatch,
+                                                      kReplayTitle,
+                                                      kReplayPause,
+                                                      kReplayPlay,
+                                                      kReplayRestart,
                                                       kButtonOk,
                                                       kRewardTryOn};
 
