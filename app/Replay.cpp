@@ -1,5 +1,9 @@
 #include "app/Replay.h"
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -19,11 +23,14 @@
 #include "game/localisation/LocalisationKeys.h"
 #include "game/match/GameController.h"
 #include "game/menus/MenuUi.h"
+#include "game/menus/RankingScreen.h"
 #include "game/platform/Kits.h"
 #include "game/platform/StorageFile.h"
 #include "game/privacy/PersistentData.h"
 #include "game/progression/Game.h"
 #include "game/progression/ProfileFile.h"
+
+extern char** environ;
 
 namespace Tarvo {
 namespace {
@@ -96,6 +103,12 @@ void MatchRecorder::OnSceneBuild(const std::string& p_name) {
 }
 
 void MatchRecorder::BeforeStep(engine::World& p_world, float& p_deltaTime) {
+    // Every recorded match has its opponents' stuck watch, as a headless run and a replay do, so
+    // its line counts the same episodes (a watch only looks).
+    if (_tape.Recording() && _watchedScene != p_world.SceneLoadCount()) {
+        _watchedScene = p_world.SceneLoadCount();
+        WatchOpponents();
+    }
     if (_tape.Recording() && MatchOver(p_world)) {
         _tape.Stop();
         if (_tape.Overflowed()) {
@@ -394,6 +407,39 @@ bool MatchArchive::Keep(const ReplayFile& p_replay, const nlohmann::ordered_json
             return false;
     }
     return StorageFile::AppendLine(HistoryPath(), p_line.dump(), kHistoryRotateBytes, p_error);
+}
+
+}  // namespace Tarvo
+
+namespace Tarvo {
+
+WindowReplays::WindowReplays(engine::World& p_world, RecordSetup p_setup, std::string p_program)
+    : _recorder(p_world, std::move(p_setup)), _states(WatchMatchStates()), _program(std::move(p_program)) {
+    _recorder.onFinished = [this](const ReplayFile& p_replay) {
+        std::string path, error;
+        if (MatchArchive::Keep(p_replay, MatchLine(p_replay.match, p_replay.seed, *_states), path, error))
+            _lastPath = path;
+        else
+            engine::Log("Replay: the match could not be kept: " + error);
+    };
+    if (!_program.empty())
+        GameOverRanking::s_watchAgain = [this] {
+            if (_lastPath.empty()) return;
+            // Its own process and window, on its own throwaway profile: the game waits underneath.
+            std::vector<std::string> args = {_program, "--replay", _lastPath};
+            std::vector<char*> argv;
+            for (std::string& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            while (waitpid(-1, nullptr, WNOHANG) > 0) {
+            }  // earlier replays that have closed
+            pid_t pid = 0;
+            if (posix_spawn(&pid, _program.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
+                engine::Log("Replay: cannot start " + _program);
+        };
+}
+
+WindowReplays::~WindowReplays() {
+    GameOverRanking::s_watchAgain = nullptr;
 }
 
 }  // namespace Tarvo

@@ -61,6 +61,7 @@ private:
     ReplayFile _pending;  // the start of the match being recorded
     std::unique_ptr<ReplayFile> _last;
     int _finished = 0;
+    int _watchedScene = -1;
 };
 
 // Reads a replay file; false with one line for the player ("... was recorded by version 0.0.9; this
@@ -149,6 +150,25 @@ public:
                      std::string& p_error);
     [[nodiscard]] static std::string Folder();  // <storage>/replays
     [[nodiscard]] static std::string HistoryPath();
+};
+
+// What a window run does with its matches: records each one, keeps it in the archive with its line,
+// and offers it on the ranking ("Watch again" opens `p_program --replay FILE` beside the game, on a
+// throwaway profile). Undone when it goes.
+class WindowReplays {
+public:
+    WindowReplays(engine::World& p_world, RecordSetup p_setup, std::string p_program);
+    ~WindowReplays();
+    WindowReplays(const WindowReplays&) = delete;
+    WindowReplays& operator=(const WindowReplays&) = delete;
+    [[nodiscard]] const std::string& LastPath() const { return _lastPath; }
+    [[nodiscard]] const MatchRecorder& Recorder() const { return _recorder; }
+
+private:
+    MatchRecorder _recorder;
+    std::shared_ptr<StateRecorder> _states;
+    std::string _program;
+    std::string _lastPath;
 };
 
 // The line of the match that has just ended in the current scene, as the simulation prints it up to

@@ -294,6 +294,13 @@ int RunHeadless(const Options& o, int seed) {
     return rc;
 }
 
+// This program's own file, to start it again for a replay; empty when it cannot be told.
+std::string SelfPath() {
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : self.string();
+}
+
 // The game in a window (or, with --screenshot, its first frames into a PNG).
 int RunWindow(const Options& o, int seed) {
     if (!o.dataDir.empty()) engine::Device::SetStorageDir(o.dataDir);
@@ -322,6 +329,11 @@ int RunWindow(const Options& o, int seed) {
     // Attract mode answers the rating prompt by itself: nobody is there to rate, so no browser.
     if (o.demo) Tarvo::Kits::SetStoreReview(std::make_unique<Tarvo::LogStoreReviewKit>());
     Tarvo::RegisterGameContent(world, scene);
+    // Every finished match is kept for watching again (not for screenshots, which play no match).
+    std::unique_ptr<Tarvo::WindowReplays> replays;
+    if (o.screenshot.empty())
+        replays = std::make_unique<Tarvo::WindowReplays>(
+            world, Tarvo::RecordSetup{scene, o.ads, seed, SNOUT_VERSION}, SelfPath());
     world.LoadSceneNow("SceneBoot");
     engine::DesktopOptions desktop;
     desktop.width = o.width;

@@ -118,10 +118,13 @@ struct Channels {
     static constexpr bool kMoving[kCount] = {false, true, true, true, true};
     int64_t last[kCount] = {};
     int64_t slope[kCount] = {};
+    int64_t bend[kCount] = {};  // how the slope changed at the last step
 
-    [[nodiscard]] int64_t Predict(int c) const { return kMoving[c] ? last[c] + slope[c] : last[c]; }
+    [[nodiscard]] int64_t Predict(int c) const { return kMoving[c] ? last[c] + slope[c] + bend[c] : last[c]; }
     void Take(int c, int64_t v) {
-        slope[c] = v - last[c];
+        const int64_t s = v - last[c];
+        bend[c] = s - slope[c];
+        slope[c] = s;
         last[c] = v;
     }
     static int64_t Get(const TapeStep& s, int c) {

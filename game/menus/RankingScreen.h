@@ -6,6 +6,8 @@
 // RankDisplay alone (without an animator) shows the level and XP as they stand (the home screen).
 #pragma once
 
+#include <functional>
+
 #include "engine/anim/Animator.h"
 #include "engine/ui/Widgets.h"
 #include "game/core/Events.h"
@@ -63,6 +65,10 @@ public:
     void HandleEvent(const RankAnimationEndEvent& p_event);
 
     [[nodiscard]] static int MatchScore();
+
+    // Plays the match just finished again; set by a run that keeps replays (the window). While it is
+    // empty the ranking has no "Watch again" button.
+    static inline std::function<void()> s_watchAgain;
 
 protected:
     void Start() override;
