@@ -99,6 +99,18 @@ struct Reader {
         const uint64_t z = Varint();
         return static_cast<int64_t>((z >> 1) ^ (~(z & 1) + 1));
     }
+    // p_base plus a residual read, which must land on a float's bits (ordered): anything else fails.
+    int64_t Residual(int64_t p_base) {
+        const int64_t r = Signed();
+        constexpr int64_t kSpan = int64_t{1} << 40;  // more than any prediction or residual reaches
+        if (r > kSpan || r < -kSpan || p_base > kSpan || p_base < -kSpan) {
+            failed = true;
+            return 0;
+        }
+        const int64_t v = p_base + r;
+        if (v < INT32_MIN || v > INT32_MAX) failed = true;
+        return failed ? 0 : v;
+    }
     std::string Text() {
         const uint64_t n = Varint();
         if (failed || n > kMaxTapeText || n > in.size() - at) {
@@ -287,11 +299,7 @@ bool DecodeTape(std::string_view bytes, InputTape& out, std::string& error) {
         TapeStep s = Predicted(prev, ch);
         Input::FrameState& f = s.input;
         for (int c = 0; c < Channels::kCount; ++c)
-            if (mask & Channels::kBit[c]) {
-                const int64_t v = ch.Predict(c) + r.Signed();
-                if (v < INT32_MIN || v > INT32_MAX) r.failed = true;
-                Channels::Set(s, c, v);
-            }
+            if (mask & Channels::kBit[c]) Channels::Set(s, c, r.Residual(ch.Predict(c)));
         auto small = [&](uint64_t p_limit) {
             const uint64_t v = r.Varint();
             if (v > p_limit) r.failed = true;
@@ -304,9 +312,8 @@ bool DecodeTape(std::string_view bytes, InputTape& out, std::string& error) {
             f.pointerReleased = flags & 4u;
         }
         if (mask & kPress) {
-            const int64_t x = Ordered(f.pointerPosition.x) + r.Signed();
-            const int64_t y = Ordered(f.pointerPosition.y) + r.Signed();
-            if (x < INT32_MIN || x > INT32_MAX || y < INT32_MIN || y > INT32_MAX) r.failed = true;
+            const int64_t x = r.Residual(Ordered(f.pointerPosition.x));
+            const int64_t y = r.Residual(Ordered(f.pointerPosition.y));
             f.pressPosition = {FromOrdered(x), FromOrdered(y)};
         }
         constexpr uint64_t kKeys = (1u << Input::kKeyCount) - 1, kButtons = (1u << Input::kButtonCount) - 1;
