@@ -106,10 +106,9 @@ private:
     int _watchedScene = -1;
 };
 
-// The window's controls over a replay: a strip of small buttons at the bottom (pause or play, 1x, 2x,
-// 4x, restart) and the same on keys (Space pauses, 1, 2, 4 on the W/A/S/D row are taken by the game,
-// so Up and Down change the speed, Enter restarts). The player's own pointer and keys drive only
-// these: the match under them sees its recorded input.
+// The window's controls over a replay: a strip of small buttons along the top (pause or play, 1x,
+// 2x, 4x, restart) and the same on keys: Space pauses, Up and Down change the speed, Enter restarts.
+// The player's own pointer and keys drive only these: the match under them sees its recorded input.
 class ReplayControls {
 public:
     explicit ReplayControls(ReplayPlayer& p_player);
