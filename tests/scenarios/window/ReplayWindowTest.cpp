@@ -35,8 +35,10 @@ std::string MakeWork() {
 }
 
 // Plays the first match of a fresh profile in attract mode, as `snoutfield --demo` does, and
-// returns its kept replay.
-std::string PlayDemoMatch(const std::string& p_data, nlohmann::json& p_line) {
+// returns its kept replay. With p_program, the ranking offers "Watch again" (which starts it): the
+// walk then waits for the button and presses it.
+std::string PlayDemoMatch(const std::string& p_data, nlohmann::json& p_line,
+                          const std::string& p_program = "", bool* p_pressedWatchAgain = nullptr) {
     snout_test::ResetProcessState();
     engine::Device::SetStorageDir(p_data);
     engine::Random::InitState(5);
@@ -50,15 +52,27 @@ std::string PlayDemoMatch(const std::string& p_data, nlohmann::json& p_line) {
         world->AddSubsystem(std::make_unique<engine::SceneRenderer>(*world));
         world->AddSubsystem(std::make_unique<engine::UIRenderer>(*world));
         RegisterGameContent(*world, scene);
-        WindowReplays replays(*world, RecordSetup{scene, std::nullopt, 5, SNOUT_VERSION}, "");
+        WindowReplays replays(*world, RecordSetup{scene, std::nullopt, 5, SNOUT_VERSION}, p_program);
+        windowplay::Tapper tap;
         world->LoadSceneNow("SceneBoot");
         engine::DesktopOptions desktop;
         windowplay::ShotsSize(desktop.width, desktop.height);
         desktop.fixedStep = true;
         desktop.renderFrame = [](int p_frame) { return p_frame % 120 == 0; };  // only a few are looked at
-        desktop.beforeFrame = [&](int p_frame) { return p_frame < 60 * 300 && replays.LastPath().empty(); };
+        desktop.beforeFrame = [&](int p_frame) {
+            tap.Update(p_frame);
+            if (p_frame >= 60 * 300) return false;
+            if (replays.LastPath().empty()) return true;
+            if (kept.empty()) kept = replays.LastPath();  // the first match's
+            if (!p_pressedWatchAgain) return false;
+            if (*p_pressedWatchAgain) return tap.downAt >= 0;  // until the finger is lifted
+            if (engine::UIButton* again = windowplay::Tapper::Find("WatchAgainButton")) {
+                tap.Press(*again, p_frame);
+                *p_pressedWatchAgain = true;
+            }
+            return true;
+        };
         EXPECT_EQ(engine::RunDesktop(*world, desktop), engine::kDesktopOk);
-        kept = replays.LastPath();
     }
     std::ifstream history(p_data + "/history.jsonl");
     std::string line;
@@ -70,8 +84,11 @@ std::string PlayDemoMatch(const std::string& p_data, nlohmann::json& p_line) {
 TEST(ReplayWindow, AWindowMatchLeavesAReplayThatGivesItsLineAgain) {
     const std::string work = MakeWork();
     nlohmann::json line;
-    const std::string path = PlayDemoMatch(work + "/data", line);
+    bool pressed = false;
+    // The program the button starts: here one that does nothing, so only the press is seen.
+    const std::string path = PlayDemoMatch(work + "/data", line, "/bin/true", &pressed);
     ASSERT_FALSE(path.empty()) << "the finished match was kept";
+    EXPECT_TRUE(pressed) << "the ranking offered Watch again";
     EXPECT_EQ(std::filesystem::path(path).parent_path(), std::filesystem::path(work + "/data/replays"));
     EXPECT_TRUE(std::filesystem::exists(work + "/data/replays/best-level-0.replay")) << "the level's best";
 
