@@ -18,8 +18,8 @@
 //   then the clock reads, each the difference from the previous read (the first from 0).
 // Floats travel as their bits mapped to ordered integers, so -0, NaN payloads and every value come
 // back bit for bit. A step is predicted to repeat the one before, except that the pointer and the
-// stick keep moving as they did between the two steps before (a drag, a turning pilot), so steady
-// input costs nothing and smooth input little.
+// stick keep moving, and bending, as they did over the three steps before (a drag, a turning
+// pilot), so steady input costs nothing and smooth input little.
 #pragma once
 
 #include <cstddef>
