@@ -1,10 +1,12 @@
 #include "app/Simulation.h"
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "app/Replay.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -21,12 +23,12 @@
 #include "game/flow/Scenes.h"
 #include "game/match/GameController.h"
 #include "game/platform/Kits.h"
+#include "game/platform/StorageFile.h"
 #include "game/privacy/PersistentData.h"
 #include "game/progression/Game.h"
 #include "game/rewards/RewardSystem.h"
 
 namespace Tarvo {
-namespace {
 
 // Watches the match states of the current scene (a new scene starts a new list).
 struct StateRecorder final {
@@ -47,6 +49,8 @@ struct StateRecorder final {
         if (s == GameState::GameOver) endedAt = engine::Time::Now();
     }
 };
+
+namespace {
 
 nlohmann::ordered_json ConsentReport() {
     const PersistentData* store = PersistentData::Instance();
@@ -265,6 +269,16 @@ std::optional<PilotSkill> ParsePilotSkill(const std::string& p_name) {
     return std::nullopt;
 }
 
+std::shared_ptr<StateRecorder> WatchMatchStates() {
+    auto states = std::make_shared<StateRecorder>();
+    NotificationSystem::Subscribe(states);
+    return states;
+}
+
+nlohmann::ordered_json MatchLine(int p_match, int p_seed, const StateRecorder& p_states) {
+    return Report(p_match, p_seed, Game::User().m_gameCount - 1, p_states, false);
+}
+
 std::string ParseConsentAnswers(const std::string& p_text, ConsentAnswers& p_answers) {
     ConsentAnswers answers = p_answers;
     bool seen[3] = {false, false, false};
@@ -323,6 +337,23 @@ int RunSimulation(const SimulationOptions& p_options, std::ostream& p_out) {
     auto recorder = std::make_shared<StateRecorder>();
     NotificationSystem::Subscribe(recorder);
     Run run{world, backend, *recorder, analytics, store, {}};
+    std::unique_ptr<MatchRecorder> replays;
+    bool recordFailed = false;
+    if (!p_options.recordDir.empty()) {
+        replays = std::make_unique<MatchRecorder>(
+            world, RecordSetup{scene, p_options.adFill, p_options.seed, SNOUT_VERSION});
+        replays->onFinished = [&](const ReplayFile& p_replay) {
+            char name[32];
+            std::snprintf(name, sizeof name, "/match-%03d", p_replay.match);
+            std::string error;
+            if (!StorageFile::WriteAtomic(p_options.recordDir + name + ReplayFile::kExtension,
+                                          EncodeReplay(p_replay), error)) {
+                std::fprintf(stderr, "snoutfield: cannot write the replay of match %d: %s\n", p_replay.match,
+                             error.c_str());
+                recordFailed = true;
+            }
+        };
+    }
 
     world.LoadSceneNow("SceneBoot");
     // A first launch is answered here, before the first frame; the privacy windows stay hidden in
@@ -345,7 +376,7 @@ int RunSimulation(const SimulationOptions& p_options, std::ostream& p_out) {
         if (Game::SaveFailures() > saveFailuresBefore || PersistentData::SaveFailures() > 0)
             return EndRun(kSimulationSaveFailed);
     }
-    return EndRun(failures == 0 ? 0 : 1);
+    return EndRun(failures == 0 && !recordFailed ? 0 : 1);
 }
 
 }  // namespace Tarvo

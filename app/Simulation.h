@@ -35,6 +35,8 @@ struct SimulationOptions {
     // Who steers the user's dog; a skilled or casual pilot draws from its own stream, seeded from
     // the run's seed, so the match's own draws are not moved by the pilot's.
     PilotSkill pilot = PilotSkill::Expert;
+    // When set: one replay per match written into this folder ("match-001.replay"...).
+    std::string recordDir;
 };
 
 // "expert", "skilled", "casual": the command line's and the lines' names of the pilots.

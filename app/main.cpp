@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Replay.h"
 #include "app/Simulation.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
@@ -72,6 +73,10 @@ const char* kUsage =
     "                         with --headless: who steers your dog: the expert heads straight for\n"
     "                         what the nose senses; skilled and casual play like people, from\n"
     "                         the radar rings, late and unsteady (default expert)\n"
+    "  --record DIR           with --headless: write one replay of each match into DIR\n"
+    "  --replay FILE          play a recorded match again: in the window (pause, 2x, 4x,\n"
+    "                         restart), or with --headless print its line; the profile is\n"
+    "                         never touched\n"
     "  --ads fill|nofill|fail what our own ad network does with a rewarded video: play it,\n"
     "                         have none, or fail to show it (default: m_adsLocalFill in\n"
     "                         assets/Settings/game.json, which ships as fill)\n"
@@ -96,7 +101,7 @@ struct Options {
     bool windowed = false, fullscreen = false;
     int matches = 1, frames = 60, width = 540, height = 960;
     std::optional<int> seed;
-    std::string dataDir, lang, screenshot;
+    std::string dataDir, lang, screenshot, record, replay;
     std::optional<Tarvo::ConsentAnswers> consent;
     std::optional<Tarvo::AdFill> ads;
     Tarvo::PilotSkill pilot = Tarvo::PilotSkill::Expert;
@@ -140,6 +145,12 @@ std::string ReadValue(const std::string& name, const std::string& v, Options& o)
     } else if (name == "--screenshot") {
         if (v.empty()) return "--screenshot needs a file name";
         o.screenshot = v;
+    } else if (name == "--record") {
+        if (v.empty()) return "--record needs a folder";
+        o.record = v;
+    } else if (name == "--replay") {
+        if (v.empty()) return "--replay needs a replay file";
+        o.replay = v;
     } else if (name == "--seed") {
         int s = 0;
         if (!ParseInt(v, s)) return "--seed needs a whole number, got '" + v + "'";
@@ -180,6 +191,12 @@ std::string CheckCombination(const Options& o) {
     if (o.help || o.version) return {};
     auto has = [&](const char* p_name) { return o.given.count(p_name) > 0; };
     if (o.windowed && o.fullscreen) return "--windowed and --fullscreen contradict each other";
+    if (has("--record") && !o.headless) return "--record needs --headless (the window keeps its own replays)";
+    if (has("--replay"))
+        for (const char* recorded : {"--matches", "--seed", "--record", "--consent", "--demo", "--admin",
+                                     "--data-dir", "--ads", "--pilot"})
+            if (has(recorded))
+                return std::string(recorded) + " has no effect with --replay (the replay brings its own)";
     if (o.headless) {
         for (const char* windowOnly : {"--screenshot", "--frames", "--size", "--windowed", "--fullscreen",
                                        "--demo", "--lang", "--admin"})
@@ -218,7 +235,7 @@ std::string Parse(int argc, char** argv, Options& o) {
         }
         static const std::set<std::string> kValued = {"--data-dir", "--lang",   "--screenshot", "--seed",
                                                       "--matches",  "--frames", "--size",       "--consent",
-                                                      "--ads",      "--pilot"};
+                                                      "--ads",      "--pilot",  "--record",     "--replay"};
         if (!kValued.count(name)) {
             if (name.rfind("-", 0) == 0) return "unknown option " + args[i];
             return "unexpected argument " + args[i];
@@ -316,6 +333,7 @@ int RunHeadless(const Options& o, int seed) {
     sim.consent = o.consent.value_or(Tarvo::ConsentAnswers{});
     sim.adFill = o.ads;
     sim.pilot = o.pilot;
+    sim.recordDir = o.record;
     int rc = Tarvo::RunSimulation(sim, std::cout);
     if (!scratch.empty()) {
         CloseGameLog();
@@ -324,6 +342,13 @@ int RunHeadless(const Options& o, int seed) {
         std::filesystem::remove_all(scratch, ec);
     }
     return rc;
+}
+
+// This program's own file, to start it again for a replay; empty when it cannot be told.
+std::string SelfPath() {
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : self.string();
 }
 
 // The game in a window (or, with --screenshot, its first frames into a PNG).
@@ -364,6 +389,12 @@ int RunWindow(const Options& o, int seed) {
     Tarvo::RegisterGameContent(world, scene);
     bool confirmed = false;
     Tarvo::RegisterAlreadyRunningScene(world, [&confirmed] { confirmed = true; });
+    // Every finished match is kept for watching again (not for screenshots, which play no match,
+    // nor behind the card of a folder another game holds).
+    std::unique_ptr<Tarvo::WindowReplays> replays;
+    if (o.screenshot.empty() && !busy)
+        replays = std::make_unique<Tarvo::WindowReplays>(
+            world, Tarvo::RecordSetup{scene, o.ads, seed, SNOUT_VERSION}, SelfPath());
     world.LoadSceneNow(busy ? Tarvo::kSceneAlreadyRunning : "SceneBoot");
     engine::DesktopOptions desktop;
     desktop.width = o.width;
@@ -392,6 +423,68 @@ int RunWindow(const Options& o, int seed) {
 #endif
 }
 
+int RunReplayWindow(const Options& o, const Tarvo::ReplayFile& p_replay);
+
+// A recorded match again, on a throwaway copy of the profile it started from: a fresh temporary
+// storage folder, removed afterwards.
+int RunReplay(const Options& o) {
+    Tarvo::ReplayFile replay;
+    std::string error;
+    if (!Tarvo::ReadReplayFile(o.replay, SNOUT_VERSION, replay, error)) {
+        std::fprintf(stderr, "snoutfield: %s\n", error.c_str());
+        return 1;
+    }
+    const std::string scratch = MakeScratchFolder();
+    if (scratch.empty()) {
+        std::fprintf(stderr, "snoutfield: cannot make a temporary folder for the replay: %s\n",
+                     std::strerror(errno));
+        return 1;
+    }
+    engine::Device::SetStorageDir(scratch);
+    if (!o.lang.empty()) engine::Device::SetLanguage(o.lang);
+    OpenGameLog();
+    const int rc = o.headless ? Tarvo::PlayReplayHeadless(replay, std::cout) : RunReplayWindow(o, replay);
+    CloseGameLog();
+    std::error_code ec;
+    std::filesystem::remove_all(scratch, ec);
+    return rc;
+}
+
+// The replay in a window, with its controls; the camera follows the player's dog as in the match.
+int RunReplayWindow(const Options& o, const Tarvo::ReplayFile& p_replay) {
+#if SNOUT_HAVE_DESKTOP
+    if (!engine::DisplayAvailable()) {
+        std::fprintf(stderr,
+                     "snoutfield: no display found; run with --headless to print the replay's line\n");
+        return 1;
+    }
+    engine::World world;
+    engine::SetGlContextGenerationSource(&engine::GlContextGeneration);
+    world.AddSubsystem(std::make_unique<engine::SceneRenderer>(world));
+    world.AddSubsystem(std::make_unique<engine::BlurPass>(world));
+    world.AddSubsystem(std::make_unique<engine::UIRenderer>(world));
+    Tarvo::Kits::SetStoreReview(std::make_unique<Tarvo::LogStoreReviewKit>());
+    Tarvo::ReplayPlayer player(world, p_replay, true);
+    Tarvo::ReplayControls controls(player);
+    engine::DesktopOptions desktop;
+    desktop.width = o.width;
+    desktop.height = o.height;
+    desktop.fullscreen = o.fullscreen;
+    desktop.title = "Snoutfield replay";
+    desktop.screenshotPath = o.screenshot;
+    desktop.screenshotFrames = o.screenshot.empty() ? 0 : o.frames;
+    if (o.screenshot.empty()) engine::Audio::OpenDevice();
+    const int rc = engine::RunDesktop(world, desktop);
+    engine::Audio::UseRecorder();
+    return rc;
+#else
+    (void)o;
+    (void)p_replay;
+    std::fprintf(stderr, "snoutfield: built without the desktop window; run with --headless\n");
+    return 1;
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -410,6 +503,7 @@ int main(int argc, char** argv) {
     }
     // Routine lines (kits starting, pauses) go to the log file; the terminal gets what went wrong.
     engine::log::SetEchoInfoToStderr(o.verbose);
+    if (!o.replay.empty()) return RunReplay(o);
     const int seed = o.seed ? *o.seed : ClockSeed();
     return o.headless ? RunHeadless(o, seed) : RunWindow(o, seed);
 }

@@ -5,11 +5,31 @@
 #include "engine/input/Input.h"
 
 namespace engine {
+namespace {
+FrameTap* g_tap = nullptr;
+}  // namespace
 
 bool Frame::Step(World& world, float deltaTime) {
     Input::BeginFrame();
-    world.Step(deltaTime);
+    if (!g_tap) {
+        world.Step(deltaTime);
+        return !world.SceneStartsPending();
+    }
+    const int steps = g_tap->Steps(world);
+    for (int i = 0; i < steps && g_tap; ++i) {
+        float dt = deltaTime;
+        g_tap->BeforeStep(world, dt);
+        world.Step(dt);
+    }
     return !world.SceneStartsPending();
+}
+
+void Frame::SetTap(FrameTap* tap) {
+    g_tap = tap;
+}
+
+FrameTap* Frame::Tap() {
+    return g_tap;
 }
 
 void Frame::Render(const World& world, int width, int height) {

@@ -1,7 +1,8 @@
 // One frame as every backend runs it, written once: the backends keep only their event pump, their
 // clock or pacing, and their present.
 //
-// Per frame, in this order: Frame::Step (Input::BeginFrame, then World::Step), and only when Step
+// Per frame, in this order: Frame::Step (Input::BeginFrame, then World::Step, or with a FrameTap
+// set, its Steps() world steps, each after the tap's BeforeStep), and only when Step
 // says the world is fit to be drawn, Frame::Render: every active RenderPass of the World, lowest
 // Order() first (registration order among equals), or the backend's fallback pass when none is
 // active. The backend owns the World, the fallback and the screen; the Frame only borrows them and
@@ -16,6 +17,23 @@
 #include "engine/render/RenderPass.h"
 
 namespace engine {
+
+// What records or plays back the frames (a replay): Frame::Step asks it once per backend frame how
+// many world steps to run, then hands it each step's input and delta before the world steps.
+class FrameTap {
+public:
+    virtual ~FrameTap() = default;
+    // World steps for this backend frame, asked after Input::BeginFrame (so a player of a recording
+    // reads the real keys here): 1 runs the frame as usual, 0 holds the world (paused, ended),
+    // more runs it faster.
+    [[nodiscard]] virtual int Steps(World& world) {
+        (void)world;
+        return 1;
+    }
+    // Before each world step: may read the frame's input (Input::CurrentFrame) and delta, or replace
+    // them (Input::ReplaceFrame).
+    virtual void BeforeStep(World& world, float& deltaTime) = 0;
+};
 
 // What a backend that draws lends its frames. {} draws the passes into whatever target is current
 // and nothing when none is active.
@@ -36,6 +54,10 @@ public:
     // step has run its objects' Start, so the screen keeps the last frame meanwhile. A backend
     // without a screen may ignore the answer.
     [[nodiscard]] static bool Step(World& world, float deltaTime);
+
+    // The one tap of the process (null: none). Not owned.
+    static void SetTap(FrameTap* tap);
+    [[nodiscard]] static FrameTap* Tap();
 
     // Draws `world` at width x height drawable pixels: its active passes in CollectPasses order, or
     // the fallback when there are none.

@@ -10,5 +10,12 @@ double UtcNow();
 void UseSimulatedTime(double p_epochStartSeconds);
 void UseSystemTime();
 bool IsSimulated();
+// The simulated clock's start (seconds since the epoch), meaningful while IsSimulated().
+double SimulatedStart();
+
+// Sees every read of UtcNow and may replace its value: a replay records the reads of a match and
+// gives the same values back when it plays. Null: none.
+using ReadFilter = double (*)(double p_now, void* p_user);
+void SetReadFilter(ReadFilter p_filter, void* p_user);
 
 }  // namespace engine::clock

@@ -81,6 +81,7 @@ void World::DoSceneLoad(const std::string& name) {
     FlushDestroyed();
     _delayed.erase(std::remove_if(_delayed.begin(), _delayed.end(), [](auto& d) { return !d.owner; }),
                    _delayed.end());
+    if (_sceneBuildHook) _sceneBuildHook(name);
     _activeScene = name;
     _time.sceneStartTime = _time.time;
     ++_sceneLoads;

@@ -99,6 +99,12 @@ public:
     // True from a scene load until the next step has run its objects' Start. Such a scene is not fit
     // to be drawn: every screen still shows as built, before its controller has picked one.
     [[nodiscard]] bool SceneStartsPending() const { return _sceneStartsPending; }
+    // Called at every scene load once the old scene is gone and before the new one is built (time
+    // and the random source as the builder will find them): a replay takes or restores its
+    // starting state here. Empty: none.
+    void SetSceneBuildHook(std::function<void(const std::string& name)> hook) {
+        _sceneBuildHook = std::move(hook);
+    }
 
     void RegisterTemplate(Template t);
     [[nodiscard]] const Template* FindTemplate(const std::string& name) const;
@@ -283,6 +289,7 @@ private:
     std::vector<RegistrySlot> _registries;
     uint64_t _objectSerials = 0, _componentSerials = 0;
     TimeState _time;
+    std::function<void(const std::string&)> _sceneBuildHook;
     bool _paused = false;
     uint64_t _structureStamp = 1;
     TransformCounters _transformCounters;

@@ -7,26 +7,9 @@
 namespace engine {
 namespace {
 
-constexpr int kKeyCount = static_cast<int>(Key::Count);
-constexpr int kButtonCount = static_cast<int>(GamepadButton::Count);
-
-struct Snapshot {
-    bool pointerDown = false;
-    Vec2 pointerPosition;
-    Vec2 pressPosition;
-    bool pointerPressed = false;
-    bool pointerReleased = false;
-    std::array<bool, kKeyCount> keyDown{};
-    std::array<bool, kKeyCount> keyPressed{};
-    std::array<bool, kKeyCount> keyReleased{};
-    Vec2 stick;
-    bool gamepadConnected = false;
-    std::array<bool, kButtonCount> buttonDown{};
-    std::array<bool, kButtonCount> buttonPressed{};
-    bool textActive = false;
-    std::string text;
-    std::string composition;
-};
+constexpr int kKeyCount = Input::kKeyCount;
+constexpr int kButtonCount = Input::kButtonCount;
+using Snapshot = Input::FrameState;
 
 struct InputState {
     Snapshot live;   // written by the setters; edges accumulate here until BeginFrame
@@ -183,6 +166,14 @@ void Input::BeginFrame() {
     st.live.keyPressed.fill(false);
     st.live.keyReleased.fill(false);
     st.live.buttonPressed.fill(false);
+}
+
+const Input::FrameState& Input::CurrentFrame() {
+    return State().frame;
+}
+
+void Input::ReplaceFrame(const FrameState& p_frame) {
+    State().frame = p_frame;
 }
 
 void Input::Reset() {

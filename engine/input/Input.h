@@ -10,6 +10,7 @@
 // Screen coordinates are pixels with the origin at the bottom-left corner: x right, y up.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,28 @@ enum class GamepadButton { A, B, DpadUp, DpadDown, DpadLeft, DpadRight, Count };
 class Input {
 public:
     static constexpr float kStickDeadZone = 0.2f;  // fraction of the stick's full travel
+    static constexpr int kKeyCount = static_cast<int>(Key::Count);
+    static constexpr int kButtonCount = static_cast<int>(GamepadButton::Count);
+
+    // Everything one frame's queries read: the state at BeginFrame and the edges since the last one.
+    struct FrameState {
+        bool pointerDown = false;
+        Vec2 pointerPosition;
+        Vec2 pressPosition;
+        bool pointerPressed = false;
+        bool pointerReleased = false;
+        std::array<bool, kKeyCount> keyDown{};
+        std::array<bool, kKeyCount> keyPressed{};
+        std::array<bool, kKeyCount> keyReleased{};
+        Vec2 stick;
+        bool gamepadConnected = false;
+        std::array<bool, kButtonCount> buttonDown{};
+        std::array<bool, kButtonCount> buttonPressed{};
+        bool textActive = false;
+        std::string text;
+        std::string composition;
+        bool operator==(const FrameState&) const = default;
+    };
 
     [[nodiscard]] static bool PointerDown();
     [[nodiscard]] static Vec2 PointerPosition();  // last known position, also while up
@@ -65,6 +88,11 @@ public:
 
     // Snapshots the live state for the coming frame and restarts edge collection.
     static void BeginFrame();
+    // The snapshot this frame reads; a replay records it after BeginFrame and puts a recorded one in
+    // its place (ReplaceFrame), so the frame sees exactly what the recorded one saw. The live state
+    // is left alone: the next BeginFrame snapshots it again.
+    [[nodiscard]] static const FrameState& CurrentFrame();
+    static void ReplaceFrame(const FrameState& p_frame);
     // Forgets everything (all up, centred, disconnected); for tests and scene-independent resets.
     static void Reset();
 

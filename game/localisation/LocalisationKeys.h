@@ -42,6 +42,12 @@ inline constexpr const char* kTitleGift = "title.gift";        // You found a pr
 inline constexpr const char* kResultsTitle = "results.title";  // Results
 inline constexpr const char* kRankYou = "rank.you";            // You
 inline constexpr const char* kRankXpGained = "rank.xpgained";  // +[X] XP
+// Replays: the ranking's button and the replay viewer's controls.
+inline constexpr const char* kReplayWatch = "replay.watch";      // Watch again
+inline constexpr const char* kReplayTitle = "replay.title";      // Replay
+inline constexpr const char* kReplayPause = "replay.pause";      // Pause
+inline constexpr const char* kReplayPlay = "replay.play";        // Play
+inline constexpr const char* kReplayRestart = "replay.restart";  // Restart
 
 // Buttons shared by several screens
 inline constexpr const char* kButtonCollect = "button.collect";    // Collect [X] XP
@@ -262,7 +268,12 @@ inline constexpr std::array kAll = {kHudPlayPrompt,
                                     kRankXpGained,
                                     kButtonOk,
                                     kAlreadyRunning,
-                                    kRewardTryOn};
+                                    kRewardTryOn,
+                                    kReplayWatch,
+                                    kReplayTitle,
+                                    kReplayPause,
+                                    kReplayPlay,
+                                    kReplayRestart};
 
 // The picker's name of the language at a position ("language.3"), written in that language.
 inline std::string LanguageNameKey(int p_position) {

@@ -8,6 +8,8 @@
 // RankDisplay alone (without an animator) shows the level and XP as they stand (the home screen).
 #pragma once
 
+#include <functional>
+
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Widgets.h"
@@ -73,6 +75,10 @@ public:
     void HandleEvent(const RankAnimationEndEvent& p_event);
 
     [[nodiscard]] static int MatchScore();
+
+    // Plays the match just finished again; set by a run that keeps replays (the window). While it is
+    // empty the ranking has no "Watch again" button.
+    static inline std::function<void()> s_watchAgain;
 
 protected:
     void Start() override;

@@ -411,6 +411,21 @@ GameObject& BuildGameOver() {
     };
     ranking.m_animatorCollectDouble = &Blink(wrap);
 
+    // Only in a run that keeps replays: under the panel, the match just finished once more.
+    if (GameOverRanking::s_watchAgain) {
+        engine::UIButton& again = Button(panel, {.name = "WatchAgainButton",
+                                                 .anchor = {0.5f, 1},
+                                                 .position = {0, 110},
+                                                 .size = {460, 120},
+                                                 .color = kCalm,
+                                                 .ink = kCalmInk,
+                                                 .label = Localized(keys::kReplayWatch),
+                                                 .fontSize = 52});
+        again.m_onClick = [] {
+            if (GameOverRanking::s_watchAgain) GameOverRanking::s_watchAgain();
+        };
+    }
+
     ranking.m_title = &titleLabel;
     ranking.m_rankDisplay = &rank;
     ranking.m_buttonCollectDouble = &wrap.gameObject();
