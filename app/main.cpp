@@ -70,7 +70,10 @@ const char* kUsage =
     "                         assets/Settings/game.json, which ships as fill)\n"
     "\n"
     "Exit status: 0 done, 1 a failure (no display, a match that did not end, a screenshot not\n"
-    "written), 2 a wrong command line, 3 the profile could not be saved in a --headless run.\n";
+    "written), 2 a wrong command line, 3 in a --headless run: the profile could not be saved,\n"
+    "or it is there but could not be read (it is left untouched and no match is played).\n"
+    "A profile that does not read (damaged, another key) is copied to user.dat.bak-<time>\n"
+    "beside it first; the log and stderr name the copy.\n";
 
 constexpr int kMinSide = 64, kMaxSide = 16384;
 
