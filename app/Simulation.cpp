@@ -356,6 +356,9 @@ int RunSimulation(const SimulationOptions& p_options, std::ostream& p_out) {
     }
 
     world.LoadSceneNow("SceneBoot");
+    // A profile that is there but cannot be read is never replaced, so this run could keep nothing
+    // it plays: stop before the first match. Loading it said why, in one line.
+    if (!Game::SaveRefusal().empty()) return EndRun(kSimulationSaveFailed);
     // A first launch is answered here, before the first frame; the privacy windows stay hidden in
     // a run that presses its own buttons and move on to the game scene.
     AnswerConsent(p_options.consent);

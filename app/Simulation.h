@@ -46,7 +46,8 @@ std::optional<PilotSkill> ParsePilotSkill(const std::string& p_name);
 inline constexpr int kSimulationSaveFailed = 3;
 
 // Returns 0 when every match ran to its end, 1 when one did not, and kSimulationSaveFailed (after
-// that match's line) as soon as a save of the profile fails.
+// that match's line) as soon as a save of the profile fails, or before the first match when the
+// profile there cannot be read and so must not be replaced.
 int RunSimulation(const SimulationOptions& p_options, std::ostream& p_out);
 
 }  // namespace Tarvo

@@ -84,8 +84,11 @@ const char* kUsage =
     "An option that takes a value refuses one that starts with --.\n"
     "\n"
     "Exit status: 0 done, 1 a failure (no display, a match that did not end, a screenshot not\n"
-    "written), 2 a wrong command line, 3 the profile could not be saved in a --headless run,\n"
-    "4 another game is running with the same storage folder (a window says so until OK).\n";
+    "written), 2 a wrong command line, 3 in a --headless run: the profile could not be saved,\n"
+    "or it is there but could not be read (it is left untouched and no match is played),\n"
+    "4 another game is running with the same storage folder (a window says so until OK).\n"
+    "A profile that does not read (damaged, another key) is copied to user.dat.bak-<time>\n"
+    "beside it first; the log and stderr name the copy.\n";
 
 // A window's buffers (the drawable, the blur targets, a screenshot's copy) take about 20 bytes a
 // pixel: the area cap keeps them under 256 MB.

@@ -71,13 +71,26 @@ std::string Game::UserPath() {
 }
 
 void Game::LoadUser() {
+    State& root = Root();
+    // A later load decides afresh; a key problem found at launch stays the save problem.
+    if (!root.saveRefusal.empty() && root.saveProblem == root.saveRefusal) root.saveProblem.clear();
+    root.saveRefusal.clear();
+    root.unreadableCopy.clear();
+    // Nothing may replace the file this run: said once here, each refused save then stays quiet.
+    auto refuse = [&root](const std::string& p_logLine, std::string p_why) {
+        engine::Log(p_logLine + "; it is left as it is and nothing is saved this run");
+        root.saveRefusal = std::move(p_why);
+        root.saveProblem = root.saveRefusal;
+    };
+
     const std::string path = UserPath();
     std::string text, error;
     switch (StorageFile::ReadBounded(path, ProfileFile::kMaxFileBytes, text, error)) {
         case StorageFile::ReadStatus::Missing:
             return;
         case StorageFile::ReadStatus::Failed:
-            engine::Log("Save: could not read " + path + ": " + error);
+            // Its bytes cannot be had, so no copy can be made: saving would replace the only one.
+            refuse("Save: could not read " + path + ": " + error, "the profile could not be read: " + error);
             return;
         case StorageFile::ReadStatus::TooLarge:  // damaged, never parsed: kept aside below
         case StorageFile::ReadStatus::Read:
@@ -94,14 +107,25 @@ void Game::LoadUser() {
     ProfileFile::ReadResult result =
         error.empty() ? ProfileFile::Parse(text, crypto) : ProfileFile::ReadResult{{}, error, {}};
     if (!result.Ok()) {
-        // The next save replaces this file: keep a copy first, under a name of its own.
+        // The next save replaces this file: its bytes must be kept first, under a name of their own.
         ProfileFile::KeptCopy kept = ProfileFile::KeepUnreadable(path, std::time(nullptr));
+        const std::string unread = "Save: could not read " + path + " (" + result.error + ")";
+        if (!kept.Ok()) {
+            refuse(unread + " nor keep a copy of it: " + kept.error,
+                   "the profile could not be read nor copied: " + kept.error);
+            return;
+        }
+        root.unreadableCopy = kept.path;
         engine::Log(
-            "Save: could not read " + path + " (" + result.error + "); " +
-            (kept.Ok() ? "its content is kept in " + kept.path : "could not keep a copy: " + kept.error) +
-            "; playing on a new profile, which the next save writes to " + path);
+            unread +
+            (kept.existing ? "; a copy of the same bytes is already kept as " : "; a copy is kept as ") +
+            kept.path + "; playing on a new profile, which the next save writes to " + path);
+        // Routine, so the terminal keeps its one line about the profile.
         for (const std::string& dropped : kept.dropped)
-            engine::Log("Save: removed " + dropped + ", the oldest kept copy of an unreadable profile");
+            engine::LogInfo("Save: removed " + dropped +
+                            ", a kept copy of an unreadable profile, to stay within " +
+                            std::to_string(ProfileFile::kKeptCopies) + " copies and " +
+                            std::to_string(ProfileFile::kKeptCopyBytes >> 20) + " MiB");
         return;
     }
     for (const std::string& line : result.skipped) engine::Log("Save: " + path + ": " + line);
@@ -109,6 +133,8 @@ void Game::LoadUser() {
 }
 
 bool Game::SaveUser() {
+    // Said once when the profile was loaded; the file it protects is not touched.
+    if (!Root().saveRefusal.empty()) return SaveFailed(Root().saveRefusal);
     const CryptoSystem& crypto = CryptoSystem::Instance();
     // The configuration error was logged when the key was set; never write what cannot be read.
     if (!crypto.HasValidKey()) return SaveFailed(crypto.KeyProblem());
@@ -135,6 +161,14 @@ bool Game::SaveUser() {
 
 const std::string& Game::SaveProblem() {
     return Root().saveProblem;
+}
+
+const std::string& Game::SaveRefusal() {
+    return Root().saveRefusal;
+}
+
+const std::string& Game::UnreadableProfileCopy() {
+    return Root().unreadableCopy;
 }
 
 int Game::SaveFailures() {

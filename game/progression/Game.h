@@ -27,11 +27,22 @@ public:
     // Replaces the configuration (tests and tools); the next Data() returns it.
     static void SetData(GameData p_data);
 
-    // Reads the save file over a new profile. A missing or empty file leaves the new profile; a
-    // damaged one is logged, copied to "user.dat.bak-<UTC time>" and leaves the new profile too.
+    // Reads the save file over a new profile. A missing or empty file leaves the new profile. One
+    // that is there but does not read (damaged, another key) is copied to "user.dat.bak-<UTC time>"
+    // (or found among the copies already kept) and leaves the new profile too, in one log line. One
+    // whose bytes cannot be read at all (permission denied, an I/O error), or that could not be
+    // copied, is left as it is: the new profile plays on, but no save of this run touches the file
+    // (SaveRefusal), said once in the log and in SaveProblem.
     static void LoadUser();
-    // Writes the profile; false when the file could not be written (the old file is kept).
+    // Writes the profile; false when the file could not be written (the old file is kept) or saves
+    // are refused.
     static bool SaveUser();
+    // Why every save of this run is refused ("the profile could not be read: Permission denied"),
+    // set by LoadUser; empty while saves may go ahead.
+    static const std::string& SaveRefusal();
+    // Where LoadUser found the bytes of the profile that did not read kept: the copy it made or the
+    // one that already held them; empty when the profile read, or none could be kept.
+    static const std::string& UnreadableProfileCopy();
     // Why progress cannot be saved, in a few words ("No space left on device"): the reason of the
     // last failed save, or, from launch, a profile key that no save can use. Empty once a save
     // succeeds.
@@ -66,6 +77,8 @@ private:
         // The last failed save's line: every later save of the same folder fails alike, and the
         // player is told once (until a save works again or the reason changes).
         std::string loggedFailure;
+        std::string saveRefusal;
+        std::string unreadableCopy;
     };
     // The one place the state is reached through: the live root's, else the process's.
     static State& Root();

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "game/platform/StorageFile.h"
@@ -215,6 +216,30 @@ bool ParseCopyName(std::string_view p_rest, CopyKey& p_key) {
     return true;
 }
 
+std::uintmax_t SizeOf(const std::string& p_path) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(p_path, ec);
+    return ec ? 0 : size;
+}
+
+// Whether two regular files hold the same bytes; false when either cannot be read.
+bool SameBytes(const std::string& p_a, const std::string& p_b) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(p_a, ec);
+    if (ec || std::filesystem::file_size(p_b, ec) != size || ec) return false;
+    std::ifstream a(p_a, std::ios::binary), b(p_b, std::ios::binary);
+    if (!a || !b) return false;
+    std::vector<char> bufferA(64 * 1024), bufferB(bufferA.size());
+    for (;;) {
+        a.read(bufferA.data(), static_cast<std::streamsize>(bufferA.size()));
+        b.read(bufferB.data(), static_cast<std::streamsize>(bufferB.size()));
+        const std::streamsize got = a.gcount();
+        if (got != b.gcount() || std::memcmp(bufferA.data(), bufferB.data(), static_cast<size_t>(got)) != 0)
+            return false;
+        if (got == 0 || a.eof() || b.eof()) return a.eof() && b.eof();  // a read error is no match
+    }
+}
+
 }  // namespace
 
 std::string ToJson(const UserData& p_user) {
@@ -304,15 +329,29 @@ std::vector<std::string> KeptCopies(const std::string& p_path) {
 KeptCopy KeepUnreadable(const std::string& p_path, std::int64_t p_now) {
     namespace fs = std::filesystem;
     KeptCopy kept;
+    std::vector<std::string> copies = KeptCopies(p_path);
+    // A profile that keeps failing the same way (a run with another key, launched again and again)
+    // would otherwise fill the rotation with one file and push the older ones out.
+    for (const std::string& copy : copies)
+        if (SameBytes(p_path, copy)) {
+            kept.path = copy;
+            kept.existing = true;
+            return kept;
+        }
     kept.path = StorageFile::CopyAside(p_path, static_cast<double>(p_now), kept.error);
     if (kept.path.empty()) return kept;
-    std::vector<std::string> copies = KeptCopies(p_path);
     // The new copy stays even when the clock went back and its name sorts before older ones.
     std::erase(copies, kept.path);
-    const size_t keepOld = kKeptCopies - 1;
-    for (size_t i = 0; copies.size() > keepOld && i < copies.size() - keepOld; ++i) {
+    size_t count = copies.size() + 1;
+    std::uintmax_t bytes = SizeOf(kept.path);
+    for (const std::string& copy : copies) bytes += SizeOf(copy);
+    for (size_t i = 1; i < copies.size() && (count > kKeptCopies || bytes > kKeptCopyBytes); ++i) {
+        const std::uintmax_t size = SizeOf(copies[i]);
         std::error_code ec;
-        if (fs::remove(copies[i], ec)) kept.dropped.push_back(copies[i]);
+        if (!fs::remove(copies[i], ec)) continue;
+        kept.dropped.push_back(copies[i]);
+        --count;
+        bytes -= std::min(bytes, size);
     }
     return kept;
 }

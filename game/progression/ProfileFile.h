@@ -9,9 +9,11 @@
 // WriteAtomic is the only writer: the storage folder's atomic replace (a temporary file of its own
 // beside the target, flushed and synced, then renamed over it), so an interrupted save leaves the
 // previous file whole. A file that cannot be read is copied aside by KeepUnreadable before anything
-// can replace it, each time under a name of its own, so no sequence of failed reads ever loses a
-// profile. A file larger than kMaxFileBytes or nested deeper than kMaxDepth cannot be read: it is
-// refused before it is deciphered or parsed, so a damaged file costs bounded memory.
+// can replace it, under a name of its own, so no sequence of failed reads ever loses a profile: bytes
+// already kept are not copied again, and the oldest copy (the first profile that stopped reading,
+// the one a run with another key would otherwise rotate away) is never removed. A file larger than
+// kMaxFileBytes or nested deeper than kMaxDepth cannot be read: it is refused before it is
+// deciphered or parsed, so a damaged file costs bounded memory.
 #pragma once
 
 #include <cstddef>
@@ -32,8 +34,10 @@ inline constexpr size_t kMaxFileBytes = size_t{1} << 20;
 inline constexpr int kMaxDepth = 64;
 // Copies of unreadable files: "user.dat.bak-20261223T154200Z" (UTC), "-2", "-3"... within a second.
 inline constexpr const char* kBackupSuffix = ".bak-";
-// How many copies are kept; the oldest go first, the one just made never.
-inline constexpr int kKeptCopies = 5;
+// The copies kept, by number and by their bytes in all. Past either bound the oldest but one go
+// first; the oldest and the one just made never go, so the bound can be exceeded by those two.
+inline constexpr int kKeptCopies = 32;
+inline constexpr std::uintmax_t kKeptCopyBytes = std::uintmax_t{8} << 20;
 
 struct ReadResult {
     UserData user;                     // the file's values over a new profile; all defaults on error
@@ -59,13 +63,15 @@ struct ReadResult {
 [[nodiscard]] bool WriteAtomic(const std::string& p_path, std::string_view p_content, std::string& p_error);
 
 struct KeptCopy {
-    std::string path;                  // the new copy; empty when none could be made
-    std::vector<std::string> dropped;  // older copies removed to stay within kKeptCopies
+    std::string path;                  // the copy holding p_path's bytes; empty when none could be made
+    bool existing = false;             // the bytes were already kept there: no copy was made
+    std::vector<std::string> dropped;  // older copies removed to stay within the bounds
     std::string error;                 // why no copy was made
     [[nodiscard]] bool Ok() const { return !path.empty(); }
 };
-// Copies p_path to a name no file holds yet, stamped with p_now (seconds since 1970, UTC), synced
-// like a save, then removes the oldest copies beyond kKeptCopies. Never replaces a file.
+// Finds the oldest kept copy holding exactly p_path's bytes; failing that, copies p_path to a name no
+// file holds yet, stamped with p_now (seconds since 1970, UTC), synced like a save, then removes
+// copies beyond kKeptCopies and kKeptCopyBytes, the oldest but one first. Never replaces a file.
 [[nodiscard]] KeptCopy KeepUnreadable(const std::string& p_path, std::int64_t p_now);
 // The copies of p_path on disk, oldest first.
 [[nodiscard]] std::vector<std::string> KeptCopies(const std::string& p_path);

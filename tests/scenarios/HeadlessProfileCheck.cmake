@@ -3,7 +3,9 @@
 #   as it found them;
 # - without --seed it takes a new seed each run, prints it on every line, and the printed seed
 #   plays the same matches again;
-# - a save that fails stops the run with exit status 3 and one line on stderr.
+# - a save that fails stops the run with exit status 3 and one line on stderr;
+# - a profile that is there but cannot be read is never replaced, and one that does not read is kept
+#   aside in one line on stderr.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/home ${WORK}/tmp)
 
@@ -70,19 +72,83 @@ if(NOT rc EQUAL 3 OR NOT nbreaks EQUAL 1 OR NOT err MATCHES "could not write .*p
   message(FATAL_ERROR "a failing save: exit ${rc} (expected 3) after ${nmatches} matches, stderr:\n${err}")
 endif()
 
-# A folder that takes the privacy choices but not the profile (a folder with a file in it stands
-# where the profile goes, so it is neither read nor replaced): the launch says the profile could not
-# be read, every save of the first match fails alike and is told once, however many saves that
-# match's loop tried, and the run stops after that match's line.
+# A profile that is there but whose bytes cannot be read is never replaced: the run stops before any
+# match with one line naming the file and the cause, and leaves the file as it was.
+#   a folder where the profile goes (it holds a file);
+#   a profile its reader may not open (mode 000). Root opens any file, so as root the run goes as
+#   the user nobody, whom the mode stops, in a folder anyone may write to.
+function(expect_left_alone dir cause)
+  execute_process(COMMAND ${ARGN} ${APP} --headless --matches 3 --seed 1 --data-dir ${dir}
+                  OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+  string(REGEX MATCHALL "\"match\"" matches "${out}")
+  list(LENGTH matches nmatches)
+  if(NOT rc EQUAL 3 OR NOT nmatches EQUAL 0 OR NOT err MATCHES
+     "^Save: could not read [^\n]*/user.dat: ${cause}; it is left as it is and nothing is saved this run\n$")
+    message(FATAL_ERROR "an unreadable profile (${cause}): exit ${rc} (expected 3) after ${nmatches} matches, stderr:\n${err}")
+  endif()
+  file(GLOB beside ${dir}/user.dat?*)
+  if(beside)
+    message(FATAL_ERROR "an unreadable profile (${cause}) has files beside it: ${beside}")
+  endif()
+endfunction()
+
 file(REMOVE_RECURSE ${WORK}/noprofile)
 file(WRITE ${WORK}/noprofile/user.dat/inside "x")
-execute_process(COMMAND ${APP} --headless --matches 3 --seed 1 --data-dir ${WORK}/noprofile
-                OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
-string(REGEX MATCHALL "\"match\"" matches "${out}")
-list(LENGTH matches nmatches)
-if(NOT rc EQUAL 3 OR NOT nmatches EQUAL 1 OR NOT err MATCHES
-   "^Save: could not read [^\n]*/user.dat: not a regular file\nSave: could not write [^\n]*/user.dat: Is a directory\n$")
-  message(FATAL_ERROR "a failing profile save: exit ${rc} (expected 3) after ${nmatches} matches, stderr:\n${err}")
+expect_left_alone(${WORK}/noprofile "not a regular file")
+if(NOT EXISTS ${WORK}/noprofile/user.dat/inside)
+  message(FATAL_ERROR "the folder where the profile goes was changed")
+endif()
+
+file(REMOVE_RECURSE ${WORK}/saved ${WORK}/locked)
+run_headless(ignored --matches 1 --seed 1 --data-dir ${WORK}/saved)
+file(MAKE_DIRECTORY ${WORK}/locked)
+file(COPY_FILE ${WORK}/saved/user.dat ${WORK}/locked/user.dat)
+file(READ ${WORK}/locked/user.dat original HEX)
+execute_process(COMMAND chmod 000 ${WORK}/locked/user.dat COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND chmod 777 ${WORK}/locked COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
+set(as_reader)
+if(uid STREQUAL "0")
+  set(as_reader setpriv --reuid=65534 --regid=65534 --clear-groups)
+endif()
+expect_left_alone(${WORK}/locked "Permission denied" ${as_reader})
+file(READ ${WORK}/locked/user.dat after HEX)
+if(NOT after STREQUAL original)
+  message(FATAL_ERROR "the profile that could not be opened was changed")
+endif()
+
+# Launches with another key and back again: each finds the last one's profile unreadable, says in
+# one line where its bytes are kept and plays on, and the first profile's bytes stay in the folder.
+file(REMOVE_RECURSE ${WORK}/keys)
+run_headless(ignored --matches 1 --seed 1 --data-dir ${WORK}/keys)
+file(READ ${WORK}/keys/user.dat first HEX)
+# Each launch plays one more match, so each leaves a profile of its own.
+set(n 0)
+foreach(key "another key of exactly 32 bytes." "" "another key of exactly 32 bytes." "")
+  math(EXPR n "${n} + 1")
+  if(key STREQUAL "")
+    set(env --unset=SNOUT_PROFILE_KEY)
+  else()
+    set(env "SNOUT_PROFILE_KEY=${key}")
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env ${env} ${APP} --headless --matches ${n} --seed 1 --data-dir ${WORK}/keys
+                  OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0 OR NOT err MATCHES
+     "^Save: could not read [^\n]*/user.dat \\(bad padding or wrong key\\); a copy is kept as [^\n]*/user.dat.bak-[0-9TZ-]+; playing on a new profile[^\n]*\n$")
+    message(FATAL_ERROR "a launch with another key: exit ${rc} (expected 0), stderr:\n${err}")
+  endif()
+endforeach()
+file(GLOB copies ${WORK}/keys/user.dat.bak-*)
+list(LENGTH copies ncopies)
+set(found FALSE)
+foreach(copy IN LISTS copies)
+  file(READ ${copy} bytes HEX)
+  if(bytes STREQUAL first)
+    set(found TRUE)
+  endif()
+endforeach()
+if(NOT ncopies EQUAL 4 OR NOT found)
+  message(FATAL_ERROR "after four launches switching keys: ${ncopies} copies (expected 4), the first profile kept: ${found}")
 endif()
 
 # Event logs that cannot be written do not stop a run; each says so once.
@@ -95,4 +161,24 @@ list(LENGTH breaks nbreaks)
 if(NOT rc EQUAL 0 OR NOT nbreaks EQUAL 2 OR NOT err MATCHES "Analytics: could not write" OR
    NOT err MATCHES "Attribution: could not write")
   message(FATAL_ERROR "unwritable event logs: exit ${rc} (expected 0), stderr:\n${err}")
+endif()
+
+# A profile that reads but can no longer be saved (the folder is closed to the player who runs the
+# game): every save of the match's loop fails alike, the run stops after that match's line, and
+# the failure is told once however many saves the loop tried. As root, whom no folder mode stops,
+# the run goes as the user nobody.
+file(REMOVE_RECURSE ${WORK}/closed)
+run_headless(ignored --matches 1 --seed 1 --data-dir ${WORK}/closed)
+file(GLOB closed_files ${WORK}/closed/*)
+execute_process(COMMAND chmod 644 ${closed_files} COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND chmod 555 ${WORK}/closed COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND ${as_reader} ${APP} --headless --matches 3 --seed 1 --data-dir ${WORK}/closed
+                OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+execute_process(COMMAND chmod 755 ${WORK}/closed)
+string(REGEX MATCHALL "Save: could not write" writes "${err}")
+list(LENGTH writes nwrites)
+string(REGEX MATCHALL "\"match\"" matches "${out}")
+list(LENGTH matches nmatches)
+if(NOT rc EQUAL 3 OR NOT nwrites EQUAL 1 OR NOT nmatches EQUAL 1)
+  message(FATAL_ERROR "a profile that stopped saving: exit ${rc} (expected 3) after ${nmatches} matches, ${nwrites} write failures told (expected 1), stderr:\n${err}")
 endif()

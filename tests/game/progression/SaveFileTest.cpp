@@ -1,10 +1,13 @@
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -342,8 +345,12 @@ TEST_F(SaveFileTest, LoadReadsOverANewProfileAndSurvivesEveryKindOfDamage) {
         ASSERT_EQ(copies.size(), c.damaged ? 1u : 0u);
         if (c.damaged) {
             EXPECT_EQ(ReadFile(copies[0]), content);
-            EXPECT_NE(log.Lines()[0].find("its content is kept in " + copies[0]), std::string::npos)
+            EXPECT_NE(log.Lines()[0].find("; a copy is kept as " + copies[0] + "; playing on a new profile"),
+                      std::string::npos)
                 << log.Lines()[0];
+            EXPECT_EQ(Game::UnreadableProfileCopy(), copies[0]);
+        } else {
+            EXPECT_EQ(Game::UnreadableProfileCopy(), "");
         }
         // Loading never changes the file itself.
         if (c.make != Make::None) {
@@ -399,7 +406,7 @@ TEST_F(SaveFileTest, AHugeProfileIsRefusedAsDamagedWithinBoundedMemory) {
     Game::LoadUser();
     EXPECT_TRUE(Game::User() == UserData{});
     ASSERT_EQ(log.Lines().size(), 1u);
-    EXPECT_NE(log.Lines()[0].find("(larger than 1048576 bytes); its content is kept in"), std::string::npos)
+    EXPECT_NE(log.Lines()[0].find("(larger than 1048576 bytes); a copy is kept as"), std::string::npos)
         << log.Lines()[0];
     ASSERT_EQ(ProfileFile::KeptCopies(Path()).size(), 1u);
     EXPECT_TRUE(ReadFile(ProfileFile::KeptCopies(Path())[0]) == content);
@@ -415,6 +422,160 @@ TEST_F(SaveFileTest, TheFirstSaveAfterDamageKeepsTheDamagedCopy) {
     Game::User() = UserData{};
     Game::LoadUser();
     EXPECT_EQ(Game::User().m_level, 3);
+}
+
+// Runs p_body in a child process and returns what it returned, or why it could not run. With
+// p_asNobody the child first becomes the user nobody when this process is root: root reads a file of
+// mode 000, nobody cannot, as no player can read a file of another user's that denies it.
+std::string InChild(bool p_asNobody, const std::function<std::string()>& p_body) {
+    int out[2];
+    if (::pipe(out) != 0) return "no pipe: "s + std::strerror(errno);
+    const pid_t child = ::fork();
+    if (child < 0) return "no child: "s + std::strerror(errno);
+    if (child == 0) {
+        ::close(out[0]);
+        engine::log::SetEchoToStderr(false);
+        constexpr uid_t kNobody = 65534;
+        std::string result;
+        if (p_asNobody && ::geteuid() == 0 &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+            result = "could not become nobody: "s + std::strerror(errno);
+        else
+            result = p_body();
+        for (size_t done = 0; done < result.size();) {
+            const ssize_t n = ::write(out[1], result.data() + done, result.size() - done);
+            if (n <= 0) ::_exit(2);
+            done += static_cast<size_t>(n);
+        }
+        ::_exit(0);
+    }
+    ::close(out[1]);
+    std::string result;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+        result.append(buffer, static_cast<size_t>(n));
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        result += "\n(the child failed: " + std::to_string(status) + ")";
+    return result;
+}
+
+// Everything in the folder, "name" or "name/inside" for what a folder holds.
+std::vector<std::string> FolderListing(const fs::path& p_dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::recursive_directory_iterator(p_dir))
+        names.push_back(fs::relative(e.path(), p_dir).string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A profile that is there but whose bytes cannot be had is never replaced: nothing could keep a copy
+// of it. The run plays on a new profile, says why once, and no save touches the file.
+TEST_F(SaveFileTest, AProfileWhoseBytesCannotBeReadIsNeverReplaced) {
+    enum class Make { NoPermission, Folder, Pipe };
+    struct Case {
+        const char* what;
+        Make make;
+        const char* reason;  // what the player is told, after "the profile could not be read: "
+    } cases[] = {
+        {"permission denied (mode 000, loaded as nobody)", Make::NoPermission, "Permission denied"},
+        {"a folder where the file goes", Make::Folder, "not a regular file"},
+        {"a named pipe where the file goes", Make::Pipe, "not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& e : fs::directory_iterator(_dir)) fs::remove_all(e.path());
+        // Writable by anyone, so only the rule below keeps nobody's saves from replacing root's file.
+        fs::permissions(_dir, fs::perms::all);
+        std::string content;
+        switch (c.make) {
+            case Make::NoPermission:
+                Game::User() = KnownProfile();
+                ASSERT_TRUE(Game::SaveUser());
+                content = ReadFile(Path());
+                fs::permissions(Path(), fs::perms::none);
+                break;
+            case Make::Folder:
+                fs::create_directory(Path());
+                WriteFile(Path() + "/inside", "x");
+                break;
+            case Make::Pipe:
+                ASSERT_EQ(::mkfifo(Path().c_str(), 0600), 0) << std::strerror(errno);
+                break;
+        }
+        const std::vector<std::string> before = FolderListing(_dir);
+        Game::ResetState();
+
+        const std::string report = InChild(c.make == Make::NoPermission, [&] {
+            if (::access(_dir.c_str(), W_OK | X_OK) != 0)
+                return "the folder is not writable: "s + std::strerror(errno);
+            engine::log::Capture log;
+            Game::LoadUser();
+            std::ostringstream r;
+            r << "new profile: " << (Game::User() == UserData{}) << "\n"
+              << "refusal: " << Game::SaveRefusal() << "\n"
+              << "problem: " << Game::SaveProblem() << "\n"
+              << "copy: " << Game::UnreadableProfileCopy() << "\n";
+            Game::User().m_level = 9;
+            r << "saves: " << Game::SaveUser() << Game::SaveUser();
+            Game::ResetUser();
+            r << ", failures: " << Game::SaveFailures() << "\n";
+            for (const std::string& line : log.Lines()) r << "log: " << line << "\n";
+            return r.str();
+        });
+        const std::string why = "the profile could not be read: "s + c.reason;
+        EXPECT_EQ(report, "new profile: 1\nrefusal: " + why + "\nproblem: " + why +
+                              "\ncopy: \nsaves: 00, failures: 3\nlog: Save: could not read " + Path() + ": " +
+                              c.reason + "; it is left as it is and nothing is saved this run\n");
+        // The file is as it was, and nothing was added beside it.
+        EXPECT_EQ(FolderListing(_dir), before);
+        switch (c.make) {
+            case Make::NoPermission:
+                EXPECT_EQ(ReadFile(Path()), content);
+                EXPECT_EQ(fs::status(Path()).permissions(), fs::perms::none);
+                break;
+            case Make::Folder:
+                EXPECT_TRUE(fs::is_directory(Path()));
+                break;
+            case Make::Pipe:
+                EXPECT_TRUE(fs::is_fifo(Path()));
+                break;
+        }
+    }
+}
+
+// A profile that does not read but whose copy cannot be made (the disk is full) is left alone too.
+TEST_F(SaveFileTest, AProfileThatCannotBeCopiedAsideIsNeverReplaced) {
+    WriteFile(Path(), "damaged!");
+    engine::log::Capture log;
+    {
+        snout_test::FileSizeLimit full(0);
+        Game::LoadUser();
+    }
+    EXPECT_EQ(Game::SaveRefusal(), "the profile could not be read nor copied: File too large");
+    EXPECT_EQ(Game::SaveProblem(), Game::SaveRefusal());
+    EXPECT_EQ(Game::UnreadableProfileCopy(), "");
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].rfind("Save: could not read " + Path() + " (", 0), 0u) << log.Lines()[0];
+    EXPECT_NE(log.Lines()[0].find(") nor keep a copy of it: File too large; it is left as it is"),
+              std::string::npos)
+        << log.Lines()[0];
+    // The disk has room again, but this run's profile is not the one in the file: still no save.
+    EXPECT_FALSE(Game::SaveUser());
+    EXPECT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(ReadFile(Path()), "damaged!");
+    EXPECT_TRUE(ProfileFile::KeptCopies(Path()).empty());
+    EXPECT_TRUE(TempFiles().empty());
+
+    // The next launch, with room, keeps a copy and plays on as for any damaged file.
+    Game::ResetState();
+    Game::LoadUser();
+    EXPECT_EQ(Game::SaveRefusal(), "");
+    ASSERT_EQ(ProfileFile::KeptCopies(Path()).size(), 1u);
+    EXPECT_TRUE(Game::SaveUser());
+    EXPECT_EQ(ReadFile(ProfileFile::KeptCopies(Path())[0]), "damaged!");
 }
 
 TEST_F(SaveFileTest, AFailedSaveLeavesTheOldFileReadable) {
@@ -497,75 +658,182 @@ TEST_F(SaveFileTest, AKeyOfTheWrongLengthNeitherSavesNorReads) {
     EXPECT_EQ(Game::SaveProblem(), "");
 }
 
-// A run with the wrong key saves a new profile over the good one; the next run, with the right key
-// again, finds that new file unreadable too. Neither run may lose the original bytes.
-TEST_F(SaveFileTest, AWrongKeyRunThenARightKeyRunKeepTheOriginalBytes) {
-    Game::User() = KnownProfile();
-    ASSERT_TRUE(Game::SaveUser());
-    const std::string original = ReadFile(Path());
-
+// A run with another key saves a new profile over the good one; the next run, with the right key
+// again, finds that new file unreadable too, and so on at every switch. However often the player
+// switches, the first profile's bytes stay in the folder, and each run's file is kept once.
+TEST_F(SaveFileTest, KeysSwitchedBackAndForthKeepTheFirstProfile) {
     const std::string otherKey = "another key of exactly 32 bytes.";
-    for (const std::string& key : {otherKey, TestKey(), otherKey, TestKey()}) {
-        CryptoSystem::Instance().SetKeyLocal(key);
-        Game::User() = UserData{};
-        Game::LoadUser();
-        EXPECT_TRUE(Game::User() == UserData{});
-        Game::User().m_level = 2;  // the run plays and saves
+    struct Case {
+        const char* what;
+        bool runsDiffer;     // each run saves a profile of its own, or the same new one
+        size_t copiesAtEnd;  // after ten switches there and back
+    } cases[] = {
+        {"each run plays on and saves its own progress", true, 20},
+        // Identical bytes are kept once: the original, one file per key, never more.
+        {"each run saves the same new profile", false, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& e : fs::directory_iterator(_dir)) fs::remove_all(e.path());
+        CryptoSystem::Instance().SetKeyLocal(TestKey());
+        Game::ResetState();
+        Game::User() = KnownProfile();
         ASSERT_TRUE(Game::SaveUser());
-    }
-    const std::vector<std::string> copies = ProfileFile::KeptCopies(Path());
-    ASSERT_EQ(copies.size(), 4u);
-    EXPECT_EQ(ReadFile(copies[0]), original);
-    // Each copy holds a different file: none replaced another.
-    for (size_t i = 1; i < copies.size(); ++i) EXPECT_NE(ReadFile(copies[i]), ReadFile(copies[i - 1]));
+        const std::string original = ReadFile(Path());
 
-    // The original still reads with its key once it is put back.
-    fs::copy_file(copies[0], Path(), fs::copy_options::overwrite_existing);
-    CryptoSystem::Instance().SetKeyLocal(TestKey());
-    Game::LoadUser();
-    EXPECT_TRUE(Game::User() == KnownProfile());
+        for (int run = 1; run <= 20; ++run) {
+            SCOPED_TRACE("run " + std::to_string(run));
+            const std::string before = ReadFile(Path());
+            CryptoSystem::Instance().SetKeyLocal(run % 2 ? otherKey : TestKey());
+            Game::ResetState();
+            engine::log::Capture log;
+            Game::LoadUser();
+            EXPECT_TRUE(Game::User() == UserData{});
+            // The run says where the file it could not read went, and that copy holds it.
+            ASSERT_NE(Game::UnreadableProfileCopy(), "");
+            EXPECT_EQ(ReadFile(Game::UnreadableProfileCopy()), before);
+            ASSERT_EQ(log.Lines().size(), 1u);
+            EXPECT_NE(log.Lines()[0].find(Game::UnreadableProfileCopy()), std::string::npos)
+                << log.Lines()[0];
+            Game::User().m_level = c.runsDiffer ? run + 1 : 2;
+            ASSERT_TRUE(Game::SaveUser());
+            EXPECT_EQ(Game::SaveProblem(), "");
+        }
+        const std::vector<std::string> copies = ProfileFile::KeptCopies(Path());
+        ASSERT_EQ(copies.size(), c.copiesAtEnd);
+        EXPECT_EQ(ReadFile(copies[0]), original);
+        for (size_t i = 1; i < copies.size(); ++i)
+            for (size_t j = 0; j < i; ++j)
+                EXPECT_NE(ReadFile(copies[i]), ReadFile(copies[j])) << i << " " << j;
+
+        // The original still reads with its key once it is put back.
+        fs::copy_file(copies[0], Path(), fs::copy_options::overwrite_existing);
+        CryptoSystem::Instance().SetKeyLocal(TestKey());
+        Game::LoadUser();
+        EXPECT_TRUE(Game::User() == KnownProfile());
+    }
 }
 
-TEST_F(SaveFileTest, KeptCopiesHaveTheirOwnNamesAndOnlyTheOldestAreDropped) {
+TEST_F(SaveFileTest, KeptCopiesHaveTheirOwnNamesAndTheOldestIsNeverDropped) {
     // 2026-12-23 15:42:00 UTC and the seconds around it.
     const std::int64_t t = 1798040520;
-    struct Step {
-        std::int64_t now;
-        const char* name;     // of the new copy, after "user.dat.bak-"
-        const char* dropped;  // the copy removed, or null
-    } steps[] = {
-        {t, "20261223T154200Z", nullptr},
-        {t, "20261223T154200Z-2", nullptr},  // same second: a second name
-        {t, "20261223T154200Z-3", nullptr},
-        {t + 61, "20261223T154301Z", nullptr},
-        {t + 62, "20261223T154302Z", nullptr},
-        {t + 63, "20261223T154303Z", "20261223T154200Z"},  // a sixth copy: the oldest goes
-        {t + 64, "20261223T154304Z", "20261223T154200Z-2"},
-        // A clock set back: the new copy sorts first but is the one that stays.
-        {t - 3600, "20261223T144200Z", "20261223T154200Z-3"},
-    };
+    auto name = [&](const char* p_stamp) { return Path() + ".bak-" + p_stamp; };
     int version = 0;
-    for (const Step& s : steps) {
-        SCOPED_TRACE(s.name);
+    auto keep = [&](std::int64_t p_now) {
         WriteFile(Path(), "damaged " + std::to_string(++version));
-        ProfileFile::KeptCopy kept = ProfileFile::KeepUnreadable(Path(), s.now);
-        ASSERT_TRUE(kept.Ok()) << kept.error;
-        EXPECT_EQ(kept.path, Path() + ".bak-" + s.name);
+        ProfileFile::KeptCopy kept = ProfileFile::KeepUnreadable(Path(), p_now);
+        EXPECT_TRUE(kept.Ok()) << kept.error;
+        EXPECT_FALSE(kept.existing);
         EXPECT_EQ(ReadFile(kept.path), "damaged " + std::to_string(version));
-        if (s.dropped) {
-            EXPECT_EQ(kept.dropped, std::vector<std::string>{Path() + ".bak-" + s.dropped});
-        } else {
-            EXPECT_TRUE(kept.dropped.empty());
+        return kept;
+    };
+    // Within one second each copy gets a name of its own.
+    EXPECT_EQ(keep(t).path, name("20261223T154200Z"));
+    EXPECT_EQ(keep(t).path, name("20261223T154200Z-2"));
+    EXPECT_EQ(keep(t).path, name("20261223T154200Z-3"));
+    // Up to the bound nothing goes; past it, the oldest but one, then the next.
+    for (int i = 4; i <= ProfileFile::kKeptCopies; ++i) EXPECT_TRUE(keep(t + i).dropped.empty()) << i;
+    EXPECT_EQ(ProfileFile::KeptCopies(Path()).size(), static_cast<size_t>(ProfileFile::kKeptCopies));
+    EXPECT_EQ(keep(t + 100).dropped, std::vector<std::string>{name("20261223T154200Z-2")});
+    EXPECT_EQ(keep(t + 101).dropped, std::vector<std::string>{name("20261223T154200Z-3")});
+    // A clock set back: the new copy sorts first but stays, and so does the oldest before it.
+    ProfileFile::KeptCopy back = keep(t - 3600);
+    EXPECT_EQ(back.path, name("20261223T144200Z"));
+    EXPECT_EQ(back.dropped, std::vector<std::string>{Path() + ".bak-" + "20261223T154204Z"});
+
+    const std::vector<std::string> copies = ProfileFile::KeptCopies(Path());
+    ASSERT_EQ(copies.size(), static_cast<size_t>(ProfileFile::kKeptCopies));
+    EXPECT_EQ(copies[0], name("20261223T144200Z"));
+    EXPECT_EQ(copies[1], name("20261223T154200Z"));
+    EXPECT_EQ(ReadFile(copies[1]), "damaged 1");
+    EXPECT_EQ(copies.back(), name("20261223T154341Z"));
+}
+
+TEST_F(SaveFileTest, BytesAlreadyKeptAreNotCopiedAgain) {
+    // Three kept copies, oldest first; the file then holds c.content.
+    const std::string kept[] = {"first damage", "second damage", "first damage, longer"};
+    struct Case {
+        const char* what;
+        std::string content;
+        int sameAs;  // index into kept, or -1 for a new copy
+    } cases[] = {
+        {"the oldest copy's bytes", "first damage", 0},
+        {"a newer copy's bytes", "second damage", 1},
+        {"the same start, longer", "first damage, longer still", -1},
+        {"the same length, other bytes", "first dAmage", -1},
+        {"one byte shorter", "second damag", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& e : fs::directory_iterator(_dir)) fs::remove_all(e.path());
+        std::vector<std::string> before;
+        for (int i = 0; i < 3; ++i) {
+            WriteFile(Path(), kept[i]);
+            before.push_back(ProfileFile::KeepUnreadable(Path(), 1798040520 + i).path);
         }
-        EXPECT_LE(ProfileFile::KeptCopies(Path()).size(), static_cast<size_t>(ProfileFile::kKeptCopies));
+        WriteFile(Path(), c.content);
+        Game::ResetState();
+        engine::log::Capture log;
+        Game::LoadUser();
+        ASSERT_EQ(log.Lines().size(), 1u);
+        const std::vector<std::string> after = ProfileFile::KeptCopies(Path());
+        if (c.sameAs >= 0) {
+            EXPECT_EQ(after, before);
+            EXPECT_EQ(Game::UnreadableProfileCopy(), before[static_cast<size_t>(c.sameAs)]);
+            EXPECT_NE(log.Lines()[0].find("a copy of the same bytes is already kept as " +
+                                          before[static_cast<size_t>(c.sameAs)] + ";"),
+                      std::string::npos)
+                << log.Lines()[0];
+        } else {
+            ASSERT_EQ(after.size(), 4u);
+            EXPECT_EQ(Game::UnreadableProfileCopy(), after[3]);
+            EXPECT_EQ(ReadFile(after[3]), c.content);
+            EXPECT_NE(log.Lines()[0].find("; a copy is kept as " + after[3] + ";"), std::string::npos)
+                << log.Lines()[0];
+        }
+        // Either way the next save may go ahead: the bytes are in the folder.
+        EXPECT_TRUE(Game::SaveUser());
+        EXPECT_EQ(ReadFile(Game::UnreadableProfileCopy()), c.content);
     }
-    // What is left: the newest four by name and the copy made last.
-    std::vector<std::string> expected;
-    for (const char* name :
-         {"20261223T144200Z", "20261223T154301Z", "20261223T154302Z", "20261223T154303Z", "20261223T154304Z"})
-        expected.push_back(Path() + ".bak-" + name);
-    EXPECT_EQ(ProfileFile::KeptCopies(Path()), expected);
-    EXPECT_EQ(ReadFile(Path() + ".bak-20261223T154304Z"), "damaged 7");
+}
+
+TEST_F(SaveFileTest, KeptCopiesStayWithinTheirBytesButTheOldestStays) {
+    constexpr std::uintmax_t kMiB = std::uintmax_t{1} << 20;
+    static_assert(ProfileFile::kKeptCopyBytes == 8 * kMiB);
+    struct Case {
+        const char* what;
+        std::vector<int> sizes;      // MiB of each file kept, in turn
+        std::vector<int> droppedAt;  // the step that dropped each, -1 for none (per file)
+    } cases[] = {
+        // 3+2+2+2 = 9: the first 2 goes; +1 = 8 fits; +2 = 10: the second 2 goes.
+        {"the oldest but one go first", {3, 2, 2, 2, 1, 2}, {-1, 3, 5, -1, -1, -1}},
+        // The oldest alone is near the bound: each new copy pushes the one before it out.
+        {"a large oldest copy", {7, 2, 2, 1}, {-1, 2, 3, -1}},
+        // Beyond the bound with the oldest and the new one alone: both stay.
+        {"two copies over the bound", {9, 1}, {-1, -1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& e : fs::directory_iterator(_dir)) fs::remove_all(e.path());
+        std::vector<std::string> paths;
+        for (size_t step = 0; step < c.sizes.size(); ++step) {
+            std::string content(static_cast<size_t>(c.sizes[step]) * kMiB, 'a');
+            content[0] = static_cast<char>('0' + step);  // each file its own bytes
+            WriteFile(Path(), content);
+            ProfileFile::KeptCopy kept =
+                ProfileFile::KeepUnreadable(Path(), 1798040520 + static_cast<std::int64_t>(step));
+            ASSERT_TRUE(kept.Ok()) << kept.error;
+            paths.push_back(kept.path);
+            std::vector<std::string> expected;
+            for (size_t i = 0; i < step; ++i)
+                if (c.droppedAt[i] == static_cast<int>(step)) expected.push_back(paths[i]);
+            EXPECT_EQ(kept.dropped, expected) << "step " << step;
+        }
+        std::vector<std::string> left;
+        for (size_t i = 0; i < paths.size(); ++i)
+            if (c.droppedAt[i] < 0) left.push_back(paths[i]);
+        EXPECT_EQ(ProfileFile::KeptCopies(Path()), left);
+    }
 }
 
 TEST_F(SaveFileTest, FilesThatOnlyLookLikeCopiesAreLeftAlone) {
