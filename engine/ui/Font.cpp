@@ -137,7 +137,7 @@ GlyphAtlas& GlyphAtlas::Default() {
 void GlyphAtlas::ResetDefault() {
     // An atlas with no glyph is as good as new: spare making one again.
     GlyphAtlas& atlas = Default();
-    if (!atlas._glyphs.empty()) atlas.Reset();
+    if (!atlas._baked.empty()) atlas.Reset();
 }
 
 namespace {
@@ -153,53 +153,31 @@ void GlyphAtlas::Reset() {
     _size = _startSize;
     _texture = NewAtlasTexture(_size);
     _baked.clear();
-    _glyphs.clear();
     _penX = _penY = 1;
     _rowHeight = 0;
     ++_generation;
 }
 
-int GlyphAtlas::BakedSize(int px) {
-    if (px < kExactBelow) return px;
-    // Steps of 2^(1/8) from kExactBelow - 1; the largest size LayoutText asks for is 256.
-    const double steps = std::ceil(8.0 * std::log2(static_cast<double>(px) / (kExactBelow - 1)) - 1e-9);
-    const int baked = static_cast<int>(std::lround((kExactBelow - 1) * std::exp2(steps / 8.0)));
-    return std::clamp(baked, px, 256);
+GlyphAtlas::Glyph GlyphAtlas::Get(FontSet& fonts, int face, int glyph, int px) {
+    Glyph g = Bake(fonts, face, glyph);
+    const float k = static_cast<float>(px) / static_cast<float>(kFieldSize);
+    g.width *= k;
+    g.height *= k;
+    g.offsetX *= k;
+    g.offsetY *= k;
+    return g;
 }
 
-namespace {
-uint64_t GlyphKey(int face, int glyph, int px) {
-    return (static_cast<uint64_t>(face) << 56) | (static_cast<uint64_t>(px) << 40) |
-           static_cast<uint64_t>(glyph);
-}
-}  // namespace
-
-const GlyphAtlas::Glyph& GlyphAtlas::Get(FontSet& fonts, int face, int glyph, int px) {
-    const uint64_t key = GlyphKey(face, glyph, px);
-    auto it = _glyphs.find(key);
-    if (it != _glyphs.end()) return it->second;
-    const int bakedSize = BakedSize(px);
-    // A copy made after the bake: a bake that grew the atlas moved every uv, this one's included.
-    Glyph g = Bake(fonts, face, glyph, bakedSize);
-    if (bakedSize != px) {
-        const float k = static_cast<float>(px) / static_cast<float>(bakedSize);
-        g.width *= k;
-        g.height *= k;
-        g.offsetX *= k;
-        g.offsetY *= k;
-    }
-    return _glyphs[key] = g;
-}
-
-const GlyphAtlas::Glyph& GlyphAtlas::Bake(FontSet& fonts, int face, int glyph, int px) {
-    const uint64_t key = GlyphKey(face, glyph, px);
+const GlyphAtlas::Glyph& GlyphAtlas::Bake(FontSet& fonts, int face, int glyph) {
+    const uint64_t key = (static_cast<uint64_t>(face) << 32) | static_cast<uint32_t>(glyph);
     auto it = _baked.find(key);
     if (it != _baked.end()) return it->second;
     const stbtt_fontinfo& info = fonts._faces[static_cast<size_t>(face)]->info;
-    float scale = stbtt_ScaleForPixelHeight(&info, static_cast<float>(px));
-    int x0, y0, x1, y1;
-    stbtt_GetGlyphBitmapBox(&info, glyph, scale, scale, &x0, &y0, &x1, &y1);
-    int w = x1 - x0, h = y1 - y0;
+    const float scale = stbtt_ScaleForPixelHeight(&info, static_cast<float>(kFieldSize));
+    int w = 0, h = 0, x0 = 0, y0 = 0;
+    // Null for a glyph with no outline (a space): nothing to draw.
+    unsigned char* field = stbtt_GetGlyphSDF(&info, scale, glyph, kSpread, kOnEdge,
+                                             static_cast<float>(kOnEdge) / kSpread, &w, &h, &x0, &y0);
     Glyph g{0,
             0,
             0,
@@ -208,63 +186,88 @@ const GlyphAtlas::Glyph& GlyphAtlas::Bake(FontSet& fonts, int face, int glyph, i
             static_cast<float>(h),
             static_cast<float>(x0),
             static_cast<float>(y0),
-            w > 0 && h > 0};
-    if (g.valid) {
-        if (w + 2 > _size || h + 2 > _size) return _baked[key] = Glyph{0, 0, 0, 0, 0, 0, 0, 0, false};
-        if (_penX + w + 1 > _size) {
-            _penX = 1;
-            _penY += _rowHeight + 1;
-            _rowHeight = 0;
-        }
-        if (_penY + h + 1 > _size) {
-            if (_size < _maxSize) {
-                Grow();
-            } else {
-                Log("Render: glyph atlas full, starting it again");
-                ++_restarts;
-                Reset();
-            }
-            return Bake(fonts, face, glyph, px);
-        }
-        // Baked straight into the atlas: glyph row y is texture row _penY + y (v = row / size, so
-        // quads map it upright), with the atlas's row length as the bitmap's stride.
-        auto& texels = _texture->Pixels();
-        stbtt_MakeGlyphBitmap(&info,
-                              texels.data() + static_cast<size_t>(_penY) * static_cast<size_t>(_size) +
-                                  static_cast<size_t>(_penX),
-                              w, h, _size, scale, scale, glyph);
-        float inv = 1.0f / static_cast<float>(_size);
-        g.u0 = static_cast<float>(_penX) * inv;
-        g.v0 = static_cast<float>(_penY) * inv;
-        g.u1 = static_cast<float>(_penX + w) * inv;
-        g.v1 = static_cast<float>(_penY + h) * inv;
-        _texture->MarkChanged(_penX, _penY, w, h);
-        _penX += w + 1;
-        _rowHeight = std::max(_rowHeight, h);
+            field && w > 0 && h > 0};
+    if (!g.valid || w + 2 > _maxSize || h + 2 > _maxSize) {
+        stbtt_FreeSDF(field, nullptr);
+        return _baked[key] = Glyph{0, 0, 0, 0, 0, 0, 0, 0, false};
     }
+    int x = 0, y = 0;
+    if (!Place(w, h, x, y)) {
+        stbtt_FreeSDF(field, nullptr);
+        if (_size < _maxSize) {
+            Grow();
+        } else {
+            Log("Render: glyph atlas full, starting it again");
+            ++_restarts;
+            Reset();
+        }
+        return Bake(fonts, face, glyph);
+    }
+    // Field row r is texture row y + r (v = row / size, so quads map it upright).
+    auto& texels = _texture->Pixels();
+    for (int row = 0; row < h; ++row)
+        std::copy_n(field + static_cast<ptrdiff_t>(row) * w, w,
+                    texels.begin() + static_cast<ptrdiff_t>(y + row) * _size + x);
+    stbtt_FreeSDF(field, nullptr);
+    const float inv = 1.0f / static_cast<float>(_size);
+    g.u0 = static_cast<float>(x) * inv;
+    g.v0 = static_cast<float>(y) * inv;
+    g.u1 = static_cast<float>(x + w) * inv;
+    g.v1 = static_cast<float>(y + h) * inv;
+    _texture->MarkChanged(x, y, w, h);
     return _baked[key] = g;
 }
 
+bool GlyphAtlas::Place(int w, int h, int& x, int& y) {
+    if (_penX + w + 1 > _size) {
+        _penX = 1;
+        _penY += _rowHeight + 1;
+        _rowHeight = 0;
+    }
+    if (_penX + w + 1 > _size || _penY + h + 1 > _size) return false;
+    x = _penX;
+    y = _penY;
+    _penX += w + 1;
+    _rowHeight = std::max(_rowHeight, h);
+    return true;
+}
+
 void GlyphAtlas::Grow() {
-    // Twice the side: every glyph keeps its texels (its uvs halve), the shelves carry on wider, and
-    // the rows below the last shelf are new room.
+    // Twice the side, every field packed again, tallest first, on shelves as wide as the new side:
+    // shelves kept from the smaller atlas would leave the right half of their rows empty for good.
+    // Every uv moves; the generation moving on makes cached layouts take the new ones.
     const int old = _size;
     _size = std::min(old * 2, _maxSize);
     auto bigger = NewAtlasTexture(_size);
     const std::vector<uint8_t>& from = std::as_const(*_texture).Pixels();
     std::vector<uint8_t>& to = bigger->Pixels();
-    for (int y = 0; y < old; ++y)
-        std::copy_n(from.begin() + static_cast<std::ptrdiff_t>(y) * old, old,
-                    to.begin() + static_cast<std::ptrdiff_t>(y) * _size);
-    _texture = std::move(bigger);
-    const float k = static_cast<float>(old) / static_cast<float>(_size);
-    for (auto* map : {&_baked, &_glyphs})
-        for (auto& [key, g] : *map) {
-            g.u0 *= k;
-            g.v0 *= k;
-            g.u1 *= k;
-            g.v1 *= k;
+    std::vector<std::pair<uint64_t, Glyph*>> fields;
+    for (auto& [key, g] : _baked)
+        if (g.valid) fields.emplace_back(key, &g);
+    std::sort(fields.begin(), fields.end(), [](const auto& a, const auto& b) {
+        return a.second->height != b.second->height ? a.second->height > b.second->height : a.first < b.first;
+    });
+    _penX = _penY = 1;
+    _rowHeight = 0;
+    const float oldSide = static_cast<float>(old), inv = 1.0f / static_cast<float>(_size);
+    for (auto& [key, g] : fields) {
+        const int w = static_cast<int>(g->width), h = static_cast<int>(g->height);
+        const int fromX = static_cast<int>(std::lround(g->u0 * oldSide)),
+                  fromY = static_cast<int>(std::lround(g->v0 * oldSide));
+        int x = 0, y = 0;
+        if (!Place(w, h, x, y)) {
+            _baked.erase(key);  // cannot happen at twice the side; baked again if it did
+            continue;
         }
+        for (int row = 0; row < h; ++row)
+            std::copy_n(from.begin() + static_cast<std::ptrdiff_t>(fromY + row) * old + fromX, w,
+                        to.begin() + static_cast<std::ptrdiff_t>(y + row) * _size + x);
+        g->u0 = static_cast<float>(x) * inv;
+        g->v0 = static_cast<float>(y) * inv;
+        g->u1 = static_cast<float>(x + w) * inv;
+        g->v1 = static_cast<float>(y + h) * inv;
+    }
+    _texture = std::move(bigger);
     ++_generation;
 }
 
@@ -358,12 +361,10 @@ void PlaceLine(const std::vector<Item>& items, LineSpan line, float pen, float b
     for (size_t k = line.from; k < line.to; ++k) {
         const Item& it = items[k];
         if (it.face >= 0) {
-            const GlyphAtlas::Glyph& g = atlas.Get(fonts, it.face, it.glyph, px);
+            const GlyphAtlas::Glyph g = atlas.Get(fonts, it.face, it.glyph, px);
             if (g.valid) {
-                float gx = std::round(pen) + static_cast<float>(g.offsetX),
-                      gy = baseline + static_cast<float>(g.offsetY);
-                quads.push_back({gx, gy, gx + static_cast<float>(g.width), gy + static_cast<float>(g.height),
-                                 g.u0, g.v0, g.u1, g.v1});
+                float gx = std::round(pen) + g.offsetX, gy = baseline + g.offsetY;
+                quads.push_back({gx, gy, gx + g.width, gy + g.height, g.u0, g.v0, g.u1, g.v1});
             }
         }
         pen += it.advance;

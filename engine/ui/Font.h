@@ -71,35 +71,38 @@ struct GlyphQuad {
     float u0, v0, u1, v1;  // atlas uv
 };
 
-// A shelf-packed atlas of glyph bitmaps, one byte of coverage a texel (a coverage texture: white
-// with that alpha). Sizes above kExactBelow pixels are baked on a ladder of sizes about 9% apart
-// and drawn from the step at or above the size asked for (shrunk by at most that much): a label
-// that pulses or fits its width, or a screen of any scale, then reuses a handful of bakes instead
-// of one per pixel size. It starts small and doubles its side when full, up to `maxSize`; full at
-// that size it starts again empty. Either way it bumps Generation(), so cached layouts lay out
-// again. The default atlas's ceiling is 2048 (4 MiB of texels, and as much on the GPU).
+// A shelf-packed atlas of glyph distance fields, one byte a texel in a coverage texture: the alpha
+// is the distance to the glyph's outline, kOnEdge on it, rising inside and falling outside to 0 at
+// kSpread field texels. Each glyph is baked once, at kFieldSize pixels, and drawn at any size by
+// the UI pass's text program, which turns the distance into the coverage of the pixel it shades:
+// the atlas holds each glyph the game's texts use once, whatever sizes its labels take (a pulse,
+// a fitted title, any window size). It starts small and doubles its side when full (packing its
+// fields again on the wider shelves), up to `maxSize`; full at that size it starts again empty.
+// Either way it bumps Generation(), so cached layouts lay out again. The default atlas's ceiling
+// is 2048 (4 MiB of texels): the game's screens in one Latin or Cyrillic language take 512, in a
+// CJK one 1024, and in all ten languages one after another a third of 2048.
 class GlyphAtlas {
 public:
     explicit GlyphAtlas(int maxSize = 2048, int startSize = 256);
 
-    static constexpr int kExactBelow = 25;  // pixels; small text keeps its own bake at each size
-    // The size a glyph asked for at `pixelHeight` is baked at.
-    [[nodiscard]] static int BakedSize(int pixelHeight);
+    static constexpr int kFieldSize = 48;  // pixels of line height the fields are baked at
+    static constexpr int kSpread = 6;      // field texels from the outline to 0 (outside) or 255 (inside)
+    static constexpr int kOnEdge = 128;    // the texel value on the outline
 
     struct Glyph {
         float u0, v0, u1, v1;
-        float width, height;     // pixels as drawn at the size asked for
-        float offsetX, offsetY;  // from the pen position on the baseline to the bitmap's top-left
+        float width, height;     // pixels as drawn at the size asked for, the field's margin included
+        float offsetX, offsetY;  // from the pen position on the baseline to the quad's top-left
         bool valid;
     };
-    // Bakes on first use.
-    const Glyph& Get(FontSet& fonts, int face, int glyph, int pixelHeight);
+    // Bakes the glyph's field on first use; the quad is the field's, scaled to `pixelHeight`.
+    Glyph Get(FontSet& fonts, int face, int glyph, int pixelHeight);
     [[nodiscard]] const std::shared_ptr<engine::Texture>& AtlasTexture() const { return _texture; }
     [[nodiscard]] uint64_t Generation() const { return _generation; }
     [[nodiscard]] int Size() const { return _size; }
     // Times it was full at its largest and started again since it was made.
     [[nodiscard]] int Restarts() const { return _restarts; }
-    // Texel rows in use (the shelves so far), and glyph bitmaps baked, for sizing it.
+    // Texel rows in use (the shelves so far), and glyph fields baked, for sizing it.
     [[nodiscard]] int RowsUsed() const { return _penY + _rowHeight; }
     [[nodiscard]] size_t Bakes() const { return _baked.size(); }
     static GlyphAtlas& Default();
@@ -109,10 +112,11 @@ public:
 private:
     void Reset();
     void Grow();
-    const Glyph& Bake(FontSet& fonts, int face, int glyph, int bakedSize);
+    // The next w x h texels on the shelves, one texel apart; false when the atlas is full.
+    bool Place(int w, int h, int& x, int& y);
+    const Glyph& Bake(FontSet& fonts, int face, int glyph);
     std::shared_ptr<engine::Texture> _texture;
-    std::unordered_map<uint64_t, Glyph> _baked;   // by face, glyph and baked size: texels
-    std::unordered_map<uint64_t, Glyph> _glyphs;  // by face, glyph and size asked for: as drawn
+    std::unordered_map<uint64_t, Glyph> _baked;  // by face and glyph: field texels at kFieldSize
     int _maxSize, _startSize, _size;
     int _penX = 1, _penY = 1, _rowHeight = 0;
     uint64_t _generation = 1;

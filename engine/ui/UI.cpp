@@ -119,7 +119,7 @@ private:
         }
         // Textures have v up; screen y goes down, so the top edge samples the top of the image.
         _list->items.push_back({r.x, r.y, r.x + r.width, r.y + r.height, uv.x, uv.y + uv.height,
-                                uv.x + uv.width, uv.y, c, tex, target});
+                                uv.x + uv.width, uv.y, c, tex, target, false});
     }
 
     static bool Sliced(const Texture& t, const UIRectPx& uv) {
@@ -142,9 +142,9 @@ private:
                     uR = 1 - static_cast<float>(t.m_sliceRight) / tw;
         const float x0 = r.x, x1 = r.x + left, x2 = r.x + r.width - right, x3 = r.x + r.width;
         const float top = r.y, bottom = r.y + r.height;
-        if (x1 > x0) _list->items.push_back({x0, top, x1, bottom, 0, 1, uL, 0, c, tex, nullptr});
-        if (x2 > x1) _list->items.push_back({x1, top, x2, bottom, uL, 1, uR, 0, c, tex, nullptr});
-        if (x3 > x2) _list->items.push_back({x2, top, x3, bottom, uR, 1, 1, 0, c, tex, nullptr});
+        if (x1 > x0) _list->items.push_back({x0, top, x1, bottom, 0, 1, uL, 0, c, tex, nullptr, false});
+        if (x2 > x1) _list->items.push_back({x1, top, x2, bottom, uL, 1, uR, 0, c, tex, nullptr, false});
+        if (x3 > x2) _list->items.push_back({x2, top, x3, bottom, uR, 1, 1, 0, c, tex, nullptr, false});
     }
 
     void Label(UILabel& l, const UIRectPx& r, float alpha, float scale) {
@@ -178,7 +178,7 @@ private:
             c.a *= alpha;
             for (const GlyphQuad& q : l._quads)
                 _list->items.push_back({ox + q.x0 + dx, oy + q.y0 + dy, ox + q.x1 + dx, oy + q.y1 + dy, q.u0,
-                                        q.v0, q.u1, q.v1, c, atlas, nullptr});
+                                        q.v0, q.u1, q.v1, c, atlas, nullptr, true});
         };
         if (l.m_shadow) {
             float d = std::max(1.0f, std::round(size * 0.06f));

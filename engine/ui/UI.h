@@ -113,6 +113,7 @@ struct UIDrawItem {
     // tree changes.
     const std::shared_ptr<Texture>* texture;
     const std::string* target;  // a render texture's name, or null
+    bool field;                 // the texture's alpha is a glyph atlas's distance field (text)
 };
 
 struct UIDrawList {

@@ -28,6 +28,25 @@ uniform sampler2D uTex;
 out vec4 oColor;
 void main() { oColor = vColor * texture(uTex, vUv); }
 )";
+// Text: the glyph atlas holds each glyph's distance to its outline, baked once at one size; the
+// coverage of a pixel is that distance in screen pixels, plus a half, clamped (a box filter across
+// the outline), so an edge is one pixel soft at every size the glyph is drawn. The pixel's
+// footprint in field texels comes from the uv's rate of change, which is the same for every pixel
+// of a quad: steadier than the distance's own, which flattens where strokes meet.
+const char* kFieldFs = R"(
+in highp vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+uniform float uOnEdge, uTexelsPerUnit;
+out vec4 oColor;
+void main() {
+    vec2 texels = vec2(textureSize(uTex, 0));
+    vec2 dx = dFdx(vUv) * texels, dy = dFdy(vUv) * texels;
+    float footprint = max(sqrt(0.5 * (dot(dx, dx) + dot(dy, dy))), 1e-3);
+    float distance = (texture(uTex, vUv).a - uOnEdge) * uTexelsPerUnit;
+    oColor = vec4(vColor.rgb, vColor.a * clamp(distance / footprint + 0.5, 0.0, 1.0));
+}
+)";
 // Solid quads (untextured images, the uniform middles of textured ones) skip the texture sample,
 // which is much of what a pixel of the interface costs.
 const char* kSolidFs = R"(
@@ -51,12 +70,20 @@ bool UIRenderer::EnsureGl() {
     _gl = &GlResources::Of(_world);
     _program = GlResources::BuildProgram("ui", kVs, kFs);
     _solidProgram = GlResources::BuildProgram("ui_solid", kVs, kSolidFs);
-    if (!_program || !_solidProgram) {
+    _fieldProgram = GlResources::BuildProgram("ui_text", kVs, kFieldFs);
+    if (!_program || !_solidProgram || !_fieldProgram) {
         _failed = true;
         Log("Render: the UI renderer is off (no shader)");
         return false;
     }
     _uTex = glGetUniformLocation(_program, "uTex");
+    // The atlas's texel values: kOnEdge on the outline, kOnEdge / kSpread more for each field texel in.
+    glUseProgram(_fieldProgram);
+    glUniform1i(glGetUniformLocation(_fieldProgram, "uTex"), 0);
+    glUniform1f(glGetUniformLocation(_fieldProgram, "uOnEdge"), GlyphAtlas::kOnEdge / 255.0f);
+    glUniform1f(glGetUniformLocation(_fieldProgram, "uTexelsPerUnit"),
+                255.0f * GlyphAtlas::kSpread / GlyphAtlas::kOnEdge);
+    glUseProgram(0);
     glGenVertexArrays(1, &_vao);
     glGenBuffers(1, &_vbo);
     glGenBuffers(1, &_ibo);
@@ -90,9 +117,9 @@ const TextureShape& UIRenderer::ShapeOf(Texture& texture) {
     return s.shape;
 }
 
-void UIRenderer::Add(GLuint texture, const UIQuadPiece& q, float sx, float sy) {
+void UIRenderer::Add(GLuint texture, const UIQuadPiece& q, float sx, float sy, bool field) {
     const Rect rect{std::min(q.x0, q.x1), std::min(q.y0, q.y1), std::max(q.x0, q.x1), std::max(q.y0, q.y1)};
-    std::vector<V>& verts = BatchFor(texture, rect).verts;
+    std::vector<V>& verts = BatchFor(texture, field, rect).verts;
     float x0 = q.x0 * sx - 1, x1 = q.x1 * sx - 1, y0 = 1 - q.y0 * sy, y1 = 1 - q.y1 * sy;
     const Color& c = q.color;
     verts.push_back({x0, y0, q.u0, q.v0, c.r, c.g, c.b, c.a});
@@ -101,10 +128,10 @@ void UIRenderer::Add(GLuint texture, const UIQuadPiece& q, float sx, float sy) {
     verts.push_back({x0, y1, q.u0, q.v1, c.r, c.g, c.b, c.a});
 }
 
-UIRenderer::Batch& UIRenderer::BatchFor(GLuint texture, const Rect& rect) {
+UIRenderer::Batch& UIRenderer::BatchFor(GLuint texture, bool field, const Rect& rect) {
     for (size_t i = _batchCount; i-- > 0;) {
         Batch& b = _batches[i];
-        if (b.texture == texture) {
+        if (b.texture == texture && b.field == field) {
             b.bounds = {std::min(b.bounds.x0, rect.x0), std::min(b.bounds.y0, rect.y0),
                         std::max(b.bounds.x1, rect.x1), std::max(b.bounds.y1, rect.y1)};
             b.rects.push_back(rect);
@@ -118,6 +145,7 @@ UIRenderer::Batch& UIRenderer::BatchFor(GLuint texture, const Rect& rect) {
     if (_batchCount == _batches.size()) _batches.emplace_back();
     Batch& b = _batches[_batchCount++];
     b.texture = texture;
+    b.field = field;
     b.bounds = rect;
     b.rects.clear();
     b.rects.push_back(rect);
@@ -149,7 +177,7 @@ void UIRenderer::DrawBatches() {
         const size_t n = _batches[i].verts.size() / 4;
         const GLuint key = _batches[i].texture;
         const bool solid = key == kSolid || key == kOpaque;
-        const GLuint wanted = solid ? _solidProgram : _program;
+        const GLuint wanted = solid ? _solidProgram : _batches[i].field ? _fieldProgram : _program;
         if (wanted != program) glUseProgram(program = wanted);
         if (!solid) glBindTexture(GL_TEXTURE_2D, key);
         if ((key != kOpaque) != blending) {
@@ -197,6 +225,12 @@ void UIRenderer::Render(int width, int height) {
         }
         if (!it.texture || !*it.texture) {
             Add(SolidKey(whole.color), whole, sx, sy);
+            continue;
+        }
+        // A glyph's quad is drawn whole: its texels are distances, which a scan for transparent
+        // margins and uniform middles would take for coverage.
+        if (it.field) {
+            Add(_gl->TextureName(*it.texture), whole, sx, sy, true);
             continue;
         }
         const TextureShape& shape = ShapeOf(**it.texture);

@@ -6,7 +6,8 @@
 // change. Quads wholly off the screen or transparent are dropped, and a textured image is drawn in
 // pieces (SplitUIQuad): its transparent margins left out and its uniform middle drawn by a second
 // program without a texture sample; solid pieces batch together like a texture of their own, the
-// opaque ones with blending off.
+// opaque ones with blending off. Labels' glyphs are drawn whole by a third program, which reads the
+// glyph atlas's distance fields.
 // Buffers are reused, so a steady frame allocates nothing. Active only while the World holds a
 // UICanvas.
 #pragma once
@@ -46,6 +47,7 @@ private:
     };
     struct Batch {
         GLuint texture = 0;
+        bool field = false;  // drawn by the text program: the texture holds distances
         Rect bounds{};
         std::vector<Rect> rects;
         std::vector<V> verts;
@@ -61,14 +63,14 @@ private:
     static GLuint SolidKey(const Color& c) { return c.a >= 1 ? kOpaque : kSolid; }
     bool EnsureGl();
     const TextureShape& ShapeOf(Texture& texture);
-    void Add(GLuint texture, const UIQuadPiece& quad, float sx, float sy);
-    Batch& BatchFor(GLuint texture, const Rect& rect);
+    void Add(GLuint texture, const UIQuadPiece& quad, float sx, float sy, bool field = false);
+    Batch& BatchFor(GLuint texture, bool field, const Rect& rect);
     void DrawBatches();
 
     World& _world;
     GlResources* _gl = nullptr;
     bool _ready = false, _failed = false;
-    GLuint _program = 0, _solidProgram = 0, _vao = 0, _vbo = 0, _ibo = 0;
+    GLuint _program = 0, _solidProgram = 0, _fieldProgram = 0, _vao = 0, _vbo = 0, _ibo = 0;
     GLint _uTex = -1;
     size_t _iboQuads = 0;
     UIDrawList _list;

@@ -88,7 +88,7 @@ std::shared_ptr<Texture> Ring() {
 }
 
 UIDrawItem Item(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Color c) {
-    return {x0, y0, x1, y1, u0, v0, u1, v1, c, nullptr, nullptr};
+    return {x0, y0, x1, y1, u0, v0, u1, v1, c, nullptr, nullptr, false};
 }
 
 class QuadSplitTest : public ::testing::TestWithParam<int> {};

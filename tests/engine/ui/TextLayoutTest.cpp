@@ -76,7 +76,9 @@ TEST(TextLayoutTest, WidthGrowsWithTextAndWrapsInsideTheBox) {
 TEST(TextLayoutTest, GlyphsKeepTheirTexelsWhenTheAtlasGrows) {
     FontSet& fonts = FontSet::Default();
     ASSERT_GE(fonts.FaceCount(), 1);
-    GlyphAtlas atlas(256, 32);
+    GlyphAtlas atlas(512, 64);
+    // At the field's own size a quad is as many pixels as the texels it samples.
+    const int px = GlyphAtlas::kFieldSize;
     auto texelsOf = [&](const GlyphAtlas::Glyph& g) {
         const int n = atlas.Size();
         const int x0 = static_cast<int>(std::lround(g.u0 * static_cast<float>(n)));
@@ -84,28 +86,59 @@ TEST(TextLayoutTest, GlyphsKeepTheirTexelsWhenTheAtlasGrows) {
         EXPECT_EQ(std::lround(g.u1 * static_cast<float>(n)) - x0, g.width);
         EXPECT_EQ(std::lround(g.v1 * static_cast<float>(n)) - y0, g.height);
         std::vector<uint8_t> out;
-        const std::vector<uint8_t>& px = atlas.AtlasTexture()->Pixels();
+        const std::vector<uint8_t>& texels = atlas.AtlasTexture()->Pixels();
         for (int y = y0; y < y0 + g.height; ++y)
-            for (int x = x0; x < x0 + g.width; ++x) out.push_back(px[static_cast<size_t>(y) * n + x]);
+            for (int x = x0; x < x0 + g.width; ++x) out.push_back(texels[static_cast<size_t>(y) * n + x]);
         return out;
     };
     const int face = fonts.FaceFor('W');
-    const std::vector<uint8_t> before = texelsOf(atlas.Get(fonts, face, fonts.GlyphIndex(face, 'W'), 20));
+    const std::vector<uint8_t> before = texelsOf(atlas.Get(fonts, face, fonts.GlyphIndex(face, 'W'), px));
+    ASSERT_FALSE(before.empty());
     const uint64_t generation = atlas.Generation();
-    for (uint32_t cp = 'a'; cp <= 'z' && atlas.Size() == 32; ++cp)
-        atlas.Get(fonts, fonts.FaceFor(cp), fonts.GlyphIndex(fonts.FaceFor(cp), cp), 20);
-    ASSERT_GT(atlas.Size(), 32);
+    for (uint32_t cp = 'a'; cp <= 'z' && atlas.Size() == 64; ++cp)
+        atlas.Get(fonts, fonts.FaceFor(cp), fonts.GlyphIndex(fonts.FaceFor(cp), cp), px);
+    ASSERT_GT(atlas.Size(), 64);
     EXPECT_NE(atlas.Generation(), generation);
-    EXPECT_EQ(texelsOf(atlas.Get(fonts, face, fonts.GlyphIndex(face, 'W'), 20)), before);
+    EXPECT_EQ(texelsOf(atlas.Get(fonts, face, fonts.GlyphIndex(face, 'W'), px)), before);
 }
 
-// A label that pulses or fits its width asks for a new size every frame; on the ladder a whole
-// pulse of a clock's digits (48 to 62 pixels in tenths) bakes a few sizes, not one per pixel, and
-// each size still draws at its own height.
-TEST(TextLayoutTest, NearSizesShareABakeAndDrawAtTheirOwnSize) {
+// A glyph's texels are the distance to its outline: kOnEdge on it, more inside (the middle of a
+// bold stroke well above it), less outside, down to next to nothing at the quad's margin.
+TEST(TextLayoutTest, AGlyphIsBakedAsTheDistanceToItsOutline) {
     FontSet& fonts = FontSet::Default();
     ASSERT_GE(fonts.FaceCount(), 1);
-    GlyphAtlas atlas(2048, 2048);
+    GlyphAtlas atlas(512, 512);
+    const int face = fonts.FaceFor('l');
+    const GlyphAtlas::Glyph g = atlas.Get(fonts, face, fonts.GlyphIndex(face, 'l'), GlyphAtlas::kFieldSize);
+    ASSERT_TRUE(g.valid);
+    const int n = atlas.Size();
+    const std::vector<uint8_t>& texels = atlas.AtlasTexture()->Pixels();
+    const int x0 = static_cast<int>(std::lround(g.u0 * static_cast<float>(n)));
+    const int y0 = static_cast<int>(std::lround(g.v0 * static_cast<float>(n)));
+    const int w = static_cast<int>(g.width), h = static_cast<int>(g.height);
+    auto at = [&](int x, int y) {
+        return static_cast<int>(texels[static_cast<size_t>(y0 + y) * n + x0 + x]);
+    };
+    // Along the row through the middle: next to nothing at the margins, rising to the stroke's middle.
+    const int y = h / 2;
+    EXPECT_LT(at(0, y), GlyphAtlas::kOnEdge / 8);
+    EXPECT_LT(at(w - 1, y), GlyphAtlas::kOnEdge / 8);
+    int peak = 0, crossings = 0;
+    for (int x = 0; x < w; ++x) {
+        peak = std::max(peak, at(x, y));
+        if (x > 0 && (at(x - 1, y) < GlyphAtlas::kOnEdge) != (at(x, y) < GlyphAtlas::kOnEdge)) ++crossings;
+    }
+    EXPECT_GT(peak, GlyphAtlas::kOnEdge + 40) << "the stroke's middle is well inside";
+    EXPECT_EQ(crossings, 2) << "one stroke: in at its left edge, out at its right";
+}
+
+// A label that pulses or fits its width asks for a new size every frame; every size draws from the
+// one field each glyph has, at its own height, so a whole pulse of a clock's digits (48 to 62
+// pixels in tenths) and any small size bake ten fields and no more.
+TEST(TextLayoutTest, EverySizeSharesOneBakeAndDrawsAtItsOwnSize) {
+    FontSet& fonts = FontSet::Default();
+    ASSERT_GE(fonts.FaceCount(), 1);
+    GlyphAtlas atlas(2048, 256);
     std::vector<GlyphQuad> quads;
     float lastHeight = 0;
     for (float px = 48; px <= 62; px += 0.1f) {
@@ -114,15 +147,22 @@ TEST(TextLayoutTest, NearSizesShareABakeAndDrawAtTheirOwnSize) {
         EXPECT_GE(quads[0].y1 - quads[0].y0, lastHeight) << px << " px draws no smaller than a smaller size";
         lastHeight = quads[0].y1 - quads[0].y0;
     }
-    // 48, 52, 57 and 62: four bakes of each digit where one a whole pixel size would be fifteen.
-    EXPECT_LE(atlas.Bakes(), 10u * 4);
-    EXPECT_EQ(atlas.Restarts(), 0);
-    // Small text keeps a bake of its own at each size.
-    for (int px = 4; px < GlyphAtlas::kExactBelow; ++px) EXPECT_EQ(GlyphAtlas::BakedSize(px), px);
-    for (int px = GlyphAtlas::kExactBelow; px <= 256; ++px) {
-        EXPECT_GE(GlyphAtlas::BakedSize(px), px);
-        EXPECT_LE(GlyphAtlas::BakedSize(px), px * 1.1f) << px << " px would shrink more than 9%";
+    const float sizes[] = {4, 9, 14, 24, 48, 100, 256};
+    const int face = fonts.FaceFor('8');
+    const GlyphAtlas::Glyph field =
+        atlas.Get(fonts, face, fonts.GlyphIndex(face, '8'), GlyphAtlas::kFieldSize);
+    for (float px : sizes) {
+        SCOPED_TRACE(px);
+        LayoutText("8", px, 0, TextAlign::Left, fonts, atlas, quads);
+        ASSERT_EQ(quads.size(), 1u);
+        const float k = px / static_cast<float>(GlyphAtlas::kFieldSize);
+        EXPECT_NEAR(quads[0].y1 - quads[0].y0, field.height * k, 1e-3f);
+        EXPECT_NEAR(quads[0].x1 - quads[0].x0, field.width * k, 1e-3f);
+        EXPECT_EQ(quads[0].u0, field.u0);
+        EXPECT_EQ(quads[0].v1, field.v1);
     }
+    EXPECT_EQ(atlas.Bakes(), 10u);
+    EXPECT_EQ(atlas.Restarts(), 0);
 }
 
 // Two labels in one frame, the second making the atlas grow: the first one's glyphs, laid out
@@ -147,14 +187,13 @@ TEST(UILayoutTest, LabelsLaidOutBeforeTheAtlasGrowsInTheSameFrameMapOntoItsNewSi
     BuildUIDrawList(world, 1080, 1920, list, fonts, atlas);
     ASSERT_GT(atlas.Size(), 64) << "the second label makes it grow";
     const float n = static_cast<float>(atlas.Size());
-    // 60 pixels is drawn from a larger bake, shrunk by the same factor everywhere.
-    const float k = 60.0f / static_cast<float>(GlyphAtlas::BakedSize(60));
-    ASSERT_LT(k, 1.0f);
+    // 60 pixels is drawn from the fields' size, scaled by the same factor everywhere.
+    const float k = 60.0f / static_cast<float>(GlyphAtlas::kFieldSize);
     int glyphs = 0;
     for (const UIDrawItem& it : list.items) {
         if (it.texture != &atlas.AtlasTexture()) continue;
         ++glyphs;
-        // A quad as wide as the texels it samples, at the bake's scale.
+        // A quad as wide as the texels it samples, at the fields' scale.
         EXPECT_NEAR((it.u1 - it.u0) * n * k, it.x1 - it.x0, 0.01f);
         EXPECT_NEAR((it.v1 - it.v0) * n * k, it.y1 - it.y0, 0.01f);
     }

@@ -153,8 +153,8 @@ TEST_F(GlResourcesTest, MadeUiImageIsSplitOnItsFirstFrameAndStillLetsItsPixelsGo
 }  // namespace
 
 // The glyph atlas goes to the GPU as one byte a texel and, once there, only the texels of the
-// glyphs added since are sent again. What the screen shows of it (white, with the coverage as
-// alpha, over black) must equal the CPU texels after every addition, across the atlas doubling its
+// glyphs added since are sent again. What an image of it shows (white, with the texel as alpha,
+// over black) must equal the CPU texels after every addition, across the atlas doubling its
 // side and starting again when full at its largest.
 TEST_F(GlResourcesTest, GlyphAtlasOnScreenMatchesItsTexelsAcrossPartialUploadsGrowthAndRestart) {
     World world;
@@ -172,17 +172,17 @@ TEST_F(GlResourcesTest, GlyphAtlasOnScreenMatchesItsTexelsAcrossPartialUploadsGr
     UIRenderer ui(world);
     GlResources& gl = GlResources::Of(world);
 
+    // Each glyph is baked once, whatever the size asked for; a 128-texel atlas holds a dozen or so.
     struct Step {
         const char* what;
-        uint32_t from, to;  // code points added, at every size of the step
-        int sizes[3];
+        uint32_t from, to;  // code points added
     };
     const Step steps[] = {
-        {"a first glyph", 'A', 'A', {12, 0, 0}},
-        {"a few more on the first shelf", 'B', 'E', {12, 0, 0}},
-        {"enough to grow", 'a', 'z', {12, 16, 0}},
-        {"more after growing", '0', '9', {20, 24, 0}},
-        {"enough to fill the largest and start again", 'A', 'Z', {28, 32, 36}},
+        {"a first glyph", 'A', 'A'},
+        {"a few more on the first shelf", 'B', 'C'},
+        {"enough to grow", 'D', 'H'},
+        {"more after growing", '0', '4'},
+        {"enough to fill the largest and start again", 'a', 'z'},
     };
     uint64_t uploads = gl.UploadCount();
     bool grew = false, restarted = false;
@@ -191,8 +191,7 @@ TEST_F(GlResourcesTest, GlyphAtlasOnScreenMatchesItsTexelsAcrossPartialUploadsGr
         const uint64_t generation = atlas.Generation();
         const int size = atlas.Size();
         for (uint32_t cp = step.from; cp <= step.to; ++cp)
-            for (int px : step.sizes)
-                if (px > 0) atlas.Get(fonts, fonts.FaceFor(cp), fonts.GlyphIndex(fonts.FaceFor(cp), cp), px);
+            atlas.Get(fonts, fonts.FaceFor(cp), fonts.GlyphIndex(fonts.FaceFor(cp), cp), 20);
         grew = grew || atlas.Size() > size;
         restarted = restarted || (atlas.Generation() != generation && atlas.Size() <= size);
         const std::shared_ptr<Texture>& texture = atlas.AtlasTexture();

@@ -1,14 +1,29 @@
 // The UI pass over the scene: a Cyrillic and Chinese label draws glyph pixels inside its rect and
-// leaves the rest of the screen alone; solid images draw their colour.
+// leaves the rest of the screen alone; glyphs drawn from their distance fields cover what the
+// font's own rasteriser covers at every size, with edges as sharp; solid images draw their colour.
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/core/World.h"
 #include "engine/render/Resources.h"
 #include "engine/render/gl/UIRenderer.h"
 #include "engine/ui/UI.h"
 #include "tests/engine/render/gl/GlTestContext.h"
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wpedantic"
+#define STB_TRUETYPE_IMPLEMENTATION
+#define STBTT_STATIC
+#include <stb/stb_truetype.h>
+#pragma GCC diagnostic pop
 
 using namespace engine;
 
@@ -83,6 +98,70 @@ TEST_F(UIRendererTest, LabelWithCyrillicAndChineseDrawsGlyphPixels) {
 
 // Rows of panel, icon and second panel, as a leaderboard lays them out: one call per texture. Where
 // quads overlap, the later one still lands on top.
+// How much a glyph covers and how many pixels are part-covered (its soft edge), as stb_truetype
+// rasterises it straight at a size: what the distance field must reproduce.
+struct Ink {
+    double total = 0;  // pixels' worth of coverage
+    int partial = 0;   // pixels between a tenth and nine tenths covered
+};
+void Count(Ink& p_ink, float p_coverage) {
+    p_ink.total += p_coverage;
+    if (p_coverage > 0.1f && p_coverage < 0.9f) ++p_ink.partial;
+}
+
+TEST_F(UIRendererTest, GlyphsCoverWhatTheRasteriserCoversAndStaySharpAtEverySize) {
+    const struct {
+        const char* font;
+        const char* text;  // one glyph
+        uint32_t codepoint;
+        float px;
+    } cases[] = {
+        {"dejavu/DejaVuSans-Bold.ttf", "a", 'a', 12},  {"dejavu/DejaVuSans-Bold.ttf", "a", 'a', 14},
+        {"dejavu/DejaVuSans-Bold.ttf", "R", 'R', 28},  {"dejavu/DejaVuSans-Bold.ttf", "g", 'g', 64},
+        {"dejavu/DejaVuSans-Bold.ttf", "S", 'S', 150}, {"wqy/wqy-microhei.ttc", "骨", 0x9AA8, 14},
+        {"wqy/wqy-microhei.ttc", "骨", 0x9AA8, 28},    {"wqy/wqy-microhei.ttc", "骨", 0x9AA8, 120},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(c.px) + " px");
+        std::ifstream file(std::string("/usr/share/fonts/truetype/") + c.font, std::ios::binary);
+        const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(file), {}};
+        stbtt_fontinfo info{};
+        if (bytes.empty() ||
+            !stbtt_InitFont(&info, bytes.data(), stbtt_GetFontOffsetForIndex(bytes.data(), 0)))
+            GTEST_SKIP() << "no " << c.font;
+        Ink want;
+        int w = 0, h = 0;
+        const float scale = stbtt_ScaleForPixelHeight(&info, c.px);
+        unsigned char* bitmap = stbtt_GetCodepointBitmap(&info, scale, scale, static_cast<int>(c.codepoint),
+                                                         &w, &h, nullptr, nullptr);
+        for (int i = 0; i < w * h; ++i) Count(want, static_cast<float>(bitmap[i]) / 255.0f);
+        stbtt_FreeBitmap(bitmap, nullptr);
+
+        World world;
+        GameObject& root = GameObject::Create("Canvas");
+        root.AddComponent<UICanvas>().m_referenceResolution = {gltest::kWidth, gltest::kHeight};
+        GameObject& text = GameObject::Create("Label");
+        text.transform().SetParent(&root.transform(), false);
+        text.AddComponent<UIRect>().m_sizeDelta = {gltest::kWidth, gltest::kHeight};
+        auto& label = text.AddComponent<UILabel>();
+        label.m_text = c.text;
+        label.m_fontSize = c.px;
+        label.m_shadow = false;
+        UIRenderer ui(world);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        ui.Render(gltest::kWidth, gltest::kHeight);
+        ASSERT_EQ(label.Layout().missing, 0);
+        Ink shown;
+        const std::vector<uint8_t> px = ReadAll();
+        for (size_t i = 0; i < px.size(); i += 4) Count(shown, static_cast<float>(px[i]) / 255.0f);
+        // As much ink, give or take a few hundredths, and no wider an edge: a blurred glyph has far
+        // more part-covered pixels, a thinned or a fattened one less or more ink.
+        EXPECT_NEAR(shown.total, want.total, want.total * 0.08) << "pixels' worth of coverage";
+        EXPECT_LE(shown.partial, want.partial * 1.25 + 2) << "part-covered pixels, against " << want.partial;
+    }
+}
+
 TEST_F(UIRendererTest, QuadsBatchByTextureAndOverlapsKeepTheirOrder) {
     World world;
     // A faint checker, so no texel run is uniform enough to be drawn as a solid quad.
