@@ -170,8 +170,10 @@ bool LoopSettled(const engine::World& p_world, int p_loadsAtGameOver) {
 // would: play, collect, open the gift, close the unlock screen. A found present is watched for: the
 // pilot sits through the whole video, closes it once its reward is in, and skips the offer when no
 // video came.
-SceneOptions PilotedScene() {
+SceneOptions PilotedScene(const SimulationOptions& p_options) {
     SceneOptions scene;
+    scene.pilot = p_options.pilot;
+    scene.pilotSeed = static_cast<uint32_t>(p_options.seed);
     scene.autoStart = true;
     scene.autoPointer = true;
     scene.scriptedPilot = true;
@@ -215,7 +217,8 @@ struct Run {
 
 // Plays match p_match to its game over (or until p_maxFrames pass), then the loop after it, and
 // returns its line; p_ended says whether the match ended in time.
-nlohmann::ordered_json PlayMatch(Run& p_run, int p_match, int p_seed, int p_maxFrames, bool& p_ended) {
+nlohmann::ordered_json PlayMatch(Run& p_run, int p_match, int p_seed, PilotSkill p_pilot, int p_maxFrames,
+                                 bool& p_ended) {
     engine::World& world = p_run.world;
     p_ended = p_run.backend.RunUntil(
         [&] {
@@ -238,10 +241,29 @@ nlohmann::ordered_json PlayMatch(Run& p_run, int p_match, int p_seed, int p_maxF
     line["consent"] = ConsentReport();
     line["analyticsEvents"] = p_run.analytics.EventsWritten();
     line["review"] = ReviewReport(p_run.store.Requests());
+    line["pilot"] = PilotSkillName(p_pilot);
     return line;
 }
 
 }  // namespace
+
+const char* PilotSkillName(PilotSkill p_skill) {
+    switch (p_skill) {
+        case PilotSkill::Skilled:
+            return "skilled";
+        case PilotSkill::Casual:
+            return "casual";
+        case PilotSkill::Expert:
+            break;
+    }
+    return "expert";
+}
+
+std::optional<PilotSkill> ParsePilotSkill(const std::string& p_name) {
+    for (PilotSkill skill : {PilotSkill::Expert, PilotSkill::Skilled, PilotSkill::Casual})
+        if (p_name == PilotSkillName(skill)) return skill;
+    return std::nullopt;
+}
 
 std::string ParseConsentAnswers(const std::string& p_text, ConsentAnswers& p_answers) {
     ConsentAnswers answers = p_answers;
@@ -277,7 +299,7 @@ int RunSimulation(const SimulationOptions& p_options, std::ostream& p_out) {
     RewardSystem::ClearGrants();
 
     engine::World world;
-    const SceneOptions scene = PilotedScene();
+    const SceneOptions scene = PilotedScene(p_options);
     RegisterGameContent(world, scene);
     engine::HeadlessBackend backend(world);
     // Our own analytics backend, so the lines can say how many events this run wrote.
@@ -313,7 +335,8 @@ int RunSimulation(const SimulationOptions& p_options, std::ostream& p_out) {
     for (int match = 1; match <= p_options.matches; ++match) {
         const int saveFailuresBefore = Game::SaveFailures();
         bool ended = false;
-        const nlohmann::ordered_json line = PlayMatch(run, match, p_options.seed, maxFrames, ended);
+        const nlohmann::ordered_json line =
+            PlayMatch(run, match, p_options.seed, p_options.pilot, maxFrames, ended);
         if (!ended) ++failures;
         p_out << line.dump() << "\n";
         p_out.flush();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/platform/AdsKit.h"
+#include "game/presentation/SceneOptions.h"
 
 namespace Tarvo {
 
@@ -31,7 +32,14 @@ struct SimulationOptions {
     // What our own ad network does with the videos the pilot asks for; none keeps the kit installed
     // (the local one follows the settings file, which ships as fill).
     std::optional<AdFill> adFill;
+    // Who steers the user's dog; a skilled or casual pilot draws from its own stream, seeded from
+    // the run's seed, so the match's own draws are not moved by the pilot's.
+    PilotSkill pilot = PilotSkill::Expert;
 };
+
+// "expert", "skilled", "casual": the command line's and the lines' names of the pilots.
+const char* PilotSkillName(PilotSkill p_skill);
+std::optional<PilotSkill> ParsePilotSkill(const std::string& p_name);
 
 inline constexpr int kSimulationSaveFailed = 3;
 

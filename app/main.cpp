@@ -68,6 +68,10 @@ const char* kUsage =
     "  --matches N            with --headless: number of matches (default 1)\n"
     "  --consent LIST         with --headless: how a first launch answers the consent screens,\n"
     "                         e.g. age=on,ads=off,analytics=off (any subset; each on by default)\n"
+    "  --pilot expert|skilled|casual\n"
+    "                         with --headless: who steers your dog: the expert heads straight for\n"
+    "                         what the nose senses; skilled and casual play like people, from\n"
+    "                         the radar rings, late and unsteady (default expert)\n"
     "  --ads fill|nofill|fail what our own ad network does with a rewarded video: play it,\n"
     "                         have none, or fail to show it (default: m_adsLocalFill in\n"
     "                         assets/Settings/game.json, which ships as fill)\n"
@@ -95,6 +99,7 @@ struct Options {
     std::string dataDir, lang, screenshot;
     std::optional<Tarvo::ConsentAnswers> consent;
     std::optional<Tarvo::AdFill> ads;
+    Tarvo::PilotSkill pilot = Tarvo::PilotSkill::Expert;
     std::set<std::string> given;  // every option named on the command line
 };
 
@@ -149,6 +154,10 @@ std::string ReadValue(const std::string& name, const std::string& v, Options& o)
     } else if (name == "--ads") {
         o.ads = Tarvo::ParseAdFill(v);
         if (!o.ads) return "--ads needs fill, nofill or fail, got '" + v + "'";
+    } else if (name == "--pilot") {
+        std::optional<Tarvo::PilotSkill> pilot = Tarvo::ParsePilotSkill(v);
+        if (!pilot) return "--pilot needs expert, skilled or casual, got '" + v + "'";
+        o.pilot = *pilot;
     } else if (name == "--frames") {
         if (!ParseInt(v, o.frames) || o.frames < 1)
             return "--frames needs a number of 1 or more, got '" + v + "'";
@@ -180,6 +189,7 @@ std::string CheckCombination(const Options& o) {
         if (has("--matches")) return "--matches needs --headless";
         // The window asks the player; only the simulation answers for one.
         if (has("--consent")) return "--consent works with --headless only";
+        if (has("--pilot")) return "--pilot works with --headless only";
         if (has("--frames") && !has("--screenshot")) return "--frames needs --screenshot";
     }
     return {};
@@ -206,9 +216,9 @@ std::string Parse(int argc, char** argv, Options& o) {
             o.given.insert(name);
             continue;
         }
-        static const std::set<std::string> kValued = {"--data-dir", "--lang",    "--screenshot",
-                                                      "--seed",     "--matches", "--frames",
-                                                      "--size",     "--consent", "--ads"};
+        static const std::set<std::string> kValued = {"--data-dir", "--lang",   "--screenshot", "--seed",
+                                                      "--matches",  "--frames", "--size",       "--consent",
+                                                      "--ads",      "--pilot"};
         if (!kValued.count(name)) {
             if (name.rfind("-", 0) == 0) return "unknown option " + args[i];
             return "unexpected argument " + args[i];
@@ -305,6 +315,7 @@ int RunHeadless(const Options& o, int seed) {
     sim.seed = seed;
     sim.consent = o.consent.value_or(Tarvo::ConsentAnswers{});
     sim.adFill = o.ads;
+    sim.pilot = o.pilot;
     int rc = Tarvo::RunSimulation(sim, std::cout);
     if (!scratch.empty()) {
         CloseGameLog();

@@ -23,7 +23,8 @@ namespace {
 using namespace Tarvo;
 
 const char* const kFiles[] = {ConfigFiles::kGame,  ConfigFiles::kLevels,    ConfigFiles::kEnvironments,
-                              ConfigFiles::kSkins, ConfigFiles::kCosmetics, ConfigFiles::kOpponents};
+                              ConfigFiles::kSkins, ConfigFiles::kCosmetics, ConfigFiles::kOpponents,
+                              ConfigFiles::kRadar};
 constexpr const char* kDir = "assets";  // only named in the loader's log lines
 
 }  // namespace

@@ -38,6 +38,22 @@ struct OpponentData {
     void UpdateListFromText(const std::string& p_text);
 };
 
+// The nose's radar (world units and degrees): a treasure nearer than m_detectorMaxDistance and less
+// than m_detectorMaxAngle off the dog's facing is sensed, one nearer than m_digDistance is dug up.
+// The mid and min pairs mark the stronger levels. The defaults are the tuning the game was first
+// played with; the shipped settings file holds the current one.
+struct RadarTuning {
+    float m_detectorMaxDistance = 14.0f;
+    float m_detectorMidDistance = 9.0f;
+    float m_detectorMinDistance = 5.0f;
+    float m_digDistance = 1.6f;
+    float m_detectorMaxAngle = 60.0f;
+    float m_detectorMidAngle = 35.0f;
+    float m_detectorMinAngle = 20.0f;
+    // Seconds between two haptic pulses by relative distance (0 at the nose, 1 at the edge).
+    engine::Curve m_detectorFrequency = engine::Curve::Linear({{0.0f, 0.15f}, {1.0f, 1.0f}});
+};
+
 struct GameData {
     engine::Curve m_goldBonePercentUser;
     engine::Curve m_goldBonePercentOpponent;
@@ -62,6 +78,7 @@ struct GameData {
     std::string m_noHat;
     std::string m_noGlasses;
     std::vector<LevelData> m_levels;
+    RadarTuning m_radar;
 
     static constexpr int LevelMax = 25;
     // XP needed to rise from level - 1 to `level`.

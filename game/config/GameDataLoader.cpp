@@ -212,6 +212,22 @@ CosmeticSetting ParseCosmetic(const Node& p_node) {
     return {p_node["m_id"].Int(), p_node["m_model"].String()};
 }
 
+RadarTuning ParseRadar(const Node& p_node) {
+    p_node.OnlyKeys({"m_detectorMaxDistance", "m_detectorMidDistance", "m_detectorMinDistance",
+                     "m_digDistance", "m_detectorMaxAngle", "m_detectorMidAngle", "m_detectorMinAngle",
+                     "m_detectorFrequency"});
+    RadarTuning r;
+    r.m_detectorMaxDistance = p_node["m_detectorMaxDistance"].Number();
+    r.m_detectorMidDistance = p_node["m_detectorMidDistance"].Number();
+    r.m_detectorMinDistance = p_node["m_detectorMinDistance"].Number();
+    r.m_digDistance = p_node["m_digDistance"].Number();
+    r.m_detectorMaxAngle = p_node["m_detectorMaxAngle"].Number();
+    r.m_detectorMidAngle = p_node["m_detectorMidAngle"].Number();
+    r.m_detectorMinAngle = p_node["m_detectorMinAngle"].Number();
+    r.m_detectorFrequency = ParseCurve(p_node["m_detectorFrequency"]);
+    return r;
+}
+
 OpponentSetting ParseOpponent(const Node& p_node) {
     p_node.OnlyKeys({"m_countryId", "m_name"});
     return {p_node["m_countryId"].Int(), p_node["m_name"].String()};
@@ -286,6 +302,28 @@ void CheckCosmetics(const std::vector<CosmeticSetting>& p_list, const std::strin
                                                  std::to_string(p_list[i].m_id));
         CheckName(p_list[i].m_model, Item(p_field, i) + ".m_model");
     }
+}
+
+// The levels nest (a strong scent is also a medium one) and the cone opens at most all round.
+void CheckRadar(const RadarTuning& p_radar) {
+    auto positive = [](float p_value, const char* p_field) {
+        if (!(p_value > 0)) Fail(Member("m_radar", p_field), "must be above 0");
+    };
+    positive(p_radar.m_digDistance, "m_digDistance");
+    positive(p_radar.m_detectorMinDistance, "m_detectorMinDistance");
+    positive(p_radar.m_detectorMinAngle, "m_detectorMinAngle");
+    if (p_radar.m_detectorMidDistance < p_radar.m_detectorMinDistance)
+        Fail("m_radar.m_detectorMidDistance", "must not be below m_detectorMinDistance");
+    if (p_radar.m_detectorMaxDistance < p_radar.m_detectorMidDistance)
+        Fail("m_radar.m_detectorMaxDistance", "must not be below m_detectorMidDistance");
+    if (p_radar.m_detectorMaxDistance < p_radar.m_digDistance)
+        Fail("m_radar.m_digDistance", "must not be beyond m_detectorMaxDistance");
+    if (p_radar.m_detectorMidAngle < p_radar.m_detectorMinAngle)
+        Fail("m_radar.m_detectorMidAngle", "must not be below m_detectorMinAngle");
+    if (p_radar.m_detectorMaxAngle < p_radar.m_detectorMidAngle)
+        Fail("m_radar.m_detectorMaxAngle", "must not be below m_detectorMidAngle");
+    if (p_radar.m_detectorMaxAngle > 180) Fail("m_radar.m_detectorMaxAngle", "must not be above 180");
+    if (p_radar.m_detectorFrequency.Empty()) Fail("m_radar.m_detectorFrequency", "expected at least one key");
 }
 
 void CheckOpponents(const std::vector<OpponentSetting>& p_pool) {
@@ -437,6 +475,9 @@ GameData LoadGameData(const std::string& p_assetDir, const ConfigReader& p_read)
         "m_opponents", d.m_opponents.m_opponents,
         [](const Node& n) { return n.List<OpponentSetting>(ParseOpponent); }, CheckOpponents);
 
+    ConfigFile radar(p_read, p_assetDir, ConfigFiles::kRadar);
+    radar.Field("m_radar", d.m_radar, ParseRadar, CheckRadar);
+
     // Across files: the skins must outnumber the opponents of the largest level.
     double needed = SkinsNeeded(d.m_levels);
     if (static_cast<double>(d.m_skins.size()) < needed) {
@@ -477,6 +518,7 @@ std::string FirstConfigProblem(const GameData& p_data) {
         CheckCosmetics(p_data.m_hats, "m_hats");
         CheckCosmetics(p_data.m_glasses, "m_glasses");
         CheckOpponents(p_data.m_opponents.m_opponents);
+        CheckRadar(p_data.m_radar);
         double needed = SkinsNeeded(p_data.m_levels);
         if (static_cast<double>(p_data.m_skins.size()) < needed)
             Fail("m_skins",

@@ -5,6 +5,7 @@
 //   Settings/skins.json         m_skins
 //   Settings/cosmetics.json     m_hats, m_glasses
 //   Settings/opponents.json     the opponent name pool (generated from Settings/names.txt)
+//   Settings/radar.json         m_radar, the nose's radar and dig distance
 // Keys are the record field names. Each top-level field stands or falls on its own: one that is
 // missing, of the wrong type or breaking an invariant is logged once ("Config: <file>: <field>:
 // <what>") and replaced by the built-in defaults, so the game always starts.
@@ -26,6 +27,7 @@ inline constexpr const char* kSkins = "Settings/skins.json";
 inline constexpr const char* kCosmetics = "Settings/cosmetics.json";
 inline constexpr const char* kOpponents = "Settings/opponents.json";
 inline constexpr const char* kNamesText = "Settings/names.txt";
+inline constexpr const char* kRadar = "Settings/radar.json";
 }  // namespace ConfigFiles
 
 // Largest accepted arena half-size: the decoration scatter allocates a grid over the whole arena.

@@ -36,6 +36,8 @@ engine::Vec3 PlayerDetector::Forward() const {
 
 void PlayerDetector::Detect(float p_dt) {
     _nearType = 0;
+    _facingAway = false;
+    float awayDistance = 0;
     bool sensed = false;
     bool inRange = false;
     Player* self = m_player();
@@ -74,7 +76,14 @@ void PlayerDetector::Detect(float p_dt) {
             // Compared with the cone's limits; the angle itself is worked out only near one.
             engine::AngleBetween a(forward, pos - nose);
             inRange = true;
-            if (a.AtLeast(_maxAngle)) continue;
+            if (a.AtLeast(_maxAngle)) {
+                if (d < dDig && (!_facingAway || d < awayDistance)) {
+                    _facingAway = true;
+                    awayDistance = d;
+                    _awayPos = pos;
+                }
+                continue;
+            }
             _treasurePos = pos;
 
             bool mayDig = isUser || matchCount >= 2 || Ranking::DiffFirst(self) >= 2;

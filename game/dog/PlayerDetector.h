@@ -34,6 +34,11 @@ public:
     [[nodiscard]] float Dig() const { return _dig; }
     [[nodiscard]] int NearType() const { return _nearType; }
     [[nodiscard]] int DigCount() const { return _digCount; }
+    // Whether, in the last detection, a treasure lay within dig distance of the nose but outside the
+    // cone, so the dog stood on it without digging: it has to turn. AwayPos is where that treasure
+    // lies (the nearest of them).
+    [[nodiscard]] bool FacingAway() const { return _facingAway; }
+    [[nodiscard]] engine::Vec3 AwayPos() const { return _awayPos; }
 
     // Feedback beside the dog's own sounds and the device vibration of each radar pulse: the
     // sniffing state of the user's dog (level > 0 starts, 0 stops) and its radar pulses.
@@ -65,6 +70,8 @@ private:
     int _nearType = 0;
     engine::Vec3 _treasurePos;
     int _digCount = 0;
+    bool _facingAway = false;
+    engine::Vec3 _awayPos;
     engine::AngleLimit _maxAngle, _midAngle, _minAngle;  // the radar's cone limits
 };
 

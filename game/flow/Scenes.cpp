@@ -13,8 +13,10 @@
 #include "game/arena/Ball.h"
 #include "game/collection/CollectionScreens.h"
 #include "game/core/Layers.h"
+#include "game/dog/DigCue.h"
 #include "game/dog/DogColour.h"
 #include "game/dog/FollowCamera.h"
+#include "game/dog/HumanPilot.h"
 #include "game/dog/Player.h"
 #include "game/dog/PlayerDetector.h"
 #include "game/dog/PlayerDisplay.h"
@@ -236,9 +238,17 @@ Player& PlaceDog(engine::Vec3 p_at, float p_yaw, bool p_presentation) {
 // The player's dog at the start, with its radar and, when asked, a scripted pilot.
 Player& UserDog(const SceneOptions& p_options) {
     Player& user = PlaceDog({0, 0, -4}, 0, p_options.presentation);
-    if (p_options.presentation)
+    if (p_options.presentation) {
         user.m_playerDetector()->m_radarIndicator = &RadarIndicator::Attach(user.gameObject());
-    if (p_options.scriptedPilot) user.gameObject().AddComponent<ScriptedPilot>();
+        DigCue::Attach(user.gameObject(), *user.m_playerDetector());
+    }
+    if (p_options.scriptedPilot && p_options.pilot == PilotSkill::Expert) {
+        user.gameObject().AddComponent<ScriptedPilot>();
+    } else if (p_options.scriptedPilot) {
+        auto& pilot = user.gameObject().AddComponent<HumanPilot>();
+        pilot.m_skill = p_options.pilot;
+        pilot.m_seed = p_options.pilotSeed;
+    }
     return user;
 }
 

@@ -22,6 +22,7 @@ inline constexpr const char* kVersusMark = "versus.vs";      // VS
 // Tutorial
 inline constexpr const char* kTutorialMove = "tuto.move";    // Drag anywhere to steer your dog
 inline constexpr const char* kTutorialSniff = "tuto.sniff";  // Follow your nose: the rings grow as you ge…
+inline constexpr const char* kTutorialNose = "tuto.nose";    // The nose points the way: turn until the…
 inline constexpr const char* kTutorialDig = "tuto.dig";      // Get close and face it: your dog digs by it…
 
 // Home screen
@@ -155,7 +156,7 @@ inline constexpr const char* kConsentWarningUnderstand = "consent.warning.unders
 inline constexpr const char* kConsentWarningFix = "consent.warning.fix";                // Change settings
 
 // Every key above.
-inline constexpr std::array<const char*, 106> kAll = {kHudPlayPrompt,
+inline constexpr std::array<const char*, 107> kAll = {kHudPlayPrompt,
                                                       kHudPaused,
                                                       kHudResumeHint,
                                                       kHudTimeUp,
@@ -164,6 +165,7 @@ inline constexpr std::array<const char*, 106> kAll = {kHudPlayPrompt,
                                                       kVersusTitle,
                                                       kTutorialMove,
                                                       kTutorialSniff,
+                                                      kTutorialNose,
                                                       kTutorialDig,
                                                       kMenuPlay,
                                                       kMenuDogs,

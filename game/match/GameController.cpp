@@ -281,7 +281,15 @@ void GameController::TriggerFxEnd() {
 }
 
 void GameController::HandleEvent(const CollectEvent&) {
-    if (Game::User().m_gameCount == 0) Invoke(1.0f, [this] { GameOver(); });
+    if (Game::User().m_gameCount != 0) return;
+    _tutorialFound = true;
+    if (!_tutorialEndHeld) Invoke(1.0f, [this] { GameOver(); });
+}
+
+void GameController::ReleaseTutorialEnd() {
+    if (!_tutorialEndHeld) return;
+    _tutorialEndHeld = false;
+    if (_tutorialFound && Game::User().m_gameCount == 0) Invoke(1.0f, [this] { GameOver(); });
 }
 
 void GameController::HandleEvent(const SkinSelectionEvent&) {

@@ -55,6 +55,10 @@ public:
     void GameOver();
     void TriggerFxEnd();
     void HandleEvent(const CollectEvent& p_event);
+    // The tutorial ends 1 s after a find; while something (its hints) holds the end, a find only
+    // waits, and the release then ends the match 1 s later if a find was made.
+    void HoldTutorialEnd() { _tutorialEndHeld = true; }
+    void ReleaseTutorialEnd();
     // A skin granted or chosen before the match: the user's dog behind the home screen wears it.
     void HandleEvent(const SkinSelectionEvent& p_event);
     // The user's dog at the home screen wears what the dress-up screen or the coat button chose.
@@ -105,6 +109,8 @@ private:
     int _decorationCount = 0;
     bool _won = false;
     bool _prepared = false;
+    bool _tutorialEndHeld = false;
+    bool _tutorialFound = false;
 };
 
 }  // namespace Tarvo

@@ -9,6 +9,8 @@
 #include "game/core/Events.h"
 #include "game/hud/Hint.h"
 #include "game/hud/HudArt.h"
+#include "game/hud/HudPulse.h"
+#include "game/hud/TutorialHints.h"
 #include "game/localisation/LanguageManager.h"
 #include "game/localisation/LocalisationKeys.h"
 #include "game/menus/GiftController.h"
@@ -299,7 +301,19 @@ void BuildTutorial(GameObject& p_canvas, MenuController& p_menu) {
     Image(panel, BoxArt({940, 190}, 95, false), kPanel);
     GameObject& text = Node("TutorialText", panel);
     Fill(text, 24);
-    Text(text, Localized(keys::kTutorialMove), 48, kPanelInk);
+    auto& hints = panel.AddComponent<TutorialHints>();
+    hints.m_label = &Text(text, Localized(keys::kTutorialMove), 48, kPanelInk);
+    // Each new hint pops the panel a little, so a change of text is noticed.
+    auto& animator = panel.AddComponent<engine::Animator>();
+    animator.AddState("Idle");
+    animator.AddState(TutorialHints::kPopState);
+    animator.AddTransition({TutorialHints::kPopState, "Idle", {}, 0.45f});
+    hints.m_animator = &animator;
+    auto& pop = panel.AddComponent<HudPulse>();
+    pop.m_animator = &animator;
+    pop.m_state = TutorialHints::kPopState;
+    pop.m_rect = panel.GetComponent<engine::UIRect>();
+    pop.m_rectScale = 1.08f;
 
     GameObject& hint = Node("Hint", tuto);
     Place(hint, {0.5f, 1}, {0.5f, 0.5f}, {0, -560}, {200, 200});

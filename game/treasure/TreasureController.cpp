@@ -6,6 +6,7 @@
 #include "game/core/Events.h"
 #include "game/core/MatchInfo.h"
 #include "game/presentation/AudioSystem.h"
+#include "game/progression/Game.h"
 #include "game/treasure/HoleDisplay.h"
 
 namespace Tarvo {
@@ -54,6 +55,15 @@ void TreasureController::SetNumber(int p_number) {
 
 void TreasureController::Awake() {
     s_instance = this;
+    const RadarTuning& radar = Game::Data().m_radar;
+    m_detectorMaxDistance = radar.m_detectorMaxDistance;
+    m_detectorMidDistance = radar.m_detectorMidDistance;
+    m_detectorMinDistance = radar.m_detectorMinDistance;
+    m_digDistance = radar.m_digDistance;
+    m_detectorMaxAngle = radar.m_detectorMaxAngle;
+    m_detectorMidAngle = radar.m_detectorMidAngle;
+    m_detectorMinAngle = radar.m_detectorMinAngle;
+    m_detectorFrequency = radar.m_detectorFrequency;
     _objectSpawned.clear();
 }
 

@@ -18,7 +18,7 @@ class TreasureController : public engine::Component {
 public:
     static TreasureController* Instance() { return s_instance.Get(); }
 
-    // Radar tuning (world units and degrees).
+    // Radar tuning (world units and degrees), taken from the configuration on creation.
     float m_detectorMaxDistance = 14.0f;
     float m_detectorMidDistance = 9.0f;
     float m_detectorMinDistance = 5.0f;

@@ -16,6 +16,7 @@
 #include "engine/input/Input.h"
 #include "game/config/GameDataDefaults.h"
 #include "game/flow/Scenes.h"
+#include "game/hud/TutorialHints.h"
 #include "game/match/GameController.h"
 #include "game/presentation/AudioSystem.h"
 #include "game/presentation/Mute.h"
@@ -88,9 +89,10 @@ TEST_F(AudioMatchTest, TheTutorialSoundsInTheOrderItPlays) {
     ASSERT_TRUE(ended);
     EXPECT_EQ(Played(engine::AudioGroup::Music), (std::vector<std::string>{"Music"}));
     // The user's dog sniffs, digs, barks a moment later; the find rings at once, the score two
-    // seconds later, after the match has ended on the find.
+    // seconds later. The match ends a second after the find, or, when the find came before the
+    // tutorial's dig hint, a second after the hints have had their say.
     const std::string bark = Game::Data().FindSkin(1)->BarkingSound();
-    const std::vector<std::string> order = {"DogSmelling1", "Dig", "FindBone", bark, "GameOver", "Currency"};
+    const std::vector<std::string> order = {"DogSmelling1", "Dig", "FindBone", bark, "Currency"};
     std::vector<double> at;
     for (const std::string& tag : order) {
         at.push_back(FirstTime(tag));
@@ -99,8 +101,11 @@ TEST_F(AudioMatchTest, TheTutorialSoundsInTheOrderItPlays) {
     for (size_t i = 1; i < at.size(); ++i)
         EXPECT_LE(at[i - 1], at[i]) << order[i - 1] << " before " << order[i];
     EXPECT_NEAR(at[3] - at[1], 0.1, 0.02) << "the bark follows the dig by a tenth of a second";
-    EXPECT_NEAR(at[5] - at[2], 2.0, 0.02) << "the score sounds two seconds after the find";
-    EXPECT_NEAR(at[4] - at[1], 1.0, 0.05) << "the tutorial ends a second after its find";
+    EXPECT_NEAR(at[4] - at[2], 2.0, 0.02) << "the score sounds two seconds after the find";
+    const double end = FirstTime("GameOver");
+    EXPECT_GE(end - at[1], 1.0 - 0.05) << "the tutorial ends a second after its find at the earliest";
+    EXPECT_LE(end - at[1], 3 * TutorialHints::kReadSeconds + TutorialHints::kDigSeconds + 1.05)
+        << "...and no later than the hints' walk after it";
 
     // The sniff loops on the dog's own source and stops when the scent is gone; the music stops
     // at the end of the match.
@@ -108,8 +113,7 @@ TEST_F(AudioMatchTest, TheTutorialSoundsInTheOrderItPlays) {
     for (const engine::AudioEvent& e : events) {
         if (e.tag == "DogSmelling1" && e.kind == engine::AudioEvent::Kind::Play)
             sniffLooped = e.loop && e.spatial;
-        if (e.tag == "Music" && e.kind == engine::AudioEvent::Kind::Stop)
-            musicStopped = e.time >= at[4] - 1e-6;
+        if (e.tag == "Music" && e.kind == engine::AudioEvent::Kind::Stop) musicStopped = e.time >= end - 1e-6;
     }
     EXPECT_TRUE(sniffLooped);
     EXPECT_TRUE(musicStopped);

@@ -54,6 +54,11 @@ std::map<std::string, std::string> Fingerprints(const GameData& p_d) {
     for (const auto& h : p_d.m_hats) hats << h.m_id << ',' << h.m_model << ';';
     for (const auto& g : p_d.m_glasses) glasses << g.m_id << ',' << g.m_model << ';';
     for (const auto& o : p_d.m_opponents.m_opponents) names << o.m_countryId << ',' << o.m_name << ';';
+    const RadarTuning& r = p_d.m_radar;
+    std::ostringstream radar;
+    radar << r.m_detectorMaxDistance << ',' << r.m_detectorMidDistance << ',' << r.m_detectorMinDistance
+          << ',' << r.m_digDistance << ',' << r.m_detectorMaxAngle << ',' << r.m_detectorMidAngle << ','
+          << r.m_detectorMinAngle << ',' << curve(r.m_detectorFrequency);
     return {
         {"m_goldBonePercentUser", curve(p_d.m_goldBonePercentUser)},
         {"m_goldBonePercentOpponent", curve(p_d.m_goldBonePercentOpponent)},
@@ -77,6 +82,7 @@ std::map<std::string, std::string> Fingerprints(const GameData& p_d) {
         {"m_hats", hats.str()},
         {"m_glasses", glasses.str()},
         {"m_opponents", names.str()},
+        {"m_radar", radar.str()},
     };
 }
 
@@ -255,6 +261,15 @@ TEST_F(GameDataLoaderTest, BrokenFilesFallBackWithOneLogLine) {
         {"game.json", SetTop("m_adsAppKey", "5E0F1D2C"), "game.json", "m_adsAppKey: expected 8 lowercase hexadecimal digits", {"m_adsAppKey"}},
         {"game.json", SetTop("m_adsLocalFill", "sometimes"), "game.json", "m_adsLocalFill: expected one of fill, nofill, fail, got \"sometimes\"", {"m_adsLocalFill"}},
         {"game.json", SetTop("m_colorUnknown", 7), "game.json", "m_colorUnknown: expected a colour", {"m_colorUnknown"}},
+        {"radar.json", Remove(), "radar.json", "missing; using the built-in defaults", {"m_radar"}},
+        {"radar.json", Edit([](Json& j) { j["m_radar"]["m_digDistance"] = 0; }), "radar.json", "m_radar.m_digDistance: must be above 0; using the built-in m_radar", {"m_radar"}},
+        {"radar.json", Edit([](Json& j) { j["m_radar"]["m_detectorMidDistance"] = 3; }), "radar.json", "m_radar.m_detectorMidDistance: must not be below m_detectorMinDistance", {"m_radar"}},
+        {"radar.json", Edit([](Json& j) { j["m_radar"]["m_digDistance"] = 20; }), "radar.json", "m_radar.m_digDistance: must not be beyond m_detectorMaxDistance", {"m_radar"}},
+        {"radar.json", Edit([](Json& j) { j["m_radar"]["m_detectorMaxAngle"] = 40; }), "radar.json", "m_radar.m_detectorMaxAngle: must not be below m_detectorMidAngle", {"m_radar"}},
+        {"radar.json", Edit([](Json& j) { j["m_radar"]["m_detectorMaxAngle"] = 181; }), "radar.json", "m_radar.m_detectorMaxAngle: must not be above 180", {"m_radar"}},
+        {"radar.json", Edit([](Json& j) { j["m_radar"]["m_detectorFrequency"] = Json::array(); }), "radar.json", "m_radar.m_detectorFrequency: expected at least one key", {"m_radar"}},
+        {"radar.json", Edit([](Json& j) { j["m_radar"]["m_digDist"] = 2; }), "radar.json", "m_radar.m_digDist: unknown field", {"m_radar"}},
+        {"radar.json", Edit([](Json& j) { j["m_radar"].erase("m_detectorMinAngle"); }), "radar.json", "m_radar.m_detectorMinAngle: missing", {"m_radar"}},
     };
     // clang-format on
     const auto valid = Fingerprints(Load());
@@ -301,8 +316,8 @@ TEST_F(GameDataLoaderTest, NothingReadableGivesTheDefaultsWithALinePerFile) {
     engine::log::Capture log;
     auto loaded = Fingerprints(Load());
     EXPECT_EQ(loaded, Fingerprints(BuiltInGameData()));
-    EXPECT_EQ(log.Count("missing; using the built-in defaults"), 6);
-    EXPECT_EQ(log.Lines().size(), 6u);
+    EXPECT_EQ(log.Count("missing; using the built-in defaults"), 7);
+    EXPECT_EQ(log.Lines().size(), 7u);
 }
 
 TEST_F(GameDataLoaderTest, OpponentsFileRoundTrips) {

@@ -7,6 +7,7 @@
 #include "engine/anim/Animator.h"
 #include "game/ai/PlayerAI.h"
 #include "game/ai/PlayerAISteering.h"
+#include "game/dog/DigCue.h"
 #include "game/dog/PlayerDetector.h"
 #include "game/dog/PlayerInput.h"
 #include "game/dog/PlayerMove.h"
@@ -67,6 +68,65 @@ TEST_F(PlayerDetectorTest, RadarLevelByDistanceAndAngle) {
         EXPECT_EQ(nose->NearDistance(), c.inRange);
         EXPECT_EQ(nose->Score(), 0);
     }
+}
+
+// Standing on a treasure that lies outside the cone digs nothing: the nose says so, and the ground
+// cue points at the spot until the dog turns and digs.
+TEST_F(PlayerDetectorTest, ATreasureWithinDigDistanceButBehindShowsTheCueTowardsIt) {
+    ASSERT_NO_FATAL_FAILURE(StartWithOneTreasure());
+    const DigCue* cue = user->gameObject().GetComponentInChildren<DigCue>();
+    ASSERT_NE(cue, nullptr);
+    struct Case {
+        float d, a;
+        bool away;
+    };
+    // Tuning: dig 1.6, cone 60 degrees.
+    const Case cases[] = {
+        {1.2f, 90, true},   {1.2f, 180, true}, {1.5f, -120, true}, {1.2f, 59, false},  // the last one digs
+        {1.7f, 150, false}, {3, 0, false},     {10, 120, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("d=" + std::to_string(c.d) + " a=" + std::to_string(c.a));
+        Seconds(PlayerDetector::kDigTime);  // any dig of the case before is over
+        ASSERT_EQ(TreasureController::List().size(), 1u);
+        const int digs = user->m_playerDetector()->DigCount();
+        PlaceTreasure(c.d, c.a);
+        const engine::Vec3 spot = TreasureController::List()[0]->transform().Position();
+        backend->Step(1);
+        const PlayerDetector* nose = user->m_playerDetector();
+        EXPECT_EQ(nose->FacingAway(), c.away);
+        EXPECT_EQ(cue->Shown(), c.away);
+        EXPECT_EQ(nose->DigCount(), digs + (c.d < 1.6f && std::fabs(c.a) < 60 ? 1 : 0));
+        if (!c.away) continue;
+        EXPECT_EQ(nose->Near(), false) << "nothing in the cone: no rings, no sniff";
+        EXPECT_NEAR(engine::Vec3::Distance(nose->AwayPos(), spot), 0.0f, 1e-4f);
+        engine::Vec3 to = spot - cue->Arrow()->transform().Position();
+        to.y = 0;
+        const engine::Vec3 arrow = cue->ArrowDirection();
+        EXPECT_GT(arrow.x * to.Normalized().x + arrow.z * to.Normalized().z, 0.999f)
+            << "the arrow points at the spot";
+        engine::Vec3 away = spot - user->transform().Position();
+        away.y = 0;
+        EXPECT_GT(to.Magnitude(), 0.5f) << "laid beyond the spot, not on it";
+        EXPECT_GT(engine::Vec3::Distance(cue->Arrow()->transform().Position(), user->transform().Position()),
+                  away.Magnitude())
+            << "on the far side of the spot from the dog";
+        const engine::Vec3 ring = cue->Spot()->transform().Position();
+        EXPECT_NEAR(ring.x, spot.x, 1e-3f);
+        EXPECT_NEAR(ring.z, spot.z, 1e-3f);
+    }
+    // Turning the way the arrow points digs it, and the cue goes.
+    PlaceTreasure(1.2f, 100);
+    backend->Step(1);
+    ASSERT_TRUE(cue->Shown());
+    const int digs = user->m_playerDetector()->DigCount();
+    // The arrow points back at the spot from beyond it: the dog turns the other way round.
+    const engine::Vec3 arrow = cue->ArrowDirection() * -1.0f;
+    user->m_playerMove()->Facing().SetRotation(
+        engine::Quat::Yaw(90.0f - std::atan2(arrow.z, arrow.x) * 57.29578f));
+    backend->Step(1);
+    EXPECT_EQ(user->m_playerDetector()->DigCount(), digs + 1);
+    EXPECT_FALSE(cue->Shown());
 }
 
 TEST_F(PlayerDetectorTest, DogSteeredOntoATreasureDigsScoresAndTheTreasureMoves) {
@@ -149,7 +209,7 @@ TEST_F(PlayerDetectorTest, ZeroPulsePeriodPulsesWithoutDividing) {
 }
 
 TEST_F(PlayerDetectorTest, TutorialFindsAreBonesAndEndTheMatch) {
-    LoadMatch(0);
+    LoadMatch(0, {.matchFlow = false});  // without the hints, which hold the end for their lesson
     GameController::ForceStartGame();
     TreasureController::SetNumber(1);
     backend->Step(1);

@@ -1,3 +1,4 @@
+#include "game/hud/TutorialHints.h"
 #include "game/match/GameController.h"
 #include "game/privacy/AnalyticsSystem.h"
 #include "tests/game/match/MatchFixture.h"
@@ -70,7 +71,7 @@ TEST_F(GameControllerTest, TimedMatchEndsWhenTheClockRunsOutAndBooksOnce) {
 }
 
 TEST_F(GameControllerTest, TutorialEndsOneSecondAfterTheFirstFindAndIsBookedOnce) {
-    LoadMatch(0);
+    LoadMatch(0, {.matchFlow = false});  // nothing holds the end: no tutorial hints
     GameController::ForceStartGame();
     backend->Step(1);
     ASSERT_EQ(GameController::State(), S::Started);
@@ -220,7 +221,8 @@ TEST_F(GameControllerTest, TutorialSendsItsAnalyticsInOrderAndSavesTheProfile) {
     ASSERT_EQ(GameController::State(), S::Started);
     PlayerDetectorTestAccess::SetScore(*GameController::UserPlayer(), 1, 1);
     NotificationSystem::Publish(CollectEvent(GameController::UserPlayer(), {}));
-    Seconds(1.1f);
+    // The tutorial's hints walk through their three other steps first, each read for a moment.
+    Seconds(3 * TutorialHints::kReadSeconds + TutorialHints::kDigSeconds + 1.1f);
     ASSERT_EQ(GameController::State(), S::GameOver);
     std::vector<std::string> names;
     for (const AnalyticsRecord& r : kits.analytics->records)
