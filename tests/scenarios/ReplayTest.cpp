@@ -119,12 +119,18 @@ TEST_F(ReplayTest, AReplayOfAnotherVersionOrADamagedOneIsRefused) {
     otherVersion.replace(otherVersion.find("version=") + 8, std::string(SNOUT_VERSION).size(), "9.9.9");
     std::string flipped = good;
     flipped[flipped.size() / 2] ^= 0x20;
+    // Whole and checksummed, but naming a pilot no build has.
+    ReplayFile strange;
+    std::string parseError;
+    ASSERT_TRUE(ParseReplay(good, strange, parseError)) << parseError;
+    strange.pilot = "wizard";
     const Case cases[] = {
         {"another version", otherVersion, "was recorded by version 9.9.9"},
         {"a byte flipped", flipped, "damaged"},
         {"cut short", good.substr(0, good.size() / 2), "cut short"},
         {"another file", "{\"m_level\": 3}\n", "does not start as a replay"},
         {"empty", "", "does not start as a replay"},
+        {"an unknown pilot", EncodeReplay(strange), "unknown pilot"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
