@@ -499,7 +499,11 @@ void CollectionShots(SystemLanguage p_language, const std::string& p_suffix) {
         {"BackButton", nullptr, nullptr, engine::Key::Left},
         {"DressUpButton", nullptr, "DressUpButton", engine::Key::Enter},
         {"DressPlayButton", "dressup", nullptr, engine::Key::Right},
-        {"DressPlayButton", "dressup-next", nullptr, engine::Key::Enter},
+        {"DressPlayButton", "dressup-next", nullptr, engine::Key::Right},
+        // Past the owned hats: the first locked one, a dark shape under a padlock.
+        {"DressPlayButton", nullptr, nullptr, engine::Key::Right},
+        {"DressPlayButton", nullptr, nullptr, engine::Key::Right},
+        {"DressPlayButton", "dressup-locked", nullptr, engine::Key::Left},
     };
 
     size_t current = 0;
