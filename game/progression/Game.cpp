@@ -94,6 +94,7 @@ void Game::LoadUser() {
             "Save: could not read " + path + " (" + result.error + "); " +
             (kept.Ok() ? "its content is kept in " + kept.path : "could not keep a copy: " + kept.error) +
             "; playing on a new profile, which the next save writes to " + path);
+        if (kept.Ok()) Root().keptCopy = std::filesystem::path(kept.path).filename().string();
         for (const std::string& dropped : kept.dropped)
             engine::Log("Save: removed " + dropped + ", the oldest kept copy of an unreadable profile");
         return;
@@ -132,6 +133,16 @@ const std::string& Game::SaveProblem() {
 
 int Game::SaveFailures() {
     return Root().saveFailures;
+}
+
+const std::string& Game::KeptCopy() {
+    return Root().keptCopy;
+}
+bool Game::KeptCopyToTell() {
+    return !Root().keptCopy.empty() && !Root().keptCopyTold;
+}
+void Game::TellKeptCopy() {
+    Root().keptCopyTold = true;
 }
 
 void Game::ResetUser() {

@@ -38,6 +38,12 @@ public:
     static const std::string& SaveProblem();
     // Saves that failed since launch.
     static int SaveFailures();
+    // The file name (no folder) under which this launch kept an unreadable profile before playing
+    // on a new one; "" when the profile read fine or no copy could be kept. The window tells the
+    // player once (TellKeptCopy marks it told).
+    [[nodiscard]] static const std::string& KeptCopy();
+    [[nodiscard]] static bool KeptCopyToTell();
+    static void TellKeptCopy();
     static void ResetUser();
     // The save file's full path: the device's storage folder + "/user.dat".
     static std::string UserPath();
@@ -63,6 +69,8 @@ private:
         std::optional<GameData> data;  // loaded on first use
         std::string saveProblem;
         int saveFailures = 0;
+        std::string keptCopy;  // file name of the unreadable profile set aside at launch
+        bool keptCopyTold = false;
     };
     // The one place the state is reached through: the live root's, else the process's.
     static State& Root();
