@@ -158,20 +158,38 @@ TEST_F(ConsentFlowTest, TheWarningLeadsBackToTheSettings) {
     EXPECT_TRUE(OnDisk().analyticsOn);
 }
 
-TEST_F(ConsentFlowTest, ThePolicyLinkOpensTheAddressFromTheSettings) {
-    GameData data = BuiltInGameData();
-    data.m_privacyPolicyUrl = "https://policy.test/privacy";
-    Game::SetData(data);
-    std::vector<std::string> opened;
-    engine::Device::SetOpenUrlHook([&](const std::string& p_url) {
-        opened.push_back(p_url);
-        return true;
-    });
+// The policy link takes the same addresses as the store link: http or https only, so a setting
+// can never hand the opener an option or a local file; anything else is logged and not opened.
+TEST_F(ConsentFlowTest, ThePolicyLinkOpensOnlyAWebAddressFromTheSettings) {
+    const struct {
+        const char* url;
+        bool opens;
+    } cases[] = {{"https://policy.test/privacy", true},
+                 {"http://policy.test/privacy", true},
+                 {"file:///etc/passwd", false},
+                 {"--help", false},
+                 {"https://policy.test/a b", false},
+                 {"javascript:alert(1)", false},
+                 {"https://", false}};
     Boot();
-    Tap("ConsentPolicyButton");
-    engine::Device::SetOpenUrlHook({});
-    EXPECT_EQ(opened, std::vector<std::string>{"https://policy.test/privacy"});
-    EXPECT_TRUE(Shown(*world, "ConsentIntro"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        GameData data = BuiltInGameData();
+        data.m_privacyPolicyUrl = c.url;
+        Game::SetData(data);
+        std::vector<std::string> opened;
+        engine::Device::SetOpenUrlHook([&](const std::string& p_url) {
+            opened.push_back(p_url);
+            return true;
+        });
+        engine::log::Capture log;
+        Tap("ConsentPolicyButton");
+        engine::Device::SetOpenUrlHook({});
+        EXPECT_EQ(opened.size(), c.opens ? 1u : 0u);
+        if (c.opens) EXPECT_EQ(opened.front(), c.url);
+        EXPECT_EQ(log.Contains("not opened"), !c.opens);
+        EXPECT_TRUE(Shown(*world, "ConsentIntro"));
+    }
 }
 
 // Acceptance moves on after the flow's pause in a single fade out, load and fade in; a later launch
