@@ -152,7 +152,11 @@ void UIEventSystem::Process() {
         _pressTarget.Reset();
         if (held) {
             held->_pressed = false;
-            if (TopAt(_targets, at) == held) held->Click();
+            if (TopAt(_targets, at) == held && !held->Click() && !held->m_interactable &&
+                held->IsActiveAndEnabled() && held->m_onRefusedClick) {
+                std::function<void()> refused = held->m_onRefusedClick;
+                refused();
+            }
         }
     } else if (!Input::PointerDown() && !Input::PointerPressedThisFrame()) {
         if (held) held->_pressed = false;

@@ -183,9 +183,19 @@ void Consent::ClickedPlayThirdWindow() {
         ShowOnly(nullptr);
         Init(false);
     } else {
-        // The age is not confirmed yet: back to its switch.
-        ShowOnly(m_firstWindow.Get());
+        // The age is not confirmed yet: say so by the button and stay, the choices kept.
+        ShowHint(m_settingsAgeHint.Get(), keys::kConsentAgeNeeded);
     }
+}
+
+void Consent::ShowHint(engine::UILabel* p_hint, const char* p_key) {
+    if (!p_hint) return;
+    p_hint->m_text = LanguageManager::GetStringForKey(p_key);
+    p_hint->gameObject().SetActive(true);
+}
+
+void Consent::ClickedGreyedPlay() {
+    ShowHint(m_ageHint.Get(), keys::kConsentAgeSwitch);
 }
 
 void Consent::ClickIUnderstand() {
@@ -233,6 +243,7 @@ void Consent::HandleEvent(const DataPrivacyEvent&) {
 namespace {
 
 const Color kSwitchOff = Color::FromHex(0x8A8580);
+const Color kHintInk = Color::FromHex(0xA1261D);  // a dark red that reads on the panel
 
 // One window: its own canvas over the menus with a dimmed backdrop and the panel; hidden.
 GameObject& Window(GameObject& p_parent, const char* p_name, Vec2 p_size, const char* p_title) {
@@ -340,11 +351,19 @@ GameObject& BuildIntroWindow(GameObject& p_root, Consent& p_consent) {
                    .label = Localized(keys::kConsentPolicy),
                    .fontSize = 40})
         .m_onClick = Bind(&p_consent, &Consent::ClickedPrivacyPolicy);
+    play.m_onRefusedClick = Bind(&p_consent, &Consent::ClickedGreyedPlay);
+    GameObject& hint = Node("ConsentAgeHint", panel);
+    Place(hint, {0.5f, 1}, {0.5f, 0.5f}, {0, -595}, {kRowWidth, 80});
+    auto& hintLabel = Text(hint, "", 40, kHintInk);
+    hint.SetActive(false);
     engine::Ref<engine::UIButton> playRef = &play;
-    age.m_onChanged = [playRef](bool p_on) {
+    engine::Ref<GameObject> hintRef = &hint;
+    age.m_onChanged = [playRef, hintRef](bool p_on) {
         if (PersistentData* data = PersistentData::Instance()) data->consentOn = p_on;
         if (engine::UIButton* p = playRef.Get()) p->m_interactable = p_on;
+        if (GameObject* h = hintRef.Get(); h && p_on) h->SetActive(false);
     };
+    p_consent.m_ageHint = &hintLabel;
     p_consent.m_play = &play;
     p_consent.m_age = &age;
     return panel;
@@ -374,6 +393,11 @@ GameObject& BuildSettingsWindow(GameObject& p_root, Consent& p_consent) {
     Body(panel, keys::kConsentAnalyticsBody, 720, {kRowWidth, 260});
     engine::UIButton& play = WideButton(panel, "ConsentSettingsPlayButton", 300, keys::kConsentPlay);
     play.m_onClick = Bind(self, &Consent::ClickedPlayThirdWindow);
+    GameObject& hint = Node("ConsentSettingsAgeHint", play.gameObject());
+    Place(hint, {0.5f, 0}, {0.5f, 1}, {0, -14}, {kRowWidth, 80});
+    auto& hintLabel = Text(hint, "", 40, kHintInk);
+    hint.SetActive(false);
+    p_consent.m_settingsAgeHint = &hintLabel;
     // Opened from the game's settings, the window saves instead of moving on.
     engine::UIButton& save = WideButton(panel, "ConsentSaveButton", 300, keys::kButtonSave);
     save.m_onClick = Bind(self, &Consent::ClickOnSave);
