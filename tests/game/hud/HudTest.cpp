@@ -19,6 +19,8 @@
 #include "game/hud/ScoreDisplay.h"
 #include "game/hud/TimeDisplay.h"
 #include "game/hud/UIPlayer.h"
+#include "game/localisation/LanguageManager.h"
+#include "game/localisation/LocalisationKeys.h"
 #include "game/progression/ProfileFile.h"
 #include "tests/game/match/MatchFixture.h"
 
@@ -412,6 +414,31 @@ TEST_F(HudTest, TheBoardAndTheClockKeepBelowTheTopSafeAreaInset) {
     }
 }
 
+// Each way a save fails is told in plain words: what failed, why, and that play goes on.
+TEST(SaveNoticeWords, EachFailureSaysWhyInPlainWords) {
+    const struct {
+        const char* problem;
+        const char* key;
+    } cases[] = {{"No space left on device", keys::kSaveWhyFull},
+                 {"Disk quota exceeded", keys::kSaveWhyFull},
+                 {"Permission denied", keys::kSaveWhyDenied},
+                 {"Read-only file system", keys::kSaveWhyDenied},
+                 {"Not a directory", keys::kSaveWhyFolder},
+                 {"No such file or directory", keys::kSaveWhyFolder},
+                 {"no profile key is set", keys::kSaveWhyKey},
+                 {"the profile key is not 32 bytes", keys::kSaveWhyKey},
+                 {"the enciphered profile does not read back", keys::kSaveWhyKey},
+                 {"Input/output error", keys::kSaveWhyOther}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.problem);
+        EXPECT_STREQ(SaveNotice::ReasonKey(c.problem), c.key);
+        const std::string text = SaveNotice::Text(c.problem);
+        EXPECT_EQ(text, LanguageManager::GetStringForKey(keys::kSaveFailed) + " " +
+                            LanguageManager::GetStringForKey(c.key) + " " +
+                            LanguageManager::GetStringForKey(keys::kSavePlayOn));
+    }
+}
+
 // A save that fails mid-run (here: the storage folder cannot exist) is told once, with its reason,
 // on screen for a few seconds, across the scene reload that follows a match; the match plays on.
 TEST_F(HudTest, AFailedSaveIsToldOnceWithItsReasonAndTheMatchPlaysOn) {
@@ -432,6 +459,7 @@ TEST_F(HudTest, AFailedSaveIsToldOnceWithItsReasonAndTheMatchPlaysOn) {
     ASSERT_TRUE(panel()->ActiveSelf());
     const engine::UILabel* text = world->Find("SaveNoticeText")->GetComponent<engine::UILabel>();
     EXPECT_EQ(text->m_text, SaveNotice::Text("Not a directory"));
+    EXPECT_EQ(text->m_text.find("Not a directory"), std::string::npos) << "plain words, not the system's";
 
     // A scene load half-way does not start the count again.
     backend->Step(static_cast<int>(SaveNotice::kShowSeconds * 60 / 2));
@@ -440,6 +468,11 @@ TEST_F(HudTest, AFailedSaveIsToldOnceWithItsReasonAndTheMatchPlaysOn) {
     BuildMatchHud(*world);
     backend->Step(1);
     ASSERT_TRUE(panel()->ActiveSelf());
+    EXPECT_EQ(world->Find("SaveNoticeText")->GetComponent<engine::UILabel>()->m_text,
+              SaveNotice::Text("Not a directory"))
+        << "the words come back with the view a new scene builds";
+    // Over every popup (menus 20, consent windows 40).
+    EXPECT_GT(world->Find("SaveNoticeCanvas")->GetComponent<engine::UICanvas>()->m_sortOrder, 40);
     backend->Step(static_cast<int>(SaveNotice::kShowSeconds * 60 / 2) + 2);
     EXPECT_FALSE(panel()->ActiveSelf());
 
