@@ -194,6 +194,14 @@ void Consent::ShowHint(engine::UILabel* p_hint, const char* p_key) {
     p_hint->gameObject().SetActive(true);
 }
 
+void Consent::HandleEvent(const LanguageChangedEvent&) {
+    RefreshAdsCaption();
+    if (engine::UILabel* hint = m_ageHint.Get(); hint && hint->gameObject().ActiveSelf())
+        hint->m_text = LanguageManager::GetStringForKey(keys::kConsentAgeSwitch);
+    if (engine::UILabel* hint = m_settingsAgeHint.Get(); hint && hint->gameObject().ActiveSelf())
+        hint->m_text = LanguageManager::GetStringForKey(keys::kConsentAgeNeeded);
+}
+
 void Consent::ClickedGreyedPlay() {
     ShowHint(m_ageHint.Get(), keys::kConsentAgeSwitch);
 }
@@ -252,7 +260,7 @@ GameObject& Window(GameObject& p_parent, const char* p_name, Vec2 p_size, const 
     root.GetComponent<engine::UICanvas>()->m_sortOrder = 40;
     GameObject& title = Node("Title", panel);
     Place(title, {0.5f, 0}, {0.5f, 0}, {0, 50}, {p_size.x - 100, 130});
-    Text(title, Localized(p_title), 80, kPanelInk);
+    KeyText(title, p_title, 80, kPanelInk);
     root.SetActive(false);
     return panel;
 }
@@ -260,7 +268,7 @@ GameObject& Window(GameObject& p_parent, const char* p_name, Vec2 p_size, const 
 GameObject& Body(GameObject& p_panel, const char* p_key, float p_top, Vec2 p_size) {
     GameObject& body = Node("Body", p_panel);
     Place(body, {0.5f, 0}, {0.5f, 0}, {0, p_top}, p_size);
-    auto& label = Text(body, Localized(p_key), 44, kPanelInk);
+    auto& label = KeyText(body, p_key, 44, kPanelInk);
     label.m_verticalAlign = engine::UILabel::VAlign::Top;
     return body;
 }
@@ -272,7 +280,7 @@ ConsentSwitch& SwitchRow(GameObject& p_panel, const std::string& p_name, const c
     Place(row, {0.5f, 0}, {0.5f, 0}, {0, p_top}, {p_width, 150});
     GameObject& label = Node("Label", row);
     Place(label, {0, 0.5f}, {0, 0.5f}, {0, 0}, {p_width - 260, 150});
-    Text(label, Localized(p_label), 48, kPanelInk, engine::TextAlign::Left);
+    KeyText(label, p_label, 48, kPanelInk, engine::TextAlign::Left);
     engine::UIButton& track = Button(row, {.name = p_name + "Switch",
                                            .anchor = {1, 0.5f},
                                            .position = {-120, 0},
@@ -314,7 +322,7 @@ engine::UIButton& WideButton(GameObject& p_panel, const char* p_name, float p_li
                             .size = {720, 170},
                             .color = p_color,
                             .ink = p_ink,
-                            .label = Localized(p_label)});
+                            .labelKey = p_label});
 }
 
 // The quieter way back, under a window's main action.
@@ -325,7 +333,7 @@ engine::UIButton& BackButton(GameObject& p_panel, const char* p_name, std::funct
                                               .size = {720, 150},
                                               .color = kPanelSoft,
                                               .ink = kPanelInk,
-                                              .label = Localized(keys::kButtonBack),
+                                              .labelKey = keys::kButtonBack,
                                               .fontSize = 56});
     back.m_cancel = true;
     back.m_onClick = std::move(p_onClick);
@@ -348,7 +356,7 @@ GameObject& BuildIntroWindow(GameObject& p_root, Consent& p_consent) {
                    .size = {520, 120},
                    .color = kPanelSoft,
                    .ink = kPanelInk,
-                   .label = Localized(keys::kConsentPolicy),
+                   .labelKey = keys::kConsentPolicy,
                    .fontSize = 40})
         .m_onClick = Bind(&p_consent, &Consent::ClickedPrivacyPolicy);
     play.m_onRefusedClick = Bind(&p_consent, &Consent::ClickedGreyedPlay);

@@ -83,6 +83,8 @@ public:
     // A tap on the introduction's play while the age switch is off: the line under the switch says
     // why it is greyed.
     void ClickedGreyedPlay();
+    // The windows live through scene loads: a language picked in the settings reaches them too.
+    void HandleEvent(const LanguageChangedEvent& p_event);
     void ClickIUnderstand();
     void FixSettings();
     // Opens the settings page to change the choices later (save instead of back and play).

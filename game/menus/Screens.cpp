@@ -163,7 +163,7 @@ GameObject& HomeSideButtons(GameObject& p_menu) {
                     .size = {320, 250},
                     .color = kCalm,
                     .ink = kCalmInk,
-                    .label = Localized(keys::kMenuDogs),
+                    .labelKey = keys::kMenuDogs,
                     .fontSize = 56,
                     .icon = "grid",
                     .iconAbove = true,
@@ -173,7 +173,7 @@ GameObject& HomeSideButtons(GameObject& p_menu) {
     };
     side.name = "CustomizeButton";
     side.position = {185, -640};
-    side.label = Localized(keys::kMenuCustomize);
+    side.labelKey = keys::kMenuCustomize;
     side.icon = "shirt";
     engine::UIButton& customize = Button(p_menu, side);
     customize.m_onClick = [] {
@@ -193,7 +193,7 @@ void HomePlay(GameObject& p_menu) {
     engine::UIRect& wrap = MainActionWrap(p_menu, "PlayWrap", {0, -330}, {700, 240});
     engine::UIButton& play = Button(wrap.gameObject(), {.name = "PlayButton",
                                                         .size = {700, 240},
-                                                        .label = Localized(keys::kMenuPlay),
+                                                        .labelKey = keys::kMenuPlay,
                                                         .fontSize = 104,
                                                         .icon = "play"});
     play.m_defaultFocus = true;

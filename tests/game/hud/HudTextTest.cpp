@@ -103,7 +103,8 @@ TEST_F(HudTextTest, ALongTextWrapsAtItsFloorAndAShortOneKeepsOneLine) {
     }
 }
 
-TEST_F(HudTextTest, ChoosingALanguageReloadsTheSceneInIt) {
+// A language picked while the match shows: the signs take its words at once, with no reload.
+TEST_F(HudTextTest, ChoosingALanguageRewritesTheSignsWithoutAReload) {
     Game::User().m_gameCount = 2;
     RegisterGameContent(*world);
     RegisterHudArt();
@@ -117,8 +118,10 @@ TEST_F(HudTextTest, ChoosingALanguageReloadsTheSceneInIt) {
     };
     EXPECT_EQ(pauseTitle(), "Paused");
 
+    const int loads = world->SceneLoadCount();
     engine::GameObject::Create("LanguagePicker").AddComponent<Languages>().ChangeLanguage(9);
     backend->Step(2);
+    EXPECT_EQ(world->SceneLoadCount(), loads);
     EXPECT_EQ(LanguageManager::CurrentLanguage(), SystemLanguage::Spanish);
     EXPECT_EQ(pauseTitle(), "En pausa");
 }
