@@ -21,17 +21,17 @@ void KeptCopyCard::Awake() {
 void KeptCopyCard::Close() {
     if (_closed) return;
     _closed = true;
+    Game::TellKeptCopy();
     Popup::ClosePopup(&gameObject(), true);
 }
 
 KeptCopyCard* ShowKeptCopyCardIfNeeded() {
     if (!Game::KeptCopyToTell()) return nullptr;
-    Game::TellKeptCopy();
     GameObject& root = GameObject::Create("KeptCopyCard");
     GameObject& panel = PopupRoot(root, {920, 1000});
     // Over the consent windows too: it is the first thing a damaged launch has to say.
     root.GetComponent<engine::UICanvas>()->m_sortOrder = 45;
-    Ribbon(panel, {.size = {760, 150}, .text = Localized(keys::kProfileDamagedTitle), .fontSize = 68});
+    Ribbon(panel, {.size = {800, 150}, .text = Localized(keys::kProfileDamagedTitle), .fontSize = 64});
     GameObject& body = Node("KeptCopyBody", panel);
     Place(body, {0.5f, 0}, {0.5f, 0}, {0, 150}, {800, 520});
     Text(body, LanguageManager::GetStringForKey(keys::kProfileDamaged, Game::KeptCopy()), 46, kPanelInk)

@@ -40,7 +40,7 @@ public:
     static int SaveFailures();
     // The file name (no folder) under which this launch kept an unreadable profile before playing
     // on a new one; "" when the profile read fine or no copy could be kept. The window tells the
-    // player once (TellKeptCopy marks it told).
+    // player until they acknowledge it (TellKeptCopy marks it told).
     [[nodiscard]] static const std::string& KeptCopy();
     [[nodiscard]] static bool KeptCopyToTell();
     static void TellKeptCopy();
