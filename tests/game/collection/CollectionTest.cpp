@@ -454,7 +454,10 @@ TEST(EditNameClean, CutsBeforeAPairWouldSplitThenTrims) {
         {"IdeographicSpaceOnly", "\xE3\x80\x80", ""},
         {"IdeographicSpaces", "\xE3\x80\x80\xE3\x80\x80\xE3\x80\x80", ""},
         {"NoBreakSpacesAround", "\xC2\xA0Rex\xC2\xA0\xE2\x80\xAF", "Rex"},
-        {"TypographicSpacesAround", "\xE2\x80\x83\xE2\x80\x8A" "Bo\xE2\x80\x89", "Bo"},
+        {"TypographicSpacesAround",
+         "\xE2\x80\x83\xE2\x80\x8A"
+         "Bo\xE2\x80\x89",
+         "Bo"},
         {"LineSeparatorAndTab", "\tMax\xE2\x80\xA8", "Max"},
         {"InnerSpaceKept", "\xE3\x80\x80\xE3\x83\x9D\xE3\x80\x80\xE3\x83\x81\xE3\x80\x80",
          "\xE3\x83\x9D\xE3\x80\x80\xE3\x83\x81"},
