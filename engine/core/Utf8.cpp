@@ -63,4 +63,34 @@ void Append(std::string& p_out, uint32_t p_value) {
     }
 }
 
+bool IsWhiteSpace(uint32_t p_value) {
+    switch (p_value) {
+        case 0x20:
+        case 0x85:
+        case 0xA0:
+        case 0x1680:
+        case 0x2028:
+        case 0x2029:
+        case 0x202F:
+        case 0x205F:
+        case 0x3000:
+            return true;
+        default:
+            return (p_value >= 0x09 && p_value <= 0x0D) || (p_value >= 0x2000 && p_value <= 0x200A);
+    }
+}
+
+std::string_view TrimWhiteSpace(std::string_view p_text) {
+    size_t begin = p_text.size(), end = 0;
+    for (size_t pos = 0; pos < p_text.size();) {
+        const CodePoint cp = DecodeAt(p_text, pos);
+        if (!cp.valid || !IsWhiteSpace(cp.value)) {
+            if (begin == p_text.size()) begin = pos;
+            end = pos + cp.length;
+        }
+        pos += cp.length;
+    }
+    return begin < end ? p_text.substr(begin, end - begin) : std::string_view{};
+}
+
 }  // namespace engine::Utf8

@@ -39,6 +39,12 @@ void Decode(std::string_view p_text, std::vector<uint32_t>& p_out);
 // Appends the UTF-8 form of a scalar value (at most U+10FFFF, not a surrogate).
 void Append(std::string& p_out, uint32_t p_value);
 
+// Unicode's White_Space characters: the ASCII ones, NEL, no-break spaces, the Ogham space mark, the
+// typographic spaces U+2000..U+200A, the line and paragraph separators, and the ideographic space.
+[[nodiscard]] bool IsWhiteSpace(uint32_t p_value);
+// p_text without leading and trailing white space (whole code points; a bad byte is not space).
+[[nodiscard]] std::string_view TrimWhiteSpace(std::string_view p_text);
+
 // UTF-16 code units of a scalar value: two past U+FFFF (a surrogate pair), else one.
 [[nodiscard]] constexpr size_t Utf16Units(uint32_t p_value) {
     return p_value > 0xFFFF ? 2 : 1;

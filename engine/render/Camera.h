@@ -47,6 +47,9 @@ public:
     // UI can show it as an image by that name (3D previews).
     std::string m_targetTexture;
     int m_targetWidth = 512, m_targetHeight = 512;  // pixels
+    // The target is a picture drawn once and shown later (an icon): it stays while nothing
+    // samples it, where a preview's target goes a few frames after its screen closes.
+    bool m_keepTarget = false;
     // Asked for by effects that read the scene's depth; the scene renderer keeps a depth buffer
     // for every camera either way, so today this only records the wish.
     bool m_depthTexture = false;

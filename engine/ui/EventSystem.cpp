@@ -174,8 +174,12 @@ void UIEventSystem::Process() {
     int w, h;
     ScreenSize(w, h);
     LayoutUIRects(world, w, h, _canvases);
+    ProcessPointer(h);
+    ProcessKeys();
+}
 
-    // --- pointer ---
+void UIEventSystem::ProcessPointer(int p_screenHeight) {
+    const int h = p_screenHeight;
     // One walk of the tree while nothing changes; the lists are reused, so a steady frame allocates
     // nothing.
     const Targets& targets = CurrentTargets(_canvases);
@@ -197,14 +201,19 @@ void UIEventSystem::Process() {
         _pressTarget.Reset();
         if (held) {
             held->_pressed = false;
-            if (TopAtPoint(at) == held) held->Click();
+            if (TopAtPoint(at) == held && !held->Click() && !held->m_interactable &&
+                held->IsActiveAndEnabled() && held->m_onRefusedClick) {
+                std::function<void()> refused = held->m_onRefusedClick;
+                refused();
+            }
         }
     } else if (!Input::PointerDown() && !Input::PointerPressedThisFrame()) {
         if (held) held->_pressed = false;
         _pressTarget.Reset();
     }
+}
 
-    // --- keyboard and gamepad ---
+void UIEventSystem::ProcessKeys() {
     // Keys typed into a text field are text, not navigation.
     const bool typing = Input::TextInputActive();
     auto pressed = [typing](Key k) { return !typing && Input::KeyPressedThisFrame(k); };

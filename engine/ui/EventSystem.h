@@ -51,6 +51,9 @@ private:
     // they depend on changed since the last call.
     const Targets& CurrentTargets(const std::vector<UICanvas*>& p_canvases) const;
     void MoveFocus(Vec2 p_direction);
+    // The two halves of Process: the pointer (press, hold, release, a refused tap) and the keys.
+    void ProcessPointer(int p_screenHeight);
+    void ProcessKeys();
 
     std::vector<UICanvas*> _canvases;  // scratch of the layout pass
     mutable std::vector<UICanvas*> _canvasScratch;

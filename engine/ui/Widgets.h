@@ -18,6 +18,9 @@ public:
 
     bool m_interactable = true;
     std::function<void()> m_onClick;
+    // Run when a press is released over the button while it is not interactable: the place to say
+    // why it is greyed (a greyed button never runs m_onClick).
+    std::function<void()> m_onRefusedClick;
     Ref<UIImage> m_face;             // tinted per state; optional
     Ref<GameObject> m_focusMark;     // shown while focused; optional
     Color m_color = Color::White();  // the face's colour at rest

@@ -366,6 +366,9 @@ protected:
             camera.m_targetTexture =
                 p_isHat ? AssetNames::HatIconName(p_item.m_id) : AssetNames::GlassesIconName(p_item.m_id);
             camera.m_targetWidth = camera.m_targetHeight = 192;
+            // Cells far down the carousel (the locked items, listed last) come into view long
+            // after this camera has gone.
+            camera.m_keepTarget = true;
             _stages.emplace_back(&root);
         };
         for (const CosmeticSetting& hat : data.m_hats) stage(hat, true);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/core/Utf8.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Resources.h"
@@ -345,11 +346,9 @@ void SkinColorDisplay::HandleEvent(const SkinSelectionEvent& p_event) {
 // --- EditName ---
 
 std::string EditName::CleanName(std::string_view p_typed) {
-    std::string_view cut = engine::CutToUtf16Units(p_typed, kMaxUnits);
-    auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-    while (!cut.empty() && space(cut.front())) cut.remove_prefix(1);
-    while (!cut.empty() && space(cut.back())) cut.remove_suffix(1);
-    return std::string(cut);
+    // Any white space a keyboard can type (an IME's ideographic space, a no-break space) is trimmed,
+    // not only ASCII's, so a name of spaces alone falls back on the dog's own.
+    return std::string(engine::Utf8::TrimWhiteSpace(engine::CutToUtf16Units(p_typed, kMaxUnits)));
 }
 
 void EditName::Awake() {

@@ -64,6 +64,8 @@ struct VibrationMuteEvent {};
 struct PopupDisplayEvent {};
 struct PopupHideEvent {};
 struct DataPrivacyEvent {};
+// The player picked another language: every label showing a text key writes it again.
+struct LanguageChangedEvent {};
 
 // The catalogue, once: it gives both the type list that Subscribe walks and the IsBusEvent marks
 // that Publish checks, so the two can never disagree.
@@ -86,7 +88,8 @@ struct DataPrivacyEvent {};
     X(VibrationMuteEvent) \
     X(PopupDisplayEvent) \
     X(PopupHideEvent) \
-    X(DataPrivacyEvent)
+    X(DataPrivacyEvent) \
+    X(LanguageChangedEvent)
 // clang-format on
 
 #define SNOUT_MARK_BUS_EVENT(E) \

@@ -34,6 +34,7 @@
 #include "game/hud/MatchHud.h"
 #include "game/match/GameController.h"
 #include "game/menus/Consent.h"
+#include "game/menus/KeptCopyCard.h"
 #include "game/menus/MenuUi.h"
 #include "game/menus/MenuViews.h"
 #include "game/menus/ResetData.h"
@@ -297,6 +298,7 @@ void BuildSceneGame(const SceneOptions& p_options) {
 
     if (p_options.presentation) BuildMatchHud(world);
     if (menu) BuildMenuCanvas(world, *menu);
+    if (menu) ShowKeptCopyCardIfNeeded();
     if (p_options.admin)
         if (ResetData* admin = world.FindComponent<ResetData>()) admin->m_reveal = true;
 }

@@ -4,6 +4,7 @@
 
 #include "engine/device/Device.h"
 #include "engine/math/Vec.h"
+#include "engine/ui/Widgets.h"
 #include "game/dog/JoystickView.h"
 #include "game/hud/HoleLabels.h"
 #include "game/hud/HudArt.h"
@@ -20,6 +21,7 @@
 #include "game/match/GameController.h"
 #include "game/presentation/DisableOnPopup.h"
 #include "game/presentation/PauseControl.h"
+#include "game/presentation/UiArt.h"
 
 namespace Tarvo {
 namespace {
@@ -251,23 +253,87 @@ void BuildJoystickView(GameObject& p_canvas) {
     view.m_knob = &knobRect;
 }
 
+// A pill button of the pause card: face with its lip, the focus ring, a localised label.
+engine::UIButton& CardButton(GameObject& p_parent, const char* p_name, const char* p_key, float p_y,
+                             Vec2 p_size, Color p_color, Color p_ink) {
+    GameObject& root = Node(p_name, p_parent);
+    Place(root, {0.5f, 0}, {0.5f, 0.5f}, {0, p_y}, p_size);
+    const auto half = [](float v) { return static_cast<int>(v * 0.5f); };
+    GameObject& face = Node("Face", root);
+    face.AddComponent<UIRect>().Stretch();
+    UIImage& faceImage =
+        Image(face, UiArt::Box(half(p_size.x), half(p_size.y), half(p_size.y * 0.5f), true).c_str(), p_color);
+    GameObject& focus = Node("Focus", root);
+    const Vec2 ring = p_size + Vec2{36, 36};
+    Place(focus, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, ring);
+    Image(focus, UiArt::Ring(half(ring.x), half(ring.y), half(ring.y * 0.5f), 5).c_str(), Color::White());
+    focus.SetActive(false);
+    GameObject& label = Node((std::string(p_name) + "Label").c_str(), root);
+    Place(label, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -p_size.y * 0.04f}, {p_size.x - 60, p_size.y * 0.8f});
+    UILabel& text = LocalizedLabel(label, p_key, 64, p_size.x - 60, 40, p_ink);
+    text.m_shadow = false;
+    auto& button = root.AddComponent<engine::UIButton>();
+    button.m_face = &faceImage;
+    button.m_focusMark = &focus;
+    return button;
+}
+
+// The pause card: a dimmed screen that takes every touch, a panel with the title, Resume (the main
+// action, also Enter, Space and Esc) and Home, and the 3-2-1 shown in their place while the match
+// counts back in.
 void BuildPauseOverlay(GameObject& p_canvas) {
+    constexpr Vec2 kPanel{820, 900};
     GameObject& overlay = Node("PauseOverlay", p_canvas);
     overlay.AddComponent<UIRect>().Stretch();
     Image(overlay, "", Color{0, 0, 0, 0.45f});
-    GameObject& title = Node("PauseTitle", overlay);
-    Place(title, {0.5f, 0.45f}, {0.5f, 0.5f}, {0, 0}, {900, 200});
-    LocalizedLabel(title, keys::kHudPaused, 150, 900, 96, Color::White());
-    GameObject& hint = Node("PauseHint", overlay);
-    Place(hint, {0.5f, 0.45f}, {0.5f, 0.5f}, {0, 160}, {900, 90});
-    LocalizedLabel(hint, keys::kHudResumeHint, 56, 900, 40, Color{1, 1, 1, 0.85f});
+    overlay.AddComponent<engine::UIRaycastTarget>();
+    GameObject& panel = Node("PausePanel", overlay);
+    Place(panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, kPanel);
+    Image(panel, UiArt::Box(410, 450, 32, false).c_str(), kHudInk);
+    GameObject& title = Node("PauseTitle", panel);
+    Place(title, {0.5f, 0}, {0.5f, 0.5f}, {0, 130}, {740, 160});
+    LocalizedLabel(title, keys::kHudPaused, 110, 740, 64, Color::White());
+
+    GameObject& countdown = Node("PauseCountdown", panel);
+    Place(countdown, {0.5f, 0}, {0.5f, 0.5f}, {0, 540}, {400, 400});
+    UILabel& count = Label(countdown, "", 300, TextAlign::Center, Color::White());
+    countdown.SetActive(false);
+
+    GameObject& buttons = Node("PauseButtons", panel);
+    buttons.AddComponent<UIRect>().Stretch();
+    const Color accent = Color::FromHex(0xFFB627), accentInk = Color::FromHex(0x4A2800);
+    const Color calm = Color::FromHex(0x1F7A8C);
+    engine::UIButton& resume =
+        CardButton(buttons, "PauseResume", keys::kPauseResume, 360, {560, 180}, accent, accentInk);
+    resume.m_defaultFocus = true;
+    resume.m_cancel = true;
+    engine::UIButton& home =
+        CardButton(buttons, "PauseHome", keys::kPauseHome, 590, {460, 150}, calm, Color::White());
+    GameObject& leave = Node("PauseLeaveNote", home.gameObject());
+    Place(leave, {0.5f, 1}, {0.5f, 0}, {0, 30}, {740, 110});
+    LocalizedLabel(leave, keys::kPauseLeave, 40, 740, 32, Color{1, 1, 1, 0.85f});
     overlay.SetActive(false);
-    p_canvas.AddComponent<PauseOverlay>().m_overlay = &overlay;
+
+    auto& card = p_canvas.AddComponent<PauseOverlay>();
+    card.m_overlay = &overlay;
+    card.m_buttons = &buttons;
+    card.m_home = &home.gameObject();
+    card.m_countdown = &count;
+    engine::Ref<PauseOverlay> self = &card;
+    resume.m_onClick = [self] {
+        if (PauseOverlay* c = self.Get()) c->Resume();
+    };
+    home.m_onClick = [self] {
+        if (PauseOverlay* c = self.Get()) c->Home();
+    };
 }
 
-// Near the bottom, over the joystick's usual spot but under nothing else: a short-lived notice.
-void BuildSaveNotice(GameObject& p_canvas) {
-    GameObject& panel = Node("SaveNotice", p_canvas);
+// Near the bottom, over the joystick's usual spot, on a canvas of its own over every popup: a
+// short-lived notice that takes no touches.
+void BuildSaveNotice() {
+    GameObject& canvasObject = GameObject::Create("SaveNoticeCanvas");
+    canvasObject.AddComponent<engine::UICanvas>().m_sortOrder = SaveNotice::kSortOrder;
+    GameObject& panel = Node("SaveNotice", canvasObject);
     Place(panel, {0.5f, 1}, {0.5f, 1}, {0, -180}, {1000, 190});
     Image(panel, kHudPill, Color{0.62f, 0.12f, 0.1f, 0.96f});
     GameObject& text = Node("SaveNoticeText", panel);
@@ -275,7 +341,7 @@ void BuildSaveNotice(GameObject& p_canvas) {
     UILabel& label = Label(text, "", 44, TextAlign::Center, Color::White());
     label.m_wrap = true;
     panel.SetActive(false);
-    auto& notice = p_canvas.AddComponent<SaveNotice>();
+    auto& notice = canvasObject.AddComponent<SaveNotice>();
     notice.m_panel = &panel;
     notice.m_text = &label;
 }
@@ -304,7 +370,7 @@ void BuildMatchHud(engine::World& p_world) {
 
     BuildJoystickView(canvasObject);
     BuildPauseOverlay(canvasObject);
-    BuildSaveNotice(canvasObject);
+    BuildSaveNotice();
     p_world.EndConstruction();
 }
 

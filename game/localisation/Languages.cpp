@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "game/localisation/LanguageManager.h"
 #include "game/localisation/LocalisationKeys.h"
+#include "game/localisation/Localize.h"
 
 namespace Tarvo {
 
@@ -26,8 +27,10 @@ void Languages::ChangeLanguage(int p_selection) {
         engine::Log("Language: no language at picker position " + std::to_string(p_selection));
         return;
     }
-    LanguageManager::SetLanguage(_languages[static_cast<size_t>(p_selection)]);
-    engine::World::Current().LoadScene("SceneGame");
+    Localize::ChangeLanguage(_languages[static_cast<size_t>(p_selection)]);
+    if (engine::UILabel* label = m_languageCurrent.Get())
+        label->m_text = LanguageManager::GetStringForKey(
+            keys::LanguageNameKey(OfferedPosition(LanguageManager::CurrentLanguage())));
 }
 
 }  // namespace Tarvo

@@ -1,6 +1,6 @@
 // Languages: the language picker. Its label names the current language; its panel lists the ten
 // offered languages, each choice calling ChangeLanguage with its position. A change lasts until the
-// app ends and reloads the game scene so every label is created again in the new language.
+// app ends; the screen stays where it is and every label showing a text key follows at once.
 #pragma once
 
 #include <array>

@@ -12,7 +12,6 @@ namespace Tarvo::keys {
 // Match HUD
 inline constexpr const char* kHudPlayPrompt = "hud.play";    // Tap, click or press Space to play
 inline constexpr const char* kHudPaused = "hud.paused";      // Paused
-inline constexpr const char* kHudResumeHint = "hud.resume";  // Press Esc to resume
 inline constexpr const char* kHudTimeUp = "hud.timeup";      // Time's up!
 inline constexpr const char* kHudReady = "hud.ready";        // Ready…
 inline constexpr const char* kHudGo = "hud.go";              // Go!
@@ -161,10 +160,38 @@ inline constexpr const char* kConsentWarningBody =
 inline constexpr const char* kConsentWarningUnderstand = "consent.warning.understand";  // I understand
 inline constexpr const char* kConsentWarningFix = "consent.warning.fix";                // Change settings
 
+// Pause card
+inline constexpr const char* kPauseResume = "pause.resume";  // Resume
+inline constexpr const char* kPauseHome = "pause.home";      // Home
+inline constexpr const char* kPauseLeave = "pause.leave";    // Going home ends this match without a score.
+
+// Unlock card: a cosmetic has no name of its own, so its kind and number stand in
+inline constexpr const char* kRewardHatNamed = "reward.hat.named";          // Hat no. [X]
+inline constexpr const char* kRewardGlassesNamed = "reward.glasses.named";  // Glasses no. [X]
+
+// Saving and reading the profile
+inline constexpr const char* kSaveFailed = "save.failed";     // Your progress can't be saved.
+inline constexpr const char* kSaveWhyFull = "save.why.full";  // The disk is full.
+inline constexpr const char* kSaveWhyDenied =
+    "save.why.denied";  // The game may not write to its save folder.
+inline constexpr const char* kSaveWhyFolder =
+    "save.why.folder";                                      // The save folder is missing and can't be made.
+inline constexpr const char* kSaveWhyKey = "save.why.key";  // The game's save key is missing or broken.
+inline constexpr const char* kSaveWhyOther = "save.why.other";                // Writing the save file failed.
+inline constexpr const char* kSavePlayOn = "save.playon";                     // You can play on.
+inline constexpr const char* kProfileDamagedTitle = "profile.damaged.title";  // Progress not read
+inline constexpr const char* kProfileDamaged =
+    "profile.damaged";  // Your progress could not be read; a copy is kept as [X]. The game starts afresh.
+
+// Privacy: why play waits
+inline constexpr const char* kConsentAgeNeeded =
+    "consent.age.needed";  // Confirm your age on the first page to play.
+inline constexpr const char* kConsentAgeSwitch =
+    "consent.age.switch";  // Switch on the age confirmation above to play.
+
 // Every key above.
 inline constexpr std::array kAll = {kHudPlayPrompt,
                                     kHudPaused,
-                                    kHudResumeHint,
                                     kHudTimeUp,
                                     kHudReady,
                                     kHudGo,
@@ -273,7 +300,23 @@ inline constexpr std::array kAll = {kHudPlayPrompt,
                                     kReplayTitle,
                                     kReplayPause,
                                     kReplayPlay,
-                                    kReplayRestart};
+                                    kReplayRestart,
+                                    kPauseResume,
+                                    kPauseHome,
+                                    kPauseLeave,
+                                    kRewardHatNamed,
+                                    kRewardGlassesNamed,
+                                    kSaveFailed,
+                                    kSaveWhyFull,
+                                    kSaveWhyDenied,
+                                    kSaveWhyFolder,
+                                    kSaveWhyKey,
+                                    kSaveWhyOther,
+                                    kSavePlayOn,
+                                    kProfileDamagedTitle,
+                                    kProfileDamaged,
+                                    kConsentAgeNeeded,
+                                    kConsentAgeSwitch};
 
 // The picker's name of the language at a position ("language.3"), written in that language.
 inline std::string LanguageNameKey(int p_position) {

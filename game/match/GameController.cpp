@@ -18,6 +18,7 @@
 #include "game/dog/Ranking.h"
 #include "game/dog/VirtualJoystick.h"
 #include "game/presentation/AudioSystem.h"
+#include "game/presentation/SceneSystem.h"
 #include "game/privacy/AnalyticsSystem.h"
 #include "game/progression/Game.h"
 #include "game/treasure/TreasureController.h"
@@ -187,6 +188,7 @@ void GameController::GameLoaded() {
     UserData& user = Game::User();
     _previousLevel = user.m_level;
     _previousXp = user.m_xp;
+    _atStart = user;
     SetState(GameState::Starting);
     if (user.m_gameCount != 0)
         Invoke(2.0f, [this] { StartGame(); });
@@ -195,7 +197,7 @@ void GameController::GameLoaded() {
 }
 
 void GameController::StartGame() {
-    if (_gameState != GameState::Starting) return;
+    if (_gameState != GameState::Starting || _left) return;
     const int matchCount = Game::User().m_gameCount;
     AudioSystem::PlayMusic("Music");
     AnalyticsSystem::NewProgressionEvent(ProgressionStatus::Start, "Level " + std::to_string(matchCount));
@@ -266,8 +268,21 @@ void GameController::InitPlayers() {
     }
 }
 
+void GameController::LeaveMatch() {
+    GameController* self = Instance();
+    if (!self || self->_left) return;
+    const GameState state = self->_gameState;
+    if (state != GameState::Starting && state != GameState::Started) return;
+    self->_left = true;
+    Game::User() = self->_atStart;
+    Game::m_forceStartGame = false;
+    AudioSystem::StopMusic();
+    engine::LogInfo("Game: left the match for the home screen; it is not counted");
+    SceneSystem::Load("SceneGame");
+}
+
 void GameController::Update() {
-    if (_gameState != GameState::Started) return;
+    if (_gameState != GameState::Started || _left) return;
     if (Player* user = m_player.Get()) AudioSystem::SetPosition(user->transform().Position());
     if (Game::User().m_gameCount <= 0) return;
     _timeCurrent -= engine::Time::DeltaTime();
@@ -317,7 +332,7 @@ void GameController::HandleEvent(const CustomizeEvent& p_event) {
 void GameController::GameOver() {
     // Only a running match ends: a second end call (two tutorial finds within a second) must not
     // book the match twice.
-    if (_gameState != GameState::Started) return;
+    if (_gameState != GameState::Started || _left) return;
     UserData& user = Game::User();
     const int matchCount = user.m_gameCount;
     AudioSystem::StopMusic();

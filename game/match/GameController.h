@@ -15,6 +15,7 @@
 #include "game/core/Events.h"
 #include "game/core/GameState.h"
 #include "game/core/MatchInfo.h"
+#include "game/progression/UserData.h"
 
 namespace Tarvo {
 
@@ -43,6 +44,11 @@ public:
     static int DiffFirst(const Player* p_player);
 
     static void ForceStartGame();
+    // The player walks out of the match (the pause card's Home): it stops where it is, is not
+    // booked (no match counted, no XP, no difficulty change, nothing saved; the profile is put back
+    // as it was when the match began, a present drawn meanwhile included) and the home screen comes
+    // back with a reload of the game scene. Nothing outside a match.
+    static void LeaveMatch();
 
     // Builds the fence and the decorations and dresses the dogs, once per scene: the home screen
     // calls it so the arena behind it is never an empty field; a start calls it when nobody did.
@@ -111,6 +117,8 @@ private:
     bool _prepared = false;
     bool _tutorialEndHeld = false;
     bool _tutorialFound = false;
+    bool _left = false;  // walked out of: nothing more happens in this scene
+    UserData _atStart;   // the profile as the match began, for a walk-out
 };
 
 }  // namespace Tarvo

@@ -9,6 +9,7 @@
 #include "game/localisation/LanguageManager.h"
 #include "game/localisation/LocalisationKeys.h"
 #include "game/menus/MenuUi.h"
+#include "game/platform/StoreReviewKit.h"
 #include "game/presentation/SceneSystem.h"
 #include "game/privacy/PersistentData.h"
 #include "game/progression/Game.h"
@@ -155,6 +156,11 @@ void Consent::ClickedPrivacyPolicy() {
         engine::Log("Consent: no privacy policy address in the settings");
         return;
     }
+    if (!IsWebAddress(url)) {
+        engine::Log("Consent: the privacy policy address is not an http or https address, not opened: \"" +
+                    url + "\"");
+        return;
+    }
     engine::Device::OpenUrl(url);
 }
 
@@ -177,9 +183,27 @@ void Consent::ClickedPlayThirdWindow() {
         ShowOnly(nullptr);
         Init(false);
     } else {
-        // The age is not confirmed yet: back to its switch.
-        ShowOnly(m_firstWindow.Get());
+        // The age is not confirmed yet: say so by the button and stay, the choices kept.
+        ShowHint(m_settingsAgeHint.Get(), keys::kConsentAgeNeeded);
     }
+}
+
+void Consent::ShowHint(engine::UILabel* p_hint, const char* p_key) {
+    if (!p_hint) return;
+    p_hint->m_text = LanguageManager::GetStringForKey(p_key);
+    p_hint->gameObject().SetActive(true);
+}
+
+void Consent::HandleEvent(const LanguageChangedEvent&) {
+    RefreshAdsCaption();
+    if (engine::UILabel* hint = m_ageHint.Get(); hint && hint->gameObject().ActiveSelf())
+        hint->m_text = LanguageManager::GetStringForKey(keys::kConsentAgeSwitch);
+    if (engine::UILabel* hint = m_settingsAgeHint.Get(); hint && hint->gameObject().ActiveSelf())
+        hint->m_text = LanguageManager::GetStringForKey(keys::kConsentAgeNeeded);
+}
+
+void Consent::ClickedGreyedPlay() {
+    ShowHint(m_ageHint.Get(), keys::kConsentAgeSwitch);
 }
 
 void Consent::ClickIUnderstand() {
@@ -227,6 +251,7 @@ void Consent::HandleEvent(const DataPrivacyEvent&) {
 namespace {
 
 const Color kSwitchOff = Color::FromHex(0x8A8580);
+const Color kHintInk = Color::FromHex(0xA1261D);  // a dark red that reads on the panel
 
 // One window: its own canvas over the menus with a dimmed backdrop and the panel; hidden.
 GameObject& Window(GameObject& p_parent, const char* p_name, Vec2 p_size, const char* p_title) {
@@ -235,7 +260,7 @@ GameObject& Window(GameObject& p_parent, const char* p_name, Vec2 p_size, const 
     root.GetComponent<engine::UICanvas>()->m_sortOrder = 40;
     GameObject& title = Node("Title", panel);
     Place(title, {0.5f, 0}, {0.5f, 0}, {0, 50}, {p_size.x - 100, 130});
-    Text(title, Localized(p_title), 80, kPanelInk);
+    KeyText(title, p_title, 80, kPanelInk);
     root.SetActive(false);
     return panel;
 }
@@ -243,7 +268,7 @@ GameObject& Window(GameObject& p_parent, const char* p_name, Vec2 p_size, const 
 GameObject& Body(GameObject& p_panel, const char* p_key, float p_top, Vec2 p_size) {
     GameObject& body = Node("Body", p_panel);
     Place(body, {0.5f, 0}, {0.5f, 0}, {0, p_top}, p_size);
-    auto& label = Text(body, Localized(p_key), 44, kPanelInk);
+    auto& label = KeyText(body, p_key, 44, kPanelInk);
     label.m_verticalAlign = engine::UILabel::VAlign::Top;
     return body;
 }
@@ -255,7 +280,7 @@ ConsentSwitch& SwitchRow(GameObject& p_panel, const std::string& p_name, const c
     Place(row, {0.5f, 0}, {0.5f, 0}, {0, p_top}, {p_width, 150});
     GameObject& label = Node("Label", row);
     Place(label, {0, 0.5f}, {0, 0.5f}, {0, 0}, {p_width - 260, 150});
-    Text(label, Localized(p_label), 48, kPanelInk, engine::TextAlign::Left);
+    KeyText(label, p_label, 48, kPanelInk, engine::TextAlign::Left);
     engine::UIButton& track = Button(row, {.name = p_name + "Switch",
                                            .anchor = {1, 0.5f},
                                            .position = {-120, 0},
@@ -297,7 +322,7 @@ engine::UIButton& WideButton(GameObject& p_panel, const char* p_name, float p_li
                             .size = {720, 170},
                             .color = p_color,
                             .ink = p_ink,
-                            .label = Localized(p_label)});
+                            .labelKey = p_label});
 }
 
 // The quieter way back, under a window's main action.
@@ -308,7 +333,7 @@ engine::UIButton& BackButton(GameObject& p_panel, const char* p_name, std::funct
                                               .size = {720, 150},
                                               .color = kPanelSoft,
                                               .ink = kPanelInk,
-                                              .label = Localized(keys::kButtonBack),
+                                              .labelKey = keys::kButtonBack,
                                               .fontSize = 56});
     back.m_cancel = true;
     back.m_onClick = std::move(p_onClick);
@@ -331,14 +356,22 @@ GameObject& BuildIntroWindow(GameObject& p_root, Consent& p_consent) {
                    .size = {520, 120},
                    .color = kPanelSoft,
                    .ink = kPanelInk,
-                   .label = Localized(keys::kConsentPolicy),
+                   .labelKey = keys::kConsentPolicy,
                    .fontSize = 40})
         .m_onClick = Bind(&p_consent, &Consent::ClickedPrivacyPolicy);
+    play.m_onRefusedClick = Bind(&p_consent, &Consent::ClickedGreyedPlay);
+    GameObject& hint = Node("ConsentAgeHint", panel);
+    Place(hint, {0.5f, 1}, {0.5f, 0.5f}, {0, -595}, {kRowWidth, 80});
+    auto& hintLabel = Text(hint, "", 40, kHintInk);
+    hint.SetActive(false);
     engine::Ref<engine::UIButton> playRef = &play;
-    age.m_onChanged = [playRef](bool p_on) {
+    engine::Ref<GameObject> hintRef = &hint;
+    age.m_onChanged = [playRef, hintRef](bool p_on) {
         if (PersistentData* data = PersistentData::Instance()) data->consentOn = p_on;
         if (engine::UIButton* p = playRef.Get()) p->m_interactable = p_on;
+        if (GameObject* h = hintRef.Get(); h && p_on) h->SetActive(false);
     };
+    p_consent.m_ageHint = &hintLabel;
     p_consent.m_play = &play;
     p_consent.m_age = &age;
     return panel;
@@ -368,6 +401,11 @@ GameObject& BuildSettingsWindow(GameObject& p_root, Consent& p_consent) {
     Body(panel, keys::kConsentAnalyticsBody, 720, {kRowWidth, 260});
     engine::UIButton& play = WideButton(panel, "ConsentSettingsPlayButton", 300, keys::kConsentPlay);
     play.m_onClick = Bind(self, &Consent::ClickedPlayThirdWindow);
+    GameObject& hint = Node("ConsentSettingsAgeHint", play.gameObject());
+    Place(hint, {0.5f, 0}, {0.5f, 1}, {0, -14}, {kRowWidth, 80});
+    auto& hintLabel = Text(hint, "", 40, kHintInk);
+    hint.SetActive(false);
+    p_consent.m_settingsAgeHint = &hintLabel;
     // Opened from the game's settings, the window saves instead of moving on.
     engine::UIButton& save = WideButton(panel, "ConsentSaveButton", 300, keys::kButtonSave);
     save.m_onClick = Bind(self, &Consent::ClickOnSave);

@@ -66,8 +66,10 @@ public:
     engine::Ref<ConsentSwitch> m_personalisedAds;
     engine::Ref<ConsentSwitch> m_analytics;
     engine::Ref<engine::UILabel> m_adsCaption;
-    engine::Ref<LoadScene> m_loadScene;  // moves on to the next scene; without it the flow stays
-    float m_loadDelay = 1.25f;           // seconds from acceptance to the scene change
+    engine::Ref<engine::UILabel> m_ageHint;          // introduction: why play is greyed
+    engine::Ref<engine::UILabel> m_settingsAgeHint;  // settings: why play did not move on
+    engine::Ref<LoadScene> m_loadScene;              // moves on to the next scene; without it the flow stays
+    float m_loadDelay = 1.25f;                       // seconds from acceptance to the scene change
 
     static Consent* Instance() { return s_instance.Get(); }
 
@@ -78,6 +80,11 @@ public:
     void ClickedBackSecondWindow();
     void ClickedPlayThirdWindow();
     void ClickOnSave();
+    // A tap on the introduction's play while the age switch is off: the line under the switch says
+    // why it is greyed.
+    void ClickedGreyedPlay();
+    // The windows live through scene loads: a language picked in the settings reaches them too.
+    void HandleEvent(const LanguageChangedEvent& p_event);
     void ClickIUnderstand();
     void FixSettings();
     // Opens the settings page to change the choices later (save instead of back and play).
@@ -98,6 +105,7 @@ protected:
 
 private:
     void ShowOnly(engine::GameObject* p_window);
+    void ShowHint(engine::UILabel* p_hint, const char* p_key);
     void Init(bool p_atOnce);
     static PersistentData* Store();
 

@@ -5,6 +5,7 @@
 
 #include "game/hud/HudFitLabel.h"
 #include "game/localisation/LanguageManager.h"
+#include "game/localisation/Localize.h"
 #include "game/presentation/UiArt.h"
 #include "game/presentation/ViewBehaviours.h"
 
@@ -73,6 +74,13 @@ std::string Localized(const char* p_key) {
     return LanguageManager::GetStringForKey(p_key);
 }
 
+engine::UILabel& KeyText(GameObject& p_go, const char* p_key, float p_size, Color p_color,
+                         engine::TextAlign p_align, const std::string& p_value) {
+    engine::UILabel& label = Text(p_go, "", p_size, p_color, p_align);
+    Localize::Attach(label, p_key, p_value);
+    return label;
+}
+
 std::string BoxArt(Vec2 p_size, float p_radius, bool p_lip) {
     if (!g_art) return "";
     auto half = [](float v) { return std::max(8, static_cast<int>(std::lround(v * 0.5f))); };
@@ -108,7 +116,7 @@ engine::UIButton& Button(GameObject& p_parent, const ButtonDesc& p_desc) {
     // Content sits above the lip: the lip is the bottom 8 % of the face.
     const float lift = -p_desc.size.y * 0.04f;
     const bool hasIcon = !p_desc.icon.empty();
-    const bool hasLabel = !p_desc.label.empty();
+    const bool hasLabel = !p_desc.label.empty() || !p_desc.labelKey.empty();
     const float iconSize = p_desc.iconAbove ? p_desc.size.y * 0.42f : p_desc.size.y * 0.5f;
     if (hasIcon) {
         GameObject& icon = Node("Icon", root);
@@ -132,6 +140,7 @@ engine::UIButton& Button(GameObject& p_parent, const ButtonDesc& p_desc) {
         }
         auto& text = Text(label, p_desc.label, p_desc.fontSize, p_desc.ink);
         text.m_wrap = false;
+        if (!p_desc.labelKey.empty()) Localize::Attach(text, p_desc.labelKey);
         // A long label (or a long language) shrinks to its box instead of running off the button.
         if (g_art) {
             auto& fit = label.AddComponent<HudFitLabel>();

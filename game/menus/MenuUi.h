@@ -34,6 +34,11 @@ engine::UILabel& Text(engine::GameObject& p_go, const std::string& p_text, float
                       engine::Color p_color, engine::TextAlign p_align = engine::TextAlign::Center);
 // The text for a language key in the current language.
 [[nodiscard]] std::string Localized(const char* p_key);
+// Text() showing a key's text ("[X]" filled with p_value when given), written again whenever the
+// player picks another language.
+engine::UILabel& KeyText(engine::GameObject& p_go, const char* p_key, float p_size, engine::Color p_color,
+                         engine::TextAlign p_align = engine::TextAlign::Center,
+                         const std::string& p_value = {});
 
 // A rounded box texture for a rect of p_size reference pixels (drawn at half size).
 std::string BoxArt(engine::Vec2 p_size, float p_radius, bool p_lip);
@@ -47,6 +52,7 @@ struct ButtonDesc {
     engine::Color color = kAccent;
     engine::Color ink = kAccentInk;
     std::string label;
+    std::string labelKey;  // a text key instead of label: the label follows language changes
     float fontSize = 64;
     std::string icon;        // UiArt icon name; empty for none
     bool iconAbove = false;  // icon over the label (square buttons) instead of before it

@@ -1,5 +1,7 @@
 #include "game/menus/ReviewController.h"
 
+#include <algorithm>
+
 #include "game/core/Utils.h"
 #include "game/localisation/LanguageManager.h"
 #include "game/localisation/LocalisationKeys.h"
@@ -99,7 +101,9 @@ void ReviewController::Yes() {
     UserData& user = Game::User();
     if (_askLike) {
         user.m_like = true;
-        user.m_askLike += 1;
+        // "From the next level" counts from where the player is now: a prompt that came late
+        // (level 5 with m_askLike 3) must not turn into the rating request at the very next check.
+        user.m_askLike = std::max(user.m_askLike, user.m_level) + 1;
         Game::SaveUser();
     } else {
         // The request counts as made before the store takes over: a player who never comes back
@@ -112,7 +116,9 @@ void ReviewController::Yes() {
 
 void ReviewController::No() {
     if (!TakeAnswer()) return;
-    Game::User().m_askLike += 3;
+    UserData& user = Game::User();
+    // Three levels on from the level it was refused at, however late it came.
+    user.m_askLike = std::max(user.m_askLike, user.m_level) + 3;
     Game::SaveUser();
     SceneSystem::Load("SceneGame");
 }

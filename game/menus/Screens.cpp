@@ -165,7 +165,7 @@ GameObject& HomeSideButtons(GameObject& p_menu) {
                     .size = {320, 250},
                     .color = kCalm,
                     .ink = kCalmInk,
-                    .label = Localized(keys::kMenuDogs),
+                    .labelKey = keys::kMenuDogs,
                     .fontSize = 56,
                     .icon = "grid",
                     .iconAbove = true,
@@ -175,7 +175,7 @@ GameObject& HomeSideButtons(GameObject& p_menu) {
     };
     side.name = "CustomizeButton";
     side.position = {185, -640};
-    side.label = Localized(keys::kMenuCustomize);
+    side.labelKey = keys::kMenuCustomize;
     side.icon = "shirt";
     engine::UIButton& customize = Button(p_menu, side);
     customize.m_onClick = [] {
@@ -195,7 +195,7 @@ void HomePlay(GameObject& p_menu) {
     engine::UIRect& wrap = MainActionWrap(p_menu, "PlayWrap", {0, -330}, {700, 240});
     engine::UIButton& play = Button(wrap.gameObject(), {.name = "PlayButton",
                                                         .size = {700, 240},
-                                                        .label = Localized(keys::kMenuPlay),
+                                                        .labelKey = keys::kMenuPlay,
                                                         .fontSize = 104,
                                                         .icon = "play"});
     play.m_defaultFocus = true;
@@ -570,9 +570,10 @@ std::shared_ptr<engine::Mesh> PedestalMesh() {
 }
 
 // A small stage far outside the arena: a pedestal, a turntable and a camera drawing it into the
-// preview texture.
-GameObject& BuildPreviewStage(GameObject& p_root) {
-    const engine::Vec3 at{1000, 0, 1000};
+// preview texture of p_slot. Unlock screens open in a row (one per grant) each have their own
+// slot, so no screen's camera sees another's dog and none draws into another's picture.
+GameObject& BuildPreviewStage(GameObject& p_root, int p_slot) {
+    const engine::Vec3 at{1000 + kUnlockStageSpacing * static_cast<float>(p_slot), 0, 1000};
     GameObject& stage = Node("PreviewStage", p_root);
     stage.transform().SetPosition(at);
     GameObject& pedestal = Node("Pedestal", stage);
@@ -591,12 +592,14 @@ GameObject& BuildPreviewStage(GameObject& p_root) {
     camera.m_far = 20;
     camera.m_depth = 10;
     camera.m_clearColor = Color::FromHex(0xCDEBFA);
-    camera.m_targetTexture = kUnlockPreviewTexture;
+    camera.m_targetTexture = UnlockPreviewTexture(p_slot);
     camera.m_targetWidth = camera.m_targetHeight = 512;
     return turntable;
 }
 
 GameObject& BuildUnlock(const char* p_name) {
+    static int s_built = 0;
+    const int slot = s_built++ % kUnlockSlots;
     GameObject& root = GameObject::Create(p_name);
     GameObject& panel = PopupRoot(root, {920, 1380});
     auto& screen = root.AddComponent<UnlockScreen>();
@@ -607,7 +610,7 @@ GameObject& BuildUnlock(const char* p_name) {
     Image(frame, BoxArt({780, 780}, 60, false), Color::FromHex(0xCDEBFA));
     GameObject& preview = Node("Preview", frame);
     Fill(preview, 30);
-    Image(preview, kUnlockPreviewTexture, kWhite);
+    Image(preview, UnlockPreviewTexture(slot), kWhite);
 
     GameObject& name = Node("Name", panel);
     Place(name, {0.5f, 0}, {0.5f, 0}, {0, 930}, {820, 100});
@@ -628,7 +631,8 @@ GameObject& BuildUnlock(const char* p_name) {
     };
     screen.m_title = &titleLabel;
     screen.m_name = &nameLabel;
-    screen.m_stage = &BuildPreviewStage(root);
+    screen.m_stage = &BuildPreviewStage(root, slot);
+    screen.m_camera = root.transform().FindDeep("PreviewCamera")->gameObject().GetComponent<engine::Camera>();
     return root;
 }
 

@@ -1,11 +1,14 @@
 #include "game/menus/SettingsScreen.h"
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "game/core/Events.h"
 #include "game/core/NotificationSystem.h"
 #include "game/localisation/LanguageManager.h"
 #include "game/localisation/LocalisationKeys.h"
+#include "game/localisation/Localize.h"
 #include "game/menus/MenuUi.h"
 #include "game/presentation/Mute.h"
 #include "game/presentation/Popup.h"
@@ -36,7 +39,7 @@ GameObject& Row(GameObject& p_parent, const char* p_key, float p_y, float p_cont
     Place(row, {0.5f, 0}, {0.5f, 0}, {0, p_y}, {860, 130});
     GameObject& title = Node("Title", row);
     Place(title, {0, 0.5f}, {0, 0.5f}, {0, 0}, {860 - p_controlWidth - 30, 130});
-    Text(title, Localized(p_key), 54, kPanelInk, TextAlign::Left);
+    KeyText(title, p_key, 54, kPanelInk, TextAlign::Left);
     return row;
 }
 
@@ -128,7 +131,7 @@ void PrivacyButton(GameObject& p_rows) {
                                                 .size = {760, 140},
                                                 .color = kCalm,
                                                 .ink = kCalmInk,
-                                                .label = Localized(keys::kSettingsPrivacy),
+                                                .labelKey = keys::kSettingsPrivacy,
                                                 .fontSize = 56,
                                                 .icon = "shield"});
     privacy.m_onClick = [] { NotificationSystem::Publish(DataPrivacyEvent{}); };
@@ -137,8 +140,7 @@ void PrivacyButton(GameObject& p_rows) {
 void VersionLine(GameObject& p_rows) {
     GameObject& version = Node("Version", p_rows);
     Place(version, {0.5f, 0}, {0.5f, 0}, {0, 1080}, {800, 80});
-    Text(version, LanguageManager::GetStringForKey(keys::kSettingsVersion, SNOUT_VERSION), 40, kPanelInk)
-        .m_wrap = false;
+    KeyText(version, keys::kSettingsVersion, 40, kPanelInk, TextAlign::Center, SNOUT_VERSION).m_wrap = false;
 }
 
 // The bottom button of the rows and of the language list: the same place and size.
@@ -148,7 +150,7 @@ engine::UIButton& BottomButton(GameObject& p_parent, const char* p_name, const c
                              .anchor = {0.5f, 1},
                              .position = {0, -130},
                              .size = {480, 160},
-                             .label = Localized(p_label),
+                             .labelKey = p_label,
                              .fontSize = 68,
                              .icon = p_icon});
 }
@@ -169,8 +171,8 @@ GameObject& BuildRows(GameObject& p_panel, engine::Ref<SettingsScreen> p_screen)
     return rows;
 }
 
-// Two columns of languages; a choice reloads the game in it.
-void LanguageChoices(GameObject& p_list) {
+// Two columns of languages; a choice changes every open screen's words and goes back to the rows.
+void LanguageChoices(GameObject& p_list, engine::Ref<SettingsScreen> p_screen) {
     for (int i = 0; i < keys::kLanguageNameCount; ++i) {
         const float x = i % 2 == 0 ? -215.0f : 215.0f;
         const float y = 260.0f + 170.0f * static_cast<float>(i / 2);
@@ -183,10 +185,11 @@ void LanguageChoices(GameObject& p_list) {
                             .ink = kPanelInk,
                             .label = LanguageManager::GetStringForKey(keys::LanguageNameKey(i)),
                             .fontSize = 54});
-        // Through the scene system: its fade covers the reload and it forgets the open popups.
-        choice.m_onClick = [i] {
-            LanguageManager::SetLanguage(kOfferedLanguages[static_cast<size_t>(i)]);
-            SceneSystem::Load("SceneGame");
+        // No reload: the player stays on the settings, and the scene start's offers (a present,
+        // the rating prompt) are not run again.
+        choice.m_onClick = [i, p_screen] {
+            Localize::ChangeLanguage(kOfferedLanguages[static_cast<size_t>(i)]);
+            if (SettingsScreen* s = p_screen.Get()) s->ShowLanguages(false);
         };
     }
 }
@@ -197,8 +200,8 @@ GameObject& BuildLanguageList(GameObject& p_panel, engine::Ref<SettingsScreen> p
     Fill(list);
     GameObject& title = Node("Title", list);
     Place(title, {0.5f, 0}, {0.5f, 0}, {0, 120}, {860, 100});
-    Text(title, Localized(keys::kSettingsLanguage), 64, kPanelInk).m_wrap = false;
-    LanguageChoices(list);
+    KeyText(title, keys::kSettingsLanguage, 64, kPanelInk).m_wrap = false;
+    LanguageChoices(list, p_screen);
     BottomButton(list, "LanguageBack", keys::kButtonBack, "").m_onClick = [p_screen] {
         if (SettingsScreen* s = p_screen.Get()) s->ShowLanguages(false);
     };
@@ -210,13 +213,41 @@ GameObject& BuildSettings() {
     GameObject& root = GameObject::Create(kSettingsScreen);
     GameObject& panel = PopupRoot(root, {960, 1560});
     auto& screen = root.AddComponent<SettingsScreen>();
-    Ribbon(panel, {.titleName = "Header", .text = Localized(keys::kSettingsTitle)});
+    Localize::Attach(Ribbon(panel, {.titleName = "Header"}), keys::kSettingsTitle);
     screen.m_rows = &BuildRows(panel, &screen);
     screen.m_languagePanel = &BuildLanguageList(panel, &screen);
     return root;
 }
 
 }  // namespace
+
+void SettingsScreen::Awake() {
+    NotificationSystem::Subscribe(this);
+}
+
+// The switches and the language button write their own words: give them the new ones.
+void SettingsScreen::HandleEvent(const LanguageChangedEvent&) {
+    const std::string on = Localized(keys::kSettingsOn), off = Localized(keys::kSettingsOff);
+    std::vector<Mute*> mutes;
+    gameObject().GetComponentsInChildren(mutes);
+    for (Mute* m : mutes) {
+        m->m_on.text = on;
+        m->m_off.text = off;
+        if (engine::UILabel* label = m->m_label.Get()) label->m_text = IsOn(*m) ? on : off;
+    }
+    std::vector<MotionSwitch*> motions;
+    gameObject().GetComponentsInChildren(motions);
+    for (MotionSwitch* m : motions) {
+        m->m_on.text = on;
+        m->m_off.text = off;
+        if (engine::UILabel* label = m->m_label.Get()) label->m_text = IsOn(*m) ? on : off;
+    }
+    if (engine::Transform* t = transform().FindDeep("LanguageButton"))
+        if (auto* button = t->gameObject().GetComponent<engine::UIButton>())
+            if (engine::UILabel* label = ButtonLabel(*button))
+                label->m_text = LanguageManager::GetStringForKey(
+                    keys::LanguageNameKey(OfferedPosition(LanguageManager::CurrentLanguage())));
+}
 
 void SettingsScreen::ShowLanguages(bool p_show) {
     if (GameObject* rows = m_rows.Get()) rows->SetActive(!p_show);

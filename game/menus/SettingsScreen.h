@@ -1,6 +1,7 @@
 // The settings popup on the home screen's gear: music, sound and vibration switches, reduced
 // motion, the language picker, the data-privacy button and the game's version. The switches change
-// the profile as they flip; closing saves it. Choosing a language reloads the game scene in it.
+// the profile as they flip; closing saves it. Choosing a language keeps the player here and puts
+// every open screen in it at once (LanguageChangedEvent).
 //
 // Objects (by name): "Switch_Music", "Switch_SFX", "Switch_Vibration", "Switch_Motion",
 // "LanguageButton", "LanguagePanel" with "Language0".."Language9" and "LanguageBack",
@@ -9,6 +10,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "game/core/Events.h"
 
 namespace Tarvo {
 
@@ -20,8 +22,12 @@ public:
     engine::Ref<engine::GameObject> m_languagePanel;  // the ten languages, over the rows
 
     void ShowLanguages(bool p_show);
+    void HandleEvent(const LanguageChangedEvent& p_event);
     // Saves the profile (the switches only changed it in memory) and closes the popup.
     void Close();
+
+protected:
+    void Awake() override;
 
 private:
     bool _closed = false;

@@ -25,6 +25,26 @@ void Hang(const std::string& p_template, engine::GameObject& p_anchor) {
 
 void UnlockScreen::Awake() {
     Popup::Register(gameObject(), true);
+    s_open.emplace_back(this);
+}
+
+// Granting everything at once stacks a screen per item: only the one on top is seen, so only its
+// camera draws.
+void UnlockScreen::LateUpdate() {
+    std::erase_if(s_open, [](const engine::Ref<UnlockScreen>& p_ref) { return !p_ref.Get(); });
+    const bool top = !s_open.empty() && s_open.back().Get() == this;
+    if (engine::Camera* camera = m_camera.Get(); camera && camera->Enabled() != top) camera->SetEnabled(top);
+}
+
+void UnlockScreen::OnDestroy() {
+    std::erase_if(s_open, [this](const engine::Ref<UnlockScreen>& p_ref) {
+        return !p_ref.Get() || p_ref.Get() == this;
+    });
+}
+
+std::string UnlockScreen::CosmeticName(const CosmeticSetting& p_cosmetic, bool p_isHat) {
+    return LanguageManager::GetStringForKey(p_isHat ? keys::kRewardHatNamed : keys::kRewardGlassesNamed,
+                                            std::to_string(p_cosmetic.m_id));
 }
 
 void UnlockScreen::BuildModel(const SkinSetting& p_skin, int p_hat, int p_glasses, int p_coat) {
@@ -64,8 +84,7 @@ void UnlockScreen::ShowCosmetic(const CosmeticSetting& p_cosmetic, bool p_isHat)
     _shownId = p_cosmetic.m_id;
     if (engine::UILabel* title = m_title.Get())
         title->m_text = LanguageManager::GetStringForKey(p_isHat ? keys::kRewardHat : keys::kRewardGlasses);
-    if (engine::UILabel* name = m_name.Get())
-        name->m_text = LanguageManager::GetStringForKey(keys::kRewardTryOn);
+    if (engine::UILabel* name = m_name.Get()) name->m_text = CosmeticName(p_cosmetic, p_isHat);
     UserData& user = Game::User();
     const SkinSetting* skin = user.SkinSelected();
     if (!skin) return;

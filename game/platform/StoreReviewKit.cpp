@@ -5,7 +5,7 @@
 
 namespace Tarvo {
 
-bool IsStoreAddress(const std::string& p_url) {
+bool IsWebAddress(const std::string& p_url) {
     size_t rest = 0;
     if (p_url.rfind("https://", 0) == 0)
         rest = 8;
@@ -17,6 +17,10 @@ bool IsStoreAddress(const std::string& p_url) {
     for (char c : p_url)
         if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7F) return false;
     return true;
+}
+
+bool IsStoreAddress(const std::string& p_url) {
+    return IsWebAddress(p_url);
 }
 
 bool LocalStoreReviewKit::OpenStorePage(const std::string& p_url) {

@@ -34,8 +34,12 @@ private:
     int _requests = 0;
 };
 
-// Whether p_url is an address the local backend hands on: "http://" or "https://" and something
-// after it, with no spaces or control characters.
+// Whether p_url is an address the game hands to the system's URL opener (the store page, the
+// privacy policy): "http://" or "https://" and something after it, with no spaces or control
+// characters. One check for every address from a setting, so none can pass the opener an option
+// or a local file.
+[[nodiscard]] bool IsWebAddress(const std::string& p_url);
+// The store page's check: IsWebAddress.
 [[nodiscard]] bool IsStoreAddress(const std::string& p_url);
 
 }  // namespace Tarvo

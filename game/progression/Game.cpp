@@ -76,6 +76,7 @@ void Game::LoadUser() {
     if (!root.saveRefusal.empty() && root.saveProblem == root.saveRefusal) root.saveProblem.clear();
     root.saveRefusal.clear();
     root.unreadableCopy.clear();
+    root.keptCopyTold = false;
     // Nothing may replace the file this run: said once here, each refused save then stays quiet.
     auto refuse = [&root](const std::string& p_logLine, std::string p_why) {
         engine::Log(p_logLine + "; it is left as it is and nothing is saved this run");
@@ -173,6 +174,16 @@ const std::string& Game::UnreadableProfileCopy() {
 
 int Game::SaveFailures() {
     return Root().saveFailures;
+}
+
+std::string Game::KeptCopy() {
+    return std::filesystem::path(Root().unreadableCopy).filename().string();
+}
+bool Game::KeptCopyToTell() {
+    return !Root().unreadableCopy.empty() && !Root().keptCopyTold;
+}
+void Game::TellKeptCopy() {
+    Root().keptCopyTold = true;
 }
 
 void Game::ResetUser() {

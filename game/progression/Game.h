@@ -49,6 +49,12 @@ public:
     static const std::string& SaveProblem();
     // Saves that failed since launch.
     static int SaveFailures();
+    // The file name (no folder) under which this launch kept an unreadable profile before playing
+    // on a new one; "" when the profile read fine or no copy could be kept. The window tells the
+    // player until they acknowledge it (TellKeptCopy marks it told).
+    [[nodiscard]] static std::string KeptCopy();
+    [[nodiscard]] static bool KeptCopyToTell();
+    static void TellKeptCopy();
     static void ResetUser();
     // The save file's full path: the device's storage folder + "/user.dat".
     static std::string UserPath();
@@ -79,6 +85,7 @@ private:
         std::string loggedFailure;
         std::string saveRefusal;
         std::string unreadableCopy;
+        bool keptCopyTold = false;  // the player has closed the card naming unreadableCopy
     };
     // The one place the state is reached through: the live root's, else the process's.
     static State& Root();

@@ -87,7 +87,7 @@ void GlResources::CollectTargets() {
     // A target is a screen-sized image or a preview's picture, often a megabyte or more; one that
     // no pass drew into or sampled for a few frames belongs to a screen that has closed.
     for (auto it = _targets.begin(); it != _targets.end();) {
-        if (it->second.lastUsed + kTargetIdleFrames <= _frames) {
+        if (!it->second.kept && it->second.lastUsed + kTargetIdleFrames <= _frames) {
             DeleteTarget(it->second);
             it = _targets.erase(it);
         } else {
@@ -288,9 +288,11 @@ GLuint GlResources::TextureName(const std::shared_ptr<Texture>& texture) {
     return g.name;
 }
 
-const RenderTarget* GlResources::Target(const std::string& name, int width, int height, bool withDepth) {
+const RenderTarget* GlResources::Target(const std::string& name, int width, int height, bool withDepth,
+                                        bool keep) {
     RenderTarget& rt = _targets[name];
     rt.lastUsed = _frames;
+    rt.kept = rt.kept || keep;
     if (rt.fbo && rt.width == width && rt.height == height && (rt.depth != 0) == withDepth) return &rt;
     if (!rt.fbo) {
         glGenFramebuffers(1, &rt.fbo);

@@ -48,6 +48,7 @@ struct RenderTarget {
     GLuint fbo = 0, color = 0, depth = 0;  // depth 0: a target without one
     int width = 0, height = 0;
     mutable uint64_t lastUsed = 0;  // BeginFrame count at the last Target or TargetTexture
+    bool kept = false;              // drawn once and shown later: never collected as idle
 };
 
 class GlResources : public Subsystem {
@@ -68,8 +69,10 @@ public:
     GLuint TextureName(const std::shared_ptr<Texture>& texture);
     GLuint WhiteTexture();
     // Created or resized on demand (with a depth buffer only when asked); null when the driver
-    // refuses.
-    const RenderTarget* Target(const std::string& name, int width, int height, bool withDepth = true);
+    // refuses. A kept target outlives idle sweeps (an icon drawn once, shown whenever its cell
+    // scrolls into view); FreeTarget still deletes it.
+    const RenderTarget* Target(const std::string& name, int width, int height, bool withDepth = true,
+                               bool keep = false);
     // The colour texture of a render target drawn earlier, 0 when none has that name.
     [[nodiscard]] GLuint TargetTexture(const std::string& name) const;
     // Deletes a render target now (nothing when there is none of that name).

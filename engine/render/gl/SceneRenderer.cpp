@@ -245,7 +245,7 @@ void SceneRenderer::DrawCamera(Camera& cam, int width, int height) {
     int vx, vy, vw, vh;
     cam.PixelRect(width, height, vx, vy, vw, vh);
     if (!cam.m_targetTexture.empty()) {
-        const RenderTarget* rt = _gl->Target(cam.m_targetTexture, vw, vh);
+        const RenderTarget* rt = _gl->Target(cam.m_targetTexture, vw, vh, true, cam.m_keepTarget);
         if (!rt) return;
         glBindFramebuffer(GL_FRAMEBUFFER, rt->fbo);
     } else {

@@ -440,8 +440,10 @@ TEST_F(FlowTest, TheSettingsSwitchesFlipTheProfileAndClosingSavesIt) {
     }
 }
 
-TEST_F(FlowTest, ChoosingALanguageReloadsTheHomeScreenInIt) {
-    // From English whatever the device's language; the fixture's reset forgets the choice after.
+// A language picked in the settings keeps the player there, with no reload (so none of the scene
+// start's offers comes back), and every open screen takes its words at once: the settings, the
+// home screen under them and the privacy windows, which live across scenes.
+TEST_F(FlowTest, ChoosingALanguageKeepsTheSettingsOpenAndRelocalisesEveryOpenScreen) {
     LanguageManager::SetLanguage(SystemLanguage::English);
     UserData user;
     user.m_gameCount = 3;
@@ -452,20 +454,50 @@ TEST_F(FlowTest, ChoosingALanguageReloadsTheHomeScreenInIt) {
     Tap("LanguageButton");
     backend->Step(1);
     EXPECT_FALSE(Shown(world->Find("Switch_Music"))) << "the list replaces the rows";
-    const int japanese = OfferedPosition(SystemLanguage::Japanese);
-    Tap(("Language" + std::to_string(japanese)).c_str());
-    ASSERT_TRUE(backend->RunUntil([&] { return world->SceneLoadCount() > loads; }, 120));
+    auto text = [&](const char* p_object) {
+        engine::GameObject* go = world->Find(p_object);
+        auto* label = go ? go->GetComponent<engine::UILabel>() : nullptr;
+        return label ? label->m_text : std::string("(none)");
+    };
+    const int german = OfferedPosition(SystemLanguage::German);
+    Tap(("Language" + std::to_string(german)).c_str());
+    Seconds(2);
+    EXPECT_EQ(LanguageManager::CurrentLanguage(), SystemLanguage::German);
+    EXPECT_EQ(world->SceneLoadCount(), loads) << "no reload";
+    ASSERT_NE(world->FindComponent<SettingsScreen>(), nullptr) << "still in the settings";
+    EXPECT_TRUE(Shown(world->Find("Switch_Music"))) << "back on the rows";
+    const std::string de = "Deutsch";
+    EXPECT_EQ(LabelOf(*world, "LanguageButton"), de);
+    engine::Transform* header = world->FindComponent<SettingsScreen>()->transform().FindDeep("Header");
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->gameObject().GetComponent<engine::UILabel>()->m_text,
+              LanguageManager::GetStringForKey(keys::kSettingsTitle));
+    EXPECT_EQ(LabelOf(*world, "DataPrivacyButton"), LanguageManager::GetStringForKey(keys::kSettingsPrivacy));
+    EXPECT_EQ(LabelOf(*world, "SettingsClose"), LanguageManager::GetStringForKey(keys::kButtonClose));
+    EXPECT_EQ(
+        LabelOf(*world, "Switch_Music"),
+        LanguageManager::GetStringForKey(Game::User().m_musicMute ? keys::kSettingsOff : keys::kSettingsOn));
+    EXPECT_EQ(LabelOf(*world, "PlayButton"), LanguageManager::GetStringForKey(keys::kMenuPlay));
+    EXPECT_NE(LanguageManager::GetStringForKey(keys::kMenuPlay), "Play");
+
+    // The privacy panel, built in English at launch, now speaks German.
+    Tap("DataPrivacyButton");
     backend->Step(2);
-    ASSERT_TRUE(backend->RunUntil([] { return !SceneSystem::Instance()->Fading(); }, 120));
-    EXPECT_EQ(LanguageManager::CurrentLanguage(), SystemLanguage::Japanese);
-    EXPECT_EQ(world->ActiveSceneName(), "SceneGame");
-    EXPECT_EQ(world->FindComponent<SettingsScreen>(), nullptr);
-    EXPECT_EQ(Popup::count, 0);
-    EXPECT_TRUE(Menu().HomeReady());
-    EXPECT_EQ(LabelOf(*world, "PlayButton"), "プレイ");
-    Tap("SettingsButton");
-    Seconds(1);
-    EXPECT_EQ(LabelOf(*world, "LanguageButton"), "日本語");
+    engine::GameObject* window = world->Find("ConsentSettings");
+    ASSERT_TRUE(Shown(window));
+    auto inWindow = [&](const char* p_name) {
+        engine::Transform* t = window->transform().FindDeep(p_name);
+        auto* label = t ? t->gameObject().GetComponent<engine::UILabel>() : nullptr;
+        return label ? label->m_text : std::string("(none)");
+    };
+    EXPECT_EQ(inWindow("Title"), LanguageManager::GetStringForKey(keys::kConsentSettingsTitle));
+    EXPECT_EQ(inWindow("Body"), LanguageManager::GetStringForKey(keys::kConsentAnalyticsBody));
+    EXPECT_EQ(LabelOf(*world, "ConsentSaveButton"), LanguageManager::GetStringForKey(keys::kButtonSave));
+    EXPECT_EQ(text("ConsentAdsCaption"), LanguageManager::GetStringForKey(keys::kConsentAdsOn));
+    engine::Transform* adsRow = world->Find("ConsentAdsRow")->transform().FindDeep("Label");
+    EXPECT_EQ(adsRow->gameObject().GetComponent<engine::UILabel>()->m_text,
+              LanguageManager::GetStringForKey(keys::kConsentAdsLabel));
+    LanguageManager::SetLanguage(SystemLanguage::English);
 }
 
 TEST_F(FlowTest, AClaimedGiftOpensItsUnlockScreenAndTheHomeMenuReturnsAfterIt) {

@@ -19,6 +19,9 @@
 #include "game/hud/ScoreDisplay.h"
 #include "game/hud/TimeDisplay.h"
 #include "game/hud/UIPlayer.h"
+#include "game/localisation/LanguageManager.h"
+#include "game/localisation/LocalisationKeys.h"
+#include "game/progression/ProfileFile.h"
 #include "tests/game/match/MatchFixture.h"
 
 namespace Tarvo {
@@ -73,6 +76,12 @@ protected:
         NotificationSystem::Publish(CollectEvent{&p_dog, p_dog.transform().Position()});
     }
     static bool CrownShown(UIPlayer& p_tag) { return p_tag.m_iconCrown->gameObject().ActiveSelf(); }
+    void tap(engine::Key p_key) {
+        engine::Input::SetKey(p_key, true);
+        backend->Step(1);
+        engine::Input::SetKey(p_key, false);
+        backend->Step(1);
+    }
 };
 
 TEST_F(HudTest, ALevelWithTwoOpponentsKeepsThreeRowsInIndexOrderAtNil) {
@@ -292,26 +301,98 @@ TEST_F(HudTest, TheClockRoundsHalvesToEvenShowsTheFinishAndPulsesSixTimes) {
     EXPECT_LE(clock->Threshold(), 0.0f);
 }
 
-TEST_F(HudTest, ThePauseSignShowsWhileEscHasTheGamePaused) {
-    LoadHudMatch(2);
-    engine::GameObject* overlay = world->Find("PauseOverlay");
-    ASSERT_NE(overlay, nullptr);
-    EXPECT_FALSE(overlay->ActiveSelf());
-    auto tapEsc = [&] {
-        engine::Input::SetKey(engine::Key::Escape, true);
+// The pause card: Esc or a lost focus shows it over a frozen match; each way back (its Resume, Esc,
+// Enter) counts 3-2-1 in real time on the card before play goes on.
+TEST_F(HudTest, ThePauseCardStopsTheMatchAndEachWayBackCountsThreeTwoOne) {
+    enum class Way { ResumeButton, Esc, Enter };
+    const struct {
+        const char* name;
+        bool focusLoss;
+        Way back;
+    } cases[] = {{"EscThenResume", false, Way::ResumeButton},
+                 {"EscThenEsc", false, Way::Esc},
+                 {"FocusLossThenEnter", true, Way::Enter},
+                 {"FocusLossThenResume", true, Way::ResumeButton}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoadHudMatch(2);
+        engine::GameObject* overlay = world->Find("PauseOverlay");
+        ASSERT_NE(overlay, nullptr);
+        auto shown = [&](const char* p_name) { return world->Find(p_name)->ActiveInHierarchy(); };
+        // Before the match runs, Esc means "back" on the menus, not pause.
+        tap(engine::Key::Escape);
+        EXPECT_FALSE(overlay->ActiveSelf());
+        Seconds(4.5f);
+        ASSERT_EQ(GameController::State(), GameState::Started);
+        if (c.focusLoss) {
+            world->SetPaused(true);
+            EXPECT_TRUE(overlay->ActiveSelf()) << "up before the app's last frame is drawn";
+            world->SetPaused(false);
+        } else {
+            tap(engine::Key::Escape);
+        }
         backend->Step(1);
-        engine::Input::SetKey(engine::Key::Escape, false);
+        ASSERT_TRUE(overlay->ActiveSelf());
+        EXPECT_TRUE(shown("PauseResume") && shown("PauseHome"));
+        EXPECT_FALSE(shown("PauseCountdown"));
+        const float left = GameController::TimeRemaining();
+        Seconds(2);
+        EXPECT_EQ(GameController::TimeRemaining(), left) << "the match waits on the card";
+
+        if (c.back == Way::ResumeButton)
+            ASSERT_TRUE(world->Find("PauseResume")->GetComponent<engine::UIButton>()->Click());
+        else
+            tap(c.back == Way::Esc ? engine::Key::Escape : engine::Key::Enter);
         backend->Step(1);
-    };
-    // Before the match runs, Esc means "back" on the menus, not pause.
-    tapEsc();
-    EXPECT_FALSE(overlay->ActiveSelf());
+        EXPECT_TRUE(overlay->ActiveSelf());
+        EXPECT_FALSE(shown("PauseResume"));
+        ASSERT_TRUE(shown("PauseCountdown"));
+        auto count = [&] { return world->Find("PauseCountdown")->GetComponent<engine::UILabel>()->m_text; };
+        EXPECT_EQ(count(), "3");
+        backend->Step(60);
+        EXPECT_EQ(count(), "2");
+        backend->Step(60);
+        EXPECT_EQ(count(), "1");
+        EXPECT_EQ(GameController::TimeRemaining(), left) << "still frozen while it counts";
+        backend->Step(60);
+        EXPECT_FALSE(overlay->ActiveSelf());
+        Seconds(1);
+        EXPECT_LT(GameController::TimeRemaining(), left) << "play went on";
+    }
+}
+
+// Home on the pause card leaves for the home screen, and the match is not booked: the profile in
+// memory and on disk is as it was when the match began, a present drawn during it included.
+TEST_F(HudTest, HomeOnThePauseCardLeavesForTheHomeScreenWithoutBookingTheMatch) {
+    LoadHudMatch(3);
     Seconds(4.5f);
     ASSERT_EQ(GameController::State(), GameState::Started);
-    tapEsc();
-    EXPECT_TRUE(overlay->ActiveSelf());
-    tapEsc();
-    EXPECT_FALSE(overlay->ActiveSelf());
+    ASSERT_TRUE(Game::SaveUser());
+    const std::string before = ProfileFile::ToJson(Game::User());
+    Game::User().m_giftFound = true;  // a present placed mid-match
+    tap(engine::Key::Escape);
+    ASSERT_TRUE(world->Find("PauseOverlay")->ActiveSelf());
+    ASSERT_TRUE(world->Find("PauseHome")->GetComponent<engine::UIButton>()->Click());
+    EXPECT_EQ(world->Time().timeScale, 1.0f) << "the fade runs in game time";
+    Seconds(3);
+    EXPECT_EQ(GameController::State(), GameState::Menu) << "the home screen waits for play";
+    EXPECT_EQ(ProfileFile::ToJson(Game::User()), before);
+    EXPECT_EQ(Game::User().m_gameCount, 3);
+    const UserData memory = Game::User();
+    Game::User() = UserData{};
+    Game::LoadUser();
+    EXPECT_EQ(ProfileFile::ToJson(Game::User()), before) << "nothing was saved";
+    Game::User() = memory;
+}
+
+// The tutorial has no home screen to go back to: its card offers Resume only.
+TEST_F(HudTest, TheTutorialsPauseCardHasNoHomeButton) {
+    LoadHudMatch(0);
+    Seconds(1);
+    ASSERT_EQ(GameController::State(), GameState::Started);
+    tap(engine::Key::Escape);
+    EXPECT_TRUE(world->Find("PauseResume")->ActiveInHierarchy());
+    EXPECT_FALSE(world->Find("PauseHome")->ActiveInHierarchy());
 }
 
 TEST_F(HudTest, TheBoardAndTheClockKeepBelowTheTopSafeAreaInset) {
@@ -330,6 +411,31 @@ TEST_F(HudTest, TheBoardAndTheClockKeepBelowTheTopSafeAreaInset) {
         EXPECT_GE(r.y, 60.0f);
         EXPECT_LT(r.y, 120.0f);
         EXPECT_GT(r.height, 0.0f);
+    }
+}
+
+// Each way a save fails is told in plain words: what failed, why, and that play goes on.
+TEST(SaveNoticeWords, EachFailureSaysWhyInPlainWords) {
+    const struct {
+        const char* problem;
+        const char* key;
+    } cases[] = {{"No space left on device", keys::kSaveWhyFull},
+                 {"Disk quota exceeded", keys::kSaveWhyFull},
+                 {"Permission denied", keys::kSaveWhyDenied},
+                 {"Read-only file system", keys::kSaveWhyDenied},
+                 {"Not a directory", keys::kSaveWhyFolder},
+                 {"No such file or directory", keys::kSaveWhyFolder},
+                 {"no profile key is set", keys::kSaveWhyKey},
+                 {"the profile key is not 32 bytes", keys::kSaveWhyKey},
+                 {"the enciphered profile does not read back", keys::kSaveWhyKey},
+                 {"Input/output error", keys::kSaveWhyOther}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.problem);
+        EXPECT_STREQ(SaveNotice::ReasonKey(c.problem), c.key);
+        const std::string text = SaveNotice::Text(c.problem);
+        EXPECT_EQ(text, LanguageManager::GetStringForKey(keys::kSaveFailed) + " " +
+                            LanguageManager::GetStringForKey(c.key) + " " +
+                            LanguageManager::GetStringForKey(keys::kSavePlayOn));
     }
 }
 
@@ -353,6 +459,7 @@ TEST_F(HudTest, AFailedSaveIsToldOnceWithItsReasonAndTheMatchPlaysOn) {
     ASSERT_TRUE(panel()->ActiveSelf());
     const engine::UILabel* text = world->Find("SaveNoticeText")->GetComponent<engine::UILabel>();
     EXPECT_EQ(text->m_text, SaveNotice::Text("Not a directory"));
+    EXPECT_EQ(text->m_text.find("Not a directory"), std::string::npos) << "plain words, not the system's";
 
     // A scene load half-way does not start the count again.
     backend->Step(static_cast<int>(SaveNotice::kShowSeconds * 60 / 2));
@@ -361,6 +468,11 @@ TEST_F(HudTest, AFailedSaveIsToldOnceWithItsReasonAndTheMatchPlaysOn) {
     BuildMatchHud(*world);
     backend->Step(1);
     ASSERT_TRUE(panel()->ActiveSelf());
+    EXPECT_EQ(world->Find("SaveNoticeText")->GetComponent<engine::UILabel>()->m_text,
+              SaveNotice::Text("Not a directory"))
+        << "the words come back with the view a new scene builds";
+    // Over every popup (menus 20, consent windows 40).
+    EXPECT_GT(world->Find("SaveNoticeCanvas")->GetComponent<engine::UICanvas>()->m_sortOrder, 40);
     backend->Step(static_cast<int>(SaveNotice::kShowSeconds * 60 / 2) + 2);
     EXPECT_FALSE(panel()->ActiveSelf());
 

@@ -32,7 +32,9 @@ TEST_F(HudTextTest, EverySignShowsItsTextAndFitsItsBoxInEveryLanguage) {
     } signs[] = {
         {"FinishText", "Finish", keys::kHudTimeUp, 210},
         {"PauseTitle", "PauseOverlay", keys::kHudPaused, 200},
-        {"PauseHint", "PauseOverlay", keys::kHudResumeHint, 90},
+        {"PauseResumeLabel", "PauseResumeLabel", keys::kPauseResume, 144},
+        {"PauseHomeLabel", "PauseHomeLabel", keys::kPauseHome, 120},
+        {"PauseLeaveNote", "PauseLeaveNote", keys::kPauseLeave, 110},
     };
     Game::User().m_gameCount = 2;
     RegisterGameContent(*world);
@@ -81,7 +83,7 @@ TEST_F(HudTextTest, ALongTextWrapsAtItsFloorAndAShortOneKeepsOneLine) {
     if (auto* pause = world->FindComponent<PauseOverlay>()) pause->SetEnabled(false);
     for (engine::Transform* t = &world->Find("PauseOverlay")->transform(); t; t = t->Parent())
         t->gameObject().SetActive(true);
-    engine::GameObject* go = world->Find("PauseHint");
+    engine::GameObject* go = world->Find("PauseLeaveNote");
     auto* label = go->GetComponent<engine::UILabel>();
     auto* fit = go->GetComponent<HudFitLabel>();
     const struct {
@@ -101,7 +103,8 @@ TEST_F(HudTextTest, ALongTextWrapsAtItsFloorAndAShortOneKeepsOneLine) {
     }
 }
 
-TEST_F(HudTextTest, ChoosingALanguageReloadsTheSceneInIt) {
+// A language picked while the match shows: the signs take its words at once, with no reload.
+TEST_F(HudTextTest, ChoosingALanguageRewritesTheSignsWithoutAReload) {
     Game::User().m_gameCount = 2;
     RegisterGameContent(*world);
     RegisterHudArt();
@@ -115,8 +118,10 @@ TEST_F(HudTextTest, ChoosingALanguageReloadsTheSceneInIt) {
     };
     EXPECT_EQ(pauseTitle(), "Paused");
 
+    const int loads = world->SceneLoadCount();
     engine::GameObject::Create("LanguagePicker").AddComponent<Languages>().ChangeLanguage(9);
     backend->Step(2);
+    EXPECT_EQ(world->SceneLoadCount(), loads);
     EXPECT_EQ(LanguageManager::CurrentLanguage(), SystemLanguage::Spanish);
     EXPECT_EQ(pauseTitle(), "En pausa");
 }

@@ -151,6 +151,7 @@ protected:
               R"(<L><e Key="language.0">English</e><e Key="language.9">Español</e></L>)");
         Table("Tables/A", "Spanish",
               R"(<L><e Key="language.0">English</e><e Key="language.9">Español</e></L>)");
+        Table("Tables/A", "German", R"(<L><e Key="language.3">Deutsch</e></L>)");
         world.RegisterScene("SceneGame", [] {});
     }
     Languages& Picker() {
@@ -179,7 +180,9 @@ TEST_F(LanguagesTest, ChangeLanguageTakesOnlyThePickersTenPositions) {
         picker.ChangeLanguage(c.position);
         if (c.chosen) {
             EXPECT_EQ(LanguageManager::SelectedLanguage(), LanguageName(*c.chosen));
-            EXPECT_TRUE(world.SceneLoadPending());
+            EXPECT_FALSE(world.SceneLoadPending()) << "the screen stays; its labels follow";
+            EXPECT_EQ(picker.m_languageCurrent->m_text,
+                      LanguageManager::GetStringForKey(keys::LanguageNameKey(c.position)));
         } else {
             EXPECT_EQ(LanguageManager::SelectedLanguage(), "Italian");
             EXPECT_FALSE(world.SceneLoadPending());

@@ -2,6 +2,9 @@
 // scenes, checked against the file on disk.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "game/menus/MenuViews.h"
 #include "game/menus/ResetData.h"
 #include "game/menus/UnlockScreen.h"
@@ -94,6 +97,67 @@ TEST_F(AdminPanelTest, UnlockAllGrantsWhatIsMissingWithOneScreenEachAndThenNothi
     EXPECT_EQ(Count<UnlockScreen>(*world), 0);
     EXPECT_EQ(Popup::count, 0);
     EXPECT_TRUE(Menu().HomeReady());
+}
+
+// Every grant of one UnlockAll opens its own screen over the others: each has a stage and a
+// picture of its own (no dog drawn into another's preview), only the topmost one draws, and each
+// card names what it shows.
+TEST_F(AdminPanelTest, EachUnlockScreenOfUnlockAllShowsItsOwnItemAndNamesIt) {
+    UserData user = Played();
+    LaunchAdmin(user);
+    Tap("AdminUnlockAll");
+    backend->Step(2);
+    std::vector<UnlockScreen*> screens;
+    world->FindComponents<UnlockScreen>(screens);
+    ASSERT_GT(screens.size(), 3u);
+    std::set<std::string> pictures;
+    std::set<float> stages;
+    int drawing = 0;
+    for (UnlockScreen* screen : screens) {
+        engine::Camera* camera = screen->m_camera.Get();
+        ASSERT_NE(camera, nullptr);
+        pictures.insert(camera->m_targetTexture);
+        stages.insert(screen->m_stage.Get()->transform().Position().x);
+        drawing += camera->Enabled();
+        auto* image = screen->gameObject()
+                          .transform()
+                          .FindDeep("Preview")
+                          ->gameObject()
+                          .GetComponent<engine::UIImage>();
+        EXPECT_EQ(image->m_texture, camera->m_targetTexture) << "the card shows its own camera's picture";
+    }
+    EXPECT_EQ(pictures.size(), screens.size());
+    EXPECT_EQ(stages.size(), screens.size());
+    EXPECT_EQ(drawing, 1);
+
+    struct Case {
+        RewardType kind;
+        const char* text;
+    };
+    const Grant& hat = *std::find_if(RewardSystem::Grants().begin(), RewardSystem::Grants().end(),
+                                     [](const Grant& g) { return g.kind == RewardType::CosmeticHat; });
+    const Grant& glasses = RewardSystem::Grants().back();
+    const Case cases[] = {{RewardType::CosmeticHat, "Hat no. "},
+                          {RewardType::CosmeticGlasses, "Glasses no. "}};
+    for (const Case& c : cases) {
+        const Grant& g = c.kind == RewardType::CosmeticHat ? hat : glasses;
+        const std::string expected = c.text + std::to_string(g.id);
+        const auto named = std::find_if(screens.begin(), screens.end(), [&](UnlockScreen* s) {
+            return s->ShownId() == g.id && s->m_name.Get()->m_text == expected;
+        });
+        EXPECT_NE(named, screens.end()) << expected;
+    }
+    // Closing the top one hands the drawing to the next.
+    UnlockScreen* top = nullptr;
+    for (UnlockScreen* s : screens)
+        if (s->m_camera.Get()->Enabled()) top = s;
+    top->Close();
+    backend->Step(2);
+    screens.clear();
+    world->FindComponents<UnlockScreen>(screens);
+    drawing = 0;
+    for (UnlockScreen* s : screens) drawing += s->m_camera.Get()->Enabled();
+    EXPECT_EQ(drawing, 1);
 }
 
 TEST_F(AdminPanelTest, ResetLeavesAFileThatLoadsAsANewProfileAndStartsTheTutorial) {

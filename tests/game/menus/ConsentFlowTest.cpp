@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "engine/ui/EventSystem.h"
+#include "game/localisation/LanguageManager.h"
+#include "game/localisation/LocalisationKeys.h"
 #include "game/menus/Consent.h"
 #include "game/presentation/SceneSystem.h"
 #include "game/privacy/ConsentFile.h"
@@ -128,17 +130,34 @@ TEST_F(ConsentFlowTest, PlayStaysShutUntilTheAgeIsConfirmed) {
     backend->Step(2);
     ASSERT_TRUE(backend->RunUntil([] { return !SceneSystem::Instance()->Fading(); }, 120));
     EXPECT_FALSE(PersistentData::Instance()->consentOn);
+    auto hint = [&](const char* p_name) {
+        engine::GameObject* go = world->Find(p_name);
+        return go && go->ActiveInHierarchy() ? go->GetComponent<engine::UILabel>()->m_text : std::string();
+    };
+    // A tap on the greyed play says why, under the switch.
+    EXPECT_EQ(hint("ConsentAgeHint"), "");
     Tap("ConsentPlayButton");
     EXPECT_TRUE(Shown(*world, "ConsentIntro"));
     EXPECT_FALSE(PersistentData::Instance()->hasAccepted);
-    // Play on the settings page sends the player back to the age question.
+    EXPECT_EQ(hint("ConsentAgeHint"), LanguageManager::GetStringForKey(keys::kConsentAgeSwitch));
+    // Play on the settings page says why too, and the player stays there with the choices.
     Tap("ConsentMoreInfoButton");
     Tap("ConsentInfoNextButton");
+    Tap("ConsentAdsSwitch");
     Tap("ConsentSettingsPlayButton");
-    EXPECT_TRUE(Shown(*world, "ConsentIntro"));
+    EXPECT_TRUE(Shown(*world, "ConsentSettings"));
+    EXPECT_FALSE(Shown(*world, "ConsentIntro"));
+    EXPECT_EQ(hint("ConsentSettingsAgeHint"), LanguageManager::GetStringForKey(keys::kConsentAgeNeeded));
+    EXPECT_FALSE(PersistentData::Instance()->personalisedAds) << "the choice made there is kept";
     EXPECT_FALSE(PersistentData::Instance()->hasAccepted);
     backend->Step(120);
     EXPECT_EQ(world->ActiveSceneName(), "SceneBoot");
+    // Back at the switch: switching it on clears the line.
+    Tap("ConsentSettingsBackButton");
+    Tap("ConsentInfoBackButton");
+    Tap("ConsentAgeSwitch");
+    backend->Step(1);
+    EXPECT_EQ(hint("ConsentAgeHint"), "");
 }
 
 TEST_F(ConsentFlowTest, TheWarningLeadsBackToTheSettings) {
@@ -158,20 +177,38 @@ TEST_F(ConsentFlowTest, TheWarningLeadsBackToTheSettings) {
     EXPECT_TRUE(OnDisk().analyticsOn);
 }
 
-TEST_F(ConsentFlowTest, ThePolicyLinkOpensTheAddressFromTheSettings) {
-    GameData data = BuiltInGameData();
-    data.m_privacyPolicyUrl = "https://policy.test/privacy";
-    Game::SetData(data);
-    std::vector<std::string> opened;
-    engine::Device::SetOpenUrlHook([&](const std::string& p_url) {
-        opened.push_back(p_url);
-        return true;
-    });
+// The policy link takes the same addresses as the store link: http or https only, so a setting
+// can never hand the opener an option or a local file; anything else is logged and not opened.
+TEST_F(ConsentFlowTest, ThePolicyLinkOpensOnlyAWebAddressFromTheSettings) {
+    const struct {
+        const char* url;
+        bool opens;
+    } cases[] = {{"https://policy.test/privacy", true},
+                 {"http://policy.test/privacy", true},
+                 {"file:///etc/passwd", false},
+                 {"--help", false},
+                 {"https://policy.test/a b", false},
+                 {"javascript:alert(1)", false},
+                 {"https://", false}};
     Boot();
-    Tap("ConsentPolicyButton");
-    engine::Device::SetOpenUrlHook({});
-    EXPECT_EQ(opened, std::vector<std::string>{"https://policy.test/privacy"});
-    EXPECT_TRUE(Shown(*world, "ConsentIntro"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        GameData data = BuiltInGameData();
+        data.m_privacyPolicyUrl = c.url;
+        Game::SetData(data);
+        std::vector<std::string> opened;
+        engine::Device::SetOpenUrlHook([&](const std::string& p_url) {
+            opened.push_back(p_url);
+            return true;
+        });
+        engine::log::Capture log;
+        Tap("ConsentPolicyButton");
+        engine::Device::SetOpenUrlHook({});
+        EXPECT_EQ(opened.size(), c.opens ? 1u : 0u);
+        if (c.opens) EXPECT_EQ(opened.front(), c.url);
+        EXPECT_EQ(log.Contains("not opened"), !c.opens);
+        EXPECT_TRUE(Shown(*world, "ConsentIntro"));
+    }
 }
 
 // Acceptance moves on after the flow's pause in a single fade out, load and fade in; a later launch

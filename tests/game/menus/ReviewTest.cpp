@@ -122,6 +122,18 @@ const RoadCase kRoads[] = {
       {7, Shows::Rate, "ReviewRateYes", 7, true},
       {8, Shows::Nothing, nullptr, 7, true}},
      1},
+    // A prompt that comes late (level 5, asked from 3): "from the next level" is the level above.
+    {"LikedLateAsksToRateOnlyALevelAbove",
+     {{5, Shows::Like, "ReviewLikeYes", 6, true},
+      {5, Shows::Nothing, nullptr, 6, true},
+      {6, Shows::Rate, "ReviewRateYes", 6, true}},
+     1},
+    {"RefusedLateComesBackThreeLevelsAbove",
+     {{5, Shows::Like, "ReviewLikeNo", 8, false},
+      {7, Shows::Nothing, nullptr, 8, false},
+      {8, Shows::Like, "ReviewLikeYes", 9, true},
+      {9, Shows::Rate, "ReviewRateNo", 12, true}},
+     0},
 };
 
 class ReviewRoadTest : public ReviewTest, public ::testing::WithParamInterface<RoadCase> {};

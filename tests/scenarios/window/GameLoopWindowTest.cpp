@@ -89,7 +89,9 @@ TEST(GameLoopWindow, LaunchTutorialMatchRankingGiftAndTheNextMatchByTaps) {
         {"ConsentSettingsPlayButton", nullptr},
         {"ConsentFixButton", "consent-warning"},
         {"ConsentAnalyticsSwitch", nullptr},
-        {"ConsentSettingsPlayButton", nullptr},  // the age is not confirmed yet: back to it
+        {"ConsentSettingsPlayButton", nullptr},  // the age is not confirmed yet: a line says so
+        {"ConsentSettingsBackButton", "consent-settings-age"},
+        {"ConsentInfoBackButton", nullptr},
         {"ConsentAgeSwitch", nullptr},
         {"ConsentPlayButton", nullptr},
     };
@@ -365,7 +367,7 @@ TEST(GameLoopWindow, HomeAndSettingsInEachLanguageThroughThePicker) {
     scene.scriptedPilot = true;
     auto world = GameWorld(scene);
 
-    enum class Step { Home, Settings, Picker, Choose, Done };
+    enum class Step { Home, Settings, Privacy, PrivacySaved, Picker, Choose, Done };
     Step step = Step::Home;
     size_t current = 0;
     windowplay::ShotRoll roll{shots};
@@ -405,14 +407,35 @@ TEST(GameLoopWindow, HomeAndSettingsInEachLanguageThroughThePicker) {
                     if (shotAt < 0) {
                         shoot("settings-" + code, p_frame);
                     } else if (p_frame > shotAt + 2) {
-                        if (current + 1 == languages.size()) {
-                            step = Step::Done;
-                            return false;
+                        // The privacy panel over the settings, in the language just picked.
+                        if (engine::UIButton* privacy = Tapper::Find("DataPrivacyButton")) {
+                            tap.Press(*privacy, p_frame);
+                            step = Step::Privacy;
+                            settled.since = shotAt = -1;
                         }
-                        tap.Press(*button, p_frame);
-                        step = Step::Picker;
+                    }
+                }
+                break;
+            case Step::Privacy:
+                if (engine::UIButton* save = Tapper::Find("ConsentSaveButton"); settled(save, p_frame)) {
+                    if (shotAt < 0) {
+                        shoot("privacy-" + code, p_frame);
+                    } else if (p_frame > shotAt + 2) {
+                        tap.Press(*save, p_frame);
+                        step = Step::PrivacySaved;
                         settled.since = shotAt = -1;
                     }
+                }
+                break;
+            case Step::PrivacySaved:
+                if (engine::UIButton* button = Tapper::Find("LanguageButton"); settled(button, p_frame)) {
+                    if (current + 1 == languages.size()) {
+                        step = Step::Done;
+                        return false;
+                    }
+                    tap.Press(*button, p_frame);
+                    step = Step::Picker;
+                    settled.since = -1;
                 }
                 break;
             case Step::Picker: {
@@ -427,8 +450,13 @@ TEST(GameLoopWindow, HomeAndSettingsInEachLanguageThroughThePicker) {
                 break;
             }
             case Step::Choose:
-                // The scene reloads: wait until the old settings screen is gone.
-                if (!world->FindComponent<SettingsScreen>()) step = Step::Home;
+                // No reload: the settings stay, back on their rows in the new language; close them
+                // to see the home screen in it.
+                if (engine::UIButton* button = Tapper::Find("LanguageButton"); settled(button, p_frame)) {
+                    if (engine::UIButton* close = Tapper::Find("SettingsClose")) tap.Press(*close, p_frame);
+                    step = Step::Home;
+                    settled.since = -1;
+                }
                 break;
             case Step::Done:
                 return false;
@@ -499,7 +527,11 @@ void CollectionShots(SystemLanguage p_language, const std::string& p_suffix) {
         {"BackButton", nullptr, nullptr, engine::Key::Left},
         {"DressUpButton", nullptr, "DressUpButton", engine::Key::Enter},
         {"DressPlayButton", "dressup", nullptr, engine::Key::Right},
-        {"DressPlayButton", "dressup-next", nullptr, engine::Key::Enter},
+        {"DressPlayButton", "dressup-next", nullptr, engine::Key::Right},
+        // Past the owned hats: the first locked one, a dark shape under a padlock.
+        {"DressPlayButton", nullptr, nullptr, engine::Key::Right},
+        {"DressPlayButton", nullptr, nullptr, engine::Key::Right},
+        {"DressPlayButton", "dressup-locked", nullptr, engine::Key::Left},
     };
 
     size_t current = 0;

@@ -262,3 +262,23 @@ TEST_F(GlResourcesTest, RenderTargetUnusedForASweepIsFreedAndMadeAgainOnItsNextU
     EXPECT_EQ(gl.TargetTexture("glr_preview"), 0u);
     gl.ReleaseGl();
 }
+
+// An icon is drawn once and shown when its cell scrolls into view, perhaps many sweeps later: a
+// kept target stays unsampled, next to a preview's that goes, until it is freed by name.
+TEST_F(GlResourcesTest, AKeptRenderTargetOutlivesIdleSweepsUntilFreed) {
+    World world;
+    GlResources& gl = GlResources::Of(world);
+    gl.BeginFrame();
+    ASSERT_NE(gl.Target("glr_icon", 16, 16, true, true), nullptr);
+    ASSERT_NE(gl.Target("glr_passing", 16, 16), nullptr);
+    for (uint64_t i = 0; i < 4 * GlResources::kTargetIdleFrames; ++i) gl.BeginFrame();
+    EXPECT_NE(gl.TargetTexture("glr_icon"), 0u);
+    EXPECT_EQ(gl.TargetTexture("glr_passing"), 0u);
+    // Drawn into again without the wish, it stays kept.
+    ASSERT_NE(gl.Target("glr_icon", 16, 16), nullptr);
+    for (uint64_t i = 0; i < 2 * GlResources::kTargetIdleFrames; ++i) gl.BeginFrame();
+    EXPECT_NE(gl.TargetTexture("glr_icon"), 0u);
+    gl.FreeTarget("glr_icon");
+    EXPECT_EQ(gl.TargetTexture("glr_icon"), 0u);
+    gl.ReleaseGl();
+}
