@@ -24,6 +24,7 @@
 #include "engine/render/gl/BlurPass.h"
 #include "engine/render/gl/SceneRenderer.h"
 #include "engine/render/gl/UIRenderer.h"
+#include "engine/ui/UI.h"
 #include "game/core/GameState.h"
 #include "game/dog/Player.h"
 #include "game/dog/PlayerDetector.h"
@@ -115,6 +116,18 @@ EMSCRIPTEN_KEEPALIVE const char* snout_web_probe() {
                         {"analyticsOn", store->analyticsOn},
                         {"path", Tarvo::PersistentData::FilePath()}};
     text = j.dump();
+    return text.c_str();
+}
+
+// Where a shown object of the interface sits, in drawable pixels from the canvas's top-left corner
+// ([x, y, width, height]), so a browser test taps it where a player would; null when not shown.
+EMSCRIPTEN_KEEPALIVE const char* snout_web_find(const char* p_name) {
+    static std::string text;
+    engine::GameObject* go = g_world ? g_world->Find(p_name) : nullptr;
+    const engine::UIRect* rect = go && go->ActiveInHierarchy() ? go->GetComponent<engine::UIRect>() : nullptr;
+    if (!rect) return "null";
+    const engine::UIRectPx& r = rect->ScreenRect();
+    text = nlohmann::json{r.x, r.y, r.width, r.height}.dump();
     return text.c_str();
 }
 

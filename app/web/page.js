@@ -27,6 +27,8 @@
   var status = document.getElementById('status');
   var fullscreenButton = document.getElementById('fullscreen');
   var canvas = document.getElementById('canvas');
+  // A long press would open the browser's menu over the game.
+  canvas.addEventListener('contextmenu', function (event) { event.preventDefault(); });
   var ready = false, started = false, mainDone = false;
   function whenReady() {
     if (ready || !mainDone || !Module.snoutSoundsDecoded) return;
