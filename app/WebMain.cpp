@@ -108,6 +108,8 @@ EMSCRIPTEN_KEEPALIVE const char* snout_web_probe() {
     j["gameCount"] = profile.m_gameCount;
     j["xp"] = profile.m_xp;
     j["level"] = profile.m_level;
+    Tarvo::UserData& user = Tarvo::Game::User();
+    if (const Tarvo::SkinSetting* skin = user.SkinSelected()) j["dogName"] = user.Name(*skin);
     j["profilePath"] = Tarvo::Game::UserPath();
     if (const Tarvo::PersistentData* store = Tarvo::PersistentData::Instance())
         j["consent"] = {{"stored", store->LoadedStoredChoice()},

@@ -23,7 +23,7 @@ if (!siteDir || !outDir) {
 fs.mkdirSync(outDir, { recursive: true });
 
 const results = [];
-const kChecks = 15;  // every check below ran
+const kChecks = 16;  // every check below ran
 async function check(name, body) {
   const started = Date.now();
   try {
@@ -277,6 +277,47 @@ async function main() {
       const bytes = Buffer.from(await page.evaluate((p) => Array.from(Module.snoutReadFile(p)), state.consent.path));
       assert.ok(bytes.equals(consentBytes), 'reading the choices leaves their file as it was');
       await page.screenshot({ path: path.join(outDir, 'web-reloaded.png') });
+    });
+
+    await check('the dog\'s name field brings up the keyboard, takes what it types and keeps the name', async () => {
+      await page.touchscreen.tap(width / 2, height / 2);
+      await page.waitForSelector('#start', { state: 'hidden' });
+      await page.waitForFunction(() => JSON.parse(Module.ccall('snout_web_find', 'string', ['string'], ['CustomizeButton'])) !== null, null, { timeout: 15000 });
+      await page.waitForTimeout(500);
+      await tapAt(cdp, page, await find(page, 'CustomizeButton'));
+      await page.waitForFunction(() => JSON.parse(Module.ccall('snout_web_find', 'string', ['string'], ['NameField'])) !== null, null, { timeout: 10000 });
+      await page.waitForTimeout(300);
+      const scrolled = () => page.evaluate(() => [scrollX, scrollY, document.scrollingElement.scrollTop, visualViewport.scale]);
+      const before = await scrolled();
+      await tapAt(cdp, page, await find(page, 'NameField'));
+      // The input has the focus: that is what shows a phone's keyboard.
+      await page.waitForFunction(() => document.activeElement && document.activeElement.id === 'typing', null, { timeout: 5000 });
+      const typing = await page.evaluate(() => {
+        const t = document.getElementById('typing');
+        return { inputmode: t.inputMode, enter: t.enterKeyHint, spell: t.spellcheck, font: parseFloat(getComputedStyle(t).fontSize) };
+      });
+      assert.deepEqual(typing, { inputmode: 'text', enter: 'done', spell: false, font: 16 });
+      // Clear the dog's own name with Backspace, then type as a hardware keyboard and as a soft one
+      // (text with no key events, as Android's keyboards send it).
+      // The game reads one press of a key a frame, as a player types: a key a few frames apart.
+      for (let i = 0; i < 14; ++i) {
+        await page.keyboard.press('Backspace');
+        await page.waitForTimeout(50);
+      }
+      await page.keyboard.type('Bo', { delay: 50 });
+      await page.waitForTimeout(50);
+      await page.keyboard.insertText('ñé');
+      await page.waitForTimeout(200);
+      const synced = await page.evaluate(() => Module.snoutSyncCount || 0);
+      await page.keyboard.press('Enter');
+      await page.waitForFunction((n) => (Module.snoutSyncCount || 0) > n, synced, { timeout: 10000 });
+      assert.equal((await probe(page)).dogName, 'Boñé');
+      assert.notEqual(await page.evaluate(() => document.activeElement && document.activeElement.id), 'typing', 'the keyboard closes');
+      assert.deepEqual(await scrolled(), before, 'the page neither scrolled nor zoomed');
+      await page.screenshot({ path: path.join(outDir, 'web-name.png') });
+      await page.reload();
+      await page.waitForFunction(() => window.Module && Module.calledRun && Module.snoutFrames > 0, null, { timeout: 30000 });
+      assert.equal((await probe(page)).dogName, 'Boñé', 'the name is kept');
     });
 
     await check('the service worker serves the build offline and installs a new build when one is served', async () => {
