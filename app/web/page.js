@@ -71,7 +71,16 @@
     updateFullscreenButton();
     canvas.focus();
     Module._snout_web_start();
+    // An entry of our own, so a phone's back button comes to the game first (below).
+    history.pushState({ snoutfield: true }, '');
   }
+  // Back closes what is open, then pauses a match, as Esc does; pressed again on the pause card (or
+  // with nothing to close) it leaves the page as it would have without the game's entry.
+  addEventListener('popstate', function () {
+    if (!started) return;
+    if (Module._snout_web_back()) history.pushState({ snoutfield: true }, '');
+    else history.back();
+  });
   start.addEventListener('touchend', onTap);
   start.addEventListener('click', onTap);
 

@@ -23,7 +23,7 @@ if (!siteDir || !outDir) {
 fs.mkdirSync(outDir, { recursive: true });
 
 const results = [];
-const kChecks = 16;  // every check below ran
+const kChecks = 18;  // every check below ran
 async function check(name, body) {
   const started = Date.now();
   try {
@@ -280,6 +280,7 @@ async function main() {
     });
 
     await check('the dog\'s name field brings up the keyboard, takes what it types and keeps the name', async () => {
+      await page.waitForSelector('#start:not(.loading)', { timeout: 30000 });
       await page.touchscreen.tap(width / 2, height / 2);
       await page.waitForSelector('#start', { state: 'hidden' });
       await page.waitForFunction(() => JSON.parse(Module.ccall('snout_web_find', 'string', ['string'], ['CustomizeButton'])) !== null, null, { timeout: 15000 });
@@ -318,6 +319,50 @@ async function main() {
       await page.reload();
       await page.waitForFunction(() => window.Module && Module.calledRun && Module.snoutFrames > 0, null, { timeout: 30000 });
       assert.equal((await probe(page)).dogName, 'Boñé', 'the name is kept');
+    });
+
+    await check('the full-screen button leaves the gear to the game at phone sizes', async () => {
+      await page.waitForSelector('#start:not(.loading)', { timeout: 30000 });
+      await page.touchscreen.tap(width / 2, height / 2);
+      await page.waitForSelector('#start', { state: 'hidden' });
+      await page.evaluate(() => document.fullscreenElement && document.exitFullscreen());
+      await page.waitForSelector('#fullscreen', { state: 'visible', timeout: 5000 });
+      for (const size of [{ width: 390, height: 844 }, { width: 360, height: 640 }]) {
+        await page.setViewportSize(size);
+        await page.waitForFunction((w) => Module.snoutFrames > 0 && canvas.clientWidth === w, size.width);
+        await page.waitForFunction(() => JSON.parse(Module.ccall('snout_web_find', 'string', ['string'], ['SettingsButton'])) !== null, null, { timeout: 15000 });
+        await page.waitForTimeout(300);  // laid out at the new size
+        for (const name of ['SettingsButton', 'PrivacyButton', 'PlayButton']) {
+          const at = await find(page, name);
+          const hit = await page.evaluate((p) => document.elementFromPoint(p.x, p.y).id, at);
+          assert.equal(hit, 'canvas', `${name} at ${size.width}x${size.height} is under the page's ${hit}`);
+        }
+      }
+    });
+
+    await check('the back button closes a window, then pauses the match, then leaves the page', async () => {
+      assert.deepEqual(await page.evaluate(() => history.state), { snoutfield: true }, 'the start tap pushed the game\'s entry');
+      await tapAt(cdp, page, await find(page, 'SettingsButton'));
+      await page.waitForFunction(() => JSON.parse(Module.ccall('snout_web_find', 'string', ['string'], ['SettingsClose'])) !== null, null, { timeout: 5000 });
+      await page.evaluate(() => history.back());
+      await page.waitForFunction(() => JSON.parse(Module.ccall('snout_web_find', 'string', ['string'], ['SettingsClose'])) === null, null, { timeout: 5000 });
+      await page.waitForFunction(() => history.state && history.state.snoutfield, null, { timeout: 5000 });
+      assert.equal(page.url(), server.url, 'the page stayed');
+
+      await page.waitForTimeout(500);
+      await tapAt(cdp, page, await find(page, 'PlayButton'));
+      await page.waitForFunction(() => JSON.parse(UTF8ToString(Module._snout_web_probe())).state === 'Started', null, { timeout: 15000 });
+      await page.evaluate(() => history.back());
+      await page.waitForFunction(() => JSON.parse(Module.ccall('snout_web_find', 'string', ['string'], ['PauseOverlay'])) !== null, null, { timeout: 5000 });
+      await page.waitForFunction(() => history.state && history.state.snoutfield, null, { timeout: 5000 });
+      assert.equal(page.url(), server.url, 'the page stayed');
+      await page.screenshot({ path: path.join(outDir, 'web-back-paused.png') });
+
+      // On the pause card, back goes on to what was open before the game.
+      await page.evaluate(() => history.back());
+      await page.waitForURL('about:blank', { timeout: 10000 });
+      await page.goto(server.url);
+      await page.waitForFunction(() => window.Module && Module.calledRun && Module.snoutFrames > 0, null, { timeout: 30000 });
     });
 
     await check('the service worker serves the build offline and installs a new build when one is served', async () => {
