@@ -21,9 +21,12 @@
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/device/Device.h"
+#include "engine/input/Input.h"
 #include "engine/render/gl/BlurPass.h"
 #include "engine/render/gl/SceneRenderer.h"
 #include "engine/render/gl/UIRenderer.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UI.h"
 #include "game/core/GameState.h"
 #include "game/dog/Player.h"
 #include "game/dog/PlayerDetector.h"
@@ -33,6 +36,8 @@
 #include "game/platform/Kits.h"
 #include "game/platform/StorageFile.h"
 #include "game/presentation/AudioDB.h"
+#include "game/presentation/PauseControl.h"
+#include "game/presentation/Popup.h"
 #include "game/privacy/PersistentData.h"
 #include "game/progression/Game.h"
 #include "game/progression/ProfileFile.h"
@@ -107,6 +112,8 @@ EMSCRIPTEN_KEEPALIVE const char* snout_web_probe() {
     j["gameCount"] = profile.m_gameCount;
     j["xp"] = profile.m_xp;
     j["level"] = profile.m_level;
+    Tarvo::UserData& user = Tarvo::Game::User();
+    if (const Tarvo::SkinSetting* skin = user.SkinSelected()) j["dogName"] = user.Name(*skin);
     j["profilePath"] = Tarvo::Game::UserPath();
     if (const Tarvo::PersistentData* store = Tarvo::PersistentData::Instance())
         j["consent"] = {{"stored", store->LoadedStoredChoice()},
@@ -116,6 +123,36 @@ EMSCRIPTEN_KEEPALIVE const char* snout_web_probe() {
                         {"path", Tarvo::PersistentData::FilePath()}};
     text = j.dump();
     return text.c_str();
+}
+
+// Where a shown object of the interface sits, in drawable pixels from the canvas's top-left corner
+// ([x, y, width, height]), so a browser test taps it where a player would; null when not shown.
+EMSCRIPTEN_KEEPALIVE const char* snout_web_find(const char* p_name) {
+    static std::string text;
+    engine::GameObject* go = g_world ? g_world->Find(p_name) : nullptr;
+    const engine::UIRect* rect = go && go->ActiveInHierarchy() ? go->GetComponent<engine::UIRect>() : nullptr;
+    if (!rect) return "null";
+    const engine::UIRectPx& r = rect->ScreenRect();
+    text = nlohmann::json{r.x, r.y, r.width, r.height}.dump();
+    return text.c_str();
+}
+
+// The phone's back button (the page's popstate), as Esc: it closes what is open on top (a popup,
+// or the screen with a cancel button), else pauses a running match. True when it did; false on the
+// pause card and on a screen with nothing to close, where the page goes back instead.
+EMSCRIPTEN_KEEPALIVE int snout_web_back() {
+    std::vector<engine::UIButton*> usable;
+    if (engine::UIEventSystem* events = engine::UIEventSystem::Current()) events->UsableButtons(usable);
+    const bool closes =
+        Tarvo::Popup::count > 0 ||
+        std::any_of(usable.begin(), usable.end(), [](engine::UIButton* b) { return b->m_cancel; });
+    const Tarvo::PauseControl* pause = g_world ? g_world->FindComponent<Tarvo::PauseControl>() : nullptr;
+    const bool paused = pause && pause->IsPaused();
+    const bool running = Tarvo::GameController::State() == Tarvo::GameState::Started;
+    if (paused || (!closes && !running)) return 0;
+    engine::Input::SetKey(engine::Key::Escape, true);
+    engine::Input::SetKey(engine::Key::Escape, false);
+    return 1;
 }
 
 // The page has written the sound set's WAV files (it decodes them while the first frames draw):

@@ -36,11 +36,14 @@ set(_link
   -lopenal -lidbfs.js -sFORCE_FILESYSTEM=1
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -sENVIRONMENT=web -sEXIT_RUNTIME=0 -sMINIFY_HTML=0
-  -sEXPORTED_FUNCTIONS=_main,_snout_web_start,_snout_web_probe,_snout_web_answer_consent,_snout_web_sounds_ready,_snout_web_bench_report
-  -sEXPORTED_RUNTIME_METHODS=UTF8ToString
+  # The site's policy lets nothing but wasm be compiled at run time: no eval, no new Function.
+  -sDYNAMIC_EXECUTION=0
+  -sEXPORTED_FUNCTIONS=_main,_snout_web_start,_snout_web_probe,_snout_web_answer_consent,_snout_web_sounds_ready,_snout_web_bench_report,_snout_web_find,_snout_web_text,_snout_web_composition,_snout_web_text_key,_snout_web_back
+  -sEXPORTED_RUNTIME_METHODS=UTF8ToString,ccall
   "--pre-js=${_web}/storage.js"
   "--pre-js=${_web}/sounds.js"
   "--exclude-file=*.stamp"
+  "--exclude-file=*/Privacy/*"  # the site serves the policy pages itself
   "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets"
   "--preload-file=${_sounds}@${SNOUT_GENERATED_ASSET_DIR}/Sounds"
   "--preload-file=${_fonts}/dejavu@/usr/share/fonts/truetype/dejavu"

@@ -27,6 +27,8 @@
   var status = document.getElementById('status');
   var fullscreenButton = document.getElementById('fullscreen');
   var canvas = document.getElementById('canvas');
+  // A long press would open the browser's menu over the game.
+  canvas.addEventListener('contextmenu', function (event) { event.preventDefault(); });
   var ready = false, started = false, mainDone = false;
   function whenReady() {
     if (ready || !mainDone || !Module.snoutSoundsDecoded) return;
@@ -69,9 +71,48 @@
     updateFullscreenButton();
     canvas.focus();
     Module._snout_web_start();
+    // An entry of our own, so a phone's back button comes to the game first (below).
+    history.pushState({ snoutfield: true }, '');
   }
+  // Back closes what is open, then pauses a match, as Esc does; pressed again on the pause card (or
+  // with nothing to close) it leaves the page as it would have without the game's entry.
+  addEventListener('popstate', function () {
+    if (!started) return;
+    if (Module._snout_web_back()) history.pushState({ snoutfield: true }, '');
+    else history.back();
+  });
   start.addEventListener('touchend', onTap);
   start.addEventListener('click', onTap);
+
+  // A name field being edited: the off-screen input holds the focus, so a phone shows its keyboard.
+  // Keys that name a character reach the game as key events (it stops them here); what a soft
+  // keyboard or an IME types arrives as input and composition events and is handed on, the input
+  // kept empty. Enter, or the keyboard closing (blur), ends the edit.
+  var typing = document.getElementById('typing');
+  var composing = false;
+  function sendText(text) { if (text) Module.ccall('snout_web_text', null, ['string'], [text]); }
+  typing.addEventListener('compositionstart', function () { composing = true; });
+  typing.addEventListener('compositionupdate', function (e) {
+    Module.ccall('snout_web_composition', null, ['string'], [e.data || '']);
+  });
+  typing.addEventListener('compositionend', function (e) {
+    composing = false;
+    Module.ccall('snout_web_composition', null, ['string'], ['']);
+    sendText(e.data);
+    typing.value = '';
+  });
+  typing.addEventListener('input', function (e) {
+    if (composing || e.isComposing) return;
+    if (e.inputType === 'deleteContentBackward') Module._snout_web_text_key(0);
+    else if (e.inputType === 'insertLineBreak') Module._snout_web_text_key(1);
+    else sendText(typing.value);
+    typing.value = '';
+  });
+  // A soft keyboard's Done key has no physical key code; a real Enter reaches the game by itself.
+  typing.addEventListener('keydown', function (e) {
+    if (e.key === 'Enter' && !e.code && !composing) Module._snout_web_text_key(1);
+  });
+  typing.addEventListener('blur', function () { if (Module.snoutTyping) Module._snout_web_text_key(1); });
 
   var elsewhere = document.getElementById('elsewhere');
   var elsewhereText = document.getElementById('elsewhere-text');
@@ -100,6 +141,16 @@
     print: function (text) { console.log(text); },
     printErr: function (text) { console.log(text); },
     snoutSetAudioSuspended: setAudioSuspended,
+    snoutTextInput: function (active) {
+      Module.snoutTyping = active;
+      if (active) {
+        typing.value = '';
+        typing.focus({ preventScroll: true });
+      } else if (document.activeElement === typing) {
+        typing.blur();
+        canvas.focus({ preventScroll: true });
+      }
+    },
     setStatus: function (text) {
       var m = /\((\d+)\/(\d+)\)/.exec(text);
       if (m) status.textContent = 'Loading… ' + Math.round(100 * m[1] / m[2]) + '%';

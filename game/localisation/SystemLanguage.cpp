@@ -66,6 +66,12 @@ SystemLanguage LanguageFromName(std::string_view p_name) {
     return SystemLanguage::Unknown;
 }
 
+std::string_view LanguageCode(SystemLanguage p_language) {
+    for (const LanguageRow& row : kRows)
+        if (row.language == p_language) return row.code;
+    return "";
+}
+
 SystemLanguage LanguageFromCode(std::string_view p_code) {
     std::string code = engine::Device::LanguageFromLocale(p_code);
     if (code == "no" || code == "nn") code = "nb";  // every Norwegian written form

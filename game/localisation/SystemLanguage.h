@@ -49,6 +49,8 @@ inline constexpr std::array<SystemLanguage, 10> kOfferedLanguages = {
 
 // "ChineseSimplified"; "Unknown" for Unknown. Also the file name of a language's tables.
 [[nodiscard]] std::string_view LanguageName(SystemLanguage p_language);
+// "zh", "de": the language's ISO 639-1 code; "" for Unknown.
+[[nodiscard]] std::string_view LanguageCode(SystemLanguage p_language);
 // The identifier named exactly so, case ignored ("german" works); Unknown when none is.
 [[nodiscard]] SystemLanguage LanguageFromName(std::string_view p_name);
 // From a two- or three-letter code or a locale ("ja", "de_DE.UTF-8", "pt-BR"); Unknown otherwise.

@@ -9,7 +9,7 @@
 #include "game/localisation/LanguageManager.h"
 #include "game/localisation/LocalisationKeys.h"
 #include "game/menus/MenuUi.h"
-#include "game/platform/StoreReviewKit.h"
+#include "game/menus/PrivacyPolicy.h"
 #include "game/presentation/SceneSystem.h"
 #include "game/privacy/PersistentData.h"
 #include "game/progression/Game.h"
@@ -151,17 +151,7 @@ void Consent::ClickedMoreInfoFirstWindow() {
 }
 
 void Consent::ClickedPrivacyPolicy() {
-    const std::string& url = Game::Data().m_privacyPolicyUrl;
-    if (url.empty()) {
-        engine::Log("Consent: no privacy policy address in the settings");
-        return;
-    }
-    if (!IsWebAddress(url)) {
-        engine::Log("Consent: the privacy policy address is not an http or https address, not opened: \"" +
-                    url + "\"");
-        return;
-    }
-    engine::Device::OpenUrl(url);
+    (void)OpenPrivacyPolicy();
 }
 
 void Consent::ClickedMoreInfoSecondWindow() {

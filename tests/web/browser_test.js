@@ -23,6 +23,7 @@ if (!siteDir || !outDir) {
 fs.mkdirSync(outDir, { recursive: true });
 
 const results = [];
+const kChecks = 18;  // every check below ran
 async function check(name, body) {
   const started = Date.now();
   try {
@@ -45,6 +46,46 @@ async function touch(cdp, type, points) {
   });
 }
 
+// The policy tools/web/serve.py sends, as a static host should (README, "In a phone's browser").
+const kPolicy = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; " +
+  "img-src 'self' data: blob:; media-src 'self' blob: data:; connect-src 'self' blob: data:; " +
+  "worker-src 'self'; font-src 'self'; object-src 'none'; base-uri 'none'; frame-ancestors 'none'";
+
+// Every refusal under the policy, from any page of any context: the event the page sees, and the
+// line Chromium writes to the console.
+const refusals = [];
+function watchPolicy(context) {
+  context.addInitScript(() => {
+    document.addEventListener('securitypolicyviolation', (e) => {
+      console.log('policy refusal: ' + e.violatedDirective + ' ' + e.blockedURI + ' ' + (e.sourceFile || '') + ':' + e.lineNumber);
+    });
+  });
+  const listen = (p) => p.on('console', (m) => {
+    if (/policy refusal|Content Security Policy|Refused to/.test(m.text())) refusals.push(m.text());
+  });
+  context.pages().forEach(listen);
+  context.on('page', listen);
+}
+
+// The centre of a shown interface object in CSS pixels of the page, or null.
+async function find(page, name) {
+  return page.evaluate((n) => {
+    const r = JSON.parse(Module.ccall('snout_web_find', 'string', ['string'], [n]));
+    if (!r) return null;
+    const box = canvas.getBoundingClientRect();
+    const ratio = canvas.width / box.width;
+    return { x: box.left + (r[0] + r[2] / 2) / ratio, y: box.top + (r[1] + r[3] / 2) / ratio };
+  }, name);
+}
+
+// A finger's tap held over a few frames, so the game sees it pressed and then lifted.
+async function tapAt(cdp, page, at) {
+  await touch(cdp, 'touchStart', [{ ...at, id: 7 }]);
+  await page.waitForTimeout(120);
+  await touch(cdp, 'touchEnd', []);
+  await page.waitForTimeout(120);
+}
+
 async function main() {
   // A copy, so the service worker's check can serve a new build in its place.
   const served = path.join(outDir, 'site');
@@ -55,6 +96,7 @@ async function main() {
   const logs = [];
   try {
     const context = await phoneContext(browser);
+    watchPolicy(context);
     const page = await context.newPage();
     page.on('console', (m) => logs.push(m.text()));
     page.on('pageerror', (e) => logs.push('pageerror: ' + e.message));
@@ -84,6 +126,31 @@ async function main() {
       // Drawn at the device's pixel ratio (2 here, within the cap).
       assert.equal(css.width, css.cssWidth * 2);
       await page.screenshot({ path: path.join(outDir, 'web-start.png') });
+    });
+
+    await check('the site is served with its security headers, answers 304 when unchanged and has nothing inline', async () => {
+      const answer = await fetch(server.url);
+      assert.equal(answer.status, 200);
+      assert.equal(answer.headers.get('content-security-policy'), kPolicy);
+      assert.equal(answer.headers.get('x-content-type-options'), 'nosniff');
+      assert.equal(answer.headers.get('referrer-policy'), 'no-referrer');
+      const permissions = answer.headers.get('permissions-policy') || '';
+      for (const p of ['camera=()', 'microphone=()', 'geolocation=()', 'fullscreen=(self)']) assert.ok(permissions.includes(p), permissions);
+      const tag = answer.headers.get('etag');
+      assert.match(tag || '', /^"[^"]+"$/);
+      assert.equal((await fetch(server.url, { headers: { 'If-None-Match': tag } })).status, 304);
+      assert.equal((await fetch(server.url, { headers: { 'If-None-Match': '"another"' } })).status, 200);
+      const since = answer.headers.get('last-modified');
+      assert.equal((await fetch(server.url, { headers: { 'If-Modified-Since': since } })).status, 304);
+      assert.equal((await fetch(server.url, { headers: { 'If-Modified-Since': 'Thu, 01 Jan 1970 00:00:00 GMT' } })).status, 200);
+      // Every page of the site: no style element or attribute, no handler, no script without a file.
+      const pages = ['index.html', ...fs.readdirSync(path.join(served, 'privacy')).filter((f) => f.endsWith('.html')).map((f) => 'privacy/' + f)];
+      assert.ok(pages.length >= 11, 'the policy in ten languages beside the game\'s page');
+      for (const name of pages) {
+        const text = fs.readFileSync(path.join(served, name), 'utf8');
+        assert.doesNotMatch(text, /<style|\sstyle=|\son[a-z]+=|javascript:/i, name);
+        for (const tag of text.match(/<script[^>]*>/gi) || []) assert.match(tag, /\ssrc=/, name + ': ' + tag);
+      }
     });
 
     let consentBytes;
@@ -212,6 +279,92 @@ async function main() {
       await page.screenshot({ path: path.join(outDir, 'web-reloaded.png') });
     });
 
+    await check('the dog\'s name field brings up the keyboard, takes what it types and keeps the name', async () => {
+      await page.waitForSelector('#start:not(.loading)', { timeout: 30000 });
+      await page.touchscreen.tap(width / 2, height / 2);
+      await page.waitForSelector('#start', { state: 'hidden' });
+      await page.waitForFunction(() => JSON.parse(Module.ccall('snout_web_find', 'string', ['string'], ['CustomizeButton'])) !== null, null, { timeout: 15000 });
+      await page.waitForTimeout(500);
+      await tapAt(cdp, page, await find(page, 'CustomizeButton'));
+      await page.waitForFunction(() => JSON.parse(Module.ccall('snout_web_find', 'string', ['string'], ['NameField'])) !== null, null, { timeout: 10000 });
+      await page.waitForTimeout(300);
+      const scrolled = () => page.evaluate(() => [scrollX, scrollY, document.scrollingElement.scrollTop, visualViewport.scale]);
+      const before = await scrolled();
+      await tapAt(cdp, page, await find(page, 'NameField'));
+      // The input has the focus: that is what shows a phone's keyboard.
+      await page.waitForFunction(() => document.activeElement && document.activeElement.id === 'typing', null, { timeout: 5000 });
+      const typing = await page.evaluate(() => {
+        const t = document.getElementById('typing');
+        return { inputmode: t.inputMode, enter: t.enterKeyHint, spell: t.spellcheck, font: parseFloat(getComputedStyle(t).fontSize) };
+      });
+      assert.deepEqual(typing, { inputmode: 'text', enter: 'done', spell: false, font: 16 });
+      // Clear the dog's own name with Backspace, then type as a hardware keyboard and as a soft one
+      // (text with no key events, as Android's keyboards send it).
+      // The game reads one press of a key a frame, as a player types: a key a few frames apart.
+      for (let i = 0; i < 14; ++i) {
+        await page.keyboard.press('Backspace');
+        await page.waitForTimeout(50);
+      }
+      await page.keyboard.type('Bo', { delay: 50 });
+      await page.waitForTimeout(50);
+      await page.keyboard.insertText('ñé');
+      await page.waitForTimeout(200);
+      const synced = await page.evaluate(() => Module.snoutSyncCount || 0);
+      await page.keyboard.press('Enter');
+      await page.waitForFunction((n) => (Module.snoutSyncCount || 0) > n, synced, { timeout: 10000 });
+      assert.equal((await probe(page)).dogName, 'Boñé');
+      assert.notEqual(await page.evaluate(() => document.activeElement && document.activeElement.id), 'typing', 'the keyboard closes');
+      assert.deepEqual(await scrolled(), before, 'the page neither scrolled nor zoomed');
+      await page.screenshot({ path: path.join(outDir, 'web-name.png') });
+      await page.reload();
+      await page.waitForFunction(() => window.Module && Module.calledRun && Module.snoutFrames > 0, null, { timeout: 30000 });
+      assert.equal((await probe(page)).dogName, 'Boñé', 'the name is kept');
+    });
+
+    await check('the full-screen button leaves the gear to the game at phone sizes', async () => {
+      await page.waitForSelector('#start:not(.loading)', { timeout: 30000 });
+      await page.touchscreen.tap(width / 2, height / 2);
+      await page.waitForSelector('#start', { state: 'hidden' });
+      await page.evaluate(() => document.fullscreenElement && document.exitFullscreen());
+      await page.waitForSelector('#fullscreen', { state: 'visible', timeout: 5000 });
+      for (const size of [{ width: 390, height: 844 }, { width: 360, height: 640 }]) {
+        await page.setViewportSize(size);
+        await page.waitForFunction((w) => Module.snoutFrames > 0 && canvas.clientWidth === w, size.width);
+        await page.waitForFunction(() => JSON.parse(Module.ccall('snout_web_find', 'string', ['string'], ['SettingsButton'])) !== null, null, { timeout: 15000 });
+        await page.waitForTimeout(300);  // laid out at the new size
+        for (const name of ['SettingsButton', 'PrivacyButton', 'PlayButton']) {
+          const at = await find(page, name);
+          const hit = await page.evaluate((p) => document.elementFromPoint(p.x, p.y).id, at);
+          assert.equal(hit, 'canvas', `${name} at ${size.width}x${size.height} is under the page's ${hit}`);
+        }
+      }
+    });
+
+    await check('the back button closes a window, then pauses the match, then leaves the page', async () => {
+      assert.deepEqual(await page.evaluate(() => history.state), { snoutfield: true }, 'the start tap pushed the game\'s entry');
+      await tapAt(cdp, page, await find(page, 'SettingsButton'));
+      await page.waitForFunction(() => JSON.parse(Module.ccall('snout_web_find', 'string', ['string'], ['SettingsClose'])) !== null, null, { timeout: 5000 });
+      await page.evaluate(() => history.back());
+      await page.waitForFunction(() => JSON.parse(Module.ccall('snout_web_find', 'string', ['string'], ['SettingsClose'])) === null, null, { timeout: 5000 });
+      await page.waitForFunction(() => history.state && history.state.snoutfield, null, { timeout: 5000 });
+      assert.equal(page.url(), server.url, 'the page stayed');
+
+      await page.waitForTimeout(500);
+      await tapAt(cdp, page, await find(page, 'PlayButton'));
+      await page.waitForFunction(() => JSON.parse(UTF8ToString(Module._snout_web_probe())).state === 'Started', null, { timeout: 15000 });
+      await page.evaluate(() => history.back());
+      await page.waitForFunction(() => JSON.parse(Module.ccall('snout_web_find', 'string', ['string'], ['PauseOverlay'])) !== null, null, { timeout: 5000 });
+      await page.waitForFunction(() => history.state && history.state.snoutfield, null, { timeout: 5000 });
+      assert.equal(page.url(), server.url, 'the page stayed');
+      await page.screenshot({ path: path.join(outDir, 'web-back-paused.png') });
+
+      // On the pause card, back goes on to what was open before the game.
+      await page.evaluate(() => history.back());
+      await page.waitForURL('about:blank', { timeout: 10000 });
+      await page.goto(server.url);
+      await page.waitForFunction(() => window.Module && Module.calledRun && Module.snoutFrames > 0, null, { timeout: 30000 });
+    });
+
     await check('the service worker serves the build offline and installs a new build when one is served', async () => {
       await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
       const names = () => page.evaluate(() => caches.keys());
@@ -295,6 +448,44 @@ async function main() {
       assert.equal(await densePage.isVisible('#fullscreen'), false, 'the full-screen button stays hidden');
       await dense.close();
     });
+
+    await check('the privacy policy button opens the game\'s own page in the player\'s language, under the policy', async () => {
+      const tall = await phoneContext(browser, { width: 390, height: 844 }, 2, { locale: 'fr-FR' });
+      watchPolicy(tall);
+      // The page's new tab is kept from opening; what it was asked to open is loaded below.
+      await tall.addInitScript(() => {
+        window.opened = [];
+        window.open = (url) => { window.opened.push(String(url)); return {}; };
+      });
+      const fresh = await tall.newPage();
+      const freshCdp = await tall.newCDPSession(fresh);
+      await fresh.goto(server.url);
+      await fresh.waitForSelector('#start:not(.loading)', { timeout: 30000 });
+      await fresh.touchscreen.tap(195, 422);
+      await fresh.waitForSelector('#start', { state: 'hidden' });
+      await fresh.waitForFunction(() => JSON.parse(Module.ccall('snout_web_find', 'string', ['string'], ['ConsentPolicyButton'])) !== null, null, { timeout: 10000 });
+      await fresh.waitForTimeout(500);  // the window's fade in
+      await tapAt(freshCdp, fresh, await find(fresh, 'ConsentPolicyButton'));
+      await fresh.waitForFunction(() => window.opened.length > 0, null, { timeout: 5000 });
+      const opened = await fresh.evaluate(() => window.opened);
+      assert.equal(opened.length, 1);
+      const address = new URL(opened[0], fresh.url());
+      assert.equal(address.origin, new URL(server.url).origin, 'the site\'s own copy');
+      assert.equal(address.pathname, '/privacy/fr.html');
+      const policy = await tall.newPage();
+      const answer = await policy.goto(address.href);
+      assert.equal(answer.status(), 200);
+      assert.equal(await policy.getAttribute('html', 'lang'), 'fr');
+      assert.match(await policy.textContent('h1'), /confidentialité/);
+      // Its style sheet applied: the heading has the game's green.
+      assert.equal(await policy.evaluate(() => getComputedStyle(document.querySelector('h1')).color), 'rgb(46, 91, 37)');
+      await policy.screenshot({ path: path.join(outDir, 'web-privacy-fr.png') });
+      await tall.close();
+    });
+
+    await check('no page was refused anything under the site\'s content security policy', async () => {
+      assert.deepEqual(refusals, []);
+    });
   } catch (e) {
     console.log('page log:\n  ' + logs.join('\n  '));
   } finally {
@@ -303,7 +494,7 @@ async function main() {
   }
   const failed = results.filter((r) => !r.ok).length;
   console.log(`${results.length - failed} passed, ${failed} failed`);
-  process.exit(failed === 0 && results.length === 12 ? 0 : 1);
+  process.exit(failed === 0 && results.length === kChecks ? 0 : 1);
 }
 
 main().catch((e) => {

@@ -16,8 +16,9 @@ function launchBrowser() {
 }
 
 // A phone in portrait: 360x640 CSS pixels at twice the density, touch only.
-function phoneContext(browser, viewport = { width: 360, height: 640 }, deviceScaleFactor = 2) {
-  return browser.newContext({ viewport, deviceScaleFactor, isMobile: true, hasTouch: true });
+// `extra` adds context options (a locale, say).
+function phoneContext(browser, viewport = { width: 360, height: 640 }, deviceScaleFactor = 2, extra = {}) {
+  return browser.newContext({ viewport, deviceScaleFactor, isMobile: true, hasTouch: true, ...extra });
 }
 
 // Starts tools/web/serve.py on a free port; resolves to { url, close }.

@@ -63,6 +63,12 @@ EM_JS(void, snout_frame_presented, (int frame), {
     Module.snoutFrames = frame;
 });
 
+// A text field took or gave up the keyboard: the page focuses or blurs its off-screen input, which
+// is what brings up a phone's keyboard.
+EM_JS(void, snout_text_input, (int active), {
+    if (Module.snoutTextInput) Module.snoutTextInput(!!active);
+});
+
 EM_JS(void, snout_browser_language, (char* out, int size), {
     stringToUTF8(navigator.language || "", out, size);
 });
@@ -140,6 +146,7 @@ private:
     int _finger = 0;
     Canvas2DPass _fallback;  // the top-down view when the scene registers no pass, as on desktop
     Frame _frame;
+    bool _textInput = false;  // what the page was last told about the keyboard
 };
 
 bool WebRun::Open() {
@@ -300,6 +307,10 @@ EM_BOOL WebRun::Tick(double time) {
     double t2 = emscripten_get_now();
     if (_options.onFrameTimed && _started) _options.onFrameTimed(t1 - t0, t2 - t1);
     snout_frame_presented(++_frames);
+    if (Input::TextInputActive() != _textInput) {
+        _textInput = Input::TextInputActive();
+        snout_text_input(_textInput ? 1 : 0);
+    }
     return EM_TRUE;
 }
 
@@ -318,3 +329,21 @@ void StartWeb() {
 }
 
 }  // namespace engine
+
+// The page's input reports what a phone's keyboard or an IME typed (keys that name one character
+// come through the key events instead, and never reach the input): committed text, the composition
+// being formed, a deletion, and the end of the edit (Enter, or the keyboard closed).
+extern "C" {
+EMSCRIPTEN_KEEPALIVE void snout_web_text(const char* p_utf8) {
+    if (engine::Input::TextInputActive()) engine::Input::AddText(p_utf8);
+}
+EMSCRIPTEN_KEEPALIVE void snout_web_composition(const char* p_utf8) {
+    if (engine::Input::TextInputActive()) engine::Input::SetComposition(p_utf8);
+}
+EMSCRIPTEN_KEEPALIVE void snout_web_text_key(int p_enter) {
+    if (!engine::Input::TextInputActive()) return;
+    const engine::Key key = p_enter ? engine::Key::Enter : engine::Key::Backspace;
+    engine::Input::SetKey(key, true);
+    engine::Input::SetKey(key, false);
+}
+}

@@ -4,6 +4,7 @@
 // from the home screen to withdraw.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -13,6 +14,7 @@
 #include "game/localisation/LanguageManager.h"
 #include "game/localisation/LocalisationKeys.h"
 #include "game/menus/Consent.h"
+#include "game/menus/PrivacyPolicy.h"
 #include "game/presentation/SceneSystem.h"
 #include "game/privacy/ConsentFile.h"
 #include "game/privacy/PersistentData.h"
@@ -177,8 +179,9 @@ TEST_F(ConsentFlowTest, TheWarningLeadsBackToTheSettings) {
     EXPECT_TRUE(OnDisk().analyticsOn);
 }
 
-// The policy link takes the same addresses as the store link: http or https only, so a setting
-// can never hand the opener an option or a local file; anything else is logged and not opened.
+// The policy link takes the same addresses from the settings as the store link: http or https
+// only, so a setting can never hand the opener an option or a local file; anything else is logged
+// and the game's own page opens in its place.
 TEST_F(ConsentFlowTest, ThePolicyLinkOpensOnlyAWebAddressFromTheSettings) {
     const struct {
         const char* url;
@@ -204,11 +207,99 @@ TEST_F(ConsentFlowTest, ThePolicyLinkOpensOnlyAWebAddressFromTheSettings) {
         engine::log::Capture log;
         Tap("ConsentPolicyButton");
         engine::Device::SetOpenUrlHook({});
-        EXPECT_EQ(opened.size(), c.opens ? 1u : 0u);
-        if (c.opens) EXPECT_EQ(opened.front(), c.url);
-        EXPECT_EQ(log.Contains("not opened"), !c.opens);
+        ASSERT_EQ(opened.size(), 1u);
+        if (c.opens)
+            EXPECT_EQ(opened.front(), c.url);
+        else
+            EXPECT_EQ(opened.front().rfind("file://", 0), 0u) << opened.front();
+        EXPECT_EQ(log.Contains("is not http or https"), !c.opens);
         EXPECT_TRUE(Shown(*world, "ConsentIntro"));
     }
+}
+
+// With no hosted copy set (as the game ships), or one that is not http or https, the link opens the
+// game's own page in the current language as the installed file; a language the game does not
+// offer reads the English page.
+TEST_F(ConsentFlowTest, ThePolicyLinkOpensTheShippedPageInTheCurrentLanguage) {
+    struct Case {
+        const char* setting;
+        SystemLanguage language;
+        const char* page;
+    };
+    const Case cases[] = {
+        {"", SystemLanguage::English, "en"},      {"", SystemLanguage::ChineseSimplified, "zh"},
+        {"", SystemLanguage::French, "fr"},       {"", SystemLanguage::German, "de"},
+        {"", SystemLanguage::Italian, "it"},      {"", SystemLanguage::Japanese, "ja"},
+        {"", SystemLanguage::Korean, "ko"},       {"", SystemLanguage::Portuguese, "pt"},
+        {"", SystemLanguage::Russian, "ru"},      {"", SystemLanguage::Spanish, "es"},
+        {"", SystemLanguage::Swedish, "en"},      {"javascript:alert(1)", SystemLanguage::German, "de"},
+        {"--help", SystemLanguage::Korean, "ko"}, {"file:///etc/passwd", SystemLanguage::English, "en"},
+    };
+    std::vector<std::string> opened;
+    engine::Device::SetOpenUrlHook([&](const std::string& p_url) {
+        opened.push_back(p_url);
+        return true;
+    });
+    Boot();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.setting) + " " + c.page);
+        GameData data = BuiltInGameData();
+        data.m_privacyPolicyUrl = c.setting;
+        Game::SetData(data);
+        LanguageManager::SetLanguage(c.language);
+        opened.clear();
+        Tap("ConsentPolicyButton");
+        ASSERT_EQ(opened.size(), 1u);
+        const std::string prefix = "file://";
+        ASSERT_EQ(opened[0].rfind(prefix, 0), 0u) << opened[0];
+        const std::string path = opened[0].substr(prefix.size());
+        EXPECT_EQ(path, Game::AssetDir() + "/Privacy/" + c.page + ".html");
+        std::ifstream page(path);
+        std::stringstream text;
+        text << page.rdbuf();
+        const std::string lang = c.language == SystemLanguage::ChineseSimplified ? "zh-Hans" : c.page;
+        EXPECT_NE(text.str().find("<html lang=\"" + lang + "\">"), std::string::npos)
+            << "a page in its language";
+        EXPECT_EQ(text.str().find("<script"), std::string::npos) << "a page runs no script";
+    }
+    engine::Device::SetOpenUrlHook({});
+}
+
+// In the browser the site carries the pages; a hosted copy, when set, wins everywhere.
+TEST(PrivacyPolicyAddressTest, TheSiteHoldsThePagesAndAHostedCopyWins) {
+    struct Case {
+        const char* setting;
+        SystemLanguage language;
+        engine::Platform platform;
+        const char* address;
+    };
+    const Case cases[] = {
+        {"", SystemLanguage::Japanese, engine::Platform::Web, "privacy/ja.html"},
+        {"", SystemLanguage::Thai, engine::Platform::Web, "privacy/en.html"},
+        {"ftp://policy.test/p", SystemLanguage::Russian, engine::Platform::Web, "privacy/ru.html"},
+        {"https://policy.test/p", SystemLanguage::Russian, engine::Platform::Web, "https://policy.test/p"},
+        {"http://policy.test/p", SystemLanguage::French, engine::Platform::Desktop, "http://policy.test/p"},
+        {"https://policy.test/a b", SystemLanguage::Spanish, engine::Platform::Web, "privacy/es.html"},
+        // A desktop install without its pages opens nothing rather than a missing file.
+        {"", SystemLanguage::English, engine::Platform::Desktop, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting);
+        EXPECT_EQ(PrivacyPolicyAddress(c.setting, c.language, "/nonexistent/assets", c.platform), c.address);
+    }
+    // A folder whose name needs escaping in an address.
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / "snout policy #1";
+    fs::create_directories(dir / "Privacy");
+    std::ofstream(dir / "Privacy" / "en.html") << "<html lang=\"en\">";
+    const std::string address =
+        PrivacyPolicyAddress("", SystemLanguage::German, dir.string(), engine::Platform::Desktop);
+    const std::string tail = "/snout%20policy%20%231/Privacy/en.html";
+    EXPECT_EQ(address.rfind("file:///", 0), 0u) << address;
+    ASSERT_GE(address.size(), tail.size()) << address;
+    EXPECT_EQ(address.substr(address.size() - tail.size()), tail)
+        << "escaped, and English where German is missing";
+    fs::remove_all(dir);
 }
 
 // Acceptance moves on after the flow's pause in a single fade out, load and fade in; a later launch
