@@ -369,7 +369,11 @@ void BuildMatchHud(engine::World& p_world) {
     BuildClock(game);
 
     BuildJoystickView(canvasObject);
-    BuildPauseOverlay(canvasObject);
+    // The card on a canvas of its own over the menus, so the tutorial's hints (and any layer the
+    // menus keep up during a match) never lie over Resume and take its taps.
+    GameObject& pauseCanvas = GameObject::Create("PauseCanvas");
+    pauseCanvas.AddComponent<engine::UICanvas>().m_sortOrder = 30;  // over the menus and popups
+    BuildPauseOverlay(pauseCanvas);
     BuildSaveNotice();
     p_world.EndConstruction();
 }

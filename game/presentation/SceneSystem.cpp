@@ -82,7 +82,10 @@ void SceneSystem::FlashEffect(float p_timeFlash) {
 }
 
 void SceneSystem::Update() {
-    const float dt = engine::Time::SmoothDeltaTime();
+    // Fades are the screen's, not the match's: a match paused under one (the app sent to the
+    // background as a scene fades in) must not leave the overlay frozen over the pause card.
+    const bool stopped = engine::World::Current().Time().timeScale <= 0;
+    const float dt = stopped ? engine::Time::UnscaledDeltaTime() : engine::Time::SmoothDeltaTime();
     if (_currentFlashTime > 0) {
         const float h = _timeFlash * 0.5f;
         _currentFlashTime = std::max(_currentFlashTime - dt, 0.0f);

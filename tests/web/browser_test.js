@@ -206,6 +206,13 @@ async function main() {
       await setHidden(false);
       assert.equal((await probe(page)).paused, false);
       await page.waitForFunction(() => window.gameAudio.state === 'running', null, { timeout: 5000 });
+      // Back on the page, a match waits on its pause card; Resume counts 3-2-1 and play goes on. The
+      // match's fade-in, caught by the pause, still ends (0.35 s) before a finger can reach Resume.
+      await page.waitForFunction(() => JSON.parse(Module.ccall('snout_web_find', 'string', ['string'], ['PauseResume'])) !== null, null, { timeout: 5000 });
+      await page.waitForTimeout(600);
+      await tapAt(cdp, page, await find(page, 'PauseResume'));
+      await page.waitForFunction(() => JSON.parse(Module.ccall('snout_web_find', 'string', ['string'], ['PauseResume'])) === null, null, { timeout: 5000 });
+      await page.waitForTimeout(3500);
     });
 
     // The floating joystick appears where the finger lands; a second finger rests far off.

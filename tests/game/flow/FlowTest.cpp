@@ -57,11 +57,11 @@ protected:
 
     // Saves p_user as the profile on disk, then starts the app from its first scene and runs until
     // the game scene has started.
-    void Launch(const UserData& p_user, bool p_forceStart = false) {
+    void Launch(const UserData& p_user, bool p_forceStart = false, bool p_presentation = false) {
         Game::User() = p_user;
         ASSERT_TRUE(Game::SaveUser());
         Game::m_forceStartGame = p_forceStart;
-        RegisterGameContent(*world, {.presentation = false});
+        RegisterGameContent(*world, {.presentation = p_presentation});
         world->LoadSceneNow("SceneBoot");
         ASSERT_TRUE(backend->RunUntil([&] { return world->ActiveSceneName() == "SceneGame"; }, 600));
         backend->Step(2);
@@ -881,6 +881,36 @@ TEST_F(FlowTest, AFadeOfNoLengthLoadsAtOnceAndNoSceneSystemLoadsDirectly) {
     ASSERT_EQ(SceneSystem::Instance(), nullptr);
     SceneSystem::Load("SceneGame");
     EXPECT_TRUE(world->SceneLoadPending());
+}
+
+}  // namespace
+}  // namespace Tarvo
+
+namespace Tarvo {
+namespace {
+
+// The pause card lies over every layer the menus keep up during a match (the tutorial's hints take
+// the whole screen), and a fade that was under way when the match paused (an app sent to the
+// background as its scene fades in) still ends: a finger on Resume reaches the card.
+TEST_F(FlowTest, InTheTutorialAFingerOnResumeReachesThePauseCard) {
+    Launch(UserData{}, false, true);  // with the match's display, the card's home
+    Seconds(1);
+    ASSERT_EQ(GameController::State(), GameState::Started);
+    ASSERT_TRUE(Shown(Menu().m_tuto.Get()));
+    SceneSystem::StartFade(FadeMode::In, {});
+    ASSERT_TRUE(SceneSystem::Instance()->Fading());
+    engine::Input::SetKey(engine::Key::Escape, true);
+    backend->Step(1);
+    engine::Input::SetKey(engine::Key::Escape, false);
+    Seconds(2);
+    EXPECT_FALSE(SceneSystem::Instance()->Fading()) << "the fade ends while the match is paused";
+    engine::GameObject* resume = world->Find("PauseResume");
+    ASSERT_NE(resume, nullptr);
+    ASSERT_TRUE(resume->ActiveInHierarchy());
+    TapMiddleOf(*resume);
+    backend->Step(1);
+    EXPECT_FALSE(resume->ActiveInHierarchy()) << "the tap reached Resume";
+    EXPECT_TRUE(world->Find("PauseCountdown")->ActiveInHierarchy());
 }
 
 }  // namespace

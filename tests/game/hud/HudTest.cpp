@@ -339,8 +339,9 @@ TEST_F(HudTest, ThePauseCardStopsTheMatchAndEachWayBackCountsThreeTwoOne) {
         Seconds(2);
         EXPECT_EQ(GameController::TimeRemaining(), left) << "the match waits on the card";
 
+        // A finger on the button, as on a phone; the keys as on a desktop.
         if (c.back == Way::ResumeButton)
-            ASSERT_TRUE(world->Find("PauseResume")->GetComponent<engine::UIButton>()->Click());
+            TapMiddleOf(*world->Find("PauseResume"));
         else
             tap(c.back == Way::Esc ? engine::Key::Escape : engine::Key::Enter);
         backend->Step(1);
