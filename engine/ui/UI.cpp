@@ -273,16 +273,23 @@ void UIRectLayout::Run(World& world, int screenW, int screenH) {
             if (_canvases[i]->IsActiveAndEnabled())
                 UILayouter::Record(_canvases[i]->gameObject().transform(), -1, static_cast<int>(i), _steps);
     }
-    _canvasScales.clear();
-    for (UICanvas* c : _canvases) _canvasScales.push_back(c->ScaleFor(screenW, screenH));
+    _canvasScales.resize(_canvases.size(), {{-1, -1}, -1, -1, -1, 0});
+    for (size_t i = 0; i < _canvases.size(); ++i) {
+        const UICanvas& c = *_canvases[i];
+        CanvasScale& k = _canvasScales[i];
+        if (k.reference != c.m_referenceResolution || k.match != c.m_matchWidthOrHeight || k.w != screenW ||
+            k.h != screenH)
+            k = {c.m_referenceResolution, c.m_matchWidthOrHeight, screenW, screenH,
+                 c.ScaleFor(screenW, screenH)};
+    }
     const UIRectPx screen{0, 0, static_cast<float>(screenW), static_cast<float>(screenH)};
     _placed.resize(_steps.size());
     for (size_t i = 0; i < _steps.size(); ++i) {
         const Step& s = _steps[i];
         const bool top = s.parent < 0;
         const UIRectPx& parent = top ? screen : _placed[static_cast<size_t>(s.parent)].rect;
-        const float scale =
-            top ? _canvasScales[static_cast<size_t>(s.canvas)] : _placed[static_cast<size_t>(s.parent)].scale;
+        const float scale = top ? _canvasScales[static_cast<size_t>(s.canvas)].scale
+                                : _placed[static_cast<size_t>(s.parent)].scale;
         _placed[i].scale = UILayouter::Place(*s.rect, parent, scale, _placed[i].rect);
     }
 }

@@ -156,7 +156,14 @@ private:
     std::vector<UICanvas*> _canvases, _walkedCanvases;
     std::vector<Step> _steps;
     std::vector<Placed> _placed;
-    std::vector<float> _canvasScales;
+    // A canvas's scale per frame costs an exp and two logs: kept with what it was computed from.
+    struct CanvasScale {
+        Vec2 reference;
+        float match;
+        int w, h;
+        float scale;
+    };
+    std::vector<CanvasScale> _canvasScales;
     uint64_t _stamp = 0;
     uint64_t _walks = 0;
 };
