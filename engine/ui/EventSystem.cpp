@@ -173,7 +173,7 @@ void UIEventSystem::Process() {
     World& world = gameObject().world();
     int w, h;
     ScreenSize(w, h);
-    LayoutUIRects(world, w, h, _canvases);
+    _layout.Run(world, w, h);
     ProcessPointer(h);
     ProcessKeys();
 }
@@ -182,7 +182,7 @@ void UIEventSystem::ProcessPointer(int p_screenHeight) {
     const int h = p_screenHeight;
     // One walk of the tree while nothing changes; the lists are reused, so a steady frame allocates
     // nothing.
-    const Targets& targets = CurrentTargets(_canvases);
+    const Targets& targets = CurrentTargets(_layout.Canvases());
     const auto TopAtPoint = [&targets](Vec2 p_point) {
         return TopAt(targets.targets, targets.rects, p_point);
     };

@@ -55,7 +55,7 @@ private:
     void ProcessPointer(int p_screenHeight);
     void ProcessKeys();
 
-    std::vector<UICanvas*> _canvases;  // scratch of the layout pass
+    UIRectLayout _layout;
     mutable std::vector<UICanvas*> _canvasScratch;
     mutable Targets _cache;
 

@@ -52,26 +52,45 @@ public:
         UIRectPx r = parent;
         float scale = p_scale;
         const Parts parts = PartsOf(go);
-        if (UIRect* rect = parts.rect) {
-            float ax0 = parent.x + rect->m_anchorMin.x * parent.width,
-                  ay0 = parent.y + rect->m_anchorMin.y * parent.height;
-            float ax1 = parent.x + rect->m_anchorMax.x * parent.width,
-                  ay1 = parent.y + rect->m_anchorMax.y * parent.height;
-            float own = std::max(0.0f, rect->m_scale);
-            float w = std::max(0.0f, (ax1 - ax0) + rect->m_sizeDelta.x * p_scale) * own;
-            float h = std::max(0.0f, (ay1 - ay0) + rect->m_sizeDelta.y * p_scale) * own;
-            float px = ax0 + (ax1 - ax0) * rect->m_pivot.x + rect->m_anchoredPosition.x * p_scale;
-            float py = ay0 + (ay1 - ay0) * rect->m_pivot.y + rect->m_anchoredPosition.y * p_scale;
-            r = {px - w * rect->m_pivot.x, py - h * rect->m_pivot.y, w, h};
-            rect->_screen = r;
-            scale *= own;
-        }
+        if (UIRect* rect = parts.rect) scale = Place(*rect, parent, p_scale, r);
         if (UIGroup* g = parts.group; g && g->Enabled()) alpha *= Clamp01(g->m_alpha);
         if (alpha > 0 && _list) {
             if (UIImage* img = parts.image; img && img->Enabled()) Image(*img, r, alpha);
             if (UILabel* label = parts.label; label && label->Enabled()) Label(*label, r, alpha, scale);
         }
         for (const Transform* c : t.Children()) Visit(*c, r, alpha, scale);
+    }
+
+    // The walk Visit makes with no draw list, written down as steps for UIRectLayout to replay.
+    static void Record(const Transform& p_t, int p_parent, int p_canvas,
+                       std::vector<UIRectLayout::Step>& p_out) {
+        GameObject& go = p_t.gameObject();
+        if (!go.ActiveInHierarchy()) return;
+        int parent = p_parent;
+        if (UIRect* rect = PartsOf(go).rect) {
+            p_out.push_back({rect, p_parent, p_canvas});
+            parent = static_cast<int>(p_out.size()) - 1;
+        }
+        for (const Transform* c : p_t.Children()) Record(*c, parent, p_canvas, p_out);
+    }
+
+    // Places a rect in its parent's (screen pixels) and returns the scale its children get. The one
+    // place of this arithmetic: the walk and the replay must give the very same floats.
+    static float Place(UIRect& p_rect, const UIRectPx& p_parent, float p_scale, UIRectPx& p_out) {
+        const UIRect* rect = &p_rect;
+        const UIRectPx& parent = p_parent;
+        float ax0 = parent.x + rect->m_anchorMin.x * parent.width,
+              ay0 = parent.y + rect->m_anchorMin.y * parent.height;
+        float ax1 = parent.x + rect->m_anchorMax.x * parent.width,
+              ay1 = parent.y + rect->m_anchorMax.y * parent.height;
+        float own = std::max(0.0f, rect->m_scale);
+        float w = std::max(0.0f, (ax1 - ax0) + rect->m_sizeDelta.x * p_scale) * own;
+        float h = std::max(0.0f, (ay1 - ay0) + rect->m_sizeDelta.y * p_scale) * own;
+        float px = ax0 + (ax1 - ax0) * rect->m_pivot.x + rect->m_anchoredPosition.x * p_scale;
+        float py = ay0 + (ay1 - ay0) * rect->m_pivot.y + rect->m_anchoredPosition.y * p_scale;
+        p_out = {px - w * rect->m_pivot.x, py - h * rect->m_pivot.y, w, h};
+        p_rect._screen = p_out;
+        return p_scale * own;
     }
 
 private:
@@ -205,8 +224,7 @@ private:
 };
 
 namespace {
-void Layout(World& world, int screenW, int screenH, std::vector<UICanvas*>& canvases, UIDrawList* list,
-            FontSet* fonts, GlyphAtlas* atlas) {
+void LivingCanvases(World& world, std::vector<UICanvas*>& canvases) {
     canvases.clear();
     for (UICanvas* c : world.Registry<UICanvas>().Items())
         if (c->IsAlive() && !c->gameObject().DestroyRequested()) canvases.push_back(c);
@@ -217,6 +235,11 @@ void Layout(World& world, int screenW, int screenH, std::vector<UICanvas*>& canv
         for (; j > 0 && canvases[j - 1]->m_sortOrder > c->m_sortOrder; --j) canvases[j] = canvases[j - 1];
         canvases[j] = c;
     }
+}
+
+void Layout(World& world, int screenW, int screenH, std::vector<UICanvas*>& canvases, UIDrawList* list,
+            FontSet* fonts, GlyphAtlas* atlas) {
+    LivingCanvases(world, canvases);
     UIRectPx screen{0, 0, static_cast<float>(screenW), static_cast<float>(screenH)};
     for (UICanvas* c : canvases) {
         if (!c->IsActiveAndEnabled()) continue;
@@ -237,6 +260,38 @@ void BuildUIDrawList(World& world, int screenW, int screenH, UIDrawList& list, F
 
 void LayoutUIRects(World& world, int screenW, int screenH, std::vector<UICanvas*>& p_canvases) {
     Layout(world, screenW, screenH, p_canvases, nullptr, nullptr, nullptr);
+}
+
+void UIRectLayout::Run(World& world, int screenW, int screenH) {
+    LivingCanvases(world, _canvases);
+    if (_walks == 0 || _stamp != world.StructureStamp() || _walkedCanvases != _canvases) {
+        ++_walks;
+        _stamp = world.StructureStamp();
+        _walkedCanvases = _canvases;
+        _steps.clear();
+        for (size_t i = 0; i < _canvases.size(); ++i)
+            if (_canvases[i]->IsActiveAndEnabled())
+                UILayouter::Record(_canvases[i]->gameObject().transform(), -1, static_cast<int>(i), _steps);
+    }
+    _canvasScales.resize(_canvases.size(), {{-1, -1}, -1, -1, -1, 0});
+    for (size_t i = 0; i < _canvases.size(); ++i) {
+        const UICanvas& c = *_canvases[i];
+        CanvasScale& k = _canvasScales[i];
+        if (k.reference != c.m_referenceResolution || k.match != c.m_matchWidthOrHeight || k.w != screenW ||
+            k.h != screenH)
+            k = {c.m_referenceResolution, c.m_matchWidthOrHeight, screenW, screenH,
+                 c.ScaleFor(screenW, screenH)};
+    }
+    const UIRectPx screen{0, 0, static_cast<float>(screenW), static_cast<float>(screenH)};
+    _placed.resize(_steps.size());
+    for (size_t i = 0; i < _steps.size(); ++i) {
+        const Step& s = _steps[i];
+        const bool top = s.parent < 0;
+        const UIRectPx& parent = top ? screen : _placed[static_cast<size_t>(s.parent)].rect;
+        const float scale = top ? _canvasScales[static_cast<size_t>(s.canvas)].scale
+                                : _placed[static_cast<size_t>(s.parent)].scale;
+        _placed[i].scale = UILayouter::Place(*s.rect, parent, scale, _placed[i].rect);
+    }
 }
 
 }  // namespace engine

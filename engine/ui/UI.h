@@ -129,6 +129,45 @@ void BuildUIDrawList(World& world, int screenW, int screenH, UIDrawList& list,
 // p_canvases is the caller's scratch, kept between calls so a steady frame does not allocate.
 void LayoutUIRects(World& world, int screenW, int screenH, std::vector<UICanvas*>& p_canvases);
 
+// LayoutUIRects for a caller that lays out every frame (the event system). Which rects are placed,
+// against which parents and in which order changes only with the structure (activity, enabling,
+// parents, components: the World's StructureStamp) or the living canvases and their order, so that
+// walk is kept and only the rects' arithmetic runs again while both stand still. A rect's fields, a
+// canvas's scale and the screen size are read on every run: the results are those of LayoutUIRects.
+class UIRectLayout {
+public:
+    void Run(World& world, int screenW, int screenH);
+    // The living canvases in draw order, as LayoutUIRects leaves its scratch.
+    [[nodiscard]] const std::vector<UICanvas*>& Canvases() const { return _canvases; }
+    // How many times Run walked the tree rather than replaying the last walk.
+    [[nodiscard]] uint64_t Walks() const { return _walks; }
+
+private:
+    friend class UILayouter;
+    struct Step {
+        UIRect* rect;
+        int parent;  // the step that placed the parent rect; -1: the screen, at `canvas`'s scale
+        int canvas;  // index into _canvases
+    };
+    struct Placed {
+        UIRectPx rect;
+        float scale;
+    };
+    std::vector<UICanvas*> _canvases, _walkedCanvases;
+    std::vector<Step> _steps;
+    std::vector<Placed> _placed;
+    // A canvas's scale per frame costs an exp and two logs: kept with what it was computed from.
+    struct CanvasScale {
+        Vec2 reference;
+        float match;
+        int w, h;
+        float scale;
+    };
+    std::vector<CanvasScale> _canvasScales;
+    uint64_t _stamp = 0;
+    uint64_t _walks = 0;
+};
+
 // Reference pixels to screen pixels and back for a canvas; handy for placing a tag over a 3-D point
 // (Camera::WorldToScreenPoint gives y up: flip with screenH - y first).
 [[nodiscard]] Vec2 ScreenToCanvas(const UICanvas& canvas, Vec2 screenPx, int screenW, int screenH);
