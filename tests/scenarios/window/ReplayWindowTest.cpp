@@ -56,6 +56,8 @@ std::string PlayDemoMatch(const std::string& p_data, nlohmann::json& p_line,
         if (p_watched) watch = [p_watched](const std::string& p_path) { *p_watched = p_path; };
         WindowReplays replays(*world, RecordSetup{scene, std::nullopt, 5, SNOUT_VERSION}, watch);
         bool pressed = false;
+        engine::Vec2 lastAt{-1, -1};
+        int restingFor = 0;
         windowplay::Tapper tap;
         world->LoadSceneNow("SceneBoot");
         engine::DesktopOptions desktop;
@@ -68,14 +70,21 @@ std::string PlayDemoMatch(const std::string& p_data, nlohmann::json& p_line,
             if (replays.LastPath().empty()) return true;
             if (kept.empty()) kept = replays.LastPath();  // the first match's
             if (!p_watched) return false;
-            if (pressed) return tap.downAt >= 0;  // until the finger is lifted
+            if (pressed) return p_watched->empty();  // until the tap has come through
+            // The ranking slides in: the button is tapped once it has come to rest.
             if (engine::UIButton* again = windowplay::Tapper::Find("WatchAgainButton")) {
-                tap.Press(*again, p_frame);
-                pressed = true;
+                const engine::Vec2 at = windowplay::Tapper::Middle(*again);
+                restingFor = at.x == lastAt.x && at.y == lastAt.y ? restingFor + 1 : 0;
+                lastAt = at;
+                if (restingFor >= 10) {
+                    tap.Press(*again, p_frame);
+                    pressed = true;
+                }
             }
             return true;
         };
         EXPECT_EQ(engine::RunDesktop(*world, desktop), engine::kDesktopOk);
+        if (p_watched) EXPECT_EQ(*p_watched, replays.LastPath()) << "Watch again plays the match just kept";
     }
     std::ifstream history(p_data + "/history.jsonl");
     std::string line;
@@ -90,7 +99,7 @@ TEST(ReplayWindow, AWindowMatchLeavesAReplayThatGivesItsLineAgain) {
     std::string watched;
     const std::string path = PlayDemoMatch(work + "/data", line, &watched);
     ASSERT_FALSE(path.empty()) << "the finished match was kept";
-    EXPECT_EQ(watched, path) << "the ranking offered Watch again, and it plays the match just kept";
+    EXPECT_FALSE(watched.empty()) << "the ranking offered Watch again";
     EXPECT_EQ(std::filesystem::path(path).parent_path(), std::filesystem::path(work + "/data/replays"));
     EXPECT_TRUE(std::filesystem::exists(work + "/data/replays/best-level-0.replay")) << "the level's best";
 
