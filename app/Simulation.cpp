@@ -224,9 +224,15 @@ struct Run {
 nlohmann::ordered_json PlayMatch(Run& p_run, int p_match, int p_seed, PilotSkill p_pilot, int p_maxFrames,
                                  bool& p_ended) {
     engine::World& world = p_run.world;
+    // Seconds from Started to the user's first dig, seen before the frame after the one that dug.
+    double firstFind = -1;
     p_ended = p_run.backend.RunUntil(
         [&] {
             p_run.watcher.Watch(world);
+            if (firstFind < 0 && p_run.recorder.startedAt >= 0 && GameController::Instance())
+                if (Player* user = GameController::UserPlayer();
+                    user && user->m_playerDetector() && user->m_playerDetector()->Score() > 0)
+                    firstFind = engine::Time::Now() - p_run.recorder.startedAt;
             return world.ActiveSceneName() == "SceneGame" && !world.SceneLoadPending() &&
                    GameController::IsGameOver();
         },
@@ -246,6 +252,8 @@ nlohmann::ordered_json PlayMatch(Run& p_run, int p_match, int p_seed, PilotSkill
     line["analyticsEvents"] = p_run.analytics.EventsWritten();
     line["review"] = ReviewReport(p_run.store.Requests());
     line["pilot"] = PilotSkillName(p_pilot);
+    line["firstFind"] = firstFind < 0 ? nlohmann::ordered_json()
+                                      : nlohmann::ordered_json(std::round(firstFind * 1000.0) / 1000.0);
     return line;
 }
 

@@ -87,6 +87,7 @@ const char* kUsage =
     "                         assets/Settings/game.json, which ships as fill)\n"
     "\n"
     "An option that takes a value refuses one that starts with --.\n"
+    "SNOUT_ASSET_DIR, when set, names the asset folder to read instead of the built-in one.\n"
     "\n"
     "Exit status: 0 done, 1 a failure (no display, a match that did not end, a screenshot not\n"
     "written), 2 a wrong command line, 3 in a --headless run: the profile could not be saved,\n"
@@ -528,6 +529,9 @@ int main(int argc, char** argv) {
     }
     // Routine lines (kits starting, pauses) go to the log file; the terminal gets what went wrong.
     engine::log::SetEchoInfoToStderr(o.verbose);
+    // Another asset folder (a copy with other settings, for a what-if run of the balance lab).
+    if (const char* assets = std::getenv("SNOUT_ASSET_DIR"); assets && *assets)
+        Tarvo::Game::SetAssetDir(assets);
     if (!o.replay.empty()) return RunReplay(o);
     const int seed = o.seed ? *o.seed : ClockSeed();
     return o.headless ? RunHeadless(o, seed) : RunWindow(o, seed);

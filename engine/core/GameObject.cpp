@@ -61,6 +61,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
     _parent = parent;
+    ++_counters->hierarchy;
     Touch();
     _owner->world().TouchStructure();
     if (_parent) _parent->_children.push_back(this);
@@ -113,6 +114,7 @@ void GameObject::SetActive(bool active) {
     _world->TouchStructure();
     bool was = ActiveInHierarchy();
     _activeSelf = active;
+    ++_transform._counters->hierarchy;
     bool now = ActiveInHierarchy();
     if (was != now) PropagateActive(now);
 }

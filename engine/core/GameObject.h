@@ -41,6 +41,7 @@ struct TransformCounters {
     uint64_t stamps = 0;        // every move: Transform::ChainStamp's clock
     uint64_t watchEpoch = 1;    // transforms watched in this epoch count in watchedMoves
     uint64_t watchedMoves = 0;  // moves of watched transforms
+    uint64_t hierarchy = 1;     // every SetActive and reparenting: ActiveInHierarchy's cache key
 };
 
 class Transform {
@@ -257,6 +258,10 @@ private:
     bool _activeSelf = true;
     bool _persistent = false;
     bool _destroyRequested = false;
+    // The frame loop asks ActiveInHierarchy of every component each frame; the answer only changes
+    // with a SetActive or a reparenting somewhere, which bump TransformCounters::hierarchy.
+    mutable bool _activeCached = true;
+    mutable uint64_t _activeStamp = 0;
     Transform _transform;
     std::vector<std::unique_ptr<Component>> _components;
 };
@@ -267,9 +272,13 @@ inline Transform& Component::transform() const {
 }
 
 inline bool GameObject::ActiveInHierarchy() const {
-    for (const Transform* t = &_transform; t; t = t->_parent)
-        if (!t->_owner->_activeSelf) return false;
-    return true;
+    const uint64_t stamp = _transform._counters->hierarchy;
+    if (_activeStamp == stamp) return _activeCached;
+    bool active = true;
+    for (const Transform* t = &_transform; t && active; t = t->_parent) active = t->_owner->_activeSelf;
+    _activeCached = active;
+    _activeStamp = stamp;
+    return active;
 }
 
 inline bool Component::IsActiveAndEnabled() const {

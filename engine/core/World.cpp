@@ -152,8 +152,6 @@ void World::OnComponentAttached(Component& c) {
     c.JoinLists(*this);
     _components.push_back(&c);
     _unstarted.push_back(&c);
-    _updatables.push_back(&c);
-    _lateUpdatables.push_back(&c);
     if (_constructionDepth > 0)
         _pendingWake.push_back(&c);
     else
@@ -292,18 +290,34 @@ void World::RunDelayedCalls() {
     }
 }
 
+void World::JoinFrameLists(Component& c) {
+    // In creation order, as if it had been in the lists from the start: the frame loop passes an
+    // unstarted component by, so leaving it out until its Start changes nothing but the walk.
+    const auto bySerial = [](const Component* a, uint64_t serial) { return a->_serial < serial; };
+    for (auto* list : {&_updatables, &_lateUpdatables})
+        list->insert(std::lower_bound(list->begin(), list->end(), c._serial, bySerial), &c);
+}
+
 void World::RunStarts() {
+    // A component waits for its Start only while it is asleep, disabled or in an inactive branch,
+    // and each of those ends with a structure change: with none since the last pass, nothing can
+    // start (menus keep many such components, and looking at them all every frame added up).
+    const uint64_t stamp = _structureStamp;
+    if (stamp == _startsCheckedAt) return;
     // Index loop: a Start may create components, which get theirs in this same pass.
     for (size_t i = 0; i < _unstarted.size(); ++i) {
         Component* c = _unstarted[i];
         if (c->_started || !c->_awoken || c->_destroyRequested || !c->IsAlive() || !c->IsActiveAndEnabled())
             continue;
         c->_started = true;
+        JoinFrameLists(*c);
         Guarded(*c, "Start", [&] { c->Start(); });
     }
     _unstarted.erase(std::remove_if(_unstarted.begin(), _unstarted.end(),
                                     [](Component* c) { return c->_started || !c->IsAlive(); }),
                      _unstarted.end());
+    // A Start that changed the structure has the next pass look again.
+    _startsCheckedAt = stamp;
 }
 
 template <class Fn>

@@ -229,6 +229,7 @@ private:
     };
 
     void RunStarts();
+    void JoinFrameLists(Component& c);
     void RunDelayedCalls();
     void FlushDestroyed(bool freeMemory = true);
     void DestroyNow(GameObject& object);
@@ -253,7 +254,8 @@ private:
     std::vector<Component*> _components;                // creation order; compacted at the destroy point
     std::vector<Component*> _pendingWake;
     std::vector<Component*> _unstarted;  // creation order; those waiting for their Start
-    // Creation order; a component leaves a list once it turns out to have no such step.
+    // Started components in creation order (they join at their Start: menus hold hundreds that never
+    // start); a component leaves a list once it turns out to have no such step.
     std::vector<Component*> _updatables;
     std::vector<Component*> _lateUpdatables;
     int _constructionDepth = 0;
@@ -292,6 +294,7 @@ private:
     std::function<void(const std::string&)> _sceneBuildHook;
     bool _paused = false;
     uint64_t _structureStamp = 1;
+    uint64_t _startsCheckedAt = 0;  // _structureStamp at the last RunStarts pass
     TransformCounters _transformCounters;
 };
 

@@ -10,18 +10,23 @@
 namespace engine {
 namespace {
 
-// Pointer targets in draw order: the last one holding a point is the one on top.
-void CollectTargets(const Transform& p_t, bool p_interactable, std::vector<Component*>& p_out) {
+// Pointer targets in draw order: the last one holding a point is the one on top. p_groups, when
+// given, receives every group met with the m_interactable it had.
+void CollectTargets(const Transform& p_t, bool p_interactable, std::vector<Component*>& p_out,
+                    std::vector<std::pair<const UIGroup*, bool>>* p_groups = nullptr) {
     GameObject& go = p_t.gameObject();
     if (!go.ActiveInHierarchy()) return;
-    if (auto* g = go.GetComponent<UIGroup>(); g && g->Enabled() && !g->m_interactable) p_interactable = false;
+    if (auto* g = go.GetComponent<UIGroup>()) {
+        if (p_groups) p_groups->emplace_back(g, g->m_interactable);
+        if (g->Enabled() && !g->m_interactable) p_interactable = false;
+    }
     if (p_interactable && go.GetComponent<UIRect>()) {
         if (auto* b = go.GetComponent<UIButton>(); b && b->Enabled())
             p_out.push_back(b);
         else if (auto* r = go.GetComponent<UIRaycastTarget>(); r && r->Enabled())
             p_out.push_back(r);
     }
-    for (const Transform* c : p_t.Children()) CollectTargets(*c, p_interactable, p_out);
+    for (const Transform* c : p_t.Children()) CollectTargets(*c, p_interactable, p_out, p_groups);
 }
 
 // p_canvases as the layout leaves them: the living ones, in draw order.
@@ -31,13 +36,26 @@ void AllTargets(const std::vector<UICanvas*>& p_canvases, std::vector<Component*
         if (c->IsActiveAndEnabled()) CollectTargets(c->gameObject().transform(), true, p_out);
 }
 
+void LivingCanvases(World& p_world, std::vector<UICanvas*>& p_out) {
+    p_out.clear();
+    for (UICanvas* c : p_world.Registry<UICanvas>().Items())
+        if (c->IsAlive() && !c->gameObject().DestroyRequested()) p_out.push_back(c);
+    std::stable_sort(p_out.begin(), p_out.end(),
+                     [](UICanvas* a, UICanvas* b) { return a->m_sortOrder < b->m_sortOrder; });
+}
+
 void AllTargets(World& p_world, std::vector<Component*>& p_out) {
     std::vector<UICanvas*> canvases;
-    for (UICanvas* c : p_world.Registry<UICanvas>().Items())
-        if (c->IsAlive() && !c->gameObject().DestroyRequested()) canvases.push_back(c);
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](UICanvas* a, UICanvas* b) { return a->m_sortOrder < b->m_sortOrder; });
+    LivingCanvases(p_world, canvases);
     AllTargets(canvases, p_out);
+}
+
+// TopAt over targets whose rects are known (every target has one: CollectTargets asks for it).
+Component* TopAt(const std::vector<Component*>& p_targets, const std::vector<UIRect*>& p_rects,
+                 Vec2 p_point) {
+    for (size_t i = p_targets.size(); i-- > 0;)
+        if (p_rects[i]->ScreenRect().Contains(p_point)) return p_targets[i];
+    return nullptr;
 }
 
 Component* TopAt(const std::vector<Component*>& p_targets, Vec2 p_point) {
@@ -92,12 +110,36 @@ void UIEventSystem::SetFocus(UIButton* p_button) {
     if (p_button) p_button->_focused = true;
 }
 
+const UIEventSystem::Targets& UIEventSystem::CurrentTargets(const std::vector<UICanvas*>& p_canvases) const {
+    // What the walk finds changes only with the structure (activity, enabling, parents, components)
+    // or a group's m_interactable, a plain field: both are checked before the last walk is reused.
+    Targets& t = _cache;
+    const uint64_t stamp = gameObject().world().StructureStamp();
+    bool same = t.stamp == stamp && t.canvases == p_canvases;
+    for (size_t i = 0; same && i < t.groups.size(); ++i)
+        same = t.groups[i].first->m_interactable == t.groups[i].second;
+    if (same) return t;
+    t.stamp = stamp;
+    t.canvases = p_canvases;
+    t.groups.clear();
+    t.targets.clear();
+    for (UICanvas* c : p_canvases)
+        if (c->IsActiveAndEnabled()) CollectTargets(c->gameObject().transform(), true, t.targets, &t.groups);
+    t.rects.clear();
+    t.buttons.clear();
+    for (Component* c : t.targets) {
+        t.rects.push_back(c->GetComponent<UIRect>());
+        t.buttons.push_back(dynamic_cast<UIButton*>(c));
+    }
+    return t;
+}
+
 void UIEventSystem::UsableButtons(std::vector<UIButton*>& p_out) const {
     p_out.clear();
-    std::vector<Component*> targets;
-    AllTargets(gameObject().world(), targets);
-    for (Component* c : targets)
-        if (auto* b = dynamic_cast<UIButton*>(c); b && b->Usable() && TopAt(targets, Centre(*b)) == b)
+    LivingCanvases(gameObject().world(), _canvasScratch);
+    const Targets& t = CurrentTargets(_canvasScratch);
+    for (size_t i = 0; i < t.targets.size(); ++i)
+        if (UIButton* b = t.buttons[i]; b && b->Usable() && TopAt(t.targets, t.rects, Centre(*b)) == b)
             p_out.push_back(b);
 }
 
@@ -134,25 +176,28 @@ void UIEventSystem::Process() {
     LayoutUIRects(world, w, h, _canvases);
 
     // --- pointer ---
-    // One walk of the tree per frame; the list is reused, so a steady frame allocates nothing.
-    AllTargets(_canvases, _targets);
+    // One walk of the tree while nothing changes; the lists are reused, so a steady frame allocates
+    // nothing.
+    const Targets& targets = CurrentTargets(_canvases);
+    const auto TopAtPoint = [&targets](Vec2 p_point) {
+        return TopAt(targets.targets, targets.rects, p_point);
+    };
     // A focused button that something now covers (a popup, a full-screen card) loses the focus, so
     // Enter cannot reach it through what lies on top.
-    if (UIButton* f = _focus.Get(); f && (!f->Usable() || TopAt(_targets, Centre(*f)) != f))
-        SetFocus(nullptr);
+    if (UIButton* f = _focus.Get(); f && (!f->Usable() || TopAtPoint(Centre(*f)) != f)) SetFocus(nullptr);
     Vec2 at = PointerToUI(Input::PointerPosition(), h);
     if (Input::PointerPressedThisFrame()) {
-        _pressTarget = TopAt(_targets, PointerToUI(Input::PressPosition(), h));
+        _pressTarget = TopAtPoint(PointerToUI(Input::PressPosition(), h));
         if (auto* b = dynamic_cast<UIButton*>(_pressTarget.Get()); b && b->Usable())
             SetFocus(nullptr);  // touch hides the keyboard focus
     }
     auto* held = dynamic_cast<UIButton*>(_pressTarget.Get());
-    if (held) held->_pressed = held->Usable() && TopAt(_targets, at) == held;
+    if (held) held->_pressed = held->Usable() && TopAtPoint(at) == held;
     if (Input::PointerReleasedThisFrame() && _pressTarget) {
         _pressTarget.Reset();
         if (held) {
             held->_pressed = false;
-            if (TopAt(_targets, at) == held) held->Click();
+            if (TopAtPoint(at) == held) held->Click();
         }
     } else if (!Input::PointerDown() && !Input::PointerPressedThisFrame()) {
         if (held) held->_pressed = false;

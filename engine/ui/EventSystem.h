@@ -38,14 +38,27 @@ protected:
     void Update() override;
 
 private:
+    // The pointer targets in draw order, with each one's rect and, for a button, the button.
+    struct Targets {
+        uint64_t stamp = 0;  // the World's StructureStamp when they were collected
+        std::vector<UICanvas*> canvases;
+        std::vector<std::pair<const UIGroup*, bool>> groups;  // each group met, with m_interactable
+        std::vector<Component*> targets;
+        std::vector<UIRect*> rects;
+        std::vector<UIButton*> buttons;  // null for a plain raycast target
+    };
+    // The targets under p_canvases (living, in draw order), collected again only when something
+    // they depend on changed since the last call.
+    const Targets& CurrentTargets(const std::vector<UICanvas*>& p_canvases) const;
     void MoveFocus(Vec2 p_direction);
 
     std::vector<UICanvas*> _canvases;  // scratch of the layout pass
+    mutable std::vector<UICanvas*> _canvasScratch;
+    mutable Targets _cache;
 
     static inline Ref<UIEventSystem> s_current;
     Ref<Component> _pressTarget;
     Ref<UIButton> _focus;
-    std::vector<Component*> _targets;  // this frame's pointer targets, in draw order
     bool _stickHeld = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "engine/core/World.h"
 #include "engine/render/Resources.h"
@@ -88,6 +89,17 @@ private:
         for (const auto& c : p_go.Components()) {
             if (!c->IsAlive() || c->DestroyRequested()) continue;
             Component* part = c.get();
+            // The four are final: a part is of exactly one of these types. Its type_info is nearly
+            // always the very object named here, which settles it without comparing type names.
+            const std::type_info& type = typeid(*part);
+            if (&type == &typeid(UIRect) || &type == &typeid(UIGroup) || &type == &typeid(UIImage) ||
+                &type == &typeid(UILabel)) {
+                if (!parts.rect && &type == &typeid(UIRect)) parts.rect = static_cast<UIRect*>(part);
+                if (!parts.group && &type == &typeid(UIGroup)) parts.group = static_cast<UIGroup*>(part);
+                if (!parts.image && &type == &typeid(UIImage)) parts.image = static_cast<UIImage*>(part);
+                if (!parts.label && &type == &typeid(UILabel)) parts.label = static_cast<UILabel*>(part);
+                continue;
+            }
             if (!parts.rect) parts.rect = GameObject::As<UIRect>(part);
             if (!parts.group) parts.group = GameObject::As<UIGroup>(part);
             if (!parts.image) parts.image = GameObject::As<UIImage>(part);

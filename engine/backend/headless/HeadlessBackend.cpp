@@ -15,8 +15,10 @@ float HeadlessBackend::FixedDelta() const {
 void HeadlessBackend::Step(int frames) {
     for (int i = 0; i < frames; ++i) {
         // Nothing is drawn here, so whether the frame was fit to be drawn does not matter.
-        (void)Frame::Step(*_world, FixedDelta());
+        const float dt = FixedDelta();
+        (void)Frame::Step(*_world, dt);
         ++_frames;
+        s_secondsStepped += dt;
     }
 }
 

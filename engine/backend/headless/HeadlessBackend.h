@@ -31,12 +31,16 @@ public:
     bool RunUntil(const std::function<bool()>& done, int maxFrames);
 
     [[nodiscard]] uint64_t FramesStepped() const { return _frames; }
+    // Simulated seconds stepped by every headless backend of this process so far: a benchmark of a
+    // whole run reads it around the run, whose backend it never sees.
+    [[nodiscard]] static double SecondsSteppedInProcess() { return s_secondsStepped; }
     [[nodiscard]] World& world() const { return *_world; }
 
 private:
     World* _world;
     HeadlessOptions _options;
     uint64_t _frames = 0;
+    static inline double s_secondsStepped = 0;
 };
 
 }  // namespace engine
