@@ -355,14 +355,21 @@ int PlayReplayHeadless(const ReplayFile& p_replay, std::ostream& p_out) {
     engine::HeadlessBackend backend(world);
     // The boot takes a few seconds of fades; a boot that never reaches the game is reported.
     const bool started = backend.RunUntil([&] { return player.Started(); }, 60 * 60);
-    const bool done =
-        started && backend.RunUntil([&] { return player.Done(); }, static_cast<int>(player.Length()) + 1);
+    FirstFindWatch firstFind;
+    const bool done = started && backend.RunUntil(
+                                     [&] {
+                                         firstFind.Watch(player.States());
+                                         return player.Done();
+                                     },
+                                     static_cast<int>(player.Length()) + 1);
     if (!done || !MatchOver(world)) {
         std::fprintf(stderr, "snoutfield: the replay did not reach its game over (%zu of %zu steps played)\n",
                      player.Position(), player.Length());
         return 1;
     }
-    p_out << player.Line().dump() << "\n";
+    nlohmann::ordered_json line = player.Line();
+    line["firstFind"] = firstFind.Json();
+    p_out << line.dump() << "\n";
     p_out.flush();
     return 0;
 }

@@ -89,6 +89,7 @@ public:
     [[nodiscard]] size_t Length() const { return _replay.tape.steps.size(); }
     // The match's line as the recording run wrote it, up to "insideFence"; valid once Done().
     [[nodiscard]] nlohmann::ordered_json Line() const;
+    [[nodiscard]] const StateRecorder& States() const { return *_states; }
 
     // Viewer controls: world steps per frame (0 pauses), and back to the match's first step.
     int speed = 1;
@@ -151,7 +152,8 @@ private:
     engine::Ref<engine::UILabel> _progress;
 };
 
-// Plays a replay without a window and writes its line; 0, or 1 when it did not reach its game over.
+// Plays a replay without a window and writes its line, with its "firstFind" after "insideFence"; 0,
+// or 1 when it did not reach its game over.
 int PlayReplayHeadless(const ReplayFile& p_replay, std::ostream& p_out);
 
 // The window's archive of finished matches in the storage folder (see the top).
@@ -196,5 +198,13 @@ private:
 // "insideFence" (app/Simulation.cpp), from the states p_states watched.
 [[nodiscard]] std::shared_ptr<StateRecorder> WatchMatchStates();
 [[nodiscard]] nlohmann::ordered_json MatchLine(int p_match, int p_seed, const StateRecorder& p_states);
+
+// Seconds from the match's Started to the user's first find (the line's "firstFind"), seen before
+// the frame after the one that dug; call once a frame while the match runs. null: no find.
+struct FirstFindWatch {
+    double seconds = -1;
+    void Watch(const StateRecorder& p_states);
+    [[nodiscard]] nlohmann::ordered_json Json() const;
+};
 
 }  // namespace Tarvo

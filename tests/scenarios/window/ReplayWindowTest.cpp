@@ -84,7 +84,9 @@ std::string PlayDemoMatch(const std::string& p_data, nlohmann::json& p_line,
             return true;
         };
         EXPECT_EQ(engine::RunDesktop(*world, desktop), engine::kDesktopOk);
-        if (p_watched) EXPECT_EQ(*p_watched, replays.LastPath()) << "Watch again plays the match just kept";
+        if (p_watched) {
+            EXPECT_EQ(*p_watched, replays.LastPath()) << "Watch again plays the match just kept";
+        }
     }
     std::ifstream history(p_data + "/history.jsonl");
     std::string line;
