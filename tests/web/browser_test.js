@@ -6,7 +6,7 @@
 // offline from the service worker's cache and picks up a new build when one is served; a second
 // tab on the same profile waits behind a card until it takes over, and the tab it took over from
 // never writes its older profile back.
-// Screenshots and the saved profile file go to OUT_DIR; the profile is checked by the desktop
+// Screenshots, the saved profile file and the kept replays go to OUT_DIR; the profile is checked by the desktop
 // build afterwards (scripts/test).
 //
 // Usage: node browser_test.js SITE_DIR OUT_DIR
@@ -343,6 +343,12 @@ async function main() {
       const replays = await page.evaluate(() => FS.readdir('/snoutfield/replays'));
       assert.equal(replays.filter((f) => /^match-.*\.replay$/.test(f)).length, 2, replays.join(' '));
       assert.ok(replays.includes('best-level-0.replay') && replays.includes('best-level-1.replay'), replays.join(' '));
+      // Kept beside the screenshots, to be looked at (their size, what they hold).
+      fs.mkdirSync(path.join(outDir, 'replays'), { recursive: true });
+      for (const f of replays.filter((f) => f.endsWith('.replay'))) {
+        const bytes = await page.evaluate((p) => Array.from(Module.snoutReadFile(p)), '/snoutfield/replays/' + f);
+        fs.writeFileSync(path.join(outDir, 'replays', f), Buffer.from(bytes));
+      }
       const history = Buffer.from(await page.evaluate(() => Array.from(Module.snoutReadFile('/snoutfield/history.jsonl'))))
         .toString('utf8').trim().split('\n');
       assert.equal(history.length, 2);
