@@ -212,6 +212,115 @@ TapeStep Predicted(const TapeStep& prev, const Channels& ch) {
     return s;
 }
 
+// The fields `mask` names, read over the prediction already in `s`. A value out of range, like a
+// short read, leaves the reader failed.
+void ReadFields(Reader& r, uint64_t mask, const Channels& ch, TapeStep& s) {
+    Input::FrameState& f = s.input;
+    for (int c = 0; c < Channels::kCount; ++c)
+        if (mask & Channels::kBit[c]) Channels::Set(s, c, r.Residual(ch.Predict(c)));
+    auto small = [&](uint64_t p_limit) {
+        const uint64_t v = r.Varint();
+        if (v > p_limit) r.failed = true;
+        return static_cast<uint32_t>(v);
+    };
+    if (mask & kPointerFlags) {
+        const uint32_t flags = small(7);
+        f.pointerDown = flags & 1u;
+        f.pointerPressed = flags & 2u;
+        f.pointerReleased = flags & 4u;
+    }
+    if (mask & kPress) {
+        const int64_t x = r.Residual(Ordered(f.pointerPosition.x));
+        const int64_t y = r.Residual(Ordered(f.pointerPosition.y));
+        f.pressPosition = {FromOrdered(x), FromOrdered(y)};
+    }
+    constexpr uint64_t kKeys = (1u << Input::kKeyCount) - 1, kButtons = (1u << Input::kButtonCount) - 1;
+    if (mask & kKeysDown) Unmask(small(kKeys), f.keyDown);
+    if (mask & kKeysPressed) Unmask(small(kKeys), f.keyPressed);
+    if (mask & kKeysReleased) Unmask(small(kKeys), f.keyReleased);
+    if (mask & kGamepad) {
+        const uint32_t pad = small((kButtons << 1) | 1u);
+        f.gamepadConnected = pad & 1u;
+        Unmask(pad >> 1, f.buttonDown);
+    }
+    if (mask & kButtonsPressed) Unmask(small(kButtons), f.buttonPressed);
+    if (mask & kTextActive) f.textActive = small(1) == 1;
+    if (mask & kText) f.text = r.Text();
+    if (mask & kComposition) f.composition = r.Text();
+}
+
+// Where the decoder stands: the steps so far, the last of them, and the channels' predictions.
+struct StepDecoder {
+    Reader& r;
+    std::vector<TapeStep>& steps;
+    TapeStep prev;
+    Channels ch;
+
+    // A run of steps the writer left out: each is the prediction from the one before.
+    void AppendPredicted(uint64_t p_run) {
+        for (uint64_t k = 0; k < p_run; ++k) {
+            prev = Predicted(prev, ch);
+            for (int c = 0; c < Channels::kCount; ++c) ch.Take(c, ch.Predict(c));
+            steps.push_back(prev);
+        }
+    }
+
+    // A step that differs from its prediction: the mask of what differs, then those fields.
+    bool ReadChangedStep(std::string& error) {
+        const uint64_t mask = r.Varint();
+        if (r.failed || mask == 0 || mask > kAllFields) {
+            error = "a step names no field or an unknown one";
+            return false;
+        }
+        TapeStep s = Predicted(prev, ch);
+        ReadFields(r, mask, ch, s);
+        if (r.failed) {
+            error = "a step is cut short or holds a value out of range";
+            return false;
+        }
+        // A field the mask names must differ from the prediction, or the writer would have left it out.
+        if (Differences(s, prev, ch) != mask) {
+            error = "a step repeats what was predicted";
+            return false;
+        }
+        for (int c = 0; c < Channels::kCount; ++c) ch.Take(c, Channels::Get(s, c));
+        prev = s;
+        steps.push_back(std::move(s));
+        return true;
+    }
+
+    // `n` steps in all, as runs of predicted steps each followed by one that differs.
+    bool ReadSteps(uint64_t n, std::string& error) {
+        steps.reserve(n);
+        while (steps.size() < n) {
+            const uint64_t run = r.Varint();
+            if (r.failed || run > n - steps.size()) {
+                error = "a run of steps goes past the tape's end";
+                return false;
+            }
+            AppendPredicted(run);
+            if (steps.size() == n) break;
+            if (!ReadChangedStep(error)) return false;
+        }
+        return true;
+    }
+};
+
+// The clock's values, each as the wrapping difference of its bits from the one before.
+bool ReadClockReads(Reader& r, uint64_t reads, std::vector<double>& out, std::string& error) {
+    uint64_t last = 0;
+    out.reserve(reads);
+    for (uint64_t k = 0; k < reads; ++k) {
+        last += static_cast<uint64_t>(r.Signed());
+        out.push_back(FromBits(last));
+    }
+    if (r.failed) {
+        error = "the clock reads are cut short";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string EncodeTape(const InputTape& tape) {
@@ -276,82 +385,9 @@ bool DecodeTape(std::string_view bytes, InputTape& out, std::string& error) {
         error = "the tape claims more steps or clock reads than a recording holds";
         return false;
     }
-    tape.steps.reserve(n);
-    TapeStep prev;
-    Channels ch;
-    while (tape.steps.size() < n) {
-        const uint64_t run = r.Varint();
-        if (r.failed || run > n - tape.steps.size()) {
-            error = "a run of steps goes past the tape's end";
-            return false;
-        }
-        for (uint64_t k = 0; k < run; ++k) {
-            prev = Predicted(prev, ch);
-            for (int c = 0; c < Channels::kCount; ++c) ch.Take(c, ch.Predict(c));
-            tape.steps.push_back(prev);
-        }
-        if (tape.steps.size() == n) break;
-        const uint64_t mask = r.Varint();
-        if (r.failed || mask == 0 || mask > kAllFields) {
-            error = "a step names no field or an unknown one";
-            return false;
-        }
-        TapeStep s = Predicted(prev, ch);
-        Input::FrameState& f = s.input;
-        for (int c = 0; c < Channels::kCount; ++c)
-            if (mask & Channels::kBit[c]) Channels::Set(s, c, r.Residual(ch.Predict(c)));
-        auto small = [&](uint64_t p_limit) {
-            const uint64_t v = r.Varint();
-            if (v > p_limit) r.failed = true;
-            return static_cast<uint32_t>(v);
-        };
-        if (mask & kPointerFlags) {
-            const uint32_t flags = small(7);
-            f.pointerDown = flags & 1u;
-            f.pointerPressed = flags & 2u;
-            f.pointerReleased = flags & 4u;
-        }
-        if (mask & kPress) {
-            const int64_t x = r.Residual(Ordered(f.pointerPosition.x));
-            const int64_t y = r.Residual(Ordered(f.pointerPosition.y));
-            f.pressPosition = {FromOrdered(x), FromOrdered(y)};
-        }
-        constexpr uint64_t kKeys = (1u << Input::kKeyCount) - 1, kButtons = (1u << Input::kButtonCount) - 1;
-        if (mask & kKeysDown) Unmask(small(kKeys), f.keyDown);
-        if (mask & kKeysPressed) Unmask(small(kKeys), f.keyPressed);
-        if (mask & kKeysReleased) Unmask(small(kKeys), f.keyReleased);
-        if (mask & kGamepad) {
-            const uint32_t pad = small((kButtons << 1) | 1u);
-            f.gamepadConnected = pad & 1u;
-            Unmask(pad >> 1, f.buttonDown);
-        }
-        if (mask & kButtonsPressed) Unmask(small(kButtons), f.buttonPressed);
-        if (mask & kTextActive) f.textActive = small(1) == 1;
-        if (mask & kText) f.text = r.Text();
-        if (mask & kComposition) f.composition = r.Text();
-        if (r.failed) {
-            error = "a step is cut short or holds a value out of range";
-            return false;
-        }
-        // A field the mask names must differ from the prediction, or the writer would have left it out.
-        if (Differences(s, prev, ch) != mask) {
-            error = "a step repeats what was predicted";
-            return false;
-        }
-        for (int c = 0; c < Channels::kCount; ++c) ch.Take(c, Channels::Get(s, c));
-        prev = s;
-        tape.steps.push_back(std::move(s));
-    }
-    uint64_t last = 0;
-    tape.clockReads.reserve(reads);
-    for (uint64_t k = 0; k < reads; ++k) {
-        last += static_cast<uint64_t>(r.Signed());
-        tape.clockReads.push_back(FromBits(last));
-    }
-    if (r.failed) {
-        error = "the clock reads are cut short";
-        return false;
-    }
+    StepDecoder steps{.r = r, .steps = tape.steps};
+    if (!steps.ReadSteps(n, error)) return false;
+    if (!ReadClockReads(r, reads, tape.clockReads, error)) return false;
     if (r.at != bytes.size()) {
         error = "bytes follow the tape's end";
         return false;

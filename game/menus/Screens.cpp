@@ -352,6 +352,82 @@ GameObject& BuildComingSoon() {
     return root;
 }
 
+// One row of the final ranking, for the dog in place `p_i` (from 0): medal, icon, name and score.
+RankingList::Row RankRow(GameObject& p_panel, int p_i) {
+    GameObject& row = Node("RankRow" + std::to_string(p_i), p_panel);
+    Place(row, {0.5f, 0}, {0.5f, 0}, {0, 120.0f + 132.0f * static_cast<float>(p_i)}, {840, 116});
+    auto& back = Image(row, BoxArt({840, 116}, 58, false), kPanelSoft);
+    GameObject& place = Node("Place", row);
+    Place(place, {0, 0.5f}, {0, 0.5f}, {14, 0}, {88, 88});
+    const Color medals[5] = {Color::FromHex(0xFFC83D), Color::FromHex(0xC9D3DD), Color::FromHex(0xE0995E),
+                             Color::FromHex(0xB9A78E), Color::FromHex(0xB9A78E)};
+    Image(place, IconArt("dot"), medals[p_i]);
+    GameObject& placeText = Node("PlaceText", place);
+    Fill(placeText);
+    Text(placeText, std::to_string(p_i + 1), 52, kPanelInk).m_wrap = false;
+    GameObject& icon = Node("Icon", row);
+    Place(icon, {0, 0.5f}, {0, 0.5f}, {116, 0}, {100, 100});
+    auto& iconImage = Image(icon, Art() ? kHudDisc : "", kWhite);
+    GameObject& name = Node("Name", row);
+    Place(name, {0, 0.5f}, {0, 0.5f}, {236, 0}, {460, 90});
+    auto& nameLabel = Text(name, "", 52, kPanelInk, TextAlign::Left);
+    nameLabel.m_wrap = false;
+    GameObject& score = Node("Score", row);
+    Place(score, {1, 0.5f}, {1, 0.5f}, {-30, 0}, {120, 90});
+    auto& scoreLabel = Text(score, "0", 60, kPanelInk, TextAlign::Right);
+    scoreLabel.m_wrap = false;
+    return {&row, &back, &iconImage, &nameLabel, &scoreLabel};
+}
+
+// Under the ranking: the level's title, the rank bar and the points just gained.
+void LevelSummary(GameObject& p_panel, GameOverRanking& p_ranking) {
+    GameObject& title = Node("LevelTitle", p_panel);
+    Place(title, {0.5f, 0}, {0.5f, 0}, {0, 800}, {840, 100});
+    auto& titleLabel = Text(title, "", 76, kPanelInk);
+    titleLabel.m_wrap = false;
+    RankDisplay& rank = BuildRank(p_panel, {80, 910}, 600, true);
+    GameObject& gained = Node("Gained", p_panel);
+    Place(gained, {1, 0}, {1, 0}, {-70, 850}, {300, 70});
+    auto& gainedLabel = Text(gained, "", 52, Color::FromHex(0x1B8FB8), TextAlign::Right);
+    gainedLabel.m_wrap = false;
+    p_ranking.m_title = &titleLabel;
+    p_ranking.m_rankDisplay = &rank;
+    p_ranking.m_textGained = &gainedLabel;
+}
+
+// The main action, which collects the match's reward; its wrap blinks to draw the eye.
+void CollectButton(GameObject& p_panel, GameOverRanking& p_ranking) {
+    engine::UIRect& wrap = MainActionWrap(p_panel, "CollectWrap", {0, -150}, {660, 200});
+    engine::UIButton& collect = Button(wrap.gameObject(), {.name = "CollectButton",
+                                                           .size = {660, 200},
+                                                           .label = Localized(keys::kButtonCollect),
+                                                           .fontSize = 76,
+                                                           .icon = "bolt"});
+    collect.m_defaultFocus = true;
+    engine::Ref<GameOverRanking> screen = &p_ranking;
+    collect.m_onClick = [screen] {
+        if (GameOverRanking* r = screen.Get()) r->Collect(true);
+    };
+    p_ranking.m_animatorCollectDouble = &Blink(wrap);
+    p_ranking.m_buttonCollectDouble = &wrap.gameObject();
+    p_ranking.m_textCollectDouble = ButtonLabel(collect);
+}
+
+// Only in a run that keeps replays: under the panel, the match just finished once more.
+void WatchAgainButton(GameObject& p_panel) {
+    engine::UIButton& again = Button(p_panel, {.name = "WatchAgainButton",
+                                               .anchor = {0.5f, 1},
+                                               .position = {0, 110},
+                                               .size = {460, 120},
+                                               .color = kCalm,
+                                               .ink = kCalmInk,
+                                               .label = Localized(keys::kReplayWatch),
+                                               .fontSize = 52});
+    again.m_onClick = [] {
+        if (GameOverRanking::s_watchAgain) GameOverRanking::s_watchAgain();
+    };
+}
+
 GameObject& BuildGameOver() {
     GameObject& root = GameObject::Create("GameOver");
     GameObject& panel = PopupRoot(root, {960, 1400});
@@ -362,75 +438,10 @@ GameObject& BuildGameOver() {
         {.titleName = "Header", .size = {640, 150}, .text = Localized(keys::kResultsTitle), .fontSize = 80});
 
     auto& list = panel.AddComponent<RankingList>();
-    for (int i = 0; i < 5; ++i) {
-        GameObject& row = Node("RankRow" + std::to_string(i), panel);
-        Place(row, {0.5f, 0}, {0.5f, 0}, {0, 120.0f + 132.0f * static_cast<float>(i)}, {840, 116});
-        auto& back = Image(row, BoxArt({840, 116}, 58, false), kPanelSoft);
-        GameObject& place = Node("Place", row);
-        Place(place, {0, 0.5f}, {0, 0.5f}, {14, 0}, {88, 88});
-        const Color medals[5] = {Color::FromHex(0xFFC83D), Color::FromHex(0xC9D3DD), Color::FromHex(0xE0995E),
-                                 Color::FromHex(0xB9A78E), Color::FromHex(0xB9A78E)};
-        Image(place, IconArt("dot"), medals[i]);
-        GameObject& placeText = Node("PlaceText", place);
-        Fill(placeText);
-        Text(placeText, std::to_string(i + 1), 52, kPanelInk).m_wrap = false;
-        GameObject& icon = Node("Icon", row);
-        Place(icon, {0, 0.5f}, {0, 0.5f}, {116, 0}, {100, 100});
-        auto& iconImage = Image(icon, Art() ? kHudDisc : "", kWhite);
-        GameObject& name = Node("Name", row);
-        Place(name, {0, 0.5f}, {0, 0.5f}, {236, 0}, {460, 90});
-        auto& nameLabel = Text(name, "", 52, kPanelInk, TextAlign::Left);
-        nameLabel.m_wrap = false;
-        GameObject& score = Node("Score", row);
-        Place(score, {1, 0.5f}, {1, 0.5f}, {-30, 0}, {120, 90});
-        auto& scoreLabel = Text(score, "0", 60, kPanelInk, TextAlign::Right);
-        scoreLabel.m_wrap = false;
-        list.m_rows.push_back({&row, &back, &iconImage, &nameLabel, &scoreLabel});
-    }
-
-    GameObject& title = Node("LevelTitle", panel);
-    Place(title, {0.5f, 0}, {0.5f, 0}, {0, 800}, {840, 100});
-    auto& titleLabel = Text(title, "", 76, kPanelInk);
-    titleLabel.m_wrap = false;
-    RankDisplay& rank = BuildRank(panel, {80, 910}, 600, true);
-    GameObject& gained = Node("Gained", panel);
-    Place(gained, {1, 0}, {1, 0}, {-70, 850}, {300, 70});
-    auto& gainedLabel = Text(gained, "", 52, Color::FromHex(0x1B8FB8), TextAlign::Right);
-    gainedLabel.m_wrap = false;
-
-    engine::UIRect& wrap = MainActionWrap(panel, "CollectWrap", {0, -150}, {660, 200});
-    engine::UIButton& collect = Button(wrap.gameObject(), {.name = "CollectButton",
-                                                           .size = {660, 200},
-                                                           .label = Localized(keys::kButtonCollect),
-                                                           .fontSize = 76,
-                                                           .icon = "bolt"});
-    collect.m_defaultFocus = true;
-    engine::Ref<GameOverRanking> screen = &ranking;
-    collect.m_onClick = [screen] {
-        if (GameOverRanking* r = screen.Get()) r->Collect(true);
-    };
-    ranking.m_animatorCollectDouble = &Blink(wrap);
-
-    // Only in a run that keeps replays: under the panel, the match just finished once more.
-    if (GameOverRanking::s_watchAgain) {
-        engine::UIButton& again = Button(panel, {.name = "WatchAgainButton",
-                                                 .anchor = {0.5f, 1},
-                                                 .position = {0, 110},
-                                                 .size = {460, 120},
-                                                 .color = kCalm,
-                                                 .ink = kCalmInk,
-                                                 .label = Localized(keys::kReplayWatch),
-                                                 .fontSize = 52});
-        again.m_onClick = [] {
-            if (GameOverRanking::s_watchAgain) GameOverRanking::s_watchAgain();
-        };
-    }
-
-    ranking.m_title = &titleLabel;
-    ranking.m_rankDisplay = &rank;
-    ranking.m_buttonCollectDouble = &wrap.gameObject();
-    ranking.m_textCollectDouble = ButtonLabel(collect);
-    ranking.m_textGained = &gainedLabel;
+    for (int i = 0; i < 5; ++i) list.m_rows.push_back(RankRow(panel, i));
+    LevelSummary(panel, ranking);
+    CollectButton(panel, ranking);
+    if (GameOverRanking::s_watchAgain) WatchAgainButton(panel);
     return root;
 }
 

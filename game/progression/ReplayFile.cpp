@@ -164,90 +164,158 @@ ReplayVersion FileVersion(std::string_view p_bytes) {
     return v;
 }
 
-bool ParseReplay(std::string_view p_bytes, ReplayFile& p_out, std::string& p_error) {
-    auto fail = [&](std::string p_why) {
-        p_error = std::move(p_why);
-        return false;
-    };
-    if (p_bytes.size() > ReplayFile::kMaxBytes) return fail("the file is larger than any replay");
-    const ReplayVersion version = FileVersion(p_bytes);
-    if (version.format == 0) return fail("it does not start as a replay file does");
-    if (version.format != ReplayFile::kFormat)
-        return fail("it is in replay format " + std::to_string(version.format) + ", this game reads format " +
-                    std::to_string(ReplayFile::kFormat));
+namespace {
+
+bool Fail(std::string& p_error, std::string p_why) {
+    p_error = std::move(p_why);
+    return false;
+}
+
+// The checks on the file as a whole, before any of its fields: its size, its first line and its
+// checksum. `p_endAt` is where the newline before the end line stands.
+bool CheckWhole(std::string_view p_bytes, ReplayVersion& p_version, size_t& p_endAt, std::string& p_error) {
+    if (p_bytes.size() > ReplayFile::kMaxBytes) return Fail(p_error, "the file is larger than any replay");
+    p_version = FileVersion(p_bytes);
+    if (p_version.format == 0) return Fail(p_error, "it does not start as a replay file does");
+    if (p_version.format != ReplayFile::kFormat)
+        return Fail(p_error, "it is in replay format " + std::to_string(p_version.format) +
+                                 ", this game reads format " + std::to_string(ReplayFile::kFormat));
     // The checksum first: a damaged file is refused as damaged, not for whichever field broke.
-    const size_t endAt = p_bytes.rfind("\nend ");
-    if (endAt == std::string_view::npos) return fail("the file is cut short (no end line)");
-    const std::string_view endLine = p_bytes.substr(endAt + 1);
+    p_endAt = p_bytes.rfind("\nend ");
+    if (p_endAt == std::string_view::npos) return Fail(p_error, "the file is cut short (no end line)");
+    const std::string_view endLine = p_bytes.substr(p_endAt + 1);
     uint64_t sum = 0;
     if (endLine.size() != 4 + 16 + 1 || endLine.back() != '\n' ||
         !ReadUnsigned(std::string(endLine.substr(4, 16)), 16, UINT64_MAX, sum))
-        return fail("the end line is damaged");
-    if (sum != Fnv1a(p_bytes.substr(0, endAt + 1)))
-        return fail("the file is damaged (its checksum does not match)");
+        return Fail(p_error, "the end line is damaged");
+    if (sum != Fnv1a(p_bytes.substr(0, p_endAt + 1)))
+        return Fail(p_error, "the file is damaged (its checksum does not match)");
+    return true;
+}
 
-    ReplayFile r;
-    r.version = version.version;
-    Cursor cur{p_bytes.substr(0, endAt + 1)};
+// The lines after the first, taken one at a time in their fixed order.
+struct Lines {
+    Cursor cur;
     std::string_view text;
     Line line;
-    auto next = [&](const char* p_key) {
-        return cur.Next(text) && SplitLine(text, line) && line.key == p_key;
-    };
-    (void)cur.Next(text);  // the first line, read above
+    // The next line, split, if it has the key `p_key`.
+    bool Next(const char* p_key) { return cur.Next(text) && SplitLine(text, line) && line.key == p_key; }
+};
+
+bool ReadMatchLine(Lines& p_in, ReplayFile& p_r, std::string& p_error) {
+    const Line& line = p_in.line;
+    if (!p_in.Next("match") || line.words.size() != 3 || line.words[1] != "seed" ||
+        !ReadInt(line.words[0], p_r.match) || !ReadInt(line.words[2], p_r.seed) || p_r.match < 1)
+        return Fail(p_error, "the match line is damaged");
+    return true;
+}
+
+bool ReadSceneLine(Lines& p_in, ReplayFile& p_r, std::string& p_error) {
+    auto& named = p_in.line.named;
+    if (!p_in.Next("scene") || named.size() != 8 || !ReadBool(named["autoStart"], p_r.autoStart) ||
+        !ReadBool(named["autoPointer"], p_r.autoPointer) ||
+        !ReadBool(named["scriptedPilot"], p_r.scriptedPilot) ||
+        !ReadBool(named["videoPilot"], p_r.videoPilot) || !ReadBool(named["forceStart"], p_r.forceStart))
+        return Fail(p_error, "the scene line is damaged");
+    p_r.ads = named["ads"];
+    if (p_r.ads != "" && p_r.ads != "fill" && p_r.ads != "nofill" && p_r.ads != "fail")
+        return Fail(p_error, "the scene line names an unknown ad fill");
+    p_r.pilot = named["pilot"];
+    if (p_r.pilot != "expert" && p_r.pilot != "skilled" && p_r.pilot != "casual")
+        return Fail(p_error, "the scene line names an unknown pilot");
     uint64_t u = 0;
-    if (!next("match") || line.words.size() != 3 || line.words[1] != "seed" ||
-        !ReadInt(line.words[0], r.match) || !ReadInt(line.words[2], r.seed) || r.match < 1)
-        return fail("the match line is damaged");
-    if (!next("scene") || line.named.size() != 8 || !ReadBool(line.named["autoStart"], r.autoStart) ||
-        !ReadBool(line.named["autoPointer"], r.autoPointer) ||
-        !ReadBool(line.named["scriptedPilot"], r.scriptedPilot) ||
-        !ReadBool(line.named["videoPilot"], r.videoPilot) ||
-        !ReadBool(line.named["forceStart"], r.forceStart))
-        return fail("the scene line is damaged");
-    r.ads = line.named["ads"];
-    if (r.ads != "" && r.ads != "fill" && r.ads != "nofill" && r.ads != "fail")
-        return fail("the scene line names an unknown ad fill");
-    r.pilot = line.named["pilot"];
-    if (r.pilot != "expert" && r.pilot != "skilled" && r.pilot != "casual")
-        return fail("the scene line names an unknown pilot");
-    if (!ReadUnsigned(line.named["pilotSeed"], 10, UINT32_MAX, u)) return fail("the scene line is damaged");
-    r.pilotSeed = static_cast<uint32_t>(u);
-    if (!next("consent") || line.named.size() != 3 || !ReadBool(line.named["accepted"], r.consentAccepted) ||
-        !ReadBool(line.named["personalisedAds"], r.personalisedAds) ||
-        !ReadBool(line.named["analyticsOn"], r.analyticsOn))
-        return fail("the consent line is damaged");
-    if (!next("random") || line.words.size() != 4 || line.named.size() != 1)
-        return fail("the random line is damaged");
+    if (!ReadUnsigned(named["pilotSeed"], 10, UINT32_MAX, u))
+        return Fail(p_error, "the scene line is damaged");
+    p_r.pilotSeed = static_cast<uint32_t>(u);
+    return true;
+}
+
+bool ReadConsentLine(Lines& p_in, ReplayFile& p_r, std::string& p_error) {
+    auto& named = p_in.line.named;
+    if (!p_in.Next("consent") || named.size() != 3 || !ReadBool(named["accepted"], p_r.consentAccepted) ||
+        !ReadBool(named["personalisedAds"], p_r.personalisedAds) ||
+        !ReadBool(named["analyticsOn"], p_r.analyticsOn))
+        return Fail(p_error, "the consent line is damaged");
+    return true;
+}
+
+bool ReadRandomLine(Lines& p_in, ReplayFile& p_r, std::string& p_error) {
+    const Line& line = p_in.line;
+    if (!p_in.Next("random") || line.words.size() != 4 || line.named.size() != 1)
+        return Fail(p_error, "the random line is damaged");
+    uint64_t u = 0;
     for (int i = 0; i < 4; ++i) {
         if (line.words[i].size() != 8 || !ReadUnsigned(line.words[i], 16, UINT32_MAX, u))
-            return fail("the random line is damaged");
-        r.random.s[i] = static_cast<uint32_t>(u);
+            return Fail(p_error, "the random line is damaged");
+        p_r.random.s[i] = static_cast<uint32_t>(u);
     }
-    if (!ReadUnsigned(line.named["draws"], 10, UINT64_MAX, u)) return fail("the random line is damaged");
-    r.random.draws = u;
-    if (r.random.s[0] == 0 && r.random.s[1] == 0 && r.random.s[2] == 0 && r.random.s[3] == 0)
-        return fail("the random line holds a state the source never has");
-    engine::World::TimeState& t = r.time;
-    if (!next("time") || line.named.size() != 8 || !ReadDouble(line.named["time"], t.time) ||
-        !ReadDouble(line.named["unscaled"], t.unscaledTime) || !ReadFloat(line.named["delta"], t.deltaTime) ||
-        !ReadFloat(line.named["unscaledDelta"], t.unscaledDeltaTime) ||
-        !ReadFloat(line.named["smooth"], t.smoothDeltaTime) || !ReadFloat(line.named["scale"], t.timeScale) ||
-        !ReadUnsigned(line.named["frames"], 10, UINT64_MAX, t.frameCount) ||
-        !ReadInt(line.named["fps"], t.targetFrameRate))
-        return fail("the time line is damaged");
-    if (!next("clock") || line.named.size() != 2 || !ReadBool(line.named["simulated"], r.clockSimulated) ||
-        !ReadDouble(line.named["start"], r.clockStart))
-        return fail("the clock line is damaged");
-    if (!cur.Next(text) || text.rfind("profile ", 0) != 0 || text.size() < 10 || text[8] != '{')
-        return fail("the profile line is damaged");
-    r.profileJson = std::string(text.substr(8));
-    if (!next("tape") || line.words.size() != 1 || !ReadUnsigned(line.words[0], 10, ReplayFile::kMaxBytes, u))
-        return fail("the tape line is damaged");
-    const std::string_view rest = cur.in.substr(cur.at);
-    if (u + 1 != rest.size() || rest.back() != '\n') return fail("the tape's length does not match the file");
+    if (!ReadUnsigned(p_in.line.named["draws"], 10, UINT64_MAX, u))
+        return Fail(p_error, "the random line is damaged");
+    p_r.random.draws = u;
+    if (p_r.random.s[0] == 0 && p_r.random.s[1] == 0 && p_r.random.s[2] == 0 && p_r.random.s[3] == 0)
+        return Fail(p_error, "the random line holds a state the source never has");
+    return true;
+}
+
+bool ReadTimeLine(Lines& p_in, ReplayFile& p_r, std::string& p_error) {
+    auto& named = p_in.line.named;
+    engine::World::TimeState& t = p_r.time;
+    if (!p_in.Next("time") || named.size() != 8 || !ReadDouble(named["time"], t.time) ||
+        !ReadDouble(named["unscaled"], t.unscaledTime) || !ReadFloat(named["delta"], t.deltaTime) ||
+        !ReadFloat(named["unscaledDelta"], t.unscaledDeltaTime) ||
+        !ReadFloat(named["smooth"], t.smoothDeltaTime) || !ReadFloat(named["scale"], t.timeScale) ||
+        !ReadUnsigned(named["frames"], 10, UINT64_MAX, t.frameCount) ||
+        !ReadInt(named["fps"], t.targetFrameRate))
+        return Fail(p_error, "the time line is damaged");
+    return true;
+}
+
+bool ReadClockLine(Lines& p_in, ReplayFile& p_r, std::string& p_error) {
+    auto& named = p_in.line.named;
+    if (!p_in.Next("clock") || named.size() != 2 || !ReadBool(named["simulated"], p_r.clockSimulated) ||
+        !ReadDouble(named["start"], p_r.clockStart))
+        return Fail(p_error, "the clock line is damaged");
+    return true;
+}
+
+// The profile is one line of JSON, kept as it stands: the profile's own reader checks it.
+bool ReadProfileLine(Lines& p_in, ReplayFile& p_r, std::string& p_error) {
+    const std::string_view& text = p_in.text;
+    if (!p_in.cur.Next(p_in.text) || text.rfind("profile ", 0) != 0 || text.size() < 10 || text[8] != '{')
+        return Fail(p_error, "the profile line is damaged");
+    p_r.profileJson = std::string(text.substr(8));
+    return true;
+}
+
+// The tape's length on its own line, then that many bytes of tape and the newline before the end line.
+bool ReadTape(Lines& p_in, ReplayFile& p_r, std::string& p_error) {
+    const Line& line = p_in.line;
+    uint64_t u = 0;
+    if (!p_in.Next("tape") || line.words.size() != 1 ||
+        !ReadUnsigned(line.words[0], 10, ReplayFile::kMaxBytes, u))
+        return Fail(p_error, "the tape line is damaged");
+    const std::string_view rest = p_in.cur.in.substr(p_in.cur.at);
+    if (u + 1 != rest.size() || rest.back() != '\n')
+        return Fail(p_error, "the tape's length does not match the file");
     std::string why;
-    if (!engine::DecodeTape(rest.substr(0, u), r.tape, why)) return fail(why);
+    if (!engine::DecodeTape(rest.substr(0, u), p_r.tape, why)) return Fail(p_error, why);
+    return true;
+}
+
+}  // namespace
+
+bool ParseReplay(std::string_view p_bytes, ReplayFile& p_out, std::string& p_error) {
+    ReplayVersion version;
+    size_t endAt = 0;
+    if (!CheckWhole(p_bytes, version, endAt, p_error)) return false;
+    ReplayFile r;
+    r.version = version.version;
+    Lines in{.cur = {p_bytes.substr(0, endAt + 1)}};
+    (void)in.cur.Next(in.text);  // the first line, read above
+    using LineReader = bool (*)(Lines&, ReplayFile&, std::string&);
+    for (LineReader read : {ReadMatchLine, ReadSceneLine, ReadConsentLine, ReadRandomLine, ReadTimeLine,
+                            ReadClockLine, ReadProfileLine, ReadTape})
+        if (!read(in, r, p_error)) return false;
     p_out = std::move(r);
     return true;
 }
