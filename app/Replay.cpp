@@ -1,9 +1,5 @@
 #include "app/Replay.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -30,8 +26,6 @@
 #include "game/privacy/PersistentData.h"
 #include "game/progression/Game.h"
 #include "game/progression/ProfileFile.h"
-
-extern char** environ;
 
 namespace Tarvo {
 namespace {
@@ -241,7 +235,8 @@ nlohmann::ordered_json ReplayPlayer::Line() const {
     return MatchLine(_replay.match, _replay.seed, *_states);
 }
 
-ReplayControls::ReplayControls(ReplayPlayer& p_player) : _player(p_player) {
+ReplayControls::ReplayControls(ReplayPlayer& p_player, ReplayControlsDesc p_desc)
+    : _player(p_player), _onBack(std::move(p_desc.onBack)) {
     using namespace MenuUi;
     engine::GameObject& root = engine::GameObject::Create("ReplayControls");
     engine::DontDestroyOnLoad(root);
@@ -249,22 +244,29 @@ ReplayControls::ReplayControls(ReplayPlayer& p_player) : _player(p_player) {
     canvas.m_sortOrder = 90;  // over the game's screens, under the scene fades
     _root = &root;
     engine::GameObject& strip = Node("Strip", root);
-    Place(strip, {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 24}, {1040, 150});
+    // The title sits on the match's side of the strip.
+    const float edge = p_desc.alongBottom ? 1.0f : 0.0f, inward = p_desc.alongBottom ? -1.0f : 1.0f;
+    Place(strip, {0.5f, edge}, {0.5f, edge}, {0, 24 * inward}, {1040, 150});
     Image(strip, BoxArt({1040, 150}, 40, false), engine::Color{0, 0, 0, 0.45f});
-    const char* labels[] = {"", "1x", "2x", "4x", ""};
-    for (int i = 0; i < static_cast<int>(Action::Count); ++i) {
+    const char* labels[] = {"", "1x", "2x", "4x", "", ""};
+    const int shown = static_cast<int>(_onBack ? Action::Count : Action::Back);
+    const float pitch = 1020.0f / static_cast<float>(shown), width = pitch - 14.0f;
+    for (int i = 0; i < shown; ++i) {
         engine::GameObject& b = Node("ReplayButton" + std::to_string(i), strip);
-        _rects[i] = &Place(b, {0.0f, 0.5f}, {0.0f, 0.5f}, {20.0f + 204.0f * i, 0}, {190, 110});
-        _faces[i] = &Image(b, BoxArt({190, 110}, 30, true), kPanel);
+        _rects[i] =
+            &Place(b, {0.0f, 0.5f}, {0.0f, 0.5f}, {20.0f + pitch * static_cast<float>(i), 0}, {width, 110});
+        _faces[i] = &Image(b, BoxArt({width, 110}, 30, true), kPanel);
         engine::GameObject& t = Node("Label", b);
         Fill(t);
-        engine::UILabel& label = Text(t, labels[i], 52, kPanelInk);
+        engine::UILabel& label = Text(t, labels[i], 52 * std::min(1.0f, width / 190), kPanelInk);
         if (i == static_cast<int>(Action::Pause)) _pauseLabel = &label;
         if (i == static_cast<int>(Action::Restart))
             label.m_text = LanguageManager::GetStringForKey(keys::kReplayRestart);
+        if (i == static_cast<int>(Action::Back))
+            label.m_text = LanguageManager::GetStringForKey(keys::kButtonBack);
     }
     engine::GameObject& title = Node("ReplayTitle", root);
-    Place(title, {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 184}, {1040, 70});
+    Place(title, {0.5f, edge}, {0.5f, edge}, {0, 184 * inward}, {1040, 70});
     _progress = &Text(title, "", 44, engine::Color::White());
     _player.beforeSteps = [this] { Handle(); };
     Refresh();
@@ -302,6 +304,9 @@ void ReplayControls::Press(Action p_action) {
             _player.Restart();
             _paused = false;
             break;
+        case Action::Back:
+            if (_onBack) _onBack();
+            return;
         case Action::Count:
             break;
     }
@@ -316,6 +321,7 @@ void ReplayControls::Handle() {
     if (Input::KeyPressedThisFrame(Key::Up)) Press(_speed == 1 ? Action::Speed2 : Action::Speed4);
     if (Input::KeyPressedThisFrame(Key::Down)) Press(_speed == 4 ? Action::Speed2 : Action::Speed1);
     if (Input::KeyPressedThisFrame(Key::Enter)) Press(Action::Restart);
+    if (_onBack && Input::KeyPressedThisFrame(Key::Escape)) Press(Action::Back);
     if (Input::PointerPressedThisFrame()) {
         const engine::Vec2 at = Input::PointerPosition();
         const engine::Vec2 fromTop{at.x, static_cast<float>(engine::Device::ScreenHeight()) - at.y};
@@ -349,14 +355,21 @@ int PlayReplayHeadless(const ReplayFile& p_replay, std::ostream& p_out) {
     engine::HeadlessBackend backend(world);
     // The boot takes a few seconds of fades; a boot that never reaches the game is reported.
     const bool started = backend.RunUntil([&] { return player.Started(); }, 60 * 60);
-    const bool done =
-        started && backend.RunUntil([&] { return player.Done(); }, static_cast<int>(player.Length()) + 1);
+    FirstFindWatch firstFind;
+    const bool done = started && backend.RunUntil(
+                                     [&] {
+                                         firstFind.Watch(player.States());
+                                         return player.Done();
+                                     },
+                                     static_cast<int>(player.Length()) + 1);
     if (!done || !MatchOver(world)) {
         std::fprintf(stderr, "snoutfield: the replay did not reach its game over (%zu of %zu steps played)\n",
                      player.Position(), player.Length());
         return 1;
     }
-    p_out << player.Line().dump() << "\n";
+    nlohmann::ordered_json line = player.Line();
+    line["firstFind"] = firstFind.Json();
+    p_out << line.dump() << "\n";
     p_out.flush();
     return 0;
 }
@@ -418,28 +431,21 @@ bool MatchArchive::Keep(const ReplayFile& p_replay, const nlohmann::ordered_json
 
 namespace Tarvo {
 
-WindowReplays::WindowReplays(engine::World& p_world, RecordSetup p_setup, std::string p_program)
-    : _recorder(p_world, std::move(p_setup)), _states(WatchMatchStates()), _program(std::move(p_program)) {
+WindowReplays::WindowReplays(engine::World& p_world, RecordSetup p_setup,
+                             std::function<void(const std::string&)> p_watch)
+    : _recorder(p_world, std::move(p_setup)), _states(WatchMatchStates()), _watch(std::move(p_watch)) {
     _recorder.onFinished = [this](const ReplayFile& p_replay) {
         std::string path, error;
-        if (MatchArchive::Keep(p_replay, MatchLine(p_replay.match, p_replay.seed, *_states), path, error))
+        if (MatchArchive::Keep(p_replay, MatchLine(p_replay.match, p_replay.seed, *_states), path, error)) {
             _lastPath = path;
-        else
+            if (onKept) onKept();
+        } else {
             engine::Log("Replay: the match could not be kept: " + error);
+        }
     };
-    if (!_program.empty())
+    if (_watch)
         GameOverRanking::s_watchAgain = [this] {
-            if (_lastPath.empty()) return;
-            // Its own process and window, on its own throwaway profile: the game waits underneath.
-            std::vector<std::string> args = {_program, "--replay", _lastPath};
-            std::vector<char*> argv;
-            for (std::string& a : args) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            while (waitpid(-1, nullptr, WNOHANG) > 0) {
-            }  // earlier replays that have closed
-            pid_t pid = 0;
-            if (posix_spawn(&pid, _program.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
-                engine::Log("Replay: cannot start " + _program);
+            if (!_lastPath.empty()) _watch(_lastPath);
         };
 }
 

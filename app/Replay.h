@@ -89,6 +89,7 @@ public:
     [[nodiscard]] size_t Length() const { return _replay.tape.steps.size(); }
     // The match's line as the recording run wrote it, up to "insideFence"; valid once Done().
     [[nodiscard]] nlohmann::ordered_json Line() const;
+    [[nodiscard]] const StateRecorder& States() const { return *_states; }
 
     // Viewer controls: world steps per frame (0 pauses), and back to the match's first step.
     int speed = 1;
@@ -106,25 +107,42 @@ private:
     int _watchedScene = -1;
 };
 
-// The window's controls over a replay: a strip of small buttons along the top (pause or play, 1x,
-// 2x, 4x, restart) and the same on keys: Space pauses, Up and Down change the speed, Enter restarts.
-// The player's own pointer and keys drive only these: the match under them sees its recorded input.
+// How the viewer's controls sit; {} is the desktop window's strip along the top, without Back.
+struct ReplayControlsDesc {
+    // Shows Back (and takes Esc for it). A window of its own needs none (its close is that); the
+    // browser's viewer shares the page with the game and returns to it.
+    std::function<void()> onBack;
+    // The strip along the bottom, under a phone's thumb and clear of the page's own corner buttons.
+    bool alongBottom = false;
+};
+
+// The window's controls over a replay: a strip of small buttons (pause or play, 1x, 2x, 4x,
+// restart, and back when asked for) and the same on keys: Space pauses, Up and Down change the
+// speed, Enter restarts, Esc goes back. The player's own pointer and keys drive only these: the
+// match under them sees its recorded input.
 class ReplayControls {
 public:
-    explicit ReplayControls(ReplayPlayer& p_player);
+    explicit ReplayControls(ReplayPlayer& p_player, ReplayControlsDesc p_desc = {});
     ~ReplayControls();
     ReplayControls(const ReplayControls&) = delete;
     ReplayControls& operator=(const ReplayControls&) = delete;
 
-    enum class Action { Pause, Speed1, Speed2, Speed4, Restart, Count };
+    enum class Action { Pause, Speed1, Speed2, Speed4, Restart, Back, Count };
     void Press(Action p_action);
-    // Where each control is drawn (screen pixels, origin bottom-left), for taps and tests.
+    // Where each control is drawn (screen pixels, origin bottom-left), for taps and tests; {} for
+    // one that is not there.
     [[nodiscard]] engine::Vec2 Middle(Action p_action) const;
+    // Its rectangle in screen pixels, origin top-left; null for one that is not there.
+    [[nodiscard]] const engine::UIRect* Rect(Action p_action) const {
+        return _rects[static_cast<int>(p_action)].Get();
+    }
+    [[nodiscard]] int Speed() const { return _paused ? 0 : _speed; }
 
 private:
     void Handle();
     void Refresh();
     ReplayPlayer& _player;
+    std::function<void()> _onBack;
     int _speed = 1;
     bool _paused = false;
     engine::Ref<engine::GameObject> _root;
@@ -134,7 +152,8 @@ private:
     engine::Ref<engine::UILabel> _progress;
 };
 
-// Plays a replay without a window and writes its line; 0, or 1 when it did not reach its game over.
+// Plays a replay without a window and writes its line, with its "firstFind" after "insideFence"; 0,
+// or 1 when it did not reach its game over.
 int PlayReplayHeadless(const ReplayFile& p_replay, std::ostream& p_out);
 
 // The window's archive of finished matches in the storage folder (see the top).
@@ -152,21 +171,26 @@ public:
 };
 
 // What a window run does with its matches: records each one, keeps it in the archive with its line,
-// and offers it on the ranking ("Watch again" opens `p_program --replay FILE` beside the game, on a
-// throwaway profile). Undone when it goes.
+// and offers it on the ranking: "Watch again" hands p_watch the kept replay's path (the desktop starts
+// `snoutfield --replay FILE` beside the game, the browser reloads its page into the viewer). No
+// p_watch, no button. Undone when it goes.
 class WindowReplays {
 public:
-    WindowReplays(engine::World& p_world, RecordSetup p_setup, std::string p_program);
+    WindowReplays(engine::World& p_world, RecordSetup p_setup,
+                  std::function<void(const std::string& path)> p_watch);
     ~WindowReplays();
     WindowReplays(const WindowReplays&) = delete;
     WindowReplays& operator=(const WindowReplays&) = delete;
     [[nodiscard]] const std::string& LastPath() const { return _lastPath; }
     [[nodiscard]] const MatchRecorder& Recorder() const { return _recorder; }
+    // After a match and its history line were kept (the browser copies its storage folder then:
+    // an appended line does not ask for that by itself).
+    std::function<void()> onKept;
 
 private:
     MatchRecorder _recorder;
     std::shared_ptr<StateRecorder> _states;
-    std::string _program;
+    std::function<void(const std::string&)> _watch;
     std::string _lastPath;
 };
 
@@ -174,5 +198,13 @@ private:
 // "insideFence" (app/Simulation.cpp), from the states p_states watched.
 [[nodiscard]] std::shared_ptr<StateRecorder> WatchMatchStates();
 [[nodiscard]] nlohmann::ordered_json MatchLine(int p_match, int p_seed, const StateRecorder& p_states);
+
+// Seconds from the match's Started to the user's first find (the line's "firstFind"), seen before
+// the frame after the one that dug; call once a frame while the match runs. null: no find.
+struct FirstFindWatch {
+    double seconds = -1;
+    void Watch(const StateRecorder& p_states);
+    [[nodiscard]] nlohmann::ordered_json Json() const;
+};
 
 }  // namespace Tarvo

@@ -224,15 +224,11 @@ struct Run {
 nlohmann::ordered_json PlayMatch(Run& p_run, int p_match, int p_seed, PilotSkill p_pilot, int p_maxFrames,
                                  bool& p_ended) {
     engine::World& world = p_run.world;
-    // Seconds from Started to the user's first dig, seen before the frame after the one that dug.
-    double firstFind = -1;
+    FirstFindWatch firstFind;
     p_ended = p_run.backend.RunUntil(
         [&] {
             p_run.watcher.Watch(world);
-            if (firstFind < 0 && p_run.recorder.startedAt >= 0 && GameController::Instance())
-                if (Player* user = GameController::UserPlayer();
-                    user && user->m_playerDetector() && user->m_playerDetector()->Score() > 0)
-                    firstFind = engine::Time::Now() - p_run.recorder.startedAt;
+            firstFind.Watch(p_run.recorder);
             return world.ActiveSceneName() == "SceneGame" && !world.SceneLoadPending() &&
                    GameController::IsGameOver();
         },
@@ -252,8 +248,7 @@ nlohmann::ordered_json PlayMatch(Run& p_run, int p_match, int p_seed, PilotSkill
     line["analyticsEvents"] = p_run.analytics.EventsWritten();
     line["review"] = ReviewReport(p_run.store.Requests());
     line["pilot"] = PilotSkillName(p_pilot);
-    line["firstFind"] = firstFind < 0 ? nlohmann::ordered_json()
-                                      : nlohmann::ordered_json(std::round(firstFind * 1000.0) / 1000.0);
+    line["firstFind"] = firstFind.Json();
     return line;
 }
 
@@ -281,6 +276,18 @@ std::shared_ptr<StateRecorder> WatchMatchStates() {
     auto states = std::make_shared<StateRecorder>();
     NotificationSystem::Subscribe(states);
     return states;
+}
+
+void FirstFindWatch::Watch(const StateRecorder& p_states) {
+    if (seconds < 0 && p_states.startedAt >= 0 && GameController::Instance())
+        if (Player* user = GameController::UserPlayer();
+            user && user->m_playerDetector() && user->m_playerDetector()->Score() > 0)
+            seconds = engine::Time::Now() - p_states.startedAt;
+}
+
+nlohmann::ordered_json FirstFindWatch::Json() const {
+    return seconds < 0 ? nlohmann::ordered_json()
+                       : nlohmann::ordered_json(std::round(seconds * 1000.0) / 1000.0);
 }
 
 nlohmann::ordered_json MatchLine(int p_match, int p_seed, const StateRecorder& p_states) {

@@ -2,6 +2,11 @@
 // loaded it from IndexedDB before main runs; main builds the World, starts the frame loop and
 // returns, and the page calls snout_web_start when the player taps the start screen.
 //
+// Every finished match is kept in the storage folder as on desktop (replays/ and history.jsonl, see
+// app/Replay.h). "Watch again" on the ranking opens the page again as "?replay=NAME": main then plays
+// that replay with the viewer's controls instead of the game, on a throwaway folder in memory (the
+// real profile is only read, for the replay file), and the controls' Back opens the game again.
+//
 // With --bench (the page's "?bench") it plays what bench/frame measures on desktop: a profile
 // that has played 4 matches, a regular match started by itself, the scripted pilot steering, the
 // same seed; each frame's update and submission times are kept for snout_web_bench_report.
@@ -10,11 +15,13 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "app/Replay.h"
 #include "engine/audio/Audio.h"
 #include "engine/backend/web/WebBackend.h"
 #include "engine/core/Log.h"
@@ -27,6 +34,7 @@
 #include "engine/render/gl/UIRenderer.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UI.h"
+#include "engine/ui/Widgets.h"
 #include "game/core/GameState.h"
 #include "game/dog/Player.h"
 #include "game/dog/PlayerDetector.h"
@@ -48,6 +56,34 @@
 EM_JS(void, snout_sync_storage, (), {
     if (Module.snoutSyncStorage) Module.snoutSyncStorage();
 });
+// The replay the page was opened to play ("?replay=NAME"), written into p_out as UTF-8; its length
+// in bytes (0: none), which may exceed p_size when it did not fit.
+EM_JS(int, snout_replay_param, (char* p_out, int p_size), {
+    var name = new URLSearchParams(location.search).get("replay") || "";
+    stringToUTF8(name, p_out, p_size);
+    return lengthBytesUTF8(name);
+});
+// Opens the page again as the viewer of the kept replay p_name, once the storage folder is in
+// IndexedDB (the replay was kept moments ago; a tab that no longer saves goes after a moment anyway).
+EM_JS(void, snout_open_replay, (const char* p_name), {
+    var url = new URL(location.href);
+    url.searchParams.set('replay', UTF8ToString(p_name));
+    var synced = Module.snoutSyncCount || 0;
+    if (Module.snoutSyncStorage) Module.snoutSyncStorage();
+    var tries = 0;
+    (function go() {
+        if ((Module.snoutSyncCount || 0) > synced || ++tries > 40) location.assign(url.href);
+        else setTimeout(go, 50);
+    })();
+});
+// Back from the viewer to the game: the page without "?replay"; replace_only drops it from the
+// address alone (a replay that did not read), without opening the page again.
+EM_JS(void, snout_close_replay, (int p_replaceOnly), {
+    var url = new URL(location.href);
+    url.searchParams.delete('replay');
+    if (p_replaceOnly) history.replaceState(history.state, "", url.href);
+    else location.replace(url.href);
+});
 // Start-up spans for the web bench, in milliseconds.
 EM_JS(void, snout_startup_times, (double registerMs, double sceneMs, double contextMs), {
     Module.snoutStartupMs = {register: registerMs, scene: sceneMs, context: contextMs};
@@ -57,11 +93,16 @@ EM_JS(void, snout_startup_times, (double registerMs, double sceneMs, double cont
 namespace {
 
 constexpr const char* kStorageDir = "/snoutfield";  // the IndexedDB-backed folder the page mounts
+// The viewer's storage: in memory only, gone with the page, so a replay never saves over the profile.
+constexpr const char* kReplayStorageDir = "/tmp/snoutfield-replay";
 
 constexpr int kBenchSeed = 4;
 constexpr int kBenchMatchesPlayed = 4;
 
 engine::World* g_world = nullptr;
+Tarvo::WindowReplays* g_replays = nullptr;  // the game's recorder, when the page plays the game
+Tarvo::ReplayPlayer* g_replay = nullptr;    // the viewer's player, when it plays a replay
+Tarvo::ReplayControls* g_controls = nullptr;
 std::vector<double> g_updateMs, g_submitMs, g_frameMs;
 
 double Percentile(std::vector<double> p_values, double p_q) {
@@ -75,6 +116,26 @@ double Percentile(std::vector<double> p_values, double p_q) {
 // privacy choices, the best score) and every damaged file kept aside goes through StorageFile.
 void SyncAfterEverySave() {
     Tarvo::StorageFile::SetOnFileReplaced([](const std::string&) { snout_sync_storage(); });
+}
+
+// The name of the kept replay the page was opened to play: a file of replays/, nothing else.
+std::string ReplayParam() {
+    char name[128];
+    const int length = snout_replay_param(name, sizeof name);
+    if (length <= 0) return {};
+    const std::string text = length < static_cast<int>(sizeof name) ? name : "";
+    const std::string extension = Tarvo::ReplayFile::kExtension;
+    if (text.empty() || text.find('/') != std::string::npos || text[0] == '.' ||
+        text.size() <= extension.size() ||
+        text.compare(text.size() - extension.size(), extension.size(), extension) != 0) {
+        engine::Log("Replay: \"" + std::string(name) + "\" is not a kept replay's name");
+        return "-";  // asked for, but nothing to play
+    }
+    return text;
+}
+
+nlohmann::json RectJson(const engine::UIRectPx& p_rect) {
+    return {p_rect.x, p_rect.y, p_rect.width, p_rect.height};
 }
 
 }  // namespace
@@ -108,6 +169,26 @@ EMSCRIPTEN_KEEPALIVE const char* snout_web_probe() {
         if (engine::GameObject* o = t.Get())
             treasures.push_back({o->transform().Position().x, o->transform().Position().z});
     j["treasures"] = treasures;
+    // The buttons a tap would reach now, by name: drawable pixels, origin top-left.
+    nlohmann::json buttons = nlohmann::json::object();
+    if (engine::UIEventSystem* events = engine::UIEventSystem::Current()) {
+        std::vector<engine::UIButton*> usable;
+        events->UsableButtons(usable);
+        for (engine::UIButton* b : usable)
+            if (const engine::UIRect* rect = b->GetComponent<engine::UIRect>())
+                buttons[b->gameObject().Name()] = RectJson(rect->ScreenRect());
+    }
+    j["buttons"] = buttons;
+    if (g_replay && g_controls) {
+        nlohmann::json controls = nlohmann::json::array();
+        for (int i = 0; i < static_cast<int>(Tarvo::ReplayControls::Action::Count); ++i) {
+            const engine::UIRect* rect = g_controls->Rect(static_cast<Tarvo::ReplayControls::Action>(i));
+            controls.push_back(rect ? RectJson(rect->ScreenRect()) : nlohmann::json());
+        }
+        j["replay"] = {{"started", g_replay->Started()},   {"done", g_replay->Done()},
+                       {"position", g_replay->Position()}, {"length", g_replay->Length()},
+                       {"speed", g_controls->Speed()},     {"controls", controls}};
+    }
     const Tarvo::UserData& profile = Tarvo::Game::User();
     j["gameCount"] = profile.m_gameCount;
     j["xp"] = profile.m_xp;
@@ -194,11 +275,49 @@ EMSCRIPTEN_KEEPALIVE const char* snout_web_bench_report() {
 
 }  // extern "C"
 
+namespace {
+
+// The page as the viewer of a kept replay; false when it cannot be read (one log line), and the
+// page plays the game instead.
+bool PlayReplay(const std::string& p_name) {
+    Tarvo::ReplayFile replay;
+    std::string error;
+    if (!Tarvo::ReadReplayFile(std::string(kStorageDir) + "/replays/" + p_name, SNOUT_VERSION, replay,
+                               error)) {
+        engine::Log("Replay: " + error);
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(kReplayStorageDir, ec);
+    engine::Device::SetStorageDir(kReplayStorageDir);
+    g_world = new engine::World();  // lives as long as the page
+    engine::World& world = *g_world;
+    world.AddSubsystem(std::make_unique<engine::SceneRenderer>(world));
+    world.AddSubsystem(std::make_unique<engine::BlurPass>(world));
+    world.AddSubsystem(std::make_unique<engine::UIRenderer>(world));
+    Tarvo::AudioDB::SetDatabases({});  // until the page has decoded the sound set
+    // A match that ends on the rating prompt in the replay opens no page.
+    Tarvo::Kits::SetStoreReview(std::make_unique<Tarvo::LogStoreReviewKit>());
+    g_replay = new Tarvo::ReplayPlayer(world, replay, true);
+    // Along the top, as on the desktop: the page's full-screen button keeps the bottom-left corner.
+    g_controls = new Tarvo::ReplayControls(*g_replay, {.onBack = [] { snout_close_replay(0); }});
+    engine::Audio::OpenDevice();
+    return engine::RunWeb(world);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     bool bench = argc > 1 && std::strcmp(argv[1], "--bench") == 0;
+    if (const std::string replay = bench ? "" : ReplayParam(); !replay.empty()) {
+        if (replay != "-" && PlayReplay(replay)) return 0;
+        if (g_world) return 1;  // no WebGL2: RunWeb said so
+        snout_close_replay(1);
+    }
     engine::Device::SetStorageDir(kStorageDir);
     SyncAfterEverySave();
-    engine::Random::InitState(bench ? kBenchSeed : static_cast<int>(std::time(nullptr)));
+    const int seed = bench ? kBenchSeed : static_cast<int>(std::time(nullptr));
+    engine::Random::InitState(seed);
     Tarvo::SceneOptions scene;
     engine::WebOptions web;
     if (bench) {
@@ -226,6 +345,16 @@ int main(int argc, char** argv) {
     // first scene would otherwise look for clips that are not there yet.
     Tarvo::AudioDB::SetDatabases({});
     Tarvo::RegisterGameContent(world, scene);
+    // Every finished match is kept (not the bench's, which measures the game alone).
+    if (!bench) {
+        g_replays =
+            new Tarvo::WindowReplays(world, Tarvo::RecordSetup{scene, std::nullopt, seed, SNOUT_VERSION},
+                                     [](const std::string& p_path) {
+                                         const std::string name = std::filesystem::path(p_path).filename();
+                                         snout_open_replay(name.c_str());
+                                     });
+        g_replays->onKept = [] { snout_sync_storage(); };
+    }
     double t1 = emscripten_get_now();
     world.LoadSceneNow("SceneBoot");
     double t2 = emscripten_get_now();

@@ -1,6 +1,8 @@
 // Snoutfield's entry point: parses the command line, then runs either the desktop window or the
 // headless simulation.
+#include <spawn.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 
 #include <cerrno>
 #include <chrono>
@@ -10,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -39,6 +42,8 @@
 #include "engine/render/gl/SceneRenderer.h"
 #include "engine/render/gl/UIRenderer.h"
 #endif
+
+extern char** environ;
 
 namespace {
 
@@ -355,6 +360,23 @@ std::string SelfPath() {
     return ec ? std::string() : self.string();
 }
 
+// "Watch again" on the desktop: the replay in its own process and window, on its own throwaway
+// profile, while the game waits underneath. Null when this program's file cannot be told.
+std::function<void(const std::string&)> WatchInOwnWindow(std::string p_program) {
+    if (p_program.empty()) return nullptr;
+    return [program = std::move(p_program)](const std::string& p_path) {
+        std::vector<std::string> args = {program, "--replay", p_path};
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        while (waitpid(-1, nullptr, WNOHANG) > 0) {
+        }  // earlier replays that have closed
+        pid_t pid = 0;
+        if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
+            engine::Log("Replay: cannot start " + program);
+    };
+}
+
 // The game in a window (or, with --screenshot, its first frames into a PNG).
 int RunWindow(const Options& o, int seed) {
     if (!o.dataDir.empty()) engine::Device::SetStorageDir(o.dataDir);
@@ -398,7 +420,7 @@ int RunWindow(const Options& o, int seed) {
     std::unique_ptr<Tarvo::WindowReplays> replays;
     if (o.screenshot.empty() && !busy)
         replays = std::make_unique<Tarvo::WindowReplays>(
-            world, Tarvo::RecordSetup{scene, o.ads, seed, SNOUT_VERSION}, SelfPath());
+            world, Tarvo::RecordSetup{scene, o.ads, seed, SNOUT_VERSION}, WatchInOwnWindow(SelfPath()));
     world.LoadSceneNow(busy ? Tarvo::kSceneAlreadyRunning : "SceneBoot");
     engine::DesktopOptions desktop;
     desktop.width = o.width;

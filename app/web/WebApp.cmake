@@ -29,7 +29,7 @@ add_custom_target(snout_web_sounds DEPENDS ${_sounds}/sounds.stamp)
 
 add_executable(snoutfield WebMain.cpp)
 add_dependencies(snoutfield snout_web_fonts snout_web_sounds)
-target_link_libraries(snoutfield PRIVATE snout_web snout_gl snout_game snout_engine)
+target_link_libraries(snoutfield PRIVATE snout_simulation snout_web snout_gl snout_game snout_engine)
 set_target_properties(snoutfield PROPERTIES SUFFIX ".js")
 set(_link
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """scripts/balance end to end: a small sweep locally and on a Dask cluster this test starts (a
 scheduler and two workers on 127.0.0.1, a free port, always torn down), the same lines either way;
-the report's files with plots that are not blank; the one-line errors. When the game has the casual
+the report's files with plots that are not blank; a folder of recorded replays reported as the
+players beside the pilots; the one-line errors. When the game has the casual
 pilot, its win rate over 4 seeds x 30 matches is printed.
 
   balance_test.py --game PATH_TO_SNOUTFIELD
@@ -162,11 +163,55 @@ def main():
                                             (tmp / "other" / "matches.jsonl").read_text().splitlines()),
               "the run plays the changed levels")
 
+        # Recorded matches played again: the group "players", with the figures the recording gave.
+        recorded = tmp / "recorded"
+        run = subprocess.run([game, "--headless", "--matches", "3", "--seed", "3", "--record", str(recorded)],
+                             capture_output=True, text=True, env=dict(os.environ, ALSOFT_DRIVERS="null"))
+        check(run.returncode == 0 and len(list(recorded.glob("*.replay"))) == 3, "3 matches recorded")
+        want = [json.loads(l) for l in run.stdout.splitlines()]
+        played = balance("--replays", recorded, "--game", game, "--jobs", 2, "--out", tmp / "players")
+        check(played.returncode == 0, f"the replays are played: {played.stderr.strip()[-300:]}")
+        if played.returncode == 0:
+            s = json.loads((tmp / "players" / "summary.json").read_text())
+            check(sorted(s) == ["players"], "only the players without --matches")
+            p = s["players"]
+            regular = [l for l in want if l["clock"] is not None]
+            score = lambda l: l["dogs"][0]["score"]
+            check(p["matches"] == 3 and p["skipped"] == 0 and p["regularMatches"] == len(regular),
+                  f"every replay counts: {p}")
+            check(abs(p["winRate"] - sum(l["won"] for l in regular) / len(regular)) < 1e-3 and
+                  abs(p["findsPerMatch"] - sum(map(score, regular)) / len(regular)) < 1e-3,
+                  "the players' win rate and finds are the recorded matches'")
+            firsts = sorted(l["firstFind"] for l in want if l["firstFind"] is not None)
+            check(p["firstFind"] is not None and p["firstFind"]["median"] == firsts[len(firsts) // 2] and
+                  p["firstFind"]["noFind"] == sum(1 for l in want if l["firstFind"] is None),
+                  "the time to the first find is the recorded one")
+            lines = [json.loads(l) for l in (tmp / "players" / "matches.jsonl").read_text().splitlines()]
+            check([(l["pilot"], l["replay"]) for l in lines] ==
+                  [("players", f"match-00{i}.replay") for i in (1, 2, 3)], "each replay's line names it")
+            check(all(l[k] == w[k] for l, w in zip(lines, want) for k in ("dogs", "won", "firstFind", "duration")),
+                  "each replayed line is its recorded match's")
+            check(all((tmp / "players" / f"{png}.png").exists() for png in ("winrate", "scores", "first_find")),
+                  "the players are in the plots")
+        # Beside a sweep, with a damaged replay left out (and said so).
+        (recorded / "match-009.replay").write_bytes((recorded / "match-002.replay").read_bytes()[:1000])
+        both = balance("--replays", recorded, "--matches", 2, "--seeds", "1-1", "--game", game, "--out", tmp / "both")
+        check(both.returncode == 0, f"replays beside a sweep: {both.stderr.strip()[-300:]}")
+        if both.returncode == 0:
+            s = json.loads((tmp / "both" / "summary.json").read_text())
+            check(sorted(s) == ["expert", "players"] and s["players"]["matches"] == 3 and
+                  s["players"]["skipped"] == 1 and s["expert"]["matches"] == 2, "the pilots and the players")
+            check("skipped match-009.replay: " in both.stderr, "the damaged replay is named")
+
         # The errors: one line each, with its status.
         for args, status, what in (
             (["--matches", 0, "--out", tmp / "x"], 2, "a bad argument"),
             (["--matches", 1, "--seeds", "3-1", "--out", tmp / "x"], 2, "a bad seed range"),
             (["--matches", 1, "--game", tmp / "none", "--out", tmp / "x"], 1, "a missing game build"),
+            (["--out", tmp / "x"], 2, "neither matches nor replays"),
+            (["--replays", tmp / "none", "--out", tmp / "x"], 2, "a missing replay folder"),
+            (["--replays", recorded, "--pilot", "casual", "--out", tmp / "x"], 2, "a pilot for replays only"),
+            (["--replays", tmp / "settings", "--game", game, "--out", tmp / "x"], 1, "a folder without replays"),
             (["--matches", 1, "--game", game, "--scheduler", f"tcp://127.0.0.1:{free_port()}", "--out", tmp / "x"],
              1, "an unreachable scheduler"),
         ):

@@ -1,11 +1,12 @@
 // The web build in a real browser: headless Chromium in a phone-sized touch viewport loads the
 // site, taps the start screen, plays the first match with synthetic touches on the floating
-// joystick (the dog walks to a treasure and digs it up), answers the consent questions, reloads
-// and finds the profile and the privacy choices kept, starts
+// joystick (the dog walks to a treasure and digs it up), answers the consent questions, watches the
+// match again in the page's replay viewer and goes back to the game, reloads and finds the profile,
+// the privacy choices, the match's replay and its history line kept, starts
 // offline from the service worker's cache and picks up a new build when one is served; a second
 // tab on the same profile waits behind a card until it takes over, and the tab it took over from
 // never writes its older profile back.
-// Screenshots and the saved profile file go to OUT_DIR; the profile is checked by the desktop
+// Screenshots, the saved profile file and the kept replays go to OUT_DIR; the profile is checked by the desktop
 // build afterwards (scripts/test).
 //
 // Usage: node browser_test.js SITE_DIR OUT_DIR
@@ -13,6 +14,7 @@
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
+const zlib = require('node:zlib');
 const { launchBrowser, serveSite, probe, phoneContext } = require('./web_support');
 
 const [siteDir, outDir] = process.argv.slice(2);
@@ -23,7 +25,7 @@ if (!siteDir || !outDir) {
 fs.mkdirSync(outDir, { recursive: true });
 
 const results = [];
-const kChecks = 18;  // every check below ran
+const kChecks = 20;  // every check below ran
 async function check(name, body) {
   const started = Date.now();
   try {
@@ -85,6 +87,64 @@ async function tapAt(cdp, page, at) {
   await touch(cdp, 'touchEnd', []);
   await page.waitForTimeout(120);
 }
+
+// Steers the user's dog with a finger held at `origin` toward the nearest treasure until it digs one
+// up (or 40 s pass); `other`, a second finger already down, keeps moving meanwhile. The fingers
+// stay down. Resolves to the last probe and the number of moves.
+async function steerToTreasure(page, cdp, origin, other) {
+  let state = await probe(page);
+  let wiggle = 0;
+  let steps = 0;
+  const digsBefore = state.digs;
+  const deadline = Date.now() + 40000;
+  while (state.digs <= digsBefore && Date.now() < deadline) {
+    ++steps;
+    const [dx, dz] = state.treasures.reduce((best, t) => {
+      const d = [t[0] - state.dog[0], t[1] - state.dog[1]];
+      return Math.hypot(...d) < Math.hypot(...best) ? d : best;
+    }, [1e9, 1e9]);
+    const len = Math.hypot(dx, dz) || 1;
+    // Screen up is the arena's +z; the stick's full travel is well under 60 CSS pixels.
+    const at = { x: origin.x + (dx / len) * 60, y: origin.y - (dz / len) * 60, id: 1 };
+    // The second finger keeps moving too: taken for the pointer, it would drag the stick away.
+    wiggle = 1 - wiggle;
+    await touch(cdp, 'touchMove', other ? [at, { ...other, x: other.x + wiggle * 8 }] : [at]);
+    await page.waitForTimeout(100);
+    state = await probe(page);
+  }
+  return { state, steps };
+}
+
+// The colour of one pixel of a PNG screenshot (8-bit RGB or RGBA, not interlaced, as Chromium
+// writes them): [r, g, b].
+function pixelAt(png, x, y) {
+  const width = png.readUInt32BE(16), height = png.readUInt32BE(20), type = png[25];
+  assert.ok(png[24] === 8 && (type === 2 || type === 6) && png[28] === 0, 'an 8-bit RGB(A) PNG');
+  const chunks = [];
+  for (let at = 8; at < png.length;) {
+    const length = png.readUInt32BE(at), name = png.toString('ascii', at + 4, at + 8);
+    if (name === 'IDAT') chunks.push(png.subarray(at + 8, at + 8 + length));
+    at += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(chunks));
+  const bpp = type === 6 ? 4 : 3, stride = width * bpp;
+  const rows = [];
+  let previous = Buffer.alloc(stride);
+  for (let r = 0; r <= Math.min(y, height - 1); ++r) {
+    const filter = raw[r * (stride + 1)], line = Buffer.from(raw.subarray(r * (stride + 1) + 1, (r + 1) * (stride + 1)));
+    for (let i = 0; i < stride; ++i) {
+      const a = i >= bpp ? line[i - bpp] : 0, b = previous[i], c = i >= bpp ? previous[i - bpp] : 0;
+      const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+      const predicted = [0, a, b, (a + b) >> 1, pa <= pb && pa <= pc ? a : pb <= pc ? b : c][filter];
+      line[i] = (line[i] + predicted) & 255;
+    }
+    rows.push(line);
+    previous = line;
+  }
+  const row = rows[Math.min(y, height - 1)], i = Math.min(x, width - 1) * bpp;
+  return [row[i], row[i + 1], row[i + 2]];
+}
+const near = (a, b) => a.every((v, i) => Math.abs(v - b[i]) <= 12);
 
 async function main() {
   // A copy, so the service worker's check can serve a new build in its place.
@@ -231,25 +291,7 @@ async function main() {
     });
 
     await check('the joystick walks the dog to a treasure and it digs', async () => {
-      let state = await probe(page);
-      let wiggle = 0;
-      let steps = 0;
-      const deadline = Date.now() + 40000;
-      while (state.digs < 1 && Date.now() < deadline) {
-        ++steps;
-        const [dx, dz] = state.treasures.reduce((best, t) => {
-          const d = [t[0] - state.dog[0], t[1] - state.dog[1]];
-          return Math.hypot(...d) < Math.hypot(...best) ? d : best;
-        }, [1e9, 1e9]);
-        const len = Math.hypot(dx, dz) || 1;
-        // Screen up is the arena's +z; the stick's full travel is well under 60 CSS pixels.
-        const at = { x: origin.x + (dx / len) * 60, y: origin.y - (dz / len) * 60, id: 1 };
-        // The second finger keeps moving too: taken for the pointer, it would drag the stick away.
-        wiggle = 1 - wiggle;
-        await touch(cdp, 'touchMove', [at, { ...other, x: other.x + wiggle * 8 }]);
-        await page.waitForTimeout(100);
-        state = await probe(page);
-      }
+      const { state, steps } = await steerToTreasure(page, cdp, origin, other);
       await touch(cdp, 'touchEnd', [other]);
       await touch(cdp, 'touchEnd', []);
       await page.screenshot({ path: path.join(outDir, 'web-dig.png') });
@@ -273,16 +315,120 @@ async function main() {
       fs.writeFileSync(path.join(outDir, 'profile', path.basename(state.profilePath)), Buffer.from(bytes));
     });
 
+    await check('the second match, steered to a find, ends on the ranking', async () => {
+      // The first match ends at its find and the second starts by itself; it runs its full time.
+      await page.waitForFunction(() => {
+        const s = JSON.parse(UTF8ToString(Module._snout_web_probe()));
+        return s.state === 'Started' && s.gameCount === 1 && s.treasures.length > 0;
+      }, null, { timeout: 20000 });
+      await touch(cdp, 'touchStart', [origin]);
+      const { state } = await steerToTreasure(page, cdp, origin, null);
+      await touch(cdp, 'touchEnd', []);
+      assert.ok(state.digs >= 1, 'the dog dug up a treasure');
+      await page.waitForFunction(() => JSON.parse(UTF8ToString(Module._snout_web_probe())).gameCount === 2, null, { timeout: 90000 });
+    });
+
+    await check('Watch again plays the match in the page with the viewer\'s controls; Back returns to the game', async () => {
+      // The ranking slides in: its button is tapped where it comes to rest.
+      let state = await probe(page), last = null;
+      const deadline = Date.now() + 15000;
+      while (Date.now() < deadline && !(state.buttons.WatchAgainButton &&
+             JSON.stringify(state.buttons.WatchAgainButton) === JSON.stringify(last))) {
+        last = state.buttons.WatchAgainButton;
+        await page.waitForTimeout(250);
+        state = await probe(page);
+      }
+      assert.ok(state.buttons.WatchAgainButton, 'the ranking offers Watch again');
+      const ratio = state.screen[0] / width;
+      const middle = (r) => ({ x: (r[0] + r[2] / 2) / ratio, y: (r[1] + r[3] / 2) / ratio });
+      // A finger's tap on the game's own buttons: down for a few frames, then up.
+      const tap = async (at) => {
+        await touch(cdp, 'touchStart', [{ ...at, id: 3 }]);
+        await page.waitForTimeout(120);
+        await touch(cdp, 'touchEnd', []);
+      };
+      await page.screenshot({ path: path.join(outDir, 'web-ranking.png') });
+      await tap(middle(state.buttons.WatchAgainButton));
+      await page.waitForURL(/[?&]replay=match-[^&]*\.replay/, { timeout: 15000 });
+      await page.waitForFunction(() => window.Module && Module.calledRun && Module.snoutFrames > 0, null, { timeout: 30000 });
+      await page.waitForSelector('#start:not(.loading)');
+      await page.touchscreen.tap(width / 2, height / 2);
+      await page.waitForSelector('#start', { state: 'hidden' });
+      if (await page.evaluate(() => !!document.fullscreenElement)) await page.evaluate(() => document.exitFullscreen());
+      await page.waitForFunction(() => {
+        const r = JSON.parse(UTF8ToString(Module._snout_web_probe())).replay;
+        return r && r.started && r.position > 30;
+      }, null, { timeout: 20000 });
+      state = await probe(page);
+      assert.match(state.profilePath, /^\/tmp\//, 'the viewer plays on a throwaway folder, never the profile');
+      assert.equal(state.replay.speed, 1);
+      assert.ok(state.replay.length > state.replay.position, 'the match is still playing');
+      assert.equal(state.replay.controls.length, 6);
+      assert.ok(state.replay.controls.every((r) => r && r[2] > 0), 'every control, Back included, is laid out');
+      const [pause, speed1, , speed4, , back] = state.replay.controls;
+      const inside = (r) => [Math.round(r[0] + r[2] * 0.15), Math.round(r[1] + r[3] / 2)];
+
+      // Paused, the match holds still.
+      await tap(middle(pause));
+      await page.waitForFunction(() => JSON.parse(UTF8ToString(Module._snout_web_probe())).replay.speed === 0, null, { timeout: 5000 });
+      const held = (await probe(page)).replay.position;
+      await page.waitForTimeout(400);
+      assert.equal((await probe(page)).replay.position, held, 'a paused replay does not move on');
+      // Back to 1x: drawn with 1x lit and 4x not; then 4x lights up instead and the match runs on.
+      await tap(middle(speed1));
+      await page.waitForFunction(() => JSON.parse(UTF8ToString(Module._snout_web_probe())).replay.speed === 1, null, { timeout: 5000 });
+      await page.waitForTimeout(200);
+      const shot1 = await page.screenshot({ path: path.join(outDir, 'web-replay.png') });
+      const lit = pixelAt(shot1, ...inside(speed1)), unlit = pixelAt(shot1, ...inside(speed4));
+      assert.ok(!near(lit, unlit), `the speed shown differs from the others (${lit} against ${unlit})`);
+      await tap(middle(speed4));
+      await page.waitForFunction(() => JSON.parse(UTF8ToString(Module._snout_web_probe())).replay.speed === 4, null, { timeout: 5000 });
+      const at4 = (await probe(page)).replay.position;
+      await page.waitForTimeout(300);
+      const shot4 = await page.screenshot({ path: path.join(outDir, 'web-replay-4x.png') });
+      assert.ok(near(pixelAt(shot4, ...inside(speed4)), lit), '4x is drawn lit');
+      assert.ok(near(pixelAt(shot4, ...inside(speed1)), unlit), '1x is drawn unlit');
+      const after = await probe(page);
+      assert.ok(after.replay.position > at4 || after.replay.done, 'the match plays on at 4x');
+      // The recorded steering walks the dog to its treasure again.
+      await page.waitForFunction(() => JSON.parse(UTF8ToString(Module._snout_web_probe())).digs >= 1, null, { timeout: 40000 });
+
+      // Back: the game again, on the profile as the match left it.
+      await tap(middle(back));
+      await page.waitForURL((url) => !url.search.includes('replay='), { timeout: 15000 });
+      await page.waitForFunction(() => window.Module && Module.calledRun && Module.snoutFrames > 0, null, { timeout: 30000 });
+      const game = await probe(page);
+      assert.equal(game.replay, undefined, 'the page plays the game');
+      assert.equal(game.gameCount, 2);
+      assert.equal(game.profilePath.startsWith('/snoutfield/'), true);
+    });
+
     await check('after a reload the profile and the privacy choices are kept', async () => {
       await page.reload();
       await page.waitForFunction(() => window.Module && Module.calledRun && Module.snoutFrames > 0, null, { timeout: 30000 });
       const state = await probe(page);
-      assert.equal(state.gameCount, 1, 'the finished match is remembered');
+      assert.equal(state.gameCount, 2, 'the finished matches are remembered');
       const { stored, hasAccepted, personalisedAds, analyticsOn } = state.consent;
       assert.deepEqual({ stored, hasAccepted, personalisedAds, analyticsOn },
         { stored: true, hasAccepted: true, personalisedAds: false, analyticsOn: false }, 'the answers are remembered');
       const bytes = Buffer.from(await page.evaluate((p) => Array.from(Module.snoutReadFile(p)), state.consent.path));
       assert.ok(bytes.equals(consentBytes), 'reading the choices leaves their file as it was');
+      // The finished match is kept too: its replay, the level's best, and its line.
+      const replays = await page.evaluate(() => FS.readdir('/snoutfield/replays'));
+      assert.equal(replays.filter((f) => /^match-.*\.replay$/.test(f)).length, 2, replays.join(' '));
+      assert.ok(replays.includes('best-level-0.replay') && replays.includes('best-level-1.replay'), replays.join(' '));
+      // Kept beside the screenshots, to be looked at (their size, what they hold).
+      fs.mkdirSync(path.join(outDir, 'replays'), { recursive: true });
+      for (const f of replays.filter((f) => f.endsWith('.replay'))) {
+        const bytes = await page.evaluate((p) => Array.from(Module.snoutReadFile(p)), '/snoutfield/replays/' + f);
+        fs.writeFileSync(path.join(outDir, 'replays', f), Buffer.from(bytes));
+      }
+      const history = Buffer.from(await page.evaluate(() => Array.from(Module.snoutReadFile('/snoutfield/history.jsonl'))))
+        .toString('utf8').trim().split('\n');
+      assert.equal(history.length, 2);
+      const lines = history.map((l) => JSON.parse(l));
+      assert.deepEqual(lines.map((l) => [l.match, l.matchCount]), [[1, 0], [2, 1]]);
+      assert.ok(lines.every((l) => l.dogs[0].score >= 1), 'the lines are the matches played (the dog dug in each)');
       await page.screenshot({ path: path.join(outDir, 'web-reloaded.png') });
     });
 
@@ -365,9 +511,10 @@ async function main() {
       assert.equal(page.url(), server.url, 'the page stayed');
       await page.screenshot({ path: path.join(outDir, 'web-back-paused.png') });
 
-      // On the pause card, back goes on to what was open before the game.
+      // On the pause card, back goes on to what was open before the game (a blank tab, or the page
+      // of the replay watched earlier in this run).
       await page.evaluate(() => history.back());
-      await page.waitForURL('about:blank', { timeout: 10000 });
+      await page.waitForURL((u) => u.href !== server.url, { timeout: 10000 });
       await page.goto(server.url);
       await page.waitForFunction(() => window.Module && Module.calledRun && Module.snoutFrames > 0, null, { timeout: 30000 });
     });
@@ -411,7 +558,7 @@ async function main() {
       await second.click('#play-here');
       await second.waitForFunction(() => window.Module && Module.calledRun && Module.snoutFrames > 0, null, { timeout: 30000 });
       assert.equal(await second.isVisible('#elsewhere'), false, 'the tab that plays shows no card');
-      assert.equal((await probe(second)).gameCount, 1, 'the second tab plays the stored profile');
+      assert.equal((await probe(second)).gameCount, 2, 'the second tab plays the stored profile');
       await page.waitForSelector('#elsewhere:not(.hidden)', { timeout: 10000 });
       assert.match(await page.textContent('#elsewhere-text'), /playing in another tab.*no longer saves/);
 

@@ -35,10 +35,10 @@ std::string MakeWork() {
 }
 
 // Plays the first match of a fresh profile in attract mode, as `snoutfield --demo` does, and
-// returns its kept replay. With p_program, the ranking offers "Watch again" (which starts it): the
-// walk then waits for the button and presses it.
+// returns its kept replay. With p_watched, the ranking offers "Watch again": the walk then waits for
+// the button, presses it and keeps the path the button handed on there.
 std::string PlayDemoMatch(const std::string& p_data, nlohmann::json& p_line,
-                          const std::string& p_program = "", bool* p_pressedWatchAgain = nullptr) {
+                          std::string* p_watched = nullptr) {
     snout_test::ResetProcessState();
     engine::Device::SetStorageDir(p_data);
     engine::Random::InitState(5);
@@ -52,7 +52,12 @@ std::string PlayDemoMatch(const std::string& p_data, nlohmann::json& p_line,
         world->AddSubsystem(std::make_unique<engine::SceneRenderer>(*world));
         world->AddSubsystem(std::make_unique<engine::UIRenderer>(*world));
         RegisterGameContent(*world, scene);
-        WindowReplays replays(*world, RecordSetup{scene, std::nullopt, 5, SNOUT_VERSION}, p_program);
+        std::function<void(const std::string&)> watch;
+        if (p_watched) watch = [p_watched](const std::string& p_path) { *p_watched = p_path; };
+        WindowReplays replays(*world, RecordSetup{scene, std::nullopt, 5, SNOUT_VERSION}, watch);
+        bool pressed = false;
+        engine::Vec2 lastAt{-1, -1};
+        int restingFor = 0;
         windowplay::Tapper tap;
         world->LoadSceneNow("SceneBoot");
         engine::DesktopOptions desktop;
@@ -64,15 +69,24 @@ std::string PlayDemoMatch(const std::string& p_data, nlohmann::json& p_line,
             if (p_frame >= 60 * 300) return false;
             if (replays.LastPath().empty()) return true;
             if (kept.empty()) kept = replays.LastPath();  // the first match's
-            if (!p_pressedWatchAgain) return false;
-            if (*p_pressedWatchAgain) return tap.downAt >= 0;  // until the finger is lifted
+            if (!p_watched) return false;
+            if (pressed) return p_watched->empty();  // until the tap has come through
+            // The ranking slides in: the button is tapped once it has come to rest.
             if (engine::UIButton* again = windowplay::Tapper::Find("WatchAgainButton")) {
-                tap.Press(*again, p_frame);
-                *p_pressedWatchAgain = true;
+                const engine::Vec2 at = windowplay::Tapper::Middle(*again);
+                restingFor = at.x == lastAt.x && at.y == lastAt.y ? restingFor + 1 : 0;
+                lastAt = at;
+                if (restingFor >= 10) {
+                    tap.Press(*again, p_frame);
+                    pressed = true;
+                }
             }
             return true;
         };
         EXPECT_EQ(engine::RunDesktop(*world, desktop), engine::kDesktopOk);
+        if (p_watched) {
+            EXPECT_EQ(*p_watched, replays.LastPath()) << "Watch again plays the match just kept";
+        }
     }
     std::ifstream history(p_data + "/history.jsonl");
     std::string line;
@@ -84,11 +98,10 @@ std::string PlayDemoMatch(const std::string& p_data, nlohmann::json& p_line,
 TEST(ReplayWindow, AWindowMatchLeavesAReplayThatGivesItsLineAgain) {
     const std::string work = MakeWork();
     nlohmann::json line;
-    bool pressed = false;
-    // The program the button starts: here one that does nothing, so only the press is seen.
-    const std::string path = PlayDemoMatch(work + "/data", line, "/bin/true", &pressed);
+    std::string watched;
+    const std::string path = PlayDemoMatch(work + "/data", line, &watched);
     ASSERT_FALSE(path.empty()) << "the finished match was kept";
-    EXPECT_TRUE(pressed) << "the ranking offered Watch again";
+    EXPECT_FALSE(watched.empty()) << "the ranking offered Watch again";
     EXPECT_EQ(std::filesystem::path(path).parent_path(), std::filesystem::path(work + "/data/replays"));
     EXPECT_TRUE(std::filesystem::exists(work + "/data/replays/best-level-0.replay")) << "the level's best";
 
