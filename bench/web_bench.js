@@ -70,9 +70,9 @@ async function main() {
       const page = await context.newPage();
       firsts.push(await firstFrame(page, server.url, 'first visit'));
       if (i === kVisits.first - 1) {
-        // The service worker installs in the background; once it controls the page the next
-        // visits are served from its cache.
-        await page.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.controller, null, { timeout: 30000 });
+        // The service worker installs in the background; once it is active the next visits are
+        // served from its cache.
+        await page.evaluate(() => navigator.serviceWorker.ready);
       }
       await page.close();
     }
