@@ -27,8 +27,9 @@ function median(values) {
 
 function sizes() {
   const rows = [];
-  for (const name of fs.readdirSync(siteDir).sort()) {
-    if (/\.(br|gz)$/.test(name)) continue;
+  // Every file of the site, the privacy policy's folder too.
+  for (const name of fs.readdirSync(siteDir, { recursive: true }).sort()) {
+    if (/\.(br|gz)$/.test(name) || fs.statSync(path.join(siteDir, name)).isDirectory()) continue;
     const file = path.join(siteDir, name);
     const raw = fs.statSync(file).size;
     // What the server sends: the .br beside it when there is one (PNGs go as they are).
