@@ -27,8 +27,9 @@ function median(values) {
 
 function sizes() {
   const rows = [];
-  for (const name of fs.readdirSync(siteDir).sort()) {
-    if (/\.(br|gz)$/.test(name)) continue;
+  // Every file of the site, the privacy policy's folder too.
+  for (const name of fs.readdirSync(siteDir, { recursive: true }).sort()) {
+    if (/\.(br|gz)$/.test(name) || fs.statSync(path.join(siteDir, name)).isDirectory()) continue;
     const file = path.join(siteDir, name);
     const raw = fs.statSync(file).size;
     // What the server sends: the .br beside it when there is one (PNGs go as they are).
@@ -70,9 +71,9 @@ async function main() {
       const page = await context.newPage();
       firsts.push(await firstFrame(page, server.url, 'first visit'));
       if (i === kVisits.first - 1) {
-        // The service worker installs in the background; once it controls the page the next
-        // visits are served from its cache.
-        await page.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.controller, null, { timeout: 30000 });
+        // The service worker installs in the background; once it is active the next visits are
+        // served from its cache.
+        await page.evaluate(() => navigator.serviceWorker.ready);
       }
       await page.close();
     }

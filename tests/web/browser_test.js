@@ -2,8 +2,9 @@
 // site, taps the start screen, plays the first match with synthetic touches on the floating
 // joystick (the dog walks to a treasure and digs it up), answers the consent questions, watches the
 // match again in the page's replay viewer and goes back to the game, reloads and finds the profile,
-// the privacy choices, the match's replay and its history line kept, starts
-// offline from the service worker's cache and picks up a new build when one is served; a second
+// the privacy choices, the match's replay and its history line kept, starts offline from the
+// service worker's cache (a first visit downloads each file once), and takes a new build with only
+// its changed files, at the next start and never within a visit; a second
 // tab on the same profile waits behind a card until it takes over, and the tab it took over from
 // never writes its older profile back.
 // Screenshots, the saved profile file and the kept replays go to OUT_DIR; the profile is checked by the desktop
@@ -15,6 +16,7 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
 const zlib = require('node:zlib');
+const { execFileSync } = require('node:child_process');
 const { launchBrowser, serveSite, probe, phoneContext } = require('./web_support');
 
 const [siteDir, outDir] = process.argv.slice(2);
@@ -25,7 +27,7 @@ if (!siteDir || !outDir) {
 fs.mkdirSync(outDir, { recursive: true });
 
 const results = [];
-const kChecks = 20;  // every check below ran
+const kChecks = 21;  // every check below ran
 async function check(name, body) {
   const started = Date.now();
   try {
@@ -146,20 +148,45 @@ function pixelAt(png, x, y) {
 }
 const near = (a, b) => a.every((v, i) => Math.abs(v - b[i]) <= 12);
 
+// What the server sent since `from` (a count of its log's lines): { path, status, bytes } each.
+function sentSince(log, from = 0) {
+  if (!fs.existsSync(log)) return [];
+  return fs.readFileSync(log, 'utf8').split('\n').filter(Boolean).map((l) => JSON.parse(l)).slice(from);
+}
+
+// The service worker's manifest: each file of the build with its content hash.
+function manifestOf(site) {
+  const text = fs.readFileSync(path.join(site, 'sw.js'), 'utf8');
+  return JSON.parse(/const FILES = (\{.*\});/.exec(text)[1]);
+}
+
+// The bytes the server sends for the whole site: each file's .br where there is one.
+function compressedSize(site) {
+  return Object.keys(manifestOf(site)).filter((n) => n !== './').concat('sw.js').reduce((sum, name) => {
+    const file = path.join(site, name);
+    return sum + fs.statSync(fs.existsSync(file + '.br') ? file + '.br' : file).size;
+  }, 0);
+}
+
 async function main() {
   // A copy, so the service worker's check can serve a new build in its place.
   const served = path.join(outDir, 'site');
   fs.rmSync(served, { recursive: true, force: true });
   fs.cpSync(siteDir, served, { recursive: true });
-  const server = await serveSite(served);
+  const sentLog = path.join(outDir, 'sent.jsonl');
+  fs.rmSync(sentLog, { force: true });
+  const server = await serveSite(served, sentLog);
   const browser = await launchBrowser();
   const logs = [];
   try {
     const context = await phoneContext(browser);
     watchPolicy(context);
-    const page = await context.newPage();
-    page.on('console', (m) => logs.push(m.text()));
-    page.on('pageerror', (e) => logs.push('pageerror: ' + e.message));
+    let page = await context.newPage();
+    const listen = (p) => {
+      p.on('console', (m) => logs.push(m.text()));
+      p.on('pageerror', (e) => logs.push('pageerror: ' + e.message));
+    };
+    listen(page);
     const cdp = await context.newCDPSession(page);
     // Every buffer the page starts playing, and the audio context it plays in: the game's OpenAL
     // plays each sound as a buffer source.
@@ -186,6 +213,19 @@ async function main() {
       // Drawn at the device's pixel ratio (2 here, within the cap).
       assert.equal(css.width, css.cssWidth * 2);
       await page.screenshot({ path: path.join(outDir, 'web-start.png') });
+    });
+
+    await check('a first visit downloads each file once: the service worker keeps what the page fetched', async () => {
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      const kept = await page.evaluate(async () => (await caches.keys()).length);
+      assert.equal(kept, 1, 'the build is in the cache');
+      const sent = sentSince(sentLog).filter((r) => r.status === 200);
+      const bytes = sent.reduce((sum, r) => sum + r.bytes, 0);
+      const site = compressedSize(served);
+      console.log(`       first visit: ${bytes} bytes sent for a site of ${site} compressed (${(bytes / site).toFixed(2)}x)`);
+      assert.ok(bytes <= 1.25 * site, `${bytes} bytes sent for a site of ${site}`);
+      const paths = sent.map((r) => (r.path === '/index.html' ? '/' : r.path));
+      assert.deepEqual(paths.filter((p, i) => paths.indexOf(p) !== i), [], 'a file was sent twice');
     });
 
     await check('the site is served with its security headers, answers 304 when unchanged and has nothing inline', async () => {
@@ -254,7 +294,7 @@ async function main() {
       await page.waitForFunction(() => JSON.parse(UTF8ToString(Module._snout_web_probe())).safeArea[1] === 0, null, { timeout: 5000 });
     });
 
-    await check('a hidden page pauses the game and suspends its audio; showing it resumes both', async () => {
+    await check('a hidden page pauses the game and suspends its audio; showing it resumes the audio, and the match on Resume', async () => {
       const setHidden = (hidden) => page.evaluate((h) => {
         Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
         Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
@@ -519,28 +559,54 @@ async function main() {
       await page.waitForFunction(() => window.Module && Module.calledRun && Module.snoutFrames > 0, null, { timeout: 30000 });
     });
 
-    await check('the service worker serves the build offline and installs a new build when one is served', async () => {
+    await check('the service worker serves the build offline, fetches only a new build\'s changed files and starts it at the next start', async () => {
       await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
       const names = () => page.evaluate(() => caches.keys());
-      const before = await names();
-      assert.equal(before.length, 1);
+      const first = await names();
+      assert.equal(first.length, 1);
       await context.setOffline(true);
       await page.reload();
       await page.waitForFunction(() => window.Module && Module.snoutFrames > 0, null, { timeout: 30000 });
       await context.setOffline(false);
-      // A new build: another build id in sw.js and a changed page.
-      const sw = path.join(served, 'sw.js');
-      fs.writeFileSync(sw, fs.readFileSync(sw, 'utf8').replace(/const BUILD = '[^']*'/, "const BUILD = 'next-build'"));
+
+      // A new build with one file changed: the page, and the worker written for it as scripts/web does.
       const index = path.join(served, 'index.html');
       fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace('<body>', '<body data-build="next">'));
+      const files = Object.keys(manifestOf(served)).filter((n) => n !== './');
+      const next = 'snoutfield-' + execFileSync('/usr/bin/python3', [path.join(__dirname, '../../tools/web/write_worker.py'),
+        served, path.join(__dirname, '../../app/web/sw.js'), ...files], { encoding: 'utf8' }).trim();
       for (const f of ['sw.js', 'index.html']) for (const z of ['.br', '.gz']) fs.rmSync(path.join(served, f + z), { force: true });
+      const mark = sentSince(sentLog).length;
       await page.reload();
-      // The new worker installs in the background, then takes over and drops the old build's cache.
-      const deadline = Date.now() + 30000;
-      while (JSON.stringify(await names()) !== '["snoutfield-next-build"]' && Date.now() < deadline) await page.waitForTimeout(200);
-      assert.deepEqual(await names(), ['snoutfield-next-build']);
+      await page.waitForFunction(() => window.Module && Module.snoutFrames > 0, null, { timeout: 30000 });
+      // The new worker installs in the background and waits.
+      const waiting = () => page.evaluate(async () => !!(await navigator.serviceWorker.getRegistration()).waiting);
+      for (const until = Date.now() + 30000; !(await waiting()) && Date.now() < until;) await page.waitForTimeout(200);
+      assert.ok(await waiting(), 'the new build installed and waits for the next start');
+      assert.deepEqual((await names()).sort(), [first[0], next].sort());
+      const sent = sentSince(sentLog, mark);
+      const fetched = [...new Set(sent.map((r) => r.path))].sort();
+      assert.deepEqual(fetched, ['/', '/sw.js'], 'the update fetched only what changed: ' + JSON.stringify(sent));
+      console.log(`       update: ${sent.reduce((sum, r) => sum + r.bytes, 0)} bytes sent (${fetched.join(', ')})`);
+
+      // Within the visit, and on a reload of it, the page keeps the build it started with.
+      assert.equal(await page.evaluate(() => document.body.dataset.build), undefined);
+      assert.doesNotMatch(await page.evaluate(() => fetch('./').then((r) => r.text())), /data-build/);
+      assert.doesNotMatch(await page.evaluate(() => fetch('index.html').then((r) => r.text())), /data-build/);
       await page.reload();
+      await page.waitForFunction(() => window.Module && Module.snoutFrames > 0, null, { timeout: 30000 });
+      assert.equal(await page.evaluate(() => document.body.dataset.build), undefined, 'a reload mixed in the new build');
+
+      // The next start (no page of the old build open) runs the new build and drops the old cache.
+      await page.close();
+      page = await context.newPage();
+      listen(page);
+      await page.goto(server.url);
+      await page.waitForFunction(() => window.Module && Module.snoutFrames > 0, null, { timeout: 30000 });
       assert.equal(await page.evaluate(() => document.body.dataset.build), 'next');
+      const deadline = Date.now() + 10000;
+      while (JSON.stringify(await names()) !== JSON.stringify([next]) && Date.now() < deadline) await page.waitForTimeout(200);
+      assert.deepEqual(await names(), [next]);
     });
 
     await check('a second tab waits behind a card, can take over, and the older tab never writes back', async () => {

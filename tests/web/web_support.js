@@ -21,11 +21,12 @@ function phoneContext(browser, viewport = { width: 360, height: 640 }, deviceSca
   return browser.newContext({ viewport, deviceScaleFactor, isMobile: true, hasTouch: true, ...extra });
 }
 
-// Starts tools/web/serve.py on a free port; resolves to { url, close }.
-function serveSite(dir) {
+// Starts tools/web/serve.py on a free port; resolves to { url, close }. With `log`, the server
+// writes a line per answer to that file (path, status, body bytes).
+function serveSite(dir, log) {
   return new Promise((resolve, reject) => {
     const server = spawn('/usr/bin/python3', [path.join(__dirname, '../../tools/web/serve.py'), dir, '0'], {
-      env: { ...process.env, SNOUT_SERVE_QUIET: '1' },
+      env: { ...process.env, SNOUT_SERVE_QUIET: '1', ...(log ? { SNOUT_SERVE_LOG: path.resolve(log) } : {}) },
       stdio: ['ignore', 'pipe', 'inherit'],
     });
     let text = '';

@@ -5,12 +5,16 @@ Usage: serve.py DIR PORT
 A request for X is answered with X.br or X.gz when the browser accepts that encoding. Every answer
 carries the headers a static host should send (README, "In a phone's browser"): the content
 security policy the page is written for, and validators, so a revisit is answered with 304.
+With SNOUT_SERVE_LOG set to a file, each answer adds a line to it: the path, the status and the
+bytes of body sent (the tests count what a visit downloads).
 """
 import email.utils
 import hashlib
 import http.server
+import json
 import os
 import sys
+import threading
 
 TYPES = {'.wasm': 'application/wasm', '.js': 'text/javascript', '.data': 'application/octet-stream',
          '.webmanifest': 'application/manifest+json', '.html': 'text/html; charset=utf-8', '.png': 'image/png',
@@ -35,6 +39,16 @@ def entity_tag(path, stat):
     """A strong tag for the file as served: its name, size and time, so a rebuilt file gets a new one."""
     key = '%s:%d:%d' % (os.path.basename(path), stat.st_size, stat.st_mtime_ns)
     return '"%s"' % hashlib.sha256(key.encode()).hexdigest()[:20]
+
+
+_log_lock = threading.Lock()
+
+
+def log_sent(path, status, size):
+    log = os.environ.get('SNOUT_SERVE_LOG')
+    if log:
+        with _log_lock, open(log, 'a', encoding='utf-8') as f:
+            f.write(json.dumps({'path': path, 'status': status, 'bytes': size}) + '\n')
 
 
 def not_modified(headers, tag, mtime):
@@ -62,6 +76,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         if os.path.isdir(path):
             path = os.path.join(path, 'index.html')
         if not os.path.isfile(path):
+            log_sent(self.path, 404, 0)
             return super().send_head()
         accepted = self.headers.get('Accept-Encoding', '')
         encoding, served = None, path
@@ -72,6 +87,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         stat = os.stat(served)
         tag = entity_tag(served, stat)
         if not_modified(self.headers, tag, stat.st_mtime):
+            log_sent(self.path, 304, 0)
             self.send_response(304)
             self.send_header('ETag', tag)
             self.send_header('Vary', 'Accept-Encoding')
@@ -79,6 +95,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             self.end_headers()
             return None
         f = open(served, 'rb')
+        log_sent(self.path, 200, stat.st_size)
         self.send_response(200)
         self.send_header('Content-Type', TYPES.get(os.path.splitext(path)[1], self.guess_type(path)))
         self.send_header('Content-Length', str(stat.st_size))
