@@ -172,6 +172,20 @@
     onAbort: function () { status.textContent = 'This browser cannot run the game (WebGL 2 is needed).'; },
   };
 
+  // A phone may drop the game's WebGL context under memory pressure; the game plays on undrawn
+  // until the browser gives it back, and says so meanwhile.
+  function watchGraphics() {
+    var note = document.createElement('div');
+    note.id = 'graphics-note';
+    note.className = 'hidden';
+    note.setAttribute('role', 'status');
+    note.textContent = 'Restoring graphics…';
+    document.getElementById('frame').appendChild(note);
+    canvas.addEventListener('webglcontextlost', function () { note.classList.remove('hidden'); });
+    canvas.addEventListener('webglcontextrestored', function () { note.classList.add('hidden'); });
+  }
+  watchGraphics();
+
   // Ask the browser not to clear the profile under storage pressure; a refusal changes nothing.
   if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(function () {});
 

@@ -19,6 +19,14 @@ void BlurEffect::OnStillCaptured() {
 }
 
 void BlurEffect::OnDisable() {
+    GiveCameraBack();
+}
+
+void BlurEffect::OnStillLost() {
+    GiveCameraBack();
+}
+
+void BlurEffect::GiveCameraBack() {
     _captured = false;
     if (Camera* camera = GetComponent<Camera>()) {
         if (_cameraCullingMask) camera->m_cullingMask = *_cameraCullingMask;

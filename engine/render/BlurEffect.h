@@ -30,12 +30,17 @@ public:
     [[nodiscard]] bool StillCaptured() const { return _captured; }
     // The still image exists: remember the camera's mask and clear mode, then have it draw nothing.
     void OnStillCaptured();
+    // The still image is gone (its GL context was lost): the camera draws again, as before the
+    // capture, so the next frame grabs a new still from it.
+    void OnStillLost();
 
 protected:
     void OnEnable() override;
     void OnDisable() override;
 
 private:
+    void GiveCameraBack();
+
     uint64_t _generation = 0;
     bool _captured = false;
     std::optional<uint32_t> _cameraCullingMask;

@@ -27,7 +27,7 @@ if (!siteDir || !outDir) {
 fs.mkdirSync(outDir, { recursive: true });
 
 const results = [];
-const kChecks = 21;  // every check below ran
+const kChecks = 22;  // every check below ran
 async function check(name, body) {
   const started = Date.now();
   try {
@@ -313,6 +313,44 @@ async function main() {
       await tapAt(cdp, page, await find(page, 'PauseResume'));
       await page.waitForFunction(() => JSON.parse(Module.ccall('snout_web_find', 'string', ['string'], ['PauseResume'])) === null, null, { timeout: 5000 });
       await page.waitForTimeout(3500);
+    });
+
+    await check('a lost WebGL context says so, comes back and the match draws again', async () => {
+      // The canvas as the game's frame left it: read after the game's own callback in the same
+      // animation frame, before the browser lets the drawing buffer go. A spread of sampled texels,
+      // and how many colours they show.
+      const sample = () => page.evaluate(() => new Promise((resolve) => {
+        requestAnimationFrame(() => {
+          const gl = canvas.getContext('webgl2');
+          const w = gl.drawingBufferWidth, h = gl.drawingBufferHeight;
+          const px = new Uint8Array(w * h * 4);
+          gl.bindFramebuffer(gl.FRAMEBUFFER, null);
+          gl.readPixels(0, 0, w, h, gl.RGBA, gl.UNSIGNED_BYTE, px);
+          const texels = [];
+          for (let i = 0; i < w * h; i += 97) texels.push((px[4 * i] << 16) | (px[4 * i + 1] << 8) | px[4 * i + 2]);
+          resolve({ texels, colours: new Set(texels).size });
+        });
+      }));
+      assert.ok((await sample()).colours > 20, 'the match is drawn before the loss');
+      await page.evaluate(() => {
+        window.snoutLoseContext = canvas.getContext('webgl2').getExtension('WEBGL_lose_context');
+        snoutLoseContext.loseContext();
+      });
+      await page.waitForSelector('#graphics-note', { state: 'visible', timeout: 5000 });
+      // The game goes on meanwhile: frames keep counting and the match is still on.
+      const lostAt = await page.evaluate(() => Module.snoutFrames);
+      await page.waitForFunction((n) => Module.snoutFrames > n + 10, lostAt, { timeout: 5000 });
+      assert.equal((await probe(page)).state, 'Started');
+      await page.evaluate(() => snoutLoseContext.restoreContext());
+      await page.waitForSelector('#graphics-note', { state: 'hidden', timeout: 5000 });
+      const restoredAt = await page.evaluate(() => Module.snoutFrames);
+      await page.waitForFunction((n) => Module.snoutFrames > n + 10, restoredAt, { timeout: 5000 });
+      const first = await sample();
+      await page.waitForTimeout(400);
+      const second = await sample();
+      await page.screenshot({ path: path.join(outDir, 'web-context-restored.png') });
+      assert.ok(first.colours > 20, `the match is drawn again (${first.colours} colours)`);
+      assert.notDeepEqual(first.texels, second.texels, 'the picture moves on from frame to frame');
     });
 
     // The floating joystick appears where the finger lands; a second finger rests far off.

@@ -110,7 +110,8 @@ bool MapKey(const char* code, Key& key) {
 
 class WebRun {
 public:
-    // The page's one context lives as long as the page, so the fallback's GL objects are made once.
+    // The page's one context lives as long as the page; after a loss the fallback, like every GL
+    // owner, makes its objects again (gl::ContextRestored).
     WebRun(World& world, WebOptions options)
         : _world(world),
           _options(std::move(options)),
@@ -126,6 +127,8 @@ private:
     static EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* self);
     static EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* self);
     static EM_BOOL OnVisibility(int type, const EmscriptenVisibilityChangeEvent* e, void* self);
+    static EM_BOOL OnContextLost(int type, const void* reserved, void* self);
+    static EM_BOOL OnContextRestored(int type, const void* reserved, void* self);
 
     EM_BOOL Tick(double time);
     void Measure();
@@ -185,6 +188,8 @@ bool WebRun::Open() {
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnKey);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnKey);
     emscripten_set_visibilitychange_callback(this, EM_TRUE, OnVisibility);
+    emscripten_set_webglcontextlost_callback(canvas, this, EM_TRUE, OnContextLost);
+    emscripten_set_webglcontextrestored_callback(canvas, this, EM_TRUE, OnContextRestored);
 
     Measure();
     emscripten_request_animation_frame_loop(OnFrame, this);
@@ -290,6 +295,21 @@ EM_BOOL WebRun::OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void
     return EM_FALSE;
 }
 
+// A phone drops the context under memory pressure or on a GPU reset. True prevents the browser's
+// default, which is never to give it back. The game plays on undrawn meanwhile.
+EM_BOOL WebRun::OnContextLost(int, const void*, void*) {
+    gl::ContextLost();
+    return EM_TRUE;
+}
+
+// The same context object, empty: every GL object is made again from the engine's own copies.
+EM_BOOL WebRun::OnContextRestored(int, const void*, void* self) {
+    auto& run = *static_cast<WebRun*>(self);
+    emscripten_webgl_make_context_current(run._context);
+    gl::ContextRestored();
+    return EM_TRUE;
+}
+
 EM_BOOL WebRun::Tick(double time) {
     if (_world.Paused()) {
         _lastTime = -1;
@@ -303,7 +323,7 @@ EM_BOOL WebRun::Tick(double time) {
     double t0 = emscripten_get_now();
     if (!Frame::Step(_world, dt)) return EM_TRUE;  // the canvas keeps the last frame
     double t1 = emscripten_get_now();
-    _frame.Render(_world, _drawW, _drawH);
+    if (!gl::ContextIsLost()) _frame.Render(_world, _drawW, _drawH);
     double t2 = emscripten_get_now();
     if (_options.onFrameTimed && _started) _options.onFrameTimed(t1 - t0, t2 - t1);
     snout_frame_presented(++_frames);

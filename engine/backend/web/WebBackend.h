@@ -7,7 +7,9 @@
 // engine's frame (engine/Frame.h) steps the World and draws its render passes, as on desktop.
 // The safe-area insets the page measures (env(safe-area-inset-*)) become Device's safe area.
 // A hidden page (visibilitychange) pauses the World and suspends the page's audio; showing it
-// resumes both. Device::Vibrate reaches navigator.vibrate where the browser has it.
+// resumes both. Device::Vibrate reaches navigator.vibrate where the browser has it. A lost WebGL
+// context (webglcontextlost, default prevented so the browser may give it back) stops the drawing,
+// not the game; on webglcontextrestored every GL object is made again (gl::ContextRestored).
 //
 // Until Start() the World is stepped with a zero delta, so the first scene is drawn behind the
 // page's tap-to-start screen without any game time passing.

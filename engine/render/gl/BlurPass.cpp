@@ -173,9 +173,27 @@ void BlurPass::Build(const BlurEffect& p_effect, int p_width, int p_height) {
     ++_builds;
 }
 
+// After a context restore every name here is dead (dropped, never deleted), and so is the still
+// image: the camera gets its picture back and this frame, drawn without it, shows black; the next
+// one grabs a new still. True when this frame is spent so.
+bool BlurPass::ForgetLostContext(BlurEffect& p_effect) {
+    const uint64_t generation = gl::ContextGeneration();
+    if (generation == _glGeneration) return false;
+    _glGeneration = generation;
+    _ready = _failed = false;
+    _tint = _blur = _copy = _vao = 0;
+    _builtFor = nullptr;
+    if (!p_effect.StillCaptured()) return false;
+    p_effect.OnStillLost();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    return true;
+}
+
 void BlurPass::Render(int width, int height) {
     BlurEffect* effect = FindEffect();
-    if (!effect || width <= 0 || height <= 0 || !EnsureGl()) return;
+    if (!effect || width <= 0 || height <= 0 || ForgetLostContext(*effect) || !EnsureGl()) return;
     _gl->BeginFrame();
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);

@@ -27,6 +27,7 @@ public:
 private:
     BlurEffect* FindEffect() const;
     bool EnsureGl();
+    bool ForgetLostContext(BlurEffect& p_effect);
     bool BuildPrograms();
     void DropPrograms();
     void Fail();
@@ -36,6 +37,7 @@ private:
     World& _world;
     GlResources* _gl = nullptr;
     bool _ready = false, _failed = false;
+    uint64_t _glGeneration = 0;  // gl::ContextGeneration the names below were made under
     GLuint _tint = 0, _blur = 0, _copy = 0, _vao = 0;
     GLint _uTintSrc = -1, _uMul = -1, _uAdd = -1, _uDesat = -1;
     GLint _uBlurSrc = -1, _uStep = -1, _uCopySrc = -1;

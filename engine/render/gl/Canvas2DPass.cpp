@@ -72,6 +72,10 @@ void PushQuad(std::vector<float>& v, const Canvas2DItem& item) {
 
 }  // namespace
 
+uint64_t Canvas2DPass::Generation() const {
+    return (_generationSource ? _generationSource() : 0) + gl::RestoreCount();
+}
+
 bool Canvas2DPass::EnsureGL() {
     uint64_t generation = Generation();
     if (_built && _generation == generation) return !_failed;

@@ -35,7 +35,8 @@ public:
 
 private:
     bool EnsureGL();
-    [[nodiscard]] uint64_t Generation() const { return _generationSource ? _generationSource() : 0; }
+    // A restore (gl::ContextRestored) counts as a new context too.
+    [[nodiscard]] uint64_t Generation() const;
 
     const World* _world;
     uint64_t (*_generationSource)();

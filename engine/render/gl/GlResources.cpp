@@ -13,11 +13,39 @@ namespace engine {
 
 namespace {
 uint64_t (*g_generationSource)() = nullptr;
+bool g_lost = false;
+uint64_t g_restores = 0;
 }  // namespace
 
 void SetGlContextGenerationSource(uint64_t (*source)()) {
     g_generationSource = source;
 }
+
+namespace gl {
+void ContextLost() {
+    if (!g_lost) Log("Render: the GL context is lost; drawing stops until it comes back");
+    g_lost = true;
+}
+
+void ContextRestored() {
+    g_lost = false;
+    ++g_restores;
+    Log("Render: a new GL context; every GL object is made again");
+}
+
+bool ContextIsLost() {
+    return g_lost;
+}
+
+// Both counts only grow, so their sum changes whenever either does.
+uint64_t ContextGeneration() {
+    return (g_generationSource ? g_generationSource() : 0) + g_restores;
+}
+
+uint64_t RestoreCount() {
+    return g_restores;
+}
+}  // namespace gl
 
 void BindScreen(int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -38,16 +66,17 @@ void GlResources::ReleaseGl() {
 }
 
 void GlResources::BeginFrame() {
-    if (g_generationSource) {
-        uint64_t gen = g_generationSource();
-        if (gen != _generation) {
-            ForgetAll();
-            _generation = gen;
-        }
-    }
+    SyncContext();
     ++_frames;
     if (_frames % kCollectEveryFrames == 0) Collect();
     if (_frames % kTargetIdleFrames == 0) CollectTargets();
+}
+
+void GlResources::SyncContext() {
+    const uint64_t gen = gl::ContextGeneration();
+    if (gen == _generation) return;
+    ForgetAll();
+    _generation = gen;
 }
 
 void GlResources::ForgetAll() {

@@ -5,8 +5,8 @@
 // "Render: ..." line and yields a null GL name; drawing with it draws nothing.
 //
 // Context loss: when the backend makes a new GL context the old names are meaningless. Install a
-// generation source (the desktop backend's GlContextGeneration) and the cache forgets (does not
-// delete) everything when the generation changes.
+// generation source (the desktop backend's GlContextGeneration), or call gl::ContextRestored, and
+// the cache forgets (does not delete) everything when the generation changes.
 #pragma once
 
 #include <GLES3/gl3.h>
@@ -23,6 +23,24 @@
 namespace engine {
 
 void SetGlContextGenerationSource(uint64_t (*source)());
+
+namespace gl {
+// A context lost and given back (a browser drops a WebGL context under memory pressure or a GPU
+// reset). ContextLost: every GL name the renderers hold is dead, and the backend draws nothing
+// until ContextRestored, which says a fresh context is current. From then on each GL owner forgets
+// its names (no glDelete* on a dead name) and makes them again at its next frame from what the
+// engine still holds: shaders from their source, meshes and textures from their CPU objects (one
+// with a remaker draws its pixels again, the glyph atlas keeps its own), render targets on demand,
+// the blur's still from the scene drawn once more. The game itself never notices.
+void ContextLost();
+void ContextRestored();
+[[nodiscard]] bool ContextIsLost();
+// Changes whenever the names made before are no longer valid: a new context from the installed
+// generation source, or a restore. GL owners keep the value they built under.
+[[nodiscard]] uint64_t ContextGeneration();
+// Restores so far (ContextGeneration without the generation source).
+[[nodiscard]] uint64_t RestoreCount();
+}  // namespace gl
 
 // The window's own framebuffer as the draw target, at the drawable size in pixels (a GL backend's
 // FrameDesc::bindScreen).
@@ -91,6 +109,7 @@ public:
     [[nodiscard]] uint64_t UploadCount() const { return _uploads; }
 
 private:
+    void SyncContext();
     void ForgetAll();
     void FreeAll();
     void Collect();

@@ -184,7 +184,20 @@ bool SceneRenderer::Active() const {
     return Camera::Any(_world);
 }
 
+// Names from a context that is gone are dropped, never deleted; a new context may build what an old
+// one refused.
+void SceneRenderer::ForgetGl() {
+    _ready = _failed = false;
+    _meshPrograms[kTextured] = _meshPrograms[kFlat] = _spriteProgram = 0;
+    _spriteVao = _spriteVbo = _spriteIbo = 0;
+    _spriteIboQuads = 0;
+}
+
 bool SceneRenderer::EnsureGl() {
+    if (_glGeneration != gl::ContextGeneration()) {
+        ForgetGl();
+        _glGeneration = gl::ContextGeneration();
+    }
     if (_ready) return true;
     if (_failed) return false;
     _gl = &GlResources::Of(_world);

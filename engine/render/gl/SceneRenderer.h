@@ -58,6 +58,7 @@ private:
         float x, y, z, u, v, r, g, b, a;
     };
     bool EnsureGl();
+    void ForgetGl();
     void DrawCamera(Camera& camera, int width, int height);
     // DrawCamera's steps, in order: the meshes it sees (into _onLayers and _visible), the opaque
     // ones' draw order (_opaque), whether a ground that fills the view moved to the front of it to
@@ -75,6 +76,7 @@ private:
     World& _world;
     GlResources* _gl = nullptr;
     bool _ready = false, _failed = false;
+    uint64_t _glGeneration = 0;  // gl::ContextGeneration the names below were made under
     // The lit mesh shader with a texture, and without one (the colour per vertex alone).
     static constexpr int kTextured = 0, kFlat = 1;
     GLuint _meshPrograms[2] = {}, _spriteProgram = 0;

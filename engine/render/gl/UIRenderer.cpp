@@ -64,7 +64,20 @@ bool UIRenderer::Active() const {
     return UICanvas::Any(_world);
 }
 
+// Names from a context that is gone are dropped, never deleted. The texture shapes are the CPU's
+// own and stay.
+void UIRenderer::ForgetGl() {
+    _ready = _failed = false;
+    _program = _solidProgram = _fieldProgram = _vao = _vbo = _ibo = 0;
+    _uTex = -1;
+    _iboQuads = 0;
+}
+
 bool UIRenderer::EnsureGl() {
+    if (_glGeneration != gl::ContextGeneration()) {
+        ForgetGl();
+        _glGeneration = gl::ContextGeneration();
+    }
     if (_ready) return true;
     if (_failed) return false;
     _gl = &GlResources::Of(_world);

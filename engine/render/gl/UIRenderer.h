@@ -62,6 +62,7 @@ private:
     static constexpr GLuint kSolid = 0, kOpaque = ~GLuint{0};
     static GLuint SolidKey(const Color& c) { return c.a >= 1 ? kOpaque : kSolid; }
     bool EnsureGl();
+    void ForgetGl();
     const TextureShape& ShapeOf(Texture& texture);
     void Add(GLuint texture, const UIQuadPiece& quad, float sx, float sy, bool field = false);
     Batch& BatchFor(GLuint texture, bool field, const Rect& rect);
@@ -70,6 +71,7 @@ private:
     World& _world;
     GlResources* _gl = nullptr;
     bool _ready = false, _failed = false;
+    uint64_t _glGeneration = 0;  // gl::ContextGeneration the names below were made under
     GLuint _program = 0, _solidProgram = 0, _fieldProgram = 0, _vao = 0, _vbo = 0, _ibo = 0;
     GLint _uTex = -1;
     size_t _iboQuads = 0;
