@@ -74,6 +74,7 @@ private:
 
     World& _world;
     GlResources* _gl = nullptr;
+    GLuint _screenFbo = 0;  // what a camera without a target texture draws into this frame
     bool _ready = false, _failed = false;
     // The lit mesh shader with a texture, and without one (the colour per vertex alone).
     static constexpr int kTextured = 0, kFlat = 1;
