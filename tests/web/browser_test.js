@@ -528,11 +528,17 @@ async function main() {
         };
         requestAnimationFrame(look);
       });
+      // The game's data held back until the loading screen is taken.
+      let release;
+      const held = new Promise((resolve) => { release = resolve; });
+      await tall.route('**/snoutfield.data', async (route) => { await held; await route.continue(); });
       const fresh = await tall.newPage();
       await fresh.goto(server.url);
       await fresh.waitForFunction(() => { const art = document.querySelector('#start .art'); return art && art.complete && art.naturalWidth > 0; });
-      const loading = await fresh.evaluate(() => document.getElementById('start').classList.contains('loading'));
-      if (loading) await fresh.screenshot({ path: path.join(outDir, 'web-start-loading-390x844.png') });
+      assert.ok(await fresh.isVisible('#progress'), 'the bar shows while the game loads');
+      assert.equal(await fresh.isVisible('#start .hint'), false, 'no Tap to play before it can start');
+      await fresh.screenshot({ path: path.join(outDir, 'web-start-loading-390x844.png') });
+      release();
       await fresh.waitForSelector('#start:not(.loading)', { timeout: 30000 });
       await fresh.waitForTimeout(300);
       await fresh.screenshot({ path: path.join(outDir, 'web-start-390x844.png') });

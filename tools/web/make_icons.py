@@ -83,6 +83,8 @@ EARTH = (122, 86, 52)
 GOLD = (255, 207, 58)
 GOLD_DARK = (181, 138, 18)
 INK = (40, 28, 20)
+SKY = (143, 211, 244)
+CLOUD = (255, 255, 255)
 
 
 def start_svg():
@@ -91,8 +93,14 @@ def start_svg():
 
     parts = [
         '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 360 300" width="360" height="300">',
+        # A rounded card of sky, everything else inside it.
+        '<defs><clipPath id="card"><rect width="360" height="300" rx="28"/></clipPath></defs>',
+        '<g clip-path="url(#card)">',
+        '<rect width="360" height="300" fill="%s"/>' % colour(SKY),
+        ellipse(300, 62, 26, 26, GOLD),
+        ellipse(84, 70, 40, 14, CLOUD), ellipse(104, 60, 26, 16, CLOUD),
         # The meadow's hill and a few tufts.
-        ellipse(180, 300, 230, 95, GRASS), ellipse(180, 318, 200, 80, GRASS_DARK),
+        ellipse(180, 300, 260, 100, GRASS), ellipse(180, 330, 240, 84, GRASS_DARK),
         '<path d="M40 236 l6 -14 l4 14 l5 -10 l3 10 z M300 226 l5 -12 l4 12 l5 -9 l3 9 z" fill="%s"/>' % colour(GRASS_DARK),
         # The mound, the treasure peeking out of it and its sparkle.
         ellipse(268, 252, 62, 20, EARTH),
@@ -115,6 +123,7 @@ def start_svg():
         ellipse(240, 222, 7, 6, INK),
         ellipse(206, 190, 5, 6, INK),
         '<path d="M186 176 q-22 6 -16 44 q14 -4 22 -34 z" fill="%s"/>' % colour(FUR_DARK),
+        '</g>',
         '</svg>',
     ]
     return '\n'.join(parts) + '\n'
