@@ -106,9 +106,24 @@ async function main() {
     page.on('console', (m) => logs.push(m.text()));
     page.on('pageerror', (e) => logs.push('pageerror: ' + e.message));
     const cdp = await context.newCDPSession(page);
+    // The GPU's warnings (a read-back stall among them) come through the protocol's log, not the
+    // page's console.
+    await cdp.send('Log.enable');
+    cdp.on('Log.entryAdded', (e) => logs.push(e.entry.text));
     // Every buffer the page starts playing, and the audio context it plays in: the game's OpenAL
     // plays each sound as a buffer source.
     await page.addInitScript(() => {
+      // Every copy or read from the screen's own framebuffer: what stalls a browser's GPU (Chromium
+      // says so only on some GPUs).
+      window.screenReadBacks = 0;
+      const gl = WebGL2RenderingContext.prototype;
+      for (const name of ['copyTexImage2D', 'copyTexSubImage2D', 'readPixels', 'blitFramebuffer']) {
+        const call = gl[name];
+        gl[name] = function (...args) {
+          if (this.getParameter(this.READ_FRAMEBUFFER_BINDING) === null) window.screenReadBacks++;
+          return call.apply(this, args);
+        };
+      }
       window.soundsStarted = 0;
       const start = AudioBufferSourceNode.prototype.start;
       AudioBufferSourceNode.prototype.start = function (...args) {
@@ -369,7 +384,7 @@ async function main() {
       await page.waitForTimeout(300);
     });
 
-    let blursSeen = 0;
+    let blursSeen = 0, readBacksSeen = -1;
     await check('the back button closes a window, then pauses the match, then leaves the page', async () => {
       assert.deepEqual(await page.evaluate(() => history.state), { snoutfield: true }, 'the start tap pushed the game\'s entry');
       await tapAt(cdp, page, await find(page, 'SettingsButton'));
@@ -389,6 +404,7 @@ async function main() {
       await page.screenshot({ path: path.join(outDir, 'web-back-paused.png') });
       // The settings window and the pause card sit on the blurred scene.
       blursSeen = (await probe(page)).blurs;
+      readBacksSeen = await page.evaluate(() => window.screenReadBacks);
 
       // On the pause card, back goes on to what was open before the game.
       await page.evaluate(() => history.back());
@@ -583,6 +599,7 @@ async function main() {
 
     await check('no popup\'s blur read the screen back (no GPU stall through a popup)', async () => {
       assert.ok(blursSeen > 0, 'a popup with a blur was shown');
+      assert.equal(readBacksSeen, 0, 'the screen was read back');
       assert.deepEqual(logs.filter((l) => kReadBackStall.test(l)), []);
     });
 
