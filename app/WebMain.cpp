@@ -146,7 +146,8 @@ EMSCRIPTEN_KEEPALIVE void snout_web_start() {
     engine::StartWeb();
 }
 
-// What a browser test checks between taps: the match state, the user's dog and the saved profile.
+// What a browser test checks between taps: the match state, the user's dog, the pointer, the popup
+// blur's still images so far and the saved profile.
 // The text lives until the next call.
 EMSCRIPTEN_KEEPALIVE const char* snout_web_probe() {
     static std::string text;
@@ -157,6 +158,10 @@ EMSCRIPTEN_KEEPALIVE const char* snout_web_probe() {
     engine::ScreenRect safe = engine::Device::SafeArea();
     j["screen"] = {engine::Device::ScreenWidth(), engine::Device::ScreenHeight()};
     j["safeArea"] = {safe.x, safe.y, safe.width, safe.height};
+    engine::Vec2 pointer = engine::Input::PointerPosition();
+    j["pointer"] = {{"down", engine::Input::PointerDown()}, {"x", pointer.x}, {"y", pointer.y}};
+    const engine::BlurPass* blur = g_world ? g_world->GetSubsystem<engine::BlurPass>() : nullptr;
+    j["blurs"] = blur ? blur->Builds() : 0;
     if (Tarvo::Player* user = Tarvo::GameController::UserPlayer()) {
         engine::Vec3 at = user->transform().Position();
         j["dog"] = {at.x, at.z};

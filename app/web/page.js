@@ -35,6 +35,7 @@
     Module._snout_web_sounds_ready();
     Module.snoutReadyAt = performance.now();
     ready = true;
+    showProgress(1);
     status.textContent = '';
     start.classList.remove('loading');
   }
@@ -154,9 +155,11 @@
     setStatus: function (text) {
       var m = /\((\d+)\/(\d+)\)/.exec(text);
       if (m) status.textContent = 'Loading… ' + Math.round(100 * m[1] / m[2]) + '%';
+      if (m) showProgress(kDownloadShare * m[1] / m[2]);
     },
     onRuntimeInitialized: function () {
       Module.snoutRuntimeAt = performance.now();  // compiled, instantiated, data unpacked
+      showProgress(kUnpackedShare);
     },
     postRun: [function () {
       Module.snoutMainDoneAt = performance.now();
@@ -185,6 +188,70 @@
     canvas.addEventListener('webglcontextrestored', function () { note.classList.add('hidden'); });
   }
   watchGraphics();
+
+  // The start screen's bar: the game's data downloading is most of the wait, then the runtime
+  // starting (compiling, unpacking the data), then the sound set decoding.
+  var kDownloadShare = 0.8, kUnpackedShare = 0.9;
+  var progress = document.getElementById('progress');
+  function showProgress(fraction) {
+    if (fraction > progress.value) progress.value = Math.min(fraction, 1);
+  }
+
+  // The card a phone held sideways shows, in the language the browser asks for: the page has no
+  // language of its own before the game has read the profile.
+  var kTurnUpright = {
+    en: 'Turn your phone upright to play.',
+    de: 'Halte dein Handy aufrecht, um zu spielen.',
+    es: 'Pon el teléfono en vertical para jugar.',
+    fr: 'Tiens ton téléphone à la verticale pour jouer.',
+    it: 'Tieni il telefono in verticale per giocare.',
+    pt: 'Vire o telefone na vertical para jogar.',
+    ru: 'Поверните телефон вертикально, чтобы играть.',
+    ja: 'スマートフォンを縦向きにして遊んでください。',
+    ko: '휴대폰을 세로로 세워서 플레이하세요.',
+    zh: '请把手机竖过来再玩。',
+  };
+  function wordTurnCard() {
+    var wanted = (navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || 'en']);
+    for (var i = 0; i < wanted.length; ++i) {
+      var lang = String(wanted[i]).toLowerCase().split('-')[0];
+      if (kTurnUpright[lang]) {
+        document.getElementById('turn-text').textContent = kTurnUpright[lang];
+        document.getElementById('turn').lang = lang;
+        return;
+      }
+    }
+  }
+  wordTurnCard();
+
+  // A wide screen shows the game as a centred column: a finger on a bar beside it still plays,
+  // as if it touched the column's nearest edge (the joystick starts where the finger lands).
+  function forwardSideTouches() {
+    function clamped(touches, box) {
+      return Array.prototype.map.call(touches, function (t) {
+        var x = Math.min(Math.max(t.clientX, box.left), box.right - 1);
+        var y = Math.min(Math.max(t.clientY, box.top), box.bottom - 1);
+        return { identifier: t.identifier, clientX: x, clientY: y, pageX: x, pageY: y, screenX: t.screenX, screenY: t.screenY };
+      });
+    }
+    function forward(event) {
+      // Only touches that began on the bars; the start screen and the cards take their own.
+      if (event.target !== document.body && event.target !== root) return;
+      event.preventDefault();
+      if (!started) return;
+      var box = canvas.getBoundingClientRect();
+      // The game reads these three lists, as it does from the browser's own touch events.
+      var copy = new Event(event.type, { cancelable: true });
+      copy.touches = clamped(event.touches, box);
+      copy.changedTouches = clamped(event.changedTouches, box);
+      copy.targetTouches = [];
+      canvas.dispatchEvent(copy);
+    }
+    ['touchstart', 'touchmove', 'touchend', 'touchcancel'].forEach(function (type) {
+      document.addEventListener(type, forward, { passive: false });
+    });
+  }
+  forwardSideTouches();
 
   // Ask the browser not to clear the profile under storage pressure; a refusal changes nothing.
   if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(function () {});

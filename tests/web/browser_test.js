@@ -6,7 +6,9 @@
 // service worker's cache (a first visit downloads each file once), and takes a new build with only
 // its changed files, at the next start and never within a visit; a second
 // tab on the same profile waits behind a card until it takes over, and the tab it took over from
-// never writes its older profile back.
+// never writes its older profile back. The start screen shows the game's own picture and the
+// loading bar; a phone held sideways is asked to turn upright; a finger on the bars beside a
+// centred game column plays at its edge; and no popup's blur reads the screen back (a GPU stall).
 // Screenshots, the saved profile file and the kept replays go to OUT_DIR; the profile is checked by the desktop
 // build afterwards (scripts/test).
 //
@@ -27,7 +29,7 @@ if (!siteDir || !outDir) {
 fs.mkdirSync(outDir, { recursive: true });
 
 const results = [];
-const kChecks = 22;  // every check below ran
+const kChecks = 26;  // every check below ran
 async function check(name, body) {
   const started = Date.now();
   try {
@@ -70,6 +72,9 @@ function watchPolicy(context) {
   context.pages().forEach(listen);
   context.on('page', listen);
 }
+
+// What Chromium says when a frame's pixels are read back from the screen, stalling the GPU.
+const kReadBackStall = /GPU stall due to ReadPixels/;
 
 // The centre of a shown interface object in CSS pixels of the page, or null.
 async function find(page, name) {
@@ -188,9 +193,24 @@ async function main() {
     };
     listen(page);
     const cdp = await context.newCDPSession(page);
+    // The GPU's warnings (a read-back stall among them) come through the protocol's log, not the
+    // page's console.
+    await cdp.send('Log.enable');
+    cdp.on('Log.entryAdded', (e) => logs.push(e.entry.text));
     // Every buffer the page starts playing, and the audio context it plays in: the game's OpenAL
     // plays each sound as a buffer source.
     await page.addInitScript(() => {
+      // Every copy or read from the screen's own framebuffer: what stalls a browser's GPU (Chromium
+      // says so only on some GPUs).
+      window.screenReadBacks = 0;
+      const gl = WebGL2RenderingContext.prototype;
+      for (const name of ['copyTexImage2D', 'copyTexSubImage2D', 'readPixels', 'blitFramebuffer']) {
+        const call = gl[name];
+        gl[name] = function (...args) {
+          if (this.getParameter(this.READ_FRAMEBUFFER_BINDING) === null) window.screenReadBacks++;
+          return call.apply(this, args);
+        };
+      }
       window.soundsStarted = 0;
       const start = AudioBufferSourceNode.prototype.start;
       AudioBufferSourceNode.prototype.start = function (...args) {
@@ -571,6 +591,30 @@ async function main() {
       }
     });
 
+    await check('a finger on the bars beside a centred game column plays at the column\'s edge', async () => {
+      // Portrait but wider than 9:16: the game is a 450 px column between two 75 px bars.
+      await page.setViewportSize({ width: 600, height: 800 });
+      await page.waitForFunction(() => Module.snoutFrames > 0 && canvas.clientWidth === 450);
+      await page.waitForTimeout(300);
+      const pointer = async () => (await probe(page)).pointer;
+      // Beside the home screen's open grass, left of the column, then moved up along the bar.
+      for (const [at, x] of [[{ x: 10, y: 360, id: 3 }, 0], [{ x: 590, y: 360, id: 4 }, 449 * 2]]) {
+        await touch(cdp, 'touchStart', [at]);
+        await page.waitForFunction(() => JSON.parse(UTF8ToString(Module._snout_web_probe())).pointer.down, null, { timeout: 5000 });
+        let p = await pointer();
+        assert.ok(Math.abs(p.x - x) <= 2, `pressed at the column's edge (x ${p.x}, wanted ${x})`);
+        assert.ok(Math.abs(p.y - (1600 - 720)) <= 2, `at the finger's height (y ${p.y})`);
+        await touch(cdp, 'touchMove', [{ ...at, y: 320 }]);
+        await page.waitForFunction(() => JSON.parse(UTF8ToString(Module._snout_web_probe())).pointer.y > 900, null, { timeout: 5000 });
+        await touch(cdp, 'touchEnd', []);
+        await page.waitForFunction(() => !JSON.parse(UTF8ToString(Module._snout_web_probe())).pointer.down, null, { timeout: 5000 });
+      }
+      await page.setViewportSize({ width, height });
+      await page.waitForFunction((w) => Module.snoutFrames > 0 && canvas.clientWidth === w, width);
+      await page.waitForTimeout(300);
+    });
+
+    let blursSeen = 0, readBacksSeen = -1;
     await check('the back button closes a window, then pauses the match, then leaves the page', async () => {
       assert.deepEqual(await page.evaluate(() => history.state), { snoutfield: true }, 'the start tap pushed the game\'s entry');
       await tapAt(cdp, page, await find(page, 'SettingsButton'));
@@ -588,6 +632,9 @@ async function main() {
       await page.waitForFunction(() => history.state && history.state.snoutfield, null, { timeout: 5000 });
       assert.equal(page.url(), server.url, 'the page stayed');
       await page.screenshot({ path: path.join(outDir, 'web-back-paused.png') });
+      // The settings window and the pause card sit on the blurred scene.
+      blursSeen = (await probe(page)).blurs;
+      readBacksSeen = await page.evaluate(() => window.screenReadBacks);
 
       // On the pause card, back goes on to what was open before the game (a blank tab, or the page
       // of the replay watched earlier in this run).
@@ -739,6 +786,78 @@ async function main() {
       assert.equal(await policy.evaluate(() => getComputedStyle(document.querySelector('h1')).color), 'rgb(46, 91, 37)');
       await policy.screenshot({ path: path.join(outDir, 'web-privacy-fr.png') });
       await tall.close();
+    });
+
+    await check('the start screen shows the dog, the title and the loading bar, then Tap to play', async () => {
+      const tall = await phoneContext(browser, { width: 390, height: 844 }, 2);
+      watchPolicy(tall);
+      // Every value the loading bar shows, from the first one.
+      await tall.addInitScript(() => {
+        window.progressSeen = [];
+        const look = () => {
+          const bar = document.getElementById('progress');
+          if (bar && bar.value !== window.progressSeen[window.progressSeen.length - 1]) window.progressSeen.push(bar.value);
+          if (!window.Module || !Module.snoutReadyAt) requestAnimationFrame(look);
+        };
+        requestAnimationFrame(look);
+      });
+      // The game's data held back until the loading screen is taken.
+      let release;
+      const held = new Promise((resolve) => { release = resolve; });
+      await tall.route('**/snoutfield.data', async (route) => { await held; await route.continue(); });
+      const fresh = await tall.newPage();
+      await fresh.goto(server.url);
+      await fresh.waitForFunction(() => { const art = document.querySelector('#start .art'); return art && art.complete && art.naturalWidth > 0; });
+      assert.ok(await fresh.isVisible('#progress'), 'the bar shows while the game loads');
+      assert.equal(await fresh.isVisible('#start .hint'), false, 'no Tap to play before it can start');
+      await fresh.screenshot({ path: path.join(outDir, 'web-start-loading-390x844.png') });
+      release();
+      await fresh.waitForSelector('#start:not(.loading)', { timeout: 30000 });
+      await fresh.waitForTimeout(300);
+      await fresh.screenshot({ path: path.join(outDir, 'web-start-390x844.png') });
+      assert.equal(await fresh.textContent('#start h1'), 'Snoutfield');
+      assert.ok(await fresh.isVisible('#start .art'), 'the dog is shown');
+      assert.ok(await fresh.isVisible('#start .hint'), 'Tap to play is shown once loaded');
+      assert.equal(await fresh.isVisible('#progress'), false, 'the bar goes once loaded');
+      const seen = await fresh.evaluate(() => window.progressSeen);
+      assert.ok(seen.some((v) => v > 0 && v < 1), `the bar moved through the load (${seen})`);
+      assert.equal(seen[seen.length - 1], 1);
+      for (let i = 1; i < seen.length; ++i) assert.ok(seen[i] >= seen[i - 1], `the bar never goes back (${seen})`);
+      const art = await fresh.evaluate(() => document.querySelector('#start .art').getBoundingClientRect().width);
+      assert.ok(art > 200, `the picture is large on a phone (${art} px)`);
+      await tall.close();
+    });
+
+    await check('a phone held sideways is asked to turn upright, in its language; upright it plays', async () => {
+      const cases = [
+        { viewport: { width: 844, height: 390 }, locale: 'en-US', card: true, text: /^Turn your phone upright/ },
+        { viewport: { width: 844, height: 390 }, locale: 'de-DE', card: true, text: /aufrecht/ },
+        { viewport: { width: 844, height: 390 }, locale: 'ja-JP', card: true, text: /縦向き/ },
+        { viewport: { width: 390, height: 844 }, locale: 'en-US', card: false },
+      ];
+      for (const c of cases) {
+        const phone = await phoneContext(browser, c.viewport, 2, { locale: c.locale });
+        watchPolicy(phone);
+        const shown = await phone.newPage();
+        await shown.goto(server.url);
+        await shown.waitForFunction(() => window.Module && Module.snoutFrames > 0, null, { timeout: 30000 });
+        const name = `${c.viewport.width}x${c.viewport.height} ${c.locale}`;
+        assert.equal(await shown.isVisible('#turn'), c.card, name);
+        if (c.card) {
+          assert.match(await shown.textContent('#turn-text'), c.text, name);
+          // Over everything, the start screen included: a tap anywhere meets the card.
+          const hit = await shown.evaluate(() => document.elementFromPoint(innerWidth / 2, innerHeight / 2).closest('#turn') !== null);
+          assert.ok(hit, name + ': the card is on top');
+          if (c.locale === 'en-US') await shown.screenshot({ path: path.join(outDir, 'web-turn-844x390.png') });
+        }
+        await phone.close();
+      }
+    });
+
+    await check('no popup\'s blur read the screen back (no GPU stall through a popup)', async () => {
+      assert.ok(blursSeen > 0, 'a popup with a blur was shown');
+      assert.equal(readBacksSeen, 0, 'the screen was read back');
+      assert.deepEqual(logs.filter((l) => kReadBackStall.test(l)), []);
     });
 
     await check('no page was refused anything under the site\'s content security policy', async () => {

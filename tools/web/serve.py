@@ -18,7 +18,7 @@ import threading
 
 TYPES = {'.wasm': 'application/wasm', '.js': 'text/javascript', '.data': 'application/octet-stream',
          '.webmanifest': 'application/manifest+json', '.html': 'text/html; charset=utf-8', '.png': 'image/png',
-         '.css': 'text/css; charset=utf-8'}
+         '.css': 'text/css; charset=utf-8', '.svg': 'image/svg+xml'}
 
 # No inline script, style or handler anywhere in the site; wasm compiles, nothing else evaluates.
 POLICY = ("default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; "

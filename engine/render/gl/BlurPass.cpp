@@ -46,6 +46,7 @@ void main() {
 )";
 const std::string kStill = "blur_still";
 const std::string kWork = "blur_work";
+const std::string kScene = "blur_scene";
 const char* kCopyFs = R"(in vec2 vUv;
 uniform sampler2D uSrc;
 out vec4 oColor;
@@ -118,17 +119,26 @@ void BlurPass::DrawQuad(GLuint p_program, GLuint p_texture) {
     glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
-void BlurPass::Build(const BlurEffect& p_effect, int p_width, int p_height) {
-    // Grab what the scene drew into the screen: a screen-sized texture kept only while it is reduced.
+const RenderTarget* BlurPass::SceneTarget(int width, int height) {
+    BlurEffect* effect = FindEffect();
+    if (!effect || effect->StillCaptured() || width <= 0 || height <= 0 || !EnsureGl()) return nullptr;
+    return _gl->Target(kScene, width, height, true);
+}
+
+// The scene of this frame, drawn into the scene target, put on the screen as it is.
+void BlurPass::ShowScene(int p_width, int p_height) {
+    const RenderTarget* scene = _gl->Target(kScene, p_width, p_height, true);
+    if (!scene) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, scene->fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, p_width, p_height, 0, 0, p_width, p_height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    GLuint capture = 0;
-    glGenTextures(1, &capture);
-    glBindTexture(GL_TEXTURE_2D, capture);
-    glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 0, 0, p_width, p_height, 0);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+// False when the scene was not drawn into the scene target (it is on the screen as it is).
+bool BlurPass::Build(const BlurEffect& p_effect, int p_width, int p_height) {
+    GLuint capture = _gl->TargetTexture(kScene);
+    if (!capture) return false;
 
     int shift = std::clamp(p_effect.m_downsample, 0, 6);
     int w = std::max(1, p_width >> shift), h = std::max(1, p_height >> shift);
@@ -136,9 +146,12 @@ void BlurPass::Build(const BlurEffect& p_effect, int p_width, int p_height) {
     const RenderTarget* a = _gl->Target(kStill, w, h, false);
     const RenderTarget* b = a ? _gl->Target(kWork, w, h, false) : nullptr;
     if (!a || !b || !BuildPrograms()) {
-        glDeleteTextures(1, &capture);
-        if (!_tint || !_blur) Fail();
-        return;
+        if (!_tint || !_blur) {
+            ShowScene(p_width, p_height);
+            Fail();
+        }
+        _gl->FreeTarget(kScene);
+        return true;
     }
     GLuint aFbo = a->fbo, aTex = a->color, bFbo = b->fbo, bTex = b->color;
     glViewport(0, 0, w, h);
@@ -152,7 +165,7 @@ void BlurPass::Build(const BlurEffect& p_effect, int p_width, int p_height) {
     glUniform4f(_uAdd, ad.r, ad.g, ad.b, 0);
     glUniform1f(_uDesat, std::clamp(p_effect.m_desaturate, 0.0f, 1.0f));
     DrawQuad(_tint, capture);
-    glDeleteTextures(1, &capture);
+    _gl->FreeTarget(kScene);
 
     glUseProgram(_blur);
     glUniform1i(_uBlurSrc, 0);
@@ -171,6 +184,7 @@ void BlurPass::Build(const BlurEffect& p_effect, int p_width, int p_height) {
     glUseProgram(0);
     DropPrograms();
     ++_builds;
+    return true;
 }
 
 // After a context restore every name here is dead (dropped, never deleted), and so is the still
@@ -204,9 +218,9 @@ void BlurPass::Render(int width, int height) {
     bool stale = !still || effect != _builtFor || effect->Generation() != _builtGeneration ||
                  width != _builtW || height != _builtH || !effect->StillCaptured();
     if (stale && !effect->StillCaptured()) {
-        Build(*effect, width, height);
-        if (_failed) {
-            // No blur from now on: the scene drawn this frame stays as it is.
+        if (!Build(*effect, width, height) || _failed) {
+            // No blur from now on, or the scene went to the screen this frame (no scene target):
+            // the scene drawn this frame stays as it is; in the latter case the next frame tries again.
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             glViewport(0, 0, width, height);
             glDepthMask(GL_TRUE);

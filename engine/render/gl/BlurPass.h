@@ -1,6 +1,9 @@
 // The blur pass (Order 20: after the 3-D scene, before the UI): shows the still image of the main
 // camera's enabled BlurEffect, building it from the frame drawn so far the first time (see
 // BlurEffect.h). Active only while such an effect is on.
+//
+// That frame's scene is drawn into a render target of this pass (SceneTarget), never read back
+// from the screen: a browser copies its own framebuffer by stalling the GPU.
 #pragma once
 
 #include <GLES3/gl3.h>
@@ -13,6 +16,7 @@ namespace engine {
 
 class BlurEffect;
 class GlResources;
+struct RenderTarget;
 
 class BlurPass : public RenderPass {
 public:
@@ -23,6 +27,10 @@ public:
     [[nodiscard]] bool Active() const override;
     // Still images built so far (one per switch-on of an effect).
     [[nodiscard]] int Builds() const { return _builds; }
+    // Where cameras that draw to the screen draw this frame instead: a screen-sized target the
+    // still image is made from, on the frame one is due; null on every other frame (and when the
+    // blur is off for want of a shader), when they draw to the screen itself.
+    const RenderTarget* SceneTarget(int width, int height);
 
 private:
     BlurEffect* FindEffect() const;
@@ -31,7 +39,8 @@ private:
     bool BuildPrograms();
     void DropPrograms();
     void Fail();
-    void Build(const BlurEffect& p_effect, int p_width, int p_height);
+    bool Build(const BlurEffect& p_effect, int p_width, int p_height);
+    void ShowScene(int p_width, int p_height);
     void DrawQuad(GLuint p_program, GLuint p_texture);
 
     World& _world;

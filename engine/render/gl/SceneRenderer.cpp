@@ -10,6 +10,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/gl/BlurPass.h"
 #include "engine/render/gl/GlResources.h"
 
 namespace engine {
@@ -243,6 +244,11 @@ void SceneRenderer::Render(int width, int height) {
     // The World's registries, in scene order; nothing adds to them while a frame is drawn.
     _renderers = &_world.Registry<MeshRenderer>().Items();
     _particleSystems = &_world.Registry<ParticleSystem>().Items();
+    // On the frame a popup's blurred still is taken, the screen's cameras draw into the blur's own
+    // target: reading the screen back would stall a browser's GPU.
+    BlurPass* blur = _world.GetSubsystem<BlurPass>();
+    const RenderTarget* capture = blur ? blur->SceneTarget(width, height) : nullptr;
+    _screenFbo = capture ? capture->fbo : 0;
     for (Camera* cam : _cameras) DrawCamera(*cam, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
@@ -262,7 +268,7 @@ void SceneRenderer::DrawCamera(Camera& cam, int width, int height) {
         if (!rt) return;
         glBindFramebuffer(GL_FRAMEBUFFER, rt->fbo);
     } else {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, _screenFbo);
     }
     ++_stats.cameras;
     glViewport(vx, vy, vw, vh);

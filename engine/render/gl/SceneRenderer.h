@@ -75,6 +75,7 @@ private:
 
     World& _world;
     GlResources* _gl = nullptr;
+    GLuint _screenFbo = 0;  // what a camera without a target texture draws into this frame
     bool _ready = false, _failed = false;
     uint64_t _glGeneration = 0;  // gl::ContextGeneration the names below were made under
     // The lit mesh shader with a texture, and without one (the colour per vertex alone).

@@ -29,8 +29,12 @@ TEST_F(BlurPassTest, StillImageIsRemadeAlikeAfterASwitchOffAndOnAndKeepsOnlyItsO
     BlurPass pass(world);
     ASSERT_TRUE(pass.Active());
     GlResources& gl = GlResources::Of(world);
-    // The "scene": a left half red, a right half blue, drawn before the pass as a camera would.
-    auto drawScene = [] {
+    // The "scene": a left half red, a right half blue, drawn before the pass as a camera would:
+    // into the pass's scene target on the frame a still is due.
+    auto drawScene = [&pass] {
+        const RenderTarget* scene = pass.SceneTarget(gltest::kWidth, gltest::kHeight);
+        ASSERT_NE(scene, nullptr);
+        glBindFramebuffer(GL_FRAMEBUFFER, scene->fbo);
         glEnable(GL_SCISSOR_TEST);
         glScissor(0, 0, gltest::kWidth / 2, gltest::kHeight);
         glClearColor(1, 0, 0, 1);
@@ -39,6 +43,7 @@ TEST_F(BlurPassTest, StillImageIsRemadeAlikeAfterASwitchOffAndOnAndKeepsOnlyItsO
         glClearColor(0, 0, 1, 1);
         glClear(GL_COLOR_BUFFER_BIT);
         glDisable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
     };
     drawScene();
     pass.Render(gltest::kWidth, gltest::kHeight);
@@ -49,6 +54,8 @@ TEST_F(BlurPassTest, StillImageIsRemadeAlikeAfterASwitchOffAndOnAndKeepsOnlyItsO
     EXPECT_NEAR(left.r, 0.5f, 0.02f) << "red, halved by the tint";
     EXPECT_GT(right.b, 0.9f);
     EXPECT_EQ(gl.TargetCount(), 1u) << "only the still image is kept";
+    EXPECT_EQ(pass.SceneTarget(gltest::kWidth, gltest::kHeight), nullptr)
+        << "no scene target once the still is made";
     // Shown frame after frame, through sweeps: kept, and the screen shows it unchanged.
     for (uint64_t i = 0; i < 2 * GlResources::kTargetIdleFrames; ++i) {
         glClearColor(0, 1, 0, 1);
@@ -70,6 +77,35 @@ TEST_F(BlurPassTest, StillImageIsRemadeAlikeAfterASwitchOffAndOnAndKeepsOnlyItsO
     for (uint64_t i = 0; i < 2 * GlResources::kTargetIdleFrames; ++i) gl.BeginFrame();
     EXPECT_EQ(gl.TargetCount(), 0u);
     gl.ReleaseGl();
+}
+
+// A frame whose scene went to the screen (nothing asked for the scene target) makes no still image
+// and leaves the screen as it is; the next frame's scene, drawn into the target, makes it.
+TEST_F(BlurPassTest, AFrameDrawnToTheScreenKeepsItAndTheNextMakesTheStill) {
+    World world;
+    GameObject& eye = GameObject::Create("Camera");
+    eye.AddComponent<Camera>();
+    auto& effect = eye.AddComponent<BlurEffect>();
+    BlurPass pass(world);
+    glClearColor(0, 1, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    pass.Render(gltest::kWidth, gltest::kHeight);
+    EXPECT_EQ(pass.Builds(), 0);
+    EXPECT_FALSE(effect.StillCaptured());
+    EXPECT_GT(Pixel(10, 10).g, 0.99f) << "the screen's own scene stays";
+
+    const RenderTarget* scene = pass.SceneTarget(gltest::kWidth, gltest::kHeight);
+    ASSERT_NE(scene, nullptr);
+    glBindFramebuffer(GL_FRAMEBUFFER, scene->fbo);
+    glClearColor(1, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    pass.Render(gltest::kWidth, gltest::kHeight);
+    EXPECT_EQ(pass.Builds(), 1);
+    EXPECT_TRUE(effect.StillCaptured());
+    EXPECT_GT(Pixel(10, 10).r, 0.99f) << "the still is the scene target's picture";
+    EXPECT_LT(Pixel(10, 10).g, 0.01f);
+    GlResources::Of(world).ReleaseGl();
 }
 
 }  // namespace
