@@ -96,14 +96,14 @@ async function tapAt(cdp, page, at) {
 }
 
 // Steers the user's dog with a finger held at `origin` toward the nearest treasure until it digs one
-// up (or 40 s pass); `other`, a second finger already down, keeps moving meanwhile. The fingers
+// up (or 70 s pass); `other`, a second finger already down, keeps moving meanwhile. The fingers
 // stay down. Resolves to the last probe and the number of moves.
 async function steerToTreasure(page, cdp, origin, other) {
   let state = await probe(page);
   let wiggle = 0;
   let steps = 0;
   const digsBefore = state.digs;
-  const deadline = Date.now() + 40000;
+  const deadline = Date.now() + 70000;  // a slow machine draws few frames a second
   while (state.digs <= digsBefore && Date.now() < deadline) {
     ++steps;
     const [dx, dz] = state.treasures.reduce((best, t) => {
@@ -534,7 +534,20 @@ async function main() {
       await page.waitForSelector('#start:not(.loading)', { timeout: 30000 });
       await page.touchscreen.tap(width / 2, height / 2);
       await page.waitForSelector('#start', { state: 'hidden' });
-      await page.waitForFunction(() => JSON.parse(Module.ccall('snout_web_find', 'string', ['string'], ['CustomizeButton'])) !== null, null, { timeout: 15000 });
+      // The matches played so far may have earned a gift, shown before the home screen: a player
+      // opens it (and closes what it unlocked) first.
+      const deadline = Date.now() + 30000;
+      for (;;) {
+        const { buttons } = await probe(page);
+        if (buttons.CustomizeButton) break;
+        assert.ok(Date.now() < deadline, 'the home screen comes up: ' + Object.keys(buttons).join(', '));
+        const next = ['GreatButton', 'ClaimButton', 'SkipButton', 'KeptCopyOk'].find((n) => buttons[n]);
+        if (next) {
+          await page.waitForTimeout(600);  // popups grow in before they take taps
+          await tapAt(cdp, page, await find(page, next));
+        }
+        await page.waitForTimeout(250);
+      }
       await page.waitForTimeout(500);
       await tapAt(cdp, page, await find(page, 'CustomizeButton'));
       await page.waitForFunction(() => JSON.parse(Module.ccall('snout_web_find', 'string', ['string'], ['NameField'])) !== null, null, { timeout: 10000 });
