@@ -11,7 +11,7 @@
 #include "game/menus/GiftController.h"
 #include "game/menus/RankingScreen.h"
 #include "game/presentation/SceneSystem.h"
-#include "tests/game/match/MatchFixture.h"
+#include "tests/game/menus/SceneStartFixture.h"
 #include "tests/game/platform/FakeKits.h"
 #include "tests/game/privacy/ConsentStore.h"
 
@@ -35,15 +35,7 @@ const Case kCases[] = {
     {"PresentWithoutAVideoWaits", true, false, true},
 };
 
-class ContinueAfterRankingTest : public MatchFixture, public ::testing::WithParamInterface<Case> {
-protected:
-    void SetUp() override {
-        MatchFixture::SetUp();
-        kits.Install();  // the fixture's reset put the local kits back
-        fakes::AnsweredConsentStore(true).Save();
-    }
-    fakes::FakeKits kits;
-};
+class ContinueAfterRankingTest : public SceneStartFixture, public ::testing::WithParamInterface<Case> {};
 
 TEST_P(ContinueAfterRankingTest, TheNextMatchStartsByItselfUnlessSomethingIsOffered) {
     const Case& c = GetParam();

@@ -10,22 +10,14 @@
 #include "game/flow/MenuController.h"
 #include "game/menus/RankingScreen.h"
 #include "game/presentation/Popup.h"
-#include "tests/game/match/MatchFixture.h"
+#include "tests/game/menus/SceneStartFixture.h"
 #include "tests/game/platform/FakeKits.h"
 #include "tests/game/privacy/ConsentStore.h"
 
 namespace Tarvo {
 namespace {
 
-class GameOverScreenTest : public MatchFixture {
-protected:
-    void SetUp() override {
-        MatchFixture::SetUp();
-        kits.Install();  // the fixture's reset put the local kits back
-        fakes::AnsweredConsentStore(true).Save();
-    }
-    fakes::FakeKits kits;
-};
+class GameOverScreenTest : public SceneStartFixture {};
 
 TEST_F(GameOverScreenTest, TheRankingComesUpOnceHoweverOftenTheLayersAreRedrawnDuringTheWait) {
     struct Case {

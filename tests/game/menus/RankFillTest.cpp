@@ -8,22 +8,14 @@
 
 #include "game/menus/RankingScreen.h"
 #include "game/presentation/SceneSystem.h"
-#include "tests/game/match/MatchFixture.h"
+#include "tests/game/menus/SceneStartFixture.h"
 #include "tests/game/platform/FakeKits.h"
 #include "tests/game/privacy/ConsentStore.h"
 
 namespace Tarvo {
 namespace {
 
-class RankFillTest : public MatchFixture {
-protected:
-    void SetUp() override {
-        MatchFixture::SetUp();
-        kits.Install();  // the fixture's reset put the local kits back
-        fakes::AnsweredConsentStore(true).Save();
-    }
-    fakes::FakeKits kits;
-};
+class RankFillTest : public SceneStartFixture {};
 
 TEST_F(RankFillTest, ALevelUpStartsTheBarFromEmptyAndDropsTheOvershoot) {
     struct Case {
