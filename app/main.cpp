@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "app/LayoutDump.h"
 #include "app/Replay.h"
 #include "app/Simulation.h"
 #include "engine/audio/Audio.h"
@@ -82,6 +83,12 @@ const char* kUsage =
     "  --replay FILE          play a recorded match again: in the window (pause, 2x, 4x,\n"
     "                         restart), or with --headless print its line; the profile is\n"
     "                         never touched\n"
+    "  --layout-dump DIR      lay out every screen at --size and --lang without a window or GL\n"
+    "                         and write each one's widgets as DIR/<screen>.json, for the layout\n"
+    "                         test; the screens play on a fresh profile in a temporary folder,\n"
+    "                         or in --data-dir\n"
+    "  --safe-area X,Y,W,H    with --layout-dump: the window's safe area in pixels from the top\n"
+    "                         left (default: a tall phone's notch and home bar, else the window)\n"
     "  --ads fill|nofill|fail what our own ad network does with a rewarded video: play it,\n"
     "                         have none, or fail to show it (default: m_adsLocalFill in\n"
     "                         assets/Settings/game.json, which ships as fill)\n"
@@ -110,7 +117,7 @@ struct Options {
     bool windowed = false, fullscreen = false;
     int matches = 1, frames = 60, width = 540, height = 960;
     std::optional<int> seed;
-    std::string dataDir, lang, screenshot, record, replay;
+    std::string dataDir, lang, screenshot, record, replay, layoutDump, safeArea;
     std::optional<Tarvo::ConsentAnswers> consent;
     std::optional<Tarvo::AdFill> ads;
     Tarvo::PilotSkill pilot = Tarvo::PilotSkill::Expert;
@@ -160,6 +167,12 @@ std::string ReadValue(const std::string& name, const std::string& v, Options& o)
     } else if (name == "--replay") {
         if (v.empty()) return "--replay needs a replay file";
         o.replay = v;
+    } else if (name == "--layout-dump") {
+        if (v.empty()) return "--layout-dump needs a folder";
+        o.layoutDump = v;
+    } else if (name == "--safe-area") {
+        if (v.empty()) return "--safe-area needs X,Y,W,H";
+        o.safeArea = v;
     } else if (name == "--seed") {
         int s = 0;
         if (!ParseInt(v, s)) return "--seed needs a whole number, got '" + v + "'";
@@ -200,6 +213,12 @@ std::string CheckCombination(const Options& o) {
     if (o.help || o.version) return {};
     auto has = [&](const char* p_name) { return o.given.count(p_name) > 0; };
     if (o.windowed && o.fullscreen) return "--windowed and --fullscreen contradict each other";
+    if (has("--safe-area") && !has("--layout-dump")) return "--safe-area needs --layout-dump";
+    if (has("--layout-dump"))
+        for (const std::string& other : o.given)
+            if (other != "--layout-dump" && other != "--size" && other != "--lang" && other != "--data-dir" &&
+                other != "--safe-area" && other != "--verbose")
+                return other + " has no effect with --layout-dump";
     if (has("--record") && !o.headless) return "--record needs --headless (the window keeps its own replays)";
     if (has("--replay"))
         for (const char* recorded : {"--matches", "--seed", "--record", "--consent", "--demo", "--admin",
@@ -242,9 +261,9 @@ std::string Parse(int argc, char** argv, Options& o) {
             o.given.insert(name);
             continue;
         }
-        static const std::set<std::string> kValued = {"--data-dir", "--lang",   "--screenshot", "--seed",
-                                                      "--matches",  "--frames", "--size",       "--consent",
-                                                      "--ads",      "--pilot",  "--record",     "--replay"};
+        static const std::set<std::string> kValued = {
+            "--data-dir", "--lang", "--screenshot", "--seed",   "--matches", "--frames",      "--size",
+            "--consent",  "--ads",  "--pilot",      "--record", "--replay",  "--layout-dump", "--safe-area"};
         if (!kValued.count(name)) {
             if (name.rfind("-", 0) == 0) return "unknown option " + args[i];
             return "unexpected argument " + args[i];
@@ -451,6 +470,28 @@ int RunWindow(const Options& o, int seed) {
 
 int RunReplayWindow(const Options& o, const Tarvo::ReplayFile& p_replay);
 
+// Every screen's widgets into files, headless.
+int RunLayoutDump(const Options& o) {
+    Tarvo::LayoutDumpOptions dump;
+    dump.dir = o.layoutDump;
+    dump.width = o.width;
+    dump.height = o.height;
+    dump.lang = o.lang;
+    dump.dataDir = o.dataDir;
+    if (!o.safeArea.empty()) {
+        Tarvo::LayoutDumpOptions::Area area;
+        if (!Tarvo::ParseSafeArea(o.safeArea, o.width, o.height, area)) {
+            std::fprintf(
+                stderr,
+                "snoutfield: --safe-area needs X,Y,W,H inside the %dx%d window, got '%s' (see --help)\n",
+                o.width, o.height, o.safeArea.c_str());
+            return kExitUsage;
+        }
+        dump.safeArea = area;
+    }
+    return Tarvo::RunLayoutDump(dump);
+}
+
 // A recorded match again, on a throwaway copy of the profile it started from: a fresh temporary
 // storage folder, removed afterwards.
 int RunReplay(const Options& o) {
@@ -533,6 +574,7 @@ int main(int argc, char** argv) {
     if (const char* assets = std::getenv("SNOUT_ASSET_DIR"); assets && *assets)
         Tarvo::Game::SetAssetDir(assets);
     if (!o.replay.empty()) return RunReplay(o);
+    if (!o.layoutDump.empty()) return RunLayoutDump(o);
     const int seed = o.seed ? *o.seed : ClockSeed();
     return o.headless ? RunHeadless(o, seed) : RunWindow(o, seed);
 }

@@ -40,6 +40,25 @@ Vec2 ScreenToCanvas(const UICanvas& canvas, Vec2 p, int screenW, int screenH) {
     return {p.x / s, p.y / s};
 }
 
+namespace {
+// The union of the quads at (p_x, p_y), each inset by the field margin around its glyph.
+UIRectPx InkOf(const std::vector<GlyphQuad>& p_quads, float p_x, float p_y, float p_margin) {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool any = false;
+    for (const GlyphQuad& q : p_quads) {
+        const float qx0 = q.x0 + p_margin, qy0 = q.y0 + p_margin, qx1 = q.x1 - p_margin,
+                    qy1 = q.y1 - p_margin;
+        if (qx1 <= qx0 || qy1 <= qy0) continue;
+        x0 = any ? std::min(x0, qx0) : qx0;
+        y0 = any ? std::min(y0, qy0) : qy0;
+        x1 = any ? std::max(x1, qx1) : qx1;
+        y1 = any ? std::max(y1, qy1) : qy1;
+        any = true;
+    }
+    return any ? UIRectPx{p_x + x0, p_y + y0, x1 - x0, y1 - y0} : UIRectPx{};
+}
+}  // namespace
+
 class UILayouter {
 public:
     UILayouter(UIDrawList* list, FontSet* fonts, GlyphAtlas* atlas)
@@ -179,7 +198,10 @@ private:
     }
 
     void Label(UILabel& l, const UIRectPx& r, float alpha, float scale) {
-        if (l.m_text.empty()) return;
+        if (l.m_text.empty()) {
+            l._ink = {};
+            return;
+        }
         float size = l.m_fontSize * scale;
         float width = l.m_wrap ? r.width : 0;
         if (l._laidText != l.m_text || l._laidSize != size || l._laidWidth != width ||
@@ -204,6 +226,7 @@ private:
                                                                   : r.y + r.height - h;
         ox = std::round(ox);
         oy = std::round(oy);
+        l._ink = InkOf(l._quads, ox, oy, size * GlyphAtlas::kSpread / GlyphAtlas::kFieldSize);
         const std::shared_ptr<Texture>* atlas = &_atlas->AtlasTexture();
         auto emit = [&](float dx, float dy, Color c) {
             c.a *= alpha;

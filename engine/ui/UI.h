@@ -94,15 +94,26 @@ public:
 
     // The last layout's block size, screen pixels.
     [[nodiscard]] const TextLayoutResult& Layout() const { return _result; }
+    // Where the last drawn layout's ink fell: the glyphs' outlines, their distance-field margin and
+    // the shadow left out, screen pixels. Empty when nothing was drawn.
+    [[nodiscard]] const UIRectPx& InkRect() const { return _ink; }
 
 private:
     friend class UILayouter;
     std::vector<GlyphQuad> _quads;
+    UIRectPx _ink;
     TextLayoutResult _result;
     std::string _laidText;
     float _laidSize = -1, _laidWidth = -1;
     TextAlign _laidAlign = TextAlign::Center;
     uint64_t _laidGeneration = 0;
+};
+
+// Declares that a widget is meant to sit on another one (a badge on its button): a layout check
+// takes the two overlapping as intended.
+class UIOver final : public Component {
+public:
+    Ref<GameObject> m_target;
 };
 
 struct UIDrawItem {

@@ -126,7 +126,9 @@ engine::UIPageView& Carousel(GameObject& p_parent, const std::string& p_name, fl
 }
 
 GameObject& Holder(GameObject& p_content, float p_page, float p_height) {
-    GameObject& holder = Node("Page", p_content);
+    // Numbered, so that every page's widgets have names of their own.
+    const std::string name = "Page" + std::to_string(p_content.transform().Children().size());
+    GameObject& holder = Node(name.c_str(), p_content);
     Place(holder, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {p_page, p_height});
     return holder;
 }
