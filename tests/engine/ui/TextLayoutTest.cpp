@@ -244,4 +244,53 @@ TEST(UILayoutTest, AnchorsScaleFromTheReferenceResolution) {
     EXPECT_TRUE(list.items.empty());
 }
 
+// The ink is where the glyphs fall: inside the block, placed by the label's alignment, shorter than
+// the line for lower-case letters (no capitals, no descenders), and nothing at all for no text.
+TEST(UILayoutTest, ALabelsInkIsWhereItsGlyphsAreDrawn) {
+    World world;
+    ASSERT_GE(FontSet::Default().FaceCount(), 1);
+    GameObject& root = GameObject::Create("Canvas");
+    root.AddComponent<UICanvas>();
+    GameObject& go = GameObject::Create("Label");
+    go.transform().SetParent(&root.transform(), false);
+    auto& rect = go.AddComponent<UIRect>();
+    rect.m_sizeDelta = {800, 300};
+    auto& label = go.AddComponent<UILabel>();
+    label.m_fontSize = 100;
+    struct Case {
+        const char* text;
+        TextAlign align;
+        UILabel::VAlign valign;
+    } cases[] = {{"one", TextAlign::Left, UILabel::VAlign::Top},
+                 {"one", TextAlign::Right, UILabel::VAlign::Bottom},
+                 {"none", TextAlign::Center, UILabel::VAlign::Middle}};
+    UIDrawList list;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        label.m_text = c.text;
+        label.m_align = c.align;
+        label.m_verticalAlign = c.valign;
+        BuildUIDrawList(world, 1080, 1920, list);
+        const UIRectPx& r = rect.ScreenRect();
+        const UIRectPx& ink = label.InkRect();
+        const TextLayoutResult& block = label.Layout();
+        EXPECT_GE(ink.x, r.x - 1);
+        EXPECT_LE(ink.x + ink.width, r.x + r.width + 1);
+        EXPECT_GT(ink.width, block.width * 0.6f);
+        EXPECT_LE(ink.width, block.width + 1);
+        EXPECT_GT(ink.height, 20.0f);
+        EXPECT_LT(ink.height, block.height * 0.8f) << "x-height letters are shorter than the line";
+        const float left = ink.x - r.x, right = r.x + r.width - (ink.x + ink.width);
+        const float top = ink.y - r.y, bottom = r.y + r.height - (ink.y + ink.height);
+        if (c.align == TextAlign::Left) EXPECT_LT(left, 20.0f);
+        if (c.align == TextAlign::Right) EXPECT_LT(right, 20.0f);
+        if (c.align == TextAlign::Center) EXPECT_NEAR(left, right, 4.0f);
+        if (c.valign == UILabel::VAlign::Top) EXPECT_LT(top, bottom);
+        if (c.valign == UILabel::VAlign::Bottom) EXPECT_GT(top, bottom);
+    }
+    label.m_text = "";
+    BuildUIDrawList(world, 1080, 1920, list);
+    EXPECT_EQ(label.InkRect().width, 0.0f);
+}
+
 }  // namespace
