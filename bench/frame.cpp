@@ -32,8 +32,10 @@
 // fresh copy, and the floor (bench_floor) started just as often in the same run: from just before
 // the process is spawned to its first frame swapped and rasterised, as the frame counter
 // (bench/frame_counter.cpp) loaded into each of them sees it. Median, lowest and highest of
-// --first-frame-runs N starts each (default 5). The driver's own shader cache is left as it is:
-// a returning player's driver has seen these shaders before.
+// --first-frame-runs N starts each (default 5). A returning profile has been opened in a window
+// once before, so the shaders it linked are kept in its folder; it is also started without them.
+// The driver's own shader cache is left as it is: a returning player's driver has seen these
+// shaders before.
 //
 // Goals: whole frame <= 3x the reference at 540x960, overdraw <= 2.5, update + submit <= 2 ms
 // median, first frame <= 150 ms, and every profile's first frame within 1.8x of the floor's.
@@ -486,14 +488,17 @@ void PrintTable(const Run& p_run) {
 struct FirstFrames {
     struct Profile {
         const char* name;
-        int matches;  // played before, headless; 0 is a first launch
+        int matches;        // played before, headless; 0 is a first launch
+        bool keptPrograms;  // the shaders the last window linked are in the storage folder
         std::string dir;
         std::vector<double> ms;
     };
     std::string work;
-    std::vector<Profile> profiles = {{"fresh profile (consent)", 0, {}, {}},
-                                     {"4 matches (gift screen)", 4, {}, {}},
-                                     {"20 matches (home)", 20, {}, {}}};
+    std::vector<Profile> profiles = {{"fresh profile (consent)", 0, false, {}, {}},
+                                     {"4 matches (gift screen)", 4, true, {}, {}},
+                                     {"  the same, no kept shaders", 4, false, {}, {}},
+                                     {"20 matches (home)", 20, true, {}, {}},
+                                     {"  the same, no kept shaders", 20, false, {}, {}}};
     std::vector<double> floorMs;
 
     // Runs p_args with p_extra added to this process's environment; -1 when it cannot start.
@@ -542,13 +547,18 @@ struct FirstFrames {
         char name[] = "/tmp/snout_bench_first_XXXXXX";
         if (!mkdtemp(name)) return false;
         work = name;
+        // A returning player has had the game in a window before: one start, unmeasured, leaves
+        // what a window keeps in the storage folder.
         for (Profile& p : profiles) {
             p.dir = work + "/profile-" + std::to_string(p.matches);
+            if (std::filesystem::exists(p.dir)) continue;
             std::filesystem::create_directories(p.dir);
-            if (p.matches > 0 && Spawn({SNOUT_GAME_PROGRAM, "--headless", "--matches",
-                                        std::to_string(p.matches), "--seed", "1", "--data-dir", p.dir},
-                                       {}) != 0)
+            if (p.matches == 0) continue;
+            if (Spawn({SNOUT_GAME_PROGRAM, "--headless", "--matches", std::to_string(p.matches), "--seed",
+                       "1", "--data-dir", p.dir},
+                      {}) != 0)
                 return false;
+            (void)Start({SNOUT_GAME_PROGRAM, "--data-dir", p.dir, "--seed", "1", "--size", "540x960"});
         }
         return true;
     }
@@ -560,6 +570,7 @@ struct FirstFrames {
             for (Profile& p : profiles) {
                 std::filesystem::remove_all(copy);
                 std::filesystem::copy(p.dir, copy, std::filesystem::copy_options::recursive);
+                if (!p.keptPrograms) std::filesystem::remove_all(copy + "/gl-programs");
                 p.ms.push_back(
                     Start({SNOUT_GAME_PROGRAM, "--data-dir", copy, "--seed", "1", "--size", "540x960"}));
             }
