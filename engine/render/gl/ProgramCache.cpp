@@ -18,6 +18,33 @@ namespace {
 std::string g_folder;
 ProgramCacheCounts g_counts;
 
+}  // namespace
+
+void SetProgramCacheFolder(std::string folder) {
+    g_folder = std::move(folder);
+}
+
+const std::string& ProgramCacheFolder() {
+    return g_folder;
+}
+
+ProgramCacheCounts ProgramCacheCountsSoFar() {
+    return g_counts;
+}
+
+#ifdef __EMSCRIPTEN__
+ProgramCacheEntry ProgramCacheEntryFor(const char*, const char*) {
+    return {};
+}
+GLuint LoadCachedProgram(const char*, const ProgramCacheEntry&) {
+    return 0;
+}
+bool StoreProgram(const char*, GLuint, const ProgramCacheEntry&) {
+    return false;
+}
+#else
+namespace {
+
 std::string_view GlString(GLenum p_name) {
     const char* s = reinterpret_cast<const char*>(glGetString(p_name));
     return s ? s : "";
@@ -49,29 +76,6 @@ void Refuse(const char* p_name, const std::string& p_path, const std::string& p_
 
 }  // namespace
 
-void SetProgramCacheFolder(std::string folder) {
-    g_folder = std::move(folder);
-}
-
-const std::string& ProgramCacheFolder() {
-    return g_folder;
-}
-
-ProgramCacheCounts ProgramCacheCountsSoFar() {
-    return g_counts;
-}
-
-#ifdef __EMSCRIPTEN__
-ProgramCacheEntry ProgramCacheEntryFor(const char*, const char*) {
-    return {};
-}
-GLuint LoadCachedProgram(const char*, const ProgramCacheEntry&) {
-    return 0;
-}
-bool StoreProgram(const char*, GLuint, const ProgramCacheEntry&) {
-    return false;
-}
-#else
 ProgramCacheEntry ProgramCacheEntryFor(const char* vertexSource, const char* fragmentSource) {
     if (g_folder.empty()) return {};
     GLint formats = 0;
