@@ -40,6 +40,7 @@
 #include "engine/backend/sdl/GlContext.h"
 #include "engine/render/gl/BlurPass.h"
 #include "engine/render/gl/GlResources.h"
+#include "engine/render/gl/ProgramCache.h"
 #include "engine/render/gl/SceneRenderer.h"
 #include "engine/render/gl/UIRenderer.h"
 #endif
@@ -421,6 +422,9 @@ int RunWindow(const Options& o, int seed) {
     engine::World world;
     // The lit 3-D scene, then the interface over it; the top-down view stays as the fallback.
     engine::SetGlContextGenerationSource(&engine::GlContextGeneration);
+    // Linked shaders are kept in the storage folder, so a later start links them from the driver's
+    // binary; a window on a folder another game holds writes nothing there.
+    if (!busy) engine::gl::SetProgramCacheFolder(engine::Device::StorageDir() + "/gl-programs");
     world.AddSubsystem(std::make_unique<engine::SceneRenderer>(world));
     world.AddSubsystem(std::make_unique<engine::BlurPass>(world));
     world.AddSubsystem(std::make_unique<engine::UIRenderer>(world));

@@ -26,14 +26,28 @@
 // content registration and the scene builds shown apart. Peak RSS is getrusage's ru_maxrss at the
 // end (it includes the 1080x1920 window's buffers).
 //
+// The game's first frame as a player meets it: the shipped program (snoutfield, 540x960, silent
+// audio driver) started on a fresh profile (the consent screens), one that has played 4 matches
+// (it opens on the level-up gift) and one that has played 20 (the home screen), each time on a
+// fresh copy, and the floor (bench_floor) started just as often in the same run: from just before
+// the process is spawned to its first frame swapped and rasterised, as the frame counter
+// (bench/frame_counter.cpp) loaded into each of them sees it. Median, lowest and highest of
+// --first-frame-runs N starts each (default 5). A returning profile has been opened in a window
+// once before, so the shaders it linked are kept in its folder; it is also started without them.
+// The driver's own shader cache is left as it is: a returning player's driver has seen these
+// shaders before.
+//
 // Goals: whole frame <= 3x the reference at 540x960, overdraw <= 2.5, update + submit <= 2 ms
-// median, first frame <= 150 ms.
+// median, first frame <= 150 ms, and every profile's first frame within 1.8x of the floor's.
 #include "engine/Frame.h"
 
 #include <GLES3/gl3.h>
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -62,6 +76,8 @@
 #include "game/match/GameController.h"
 #include "game/progression/Game.h"
 
+extern char** environ;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -76,6 +92,7 @@ constexpr int kMatchesPlayed = 4;
 constexpr float kStep = 1.0f / 60.0f;  // seconds
 constexpr int kMeasuredFrames = 600;   // per size; --frames N for a short run
 constexpr int kWarmupLimit = 600;      // frames allowed to reach the Started state
+constexpr int kFirstFrameRuns = 5;     // starts of each program; --first-frame-runs N (0: none)
 
 double Ms(Clock::duration p_d) {
     return std::chrono::duration<double, std::milli>(p_d).count();
@@ -206,7 +223,7 @@ struct Reference {
 struct PerSize {
     Size size{};
     std::vector<double> updateMs, submitMs, wholeMs, refMs, ratio, sceneAloneMs, uiAloneMs;
-    std::vector<double> updateCpuMs, submitCpuMs;
+    std::vector<double> updateCpuMs, submitCpuMs, updateSubmitMs;
     double overdraw = 0, sceneOverdraw = 0, refOverdraw = 0;
     long rssKb = 0;
     int drawCalls = 0, culled = 0, uiDrawCalls = 0, shadows = 0, particles = 0;
@@ -294,6 +311,7 @@ struct Run {
         p_out->uiAloneMs.push_back(alone(world->GetSubsystem<engine::UIRenderer>()));
         p_out->updateMs.push_back(Ms(t1 - t0));
         p_out->submitMs.push_back(Ms(t2 - t1));
+        p_out->updateSubmitMs.push_back(Ms(t2 - t0));
         p_out->wholeMs.push_back(Ms(t3 - t0));
         p_out->refMs.push_back(Ms(r1 - r0));
         p_out->ratio.push_back(Ms(t3 - t0) / std::max(1e-6, Ms(r1 - r0)));
@@ -437,6 +455,7 @@ void PrintTable(const Run& p_run) {
         };
         row("update (World::Step)", s.updateMs);
         row("render submit", s.submitMs);
+        row("update + submit", s.updateSubmitMs);
         row("  main thread CPU in update", s.updateCpuMs);
         row("  main thread CPU in submit", s.submitCpuMs);
         row("whole frame (to glFinish)", s.wholeMs);
@@ -465,17 +484,136 @@ void PrintTable(const Run& p_run) {
     std::printf("  %-30s %10.1f   (with the 1080x1920 window's buffers)\n", "peak RSS (MB)", peakMb);
 }
 
+// The game's and the floor's first frames, each from a process of its own.
+struct FirstFrames {
+    struct Profile {
+        const char* name;
+        int matches;        // played before, headless; 0 is a first launch
+        bool keptPrograms;  // the shaders the last window linked are in the storage folder
+        std::string dir;
+        std::vector<double> ms;
+    };
+    std::string work;
+    std::vector<Profile> profiles = {{"fresh profile (consent)", 0, false, {}, {}},
+                                     {"4 matches (gift screen)", 4, true, {}, {}},
+                                     {"  the same, no kept shaders", 4, false, {}, {}},
+                                     {"20 matches (home)", 20, true, {}, {}},
+                                     {"  the same, no kept shaders", 20, false, {}, {}}};
+    std::vector<double> floorMs;
+
+    // Runs p_args with p_extra added to this process's environment; -1 when it cannot start.
+    static int Spawn(const std::vector<std::string>& p_args, const std::vector<std::string>& p_extra) {
+        std::vector<std::string> env = p_extra;
+        for (char** e = environ; *e; ++e) {
+            const std::string entry = *e;
+            const std::string key = entry.substr(0, entry.find('=') + 1);
+            bool overridden = false;
+            for (const std::string& x : p_extra) overridden |= x.compare(0, key.size(), key) == 0;
+            if (!overridden) env.push_back(entry);
+        }
+        std::vector<char*> argv, envp;
+        for (const std::string& a : p_args) argv.push_back(const_cast<char*>(a.c_str()));
+        for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+        argv.push_back(nullptr);
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        pid_t pid = 0;
+        const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (rc != 0) return -1;
+        int status = 0;
+        waitpid(pid, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    // Milliseconds from just before the spawn to the first frame; negative when none was drawn.
+    double Start(const std::vector<std::string>& p_args) const {
+        const std::string record = work + "/frames";
+        std::filesystem::remove(record);
+        const Clock::time_point t0 = Clock::now();
+        Spawn(p_args, {"SNOUT_FRAME_COUNTER=" + record, "SNOUT_FRAME_COUNTER_EXIT=1",
+                       std::string("LD_PRELOAD=") + SNOUT_FRAME_COUNTER, "ALSOFT_DRIVERS=null"});
+        uint64_t fields[5] = {};
+        std::ifstream in(record, std::ios::binary);
+        if (!in.read(reinterpret_cast<char*>(fields), sizeof fields) || fields[4] == 0) return -1;
+        const auto first = std::chrono::nanoseconds(static_cast<int64_t>(fields[4]));
+        return Ms(Clock::time_point(first) - t0);
+    }
+
+    bool Prepare() {
+        char name[] = "/tmp/snout_bench_first_XXXXXX";
+        if (!mkdtemp(name)) return false;
+        work = name;
+        // A returning player has had the game in a window before: one start, unmeasured, leaves
+        // what a window keeps in the storage folder.
+        for (Profile& p : profiles) {
+            p.dir = work + "/profile-" + std::to_string(p.matches);
+            if (std::filesystem::exists(p.dir)) continue;
+            std::filesystem::create_directories(p.dir);
+            if (p.matches == 0) continue;
+            if (Spawn({SNOUT_GAME_PROGRAM, "--headless", "--matches", std::to_string(p.matches), "--seed",
+                       "1", "--data-dir", p.dir},
+                      {}) != 0)
+                return false;
+            (void)Start({SNOUT_GAME_PROGRAM, "--data-dir", p.dir, "--seed", "1", "--size", "540x960"});
+        }
+        return true;
+    }
+
+    void Run(int p_runs) {
+        const std::string copy = work + "/run";
+        for (int i = 0; i < p_runs; ++i) {
+            floorMs.push_back(Start({SNOUT_FLOOR_PROGRAM, "540", "960", "60"}));
+            for (Profile& p : profiles) {
+                std::filesystem::remove_all(copy);
+                std::filesystem::copy(p.dir, copy, std::filesystem::copy_options::recursive);
+                if (!p.keptPrograms) std::filesystem::remove_all(copy + "/gl-programs");
+                p.ms.push_back(
+                    Start({SNOUT_GAME_PROGRAM, "--data-dir", copy, "--seed", "1", "--size", "540x960"}));
+            }
+        }
+    }
+
+    void Print() const {
+        const double floor = Percentile(floorMs, 0.5);
+        std::printf("\nfirst frame, exec to presented (ms), %zu starts each, 540x960\n", floorMs.size());
+        std::printf("  %-30s %10s %10s %10s %10s %10s\n", "", "median", "lowest", "highest", "x floor",
+                    "goal");
+        auto row = [&](const char* p_name, const std::vector<double>& p_ms, bool p_goal) {
+            const double median = Percentile(p_ms, 0.5), ratio = floor > 0 ? median / floor : 0;
+            const bool drawn = *std::min_element(p_ms.begin(), p_ms.end()) > 0;
+            std::printf("  %-30s %10.1f %10.1f %10.1f %10.2f", p_name, median, Percentile(p_ms, 0),
+                        Percentile(p_ms, 1), ratio);
+            if (p_goal) std::printf(" %10s %s", "<= 1.8", drawn && ratio <= 1.8 ? "met" : "MISSED");
+            std::printf("%s\n", drawn ? "" : "  (a start drew no frame)");
+        };
+        row("floor (bench_floor)", floorMs, false);
+        for (const Profile& p : profiles) row(p.name, p.ms, true);
+    }
+
+    void Remove() const {
+        std::error_code ec;
+        if (!work.empty()) std::filesystem::remove_all(work, ec);
+    }
+};
 }  // namespace
 
 int main(int argc, char** argv) {
     const Clock::time_point entry = Clock::now();
-    int frames = kMeasuredFrames;
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::string(argv[i]) != "--frames") continue;
-        frames = std::max(1, std::atoi(argv[i + 1]));
+    int frames = kMeasuredFrames, firstFrameRuns = kFirstFrameRuns;
+    for (int i = 1; i + 1 < argc;) {
+        const std::string name = argv[i];
+        int* value = name == "--frames" ? &frames : name == "--first-frame-runs" ? &firstFrameRuns : nullptr;
+        if (!value) {
+            ++i;
+            continue;
+        }
+        *value = std::max(name == "--frames" ? 1 : 0, std::atoi(argv[i + 1]));
         for (int j = i; j + 2 <= argc; ++j) argv[j] = argv[j + 2];
         argc -= 2;
-        break;
     }
     if (!g_run.Start(entry)) {
         g_run.Close();
@@ -493,5 +631,16 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     PrintTable(g_run);
     g_run.Close();
+    if (firstFrameRuns > 0) {
+        FirstFrames first;
+        if (!first.Prepare()) {
+            std::fprintf(stderr, "bench_frame: cannot make the profiles for the first frames\n");
+            first.Remove();
+            return 1;
+        }
+        first.Run(firstFrameRuns);
+        first.Print();
+        first.Remove();
+    }
     return 0;
 }

@@ -26,6 +26,14 @@ endforeach()
 if(log_before STREQUAL "")
   fail("the first game never wrote its log")
 endif()
+# Its first frames keep the shaders it linked in gl-programs (where the driver hands out program
+# binaries): wait for that, so the folder's list below is the first game's whole.
+foreach(i RANGE 50)
+  if(EXISTS ${data}/gl-programs)
+    break()
+  endif()
+  execute_process(COMMAND sleep 0.1)
+endforeach()
 file(GLOB files_before RELATIVE ${data} ${data}/*)
 
 execute_process(COMMAND ${APP} --headless --matches 1 --seed 1 --data-dir ${data}

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/render/gl/ProgramCache.h"
 
 namespace engine {
 
@@ -384,6 +385,8 @@ GLuint Compile(const char* name, GLenum type, const char* source) {
 }  // namespace
 
 GLuint GlResources::BuildProgram(const char* name, const char* vertexSource, const char* fragmentSource) {
+    const gl::ProgramCacheEntry cached = gl::ProgramCacheEntryFor(vertexSource, fragmentSource);
+    if (GLuint p = gl::LoadCachedProgram(name, cached)) return p;
     GLuint vs = Compile(name, GL_VERTEX_SHADER, vertexSource);
     GLuint fs = Compile(name, GL_FRAGMENT_SHADER, fragmentSource);
     if (!vs || !fs) {
@@ -394,6 +397,9 @@ GLuint GlResources::BuildProgram(const char* name, const char* vertexSource, con
     GLuint p = glCreateProgram();
     glAttachShader(p, vs);
     glAttachShader(p, fs);
+#ifndef __EMSCRIPTEN__
+    if (!cached.path.empty()) glProgramParameteri(p, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
+#endif
     glLinkProgram(p);
     glDeleteShader(vs);
     glDeleteShader(fs);
@@ -406,6 +412,7 @@ GLuint GlResources::BuildProgram(const char* name, const char* vertexSource, con
         glDeleteProgram(p);
         return 0;
     }
+    gl::StoreProgram(name, p, cached);
     return p;
 }
 

@@ -103,7 +103,8 @@ public:
     static constexpr uint64_t kTargetIdleFrames = 30;
 
     // Links a program from vertex and fragment sources; 0 (and one log line) on failure. Both
-    // sources start after kShaderPreamble, which is put in front of them here.
+    // sources start after kShaderPreamble, which is put in front of them here. With a program
+    // cache folder set (gl/ProgramCache.h) it links from the kept binary when one reads and links.
     static GLuint BuildProgram(const char* name, const char* vertexSource, const char* fragmentSource);
 
     [[nodiscard]] uint64_t UploadCount() const { return _uploads; }
