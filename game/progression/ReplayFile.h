@@ -5,7 +5,7 @@
 //
 // The file is text lines with the tape's bytes before the last one; every value is exact (floats
 // and doubles as the shortest decimal that reads back to the same bits):
-//   snoutfield-replay 1 version=0.1.0            format 1, written by game version 0.1.0
+//   snoutfield-replay 2 version=0.1.0            format 2, written by game version 0.1.0
 //   match 3 seed 1                              the match's number in its run and the run's seed
 //   scene autoStart=1 autoPointer=1 scriptedPilot=1 videoPilot=1 forceStart=0 ads=fill pilot=expert
 //   pilotSeed=1 consent accepted=1 personalisedAds=1 analyticsOn=1 random 9a3c01f2 0e4d5b6a 77c1d0e3 1b2f3a4c
@@ -36,7 +36,7 @@
 namespace Tarvo {
 
 struct ReplayFile {
-    static constexpr int kFormat = 1;
+    static constexpr int kFormat = 2;
     static constexpr size_t kMaxBytes = 4u << 20;  // a file larger than this is not read at all
     static constexpr const char* kExtension = ".replay";
 
