@@ -1,6 +1,7 @@
 #include "engine/Frame.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/input/Input.h"
 
@@ -22,6 +23,14 @@ bool Frame::Step(World& world, float deltaTime) {
         world.Step(dt);
     }
     return !world.SceneStartsPending();
+}
+
+float FrameTicks::Next(float seconds) {
+    if (!(seconds > 0)) return 0;
+    const double total = static_cast<double>(seconds) + _carry;
+    const double ticks = std::floor(total / kTick);
+    _carry = total - ticks * kTick;
+    return static_cast<float>(ticks * kTick);
 }
 
 void Frame::SetTap(FrameTap* tap) {

@@ -45,6 +45,20 @@ struct FrameDesc {
     std::function<void(int width, int height)> bindScreen;
 };
 
+// A window's measured frame times as its world is given them: whole ticks of 1/4096 s, the part of
+// a tick left over carried into the next frame. Over a run the world sees the time that passed to
+// within a tick, a frame's step is off the measured one by less than a desktop clock's own jitter,
+// and a recording of the run holds a few distinct steps instead of a new float every frame.
+class FrameTicks {
+public:
+    static constexpr double kTick = 1.0 / 4096;
+    // The step for a frame measured at `seconds` (clamped by the caller); 0 stays 0.
+    [[nodiscard]] float Next(float seconds);
+
+private:
+    double _carry = 0;
+};
+
 class Frame {
 public:
     explicit Frame(FrameDesc desc = {}) : _desc(std::move(desc)) {}

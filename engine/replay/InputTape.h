@@ -2,24 +2,20 @@
 // read of the wall clock, in order. Played back into the same starting state (the game keeps that
 // part: game/progression/ReplayFile.h), the steps give the same run again exactly.
 //
-// Byte form (EncodeTape / DecodeTape), all integers unsigned LEB128 varints, signed ones zigzagged:
-//   stepCount, clockReadCount
-//   then runs until stepCount steps are described:
-//     run     steps that are exactly as predicted (below)
-//     when steps remain: mask, then the fields its bits name, for one step:
-//       bit 0  delta residual            bit 8  stick x residual
-//       bit 1  pointer down/pressed/released (bits 0..2 of a varint)
-//       bit 2  pointer x residual         bit 9  stick y residual
-//       bit 3  pointer y residual         bit 10 gamepad (connected | buttons down << 1)
-//       bit 4  press position (x, y, each as a residual against the pointer)
-//       bit 5  keys down, bit 6 keys pressed, bit 7 keys released (a bit per Key)
-//       bit 11 buttons pressed            bit 12 text entry active
-//       bit 13 committed text, bit 14 composition (length, then UTF-8 bytes)
-//   then the clock reads, each the difference from the previous read (the first from 0).
-// Floats travel as their bits mapped to ordered integers, so -0, NaN payloads and every value come
-// back bit for bit. A step is predicted to repeat the one before, except that the pointer and the
-// stick keep moving, and bending, as they did over the three steps before (a drag, a turning
-// pilot), so steady input costs nothing and smooth input little.
+// Byte form (EncodeTape / DecodeTape): stepCount and clockReadCount as unsigned LEB128 varints,
+// then one stream of the range coder (engine/replay/RangeCoder.h) holding, for each step:
+//   whether anything differs from the step before (its presses, releases and typed text gone),
+//   and if so which groups do: delta, pointer position, pointer down/pressed/released, press
+//   position, keys, stick, gamepad, text; then each group that does. Edges are coded against what
+//   the down states say (a key that went down was probably pressed), a press position against the
+//   pointer, and each float (delta, pointer x and y, stick x and y) as its bits, mapped to ordered
+//   integers: one of the last few values it held, or the difference from a guess: the value
+//   before, the pace it had, and for the stick a turn at the last step's rate, a turn at a rate
+//   easing towards another (both at the step's delta), or the point of a unit-length stick that
+//   the part coded first fixes. Each float takes the guess that has missed least of late.
+//   then the clock reads, each the wrapping difference of its bits from the previous read's.
+// Every choice is a bit with a learned probability, so steady input costs next to nothing and a
+// steered stick a few bits a step; -0, NaN payloads and every value come back bit for bit.
 #pragma once
 
 #include <cstddef>
@@ -43,7 +39,8 @@ struct InputTape {
 };
 
 // Decode refuses a tape claiming more steps than this (about an hour at 60 frames a second), or
-// texts longer than kMaxTapeText bytes: nothing a player recorded comes near.
+// texts longer than kMaxTapeText bytes (Encode keeps no more of a frame's text): nothing a player
+// recorded comes near.
 inline constexpr size_t kMaxTapeSteps = 216000;
 inline constexpr size_t kMaxTapeClockReads = 100000;
 inline constexpr size_t kMaxTapeText = 256;

@@ -9,6 +9,8 @@
 #include <map>
 #include <vector>
 
+#include "engine/replay/TextPack.h"
+
 namespace Tarvo {
 namespace {
 
@@ -140,7 +142,8 @@ std::string EncodeReplay(const ReplayFile& p_r) {
            " scale=" + Num(t.timeScale) + " frames=" + std::to_string(t.frameCount) +
            " fps=" + std::to_string(t.targetFrameRate) + "\n";
     out += "clock simulated=" + std::to_string(p_r.clockSimulated) + " start=" + Num(p_r.clockStart) + "\n";
-    out += "profile " + p_r.profileJson + "\n";
+    const std::string profile = engine::PackText(p_r.profileJson);
+    out += "profile " + std::to_string(profile.size()) + "\n" + profile + "\n";
     const std::string tape = engine::EncodeTape(p_r.tape);
     out += "tape " + std::to_string(tape.size()) + "\n" + tape + "\n";
     char sum[40];
@@ -278,12 +281,24 @@ bool ReadClockLine(Lines& p_in, ReplayFile& p_r, std::string& p_error) {
     return true;
 }
 
-// The profile is one line of JSON, kept as it stands: the profile's own reader checks it.
-bool ReadProfileLine(Lines& p_in, ReplayFile& p_r, std::string& p_error) {
-    const std::string_view& text = p_in.text;
-    if (!p_in.cur.Next(p_in.text) || text.rfind("profile ", 0) != 0 || text.size() < 10 || text[8] != '{')
+// The profile's packed length on its own line, then that many bytes and a newline. Unpacked it is
+// one line of JSON, kept as it stands: the profile's own reader checks it.
+bool ReadProfile(Lines& p_in, ReplayFile& p_r, std::string& p_error) {
+    const Line& line = p_in.line;
+    uint64_t u = 0;
+    if (!p_in.Next("profile") || line.words.size() != 1 || !line.named.empty() ||
+        !ReadUnsigned(line.words[0], 10, ReplayFile::kMaxBytes, u))
         return Fail(p_error, "the profile line is damaged");
-    p_r.profileJson = std::string(text.substr(8));
+    Cursor& cur = p_in.cur;
+    if (u >= cur.in.size() - cur.at || cur.in[cur.at + u] != '\n')
+        return Fail(p_error, "the profile's length does not match the file");
+    std::string json, why;
+    if (!engine::UnpackText(cur.in.substr(cur.at, u), ReplayFile::kMaxProfileBytes, json, why))
+        return Fail(p_error, "the profile is damaged: " + why);
+    cur.at += u + 1;
+    if (json.size() < 2 || json[0] != '{' || json.find('\n') != std::string::npos)
+        return Fail(p_error, "the profile is not one line of JSON");
+    p_r.profileJson = std::move(json);
     return true;
 }
 
@@ -314,7 +329,7 @@ bool ParseReplay(std::string_view p_bytes, ReplayFile& p_out, std::string& p_err
     (void)in.cur.Next(in.text);  // the first line, read above
     using LineReader = bool (*)(Lines&, ReplayFile&, std::string&);
     for (LineReader read : {ReadMatchLine, ReadSceneLine, ReadConsentLine, ReadRandomLine, ReadTimeLine,
-                            ReadClockLine, ReadProfileLine, ReadTape})
+                            ReadClockLine, ReadProfile, ReadTape})
         if (!read(in, r, p_error)) return false;
     p_out = std::move(r);
     return true;

@@ -3,16 +3,19 @@
 // was set up); the engine's half is the input tape (engine/replay/InputTape.h): every step's delta
 // and input, and every read of the wall clock.
 //
-// The file is text lines with the tape's bytes before the last one; every value is exact (floats
-// and doubles as the shortest decimal that reads back to the same bits):
-//   snoutfield-replay 1 version=0.1.0            format 1, written by game version 0.1.0
+// The file is text lines with the profile's and the tape's bytes after the lines that name their
+// length; every value is exact (floats and doubles as the shortest decimal that reads back to the
+// same bits):
+//   snoutfield-replay 2 version=0.1.0            format 2, written by game version 0.1.0
 //   match 3 seed 1                              the match's number in its run and the run's seed
 //   scene autoStart=1 autoPointer=1 scriptedPilot=1 videoPilot=1 forceStart=0 ads=fill pilot=expert
 //   pilotSeed=1 consent accepted=1 personalisedAds=1 analyticsOn=1 random 9a3c01f2 0e4d5b6a 77c1d0e3 1b2f3a4c
 //   draws=5123 time time=41.3 unscaled=41.3 delta=0.0166667 unscaledDelta=0.0166667 smooth=0.0166667 scale=1
 //        frames=2479 fps=60                     (one line)
 //   clock simulated=1 start=1800000000
-//   profile {"m_coefDifficulty":0.2,...}        the profile's JSON (ProfileFile::ToJson)
+//   profile 471                                 then exactly 471 bytes: the profile's JSON
+//                                               (ProfileFile::ToJson, one line) packed
+//                                               (engine/replay/TextPack.h), then a line break
 //   tape 812                                    then exactly 812 bytes of tape, then a line break
 //   end 0123456789abcdef                        FNV-1a 64 of every byte before this line
 // "scene" is how the run built its scenes (attract mode's pilot, the simulation's menu taps): a
@@ -36,9 +39,10 @@
 namespace Tarvo {
 
 struct ReplayFile {
-    static constexpr int kFormat = 1;
+    static constexpr int kFormat = 2;
     static constexpr size_t kMaxBytes = 4u << 20;  // a file larger than this is not read at all
     static constexpr const char* kExtension = ".replay";
+    static constexpr size_t kMaxProfileBytes = 1u << 20;  // unpacked
 
     std::string version;  // the game version that recorded it
     int match = 1;        // 1-based number of the match in its run

@@ -85,9 +85,10 @@ TEST_F(ReplayTest, FiveRecordedMatchesReplayToTheirOwnLines) {
             std::snprintf(name, sizeof name, "match-%03d.replay", match);
             const std::string bytes = Read(replays / name);
             ASSERT_FALSE(bytes.empty());
-            EXPECT_EQ(bytes.rfind("snoutfield-replay 1 version=" SNOUT_VERSION "\n", 0), 0u)
-                << "a readable header";
-            EXPECT_LT(bytes.size(), 32u * 1024u) << "a few kB of deltas and runs, not every frame whole";
+            const std::string header =
+                "snoutfield-replay " + std::to_string(ReplayFile::kFormat) + " version=" SNOUT_VERSION "\n";
+            EXPECT_EQ(bytes.rfind(header, 0), 0u) << "a readable header";
+            EXPECT_LT(bytes.size(), 6u * 1024u) << "a few kB for a match steered every frame";
             ReplayFile replay;
             std::string error;
             ASSERT_TRUE(ParseReplay(bytes, replay, error)) << error;
@@ -117,6 +118,8 @@ TEST_F(ReplayTest, AReplayOfAnotherVersionOrADamagedOneIsRefused) {
     };
     std::string otherVersion = good;
     otherVersion.replace(otherVersion.find("version=") + 8, std::string(SNOUT_VERSION).size(), "9.9.9");
+    std::string older = good;  // a format this game no longer reads
+    older.replace(older.find(' '), 2, " 1");
     std::string flipped = good;
     flipped[flipped.size() / 2] ^= 0x20;
     // Whole and checksummed, but naming a pilot no build has.
@@ -126,6 +129,7 @@ TEST_F(ReplayTest, AReplayOfAnotherVersionOrADamagedOneIsRefused) {
     strange.pilot = "wizard";
     const Case cases[] = {
         {"another version", otherVersion, "was recorded by version 9.9.9"},
+        {"an older format", older, "replay format 1"},
         {"a byte flipped", flipped, "damaged"},
         {"cut short", good.substr(0, good.size() / 2), "cut short"},
         {"another file", "{\"m_level\": 3}\n", "does not start as a replay"},

@@ -148,6 +148,7 @@ private:
     SDL_FingerID _finger = 0;
     bool _fingerDown = false;
     uint64_t _nextFrame = 0;  // performance-counter ticks
+    FrameTicks _ticks;
     int _drawW = 0, _drawH = 0;
     int _winW = 0, _winH = 0;
     Canvas2DPass _fallback;
@@ -442,6 +443,7 @@ int DesktopRun::Run() {
             dt = std::min(kMaxFrameDelta, static_cast<float>(now - last) / static_cast<float>(freq));
             last = now;
             if (wasPaused && !_world.Paused()) dt = 0;  // time spent paused does not count
+            dt = _ticks.Next(dt);
         }
         ++frame;
         if (_options.beforeFrame && !_options.beforeFrame(frame)) break;

@@ -139,6 +139,7 @@ private:
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE _context = 0;
     bool _started = false;
     double _lastTime = -1;
+    FrameTicks _ticks;
     int _frames = 0;
     double _box[4] = {};     // canvas left, top, width, height in CSS pixels
     double _insets[4] = {};  // top, right, bottom, left in CSS pixels
@@ -318,7 +319,7 @@ EM_BOOL WebRun::Tick(double time) {
     Measure();
     float dt = 0;
     if (_started && _lastTime >= 0)
-        dt = std::min(kMaxFrameDelta, static_cast<float>((time - _lastTime) / 1000.0));
+        dt = _ticks.Next(std::min(kMaxFrameDelta, static_cast<float>((time - _lastTime) / 1000.0)));
     _lastTime = _started ? time : -1;
     double t0 = emscripten_get_now();
     if (!Frame::Step(_world, dt)) return EM_TRUE;  // the canvas keeps the last frame

@@ -3,6 +3,8 @@
 // equals) with the screen bound around each, or the fallback when none is active.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -199,3 +201,43 @@ TEST(FrameTest, StepBeginsTheInputFrameThenStepsTheWorldByTheDelta) {
 }
 
 }  // namespace
+
+// A window's frame times reach the world in whole ticks: over a run they add up to the time that
+// passed (to within a tick), a steady clock gives at most two steps, and a frame of no time stays 0.
+TEST(FrameTicksTest, WholeTicksThatAddUpToTheMeasuredTime) {
+    struct Case {
+        const char* name;
+        std::vector<float> measured;
+        size_t mostDistinct;  // how many different steps the world may see
+    };
+    std::vector<float> desktop, browser;
+    for (int i = 0; i < 600; ++i) {
+        desktop.push_back(1 / 60.0f + 0.0003f * static_cast<float>((i * 7919) % 11 - 5) / 5);
+        browser.push_back((i % 5 == 0) ? 0.01666f : (i % 3 == 0) ? 0.01667f : 0.016665f);
+    }
+    const Case cases[] = {
+        {"a steady 60 Hz", std::vector<float>(600, 1 / 60.0f), 2},
+        {"a browser's three spacings", browser, 2},
+        {"a jittery desktop clock", desktop, 8},
+        {"paused frames and a stall", {0.0f, 0.1f, 0.0f, 0.00001f, 0.00001f, 0.03f}, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FrameTicks ticks;
+        double measured = 0, given = 0;
+        std::vector<float> distinct;
+        for (float m : c.measured) {
+            const float dt = ticks.Next(m);
+            measured += m;
+            given += dt;
+            const double inTicks = static_cast<double>(dt) / FrameTicks::kTick;
+            EXPECT_EQ(inTicks, std::floor(inTicks)) << "a whole number of ticks";
+            if (m == 0) {
+                EXPECT_EQ(dt, 0.0f);
+            }
+            EXPECT_LT(std::fabs(given - measured), FrameTicks::kTick) << "the time that passed";
+            if (std::find(distinct.begin(), distinct.end(), dt) == distinct.end()) distinct.push_back(dt);
+        }
+        EXPECT_LE(distinct.size(), c.mostDistinct);
+    }
+}

@@ -1,5 +1,5 @@
 // The input tape: every step and clock read comes back bit for bit, steady input costs next to
-// nothing, and bytes that are not such a tape are refused.
+// nothing and steered input a few bits a step, and bytes that are not such a tape are refused.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -47,6 +47,29 @@ struct Case {
     InputTape tape;
 };
 
+// A pilot's steering as a window records it: a unit heading turning at a rate that eases towards a
+// new one now and then, the steps measured by a clock (whole ticks, a little jitter), the stick
+// written during the step before the one that reads it.
+InputTape Steered(int p_steps, bool p_jitter, bool p_easing) {
+    InputTape t;
+    FrameTicks ticks;
+    float angle = 0.3f, rate = 0, target = 1.5f, written = 0;
+    for (int i = 0; i < p_steps; ++i) {
+        TapeStep s;
+        const float jitter = p_jitter ? 0.0004f * static_cast<float>((i * 7919) % 13 - 6) / 6 : 0;
+        s.deltaTime = ticks.Next(1 / 60.0f + jitter);
+        if (i % 29 == 0) target = -target * 0.8f;
+        rate = p_easing ? rate + (target - rate) * std::fmin(1.0f, written * 6) : 0.9f;
+        angle += rate * written;
+        if (std::fabs(angle) > 3.14159265f) angle -= std::copysign(6.28318531f, angle);  // as pilots keep it
+        s.input.gamepadConnected = true;
+        s.input.stick = {std::cos(angle), std::sin(angle)};
+        t.steps.push_back(s);
+        written = s.deltaTime;
+    }
+    return t;
+}
+
 std::vector<Case> Cases() {
     std::vector<Case> cases;
     cases.push_back({"empty", {}});
@@ -90,6 +113,23 @@ std::vector<Case> Cases() {
         t.clockReads = {1.8e9, 1.8e9 + 0.25, 1.7e9, 0.0, -3.5};
         cases.push_back({"gamepad, text, clock", t});
     }
+    {
+        InputTape t = Steered(300, true, true);  // and a finger on the screen meanwhile
+        for (size_t i = 0; i < t.steps.size(); ++i) {
+            Input::FrameState& f = t.steps[i].input;
+            f.pointerDown = i % 50 > 3;
+            f.pointerPressed = i % 50 == 4;
+            f.pointerReleased = i % 50 == 0 && i > 0;
+            f.pointerPosition = {300.5f + static_cast<float>(i % 17), 900 - static_cast<float>(i / 3)};
+            f.pressPosition = {300.5f, 900};
+            f.keyDown[static_cast<int>(Key::Up)] = i % 40 < 20;
+            f.keyPressed[static_cast<int>(Key::Up)] = i % 40 == 0;
+            f.keyReleased[static_cast<int>(Key::Up)] = i % 40 == 20;
+        }
+        t.steps[100].input.stick = {0, 0};  // let go
+        t.steps[200].input.stick = {-1e-39f, 1};
+        cases.push_back({"steering, a drag and keys at once", t});
+    }
     return cases;
 }
 
@@ -114,9 +154,29 @@ TEST(InputTape, SteadyAndSmoothInputCostsLittle) {
         s.input.pointerPosition = {100.0f + static_cast<float>(i), 200.0f};  // a steady drag
         drag.steps.push_back(s);
     }
-    EXPECT_LT(EncodeTape(idle).size(), 16u) << "40 s of nothing is one run";
-    // Only where the position crosses a power of two do its bits change pace.
-    EXPECT_LT(EncodeTape(drag).size(), 128u) << "a steady drag is predicted";
+    struct Sized {
+        const char* name;
+        InputTape tape;
+        size_t most;  // bytes, for 40 s at 60 frames a second
+    };
+    const Sized cases[] = {
+        {"nothing", idle, 24},
+        {"a steady drag", drag, 96},
+        // A float angle's rounding leaves a stick a few bits a step that no guess knows.
+        {"a stick turning steadily", Steered(2400, false, false), 2000},
+        {"a stick turning steadily, a jittery clock", Steered(2400, true, false), 2400},
+        {"a steered stick, its turn easing", Steered(2400, false, true), 2000},
+        {"a steered stick, a jittery clock", Steered(2400, true, true), 2400},
+    };
+    for (const Sized& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string bytes = EncodeTape(c.tape);
+        EXPECT_LT(bytes.size(), c.most);
+        InputTape back;
+        std::string error;
+        ASSERT_TRUE(DecodeTape(bytes, back, error)) << error;
+        ExpectSame(c.tape, back);
+    }
 }
 
 TEST(InputTape, BytesThatAreNotATapeAreRefused) {
@@ -126,14 +186,15 @@ TEST(InputTape, BytesThatAreNotATapeAreRefused) {
         const char* name;
         std::string bytes;
     };
+    std::string moreSteps = good;
+    moreSteps[0] = static_cast<char>(moreSteps[0] + 1);  // one step more than the stream holds
     const Bad bad[] = {
         {"cut short", good.substr(0, good.size() - 1)},
+        {"only its counts", good.substr(0, 2)},
         {"bytes after the end", good + '\0'},
+        {"a step more than it holds", moreSteps},
         {"more steps than a recording holds", std::string("\xFF\xFF\xFF\xFF\x0F\x00", 6)},
-        {"a run past the end", std::string("\x02\x00\x05", 3)},
-        {"a step naming no field", std::string("\x01\x00\x00\x00", 4)},
-        {"a step naming an unknown field", std::string("\x01\x00\x00\x80\x80\x02", 6)},
-        {"a field that repeats the prediction", std::string("\x01\x00\x00\x01\x00", 5)},
+        {"a stream that does not start as one", std::string("\x01\x00\x01\x00\x00\x00\x00", 7)},
         {"an endless varint", std::string(12, '\xFF')},
     };
     for (const Bad& b : bad) {
