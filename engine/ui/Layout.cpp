@@ -49,7 +49,7 @@ public:
 
     void Root(UILayout& p_box, float p_k) {
         const UIRectPx r = PlaceFree(p_box, _window, p_k);
-        Arrange(p_box, r, _window, _kOut);
+        Arrange(p_box, r, _window, _canvas, _kOut);
     }
 
 private:
@@ -186,15 +186,17 @@ private:
                                : p_box.m_frame == LayoutFrame::SafeArea ? _safe
                                                                         : p_inner;
         float k = p_k;
-        Size s = SizeIn(p_box, k, frame);
-        if (p_box.m_fitScale && (s.w > frame.width + 0.5f || s.h > frame.height + 0.5f)) {
-            // Twice: text sizes are whole pixels, so the first guess can land a little over.
-            for (int pass = 0; pass < 3 && (s.w > frame.width + 0.5f || s.h > frame.height + 0.5f); ++pass) {
-                k *= std::min(frame.width / std::max(s.w, 1.0f), frame.height / std::max(s.h, 1.0f)) *
+        if (p_box.m_fitScale) {
+            // What the content needs, before a kFill size stretches it over the frame. Three
+            // tries: text sizes are whole pixels, so a guess can land a little over.
+            for (int pass = 0; pass < 3; ++pass) {
+                const Size need = Measure(p_box, k, frame.width);
+                if (need.w <= frame.width + 0.5f && need.h <= frame.height + 0.5f) break;
+                k *= std::min(frame.width / std::max(need.w, 1.0f), frame.height / std::max(need.h, 1.0f)) *
                      (pass ? 0.98f : 1);
-                s = SizeIn(p_box, k, frame);
             }
         }
+        const Size s = SizeIn(p_box, k, frame);
         _kOut = k;
         const float x = frame.x + (frame.width - s.w) * p_box.m_anchor.x + Px(p_box.m_offset.x, k);
         const float y = frame.y + (frame.height - s.h) * p_box.m_anchor.y + Px(p_box.m_offset.y, k);
@@ -212,7 +214,10 @@ private:
 
     // Writes p_r (screen pixels) into the box's UIRect against its parent's laid box, then places
     // its children inside.
-    void Arrange(UILayout& p_box, const UIRectPx& p_r, const UIRectPx& p_parent, float p_k) {
+    // p_kParent is the scale the UI gives the rect (its parent's), p_k the box's own: the rect's
+    // m_layoutScale carries the step, so rects under the box that the layout does not place (a
+    // face, a widget built by positions) are drawn at the box's scale too.
+    void Arrange(UILayout& p_box, const UIRectPx& p_r, const UIRectPx& p_parent, float p_kParent, float p_k) {
         UILabel* label = p_box.gameObject().GetComponent<UILabel>();
         if (label && label->m_text.empty()) label = nullptr;
         if (UIRect* rect = p_box.gameObject().GetComponent<UIRect>()) {
@@ -221,13 +226,14 @@ private:
             const float slack = label ? 0.5f : 0;
             rect->m_anchorMin = rect->m_anchorMax = {0, 0};
             rect->m_pivot = {0.5f, 0.5f};
-            rect->m_anchoredPosition = {(p_r.x + p_r.width * 0.5f - p_parent.x) / _canvas,
-                                        (p_r.y + p_r.height * 0.5f - p_parent.y) / _canvas};
-            rect->m_sizeDelta = {(p_r.width + slack) / _canvas, p_r.height / _canvas};
+            rect->m_anchoredPosition = {(p_r.x + p_r.width * 0.5f - p_parent.x) / p_kParent,
+                                        (p_r.y + p_r.height * 0.5f - p_parent.y) / p_kParent};
+            rect->m_layoutScale = p_k / p_kParent;
+            rect->m_sizeDelta = {(p_r.width + slack) / p_k, p_r.height / p_k};
         }
         if (label) {
             const Text t = FitText(p_box, *label, p_k, p_r.width + 0.25f, p_r.height);
-            label->m_fontSize = static_cast<float>(t.px) / _canvas;
+            label->m_fontSize = static_cast<float>(t.px) / p_k;
             label->m_wrap = t.block.lines > 1;
             return;
         }
@@ -248,7 +254,7 @@ private:
                 if (!Laid(c->gameObject())) continue;
                 UILayout& child = *c->gameObject().GetComponent<UILayout>();
                 const UIRectPx r = PlaceFree(child, inner, p_k);
-                Arrange(child, r, p_r, _kOut);
+                Arrange(child, r, p_r, p_k, _kOut);
             }
             return;
         }
@@ -298,7 +304,7 @@ private:
             const float crossAt = (crossSpan - crossSize) * a;
             const UIRectPx r = row ? UIRectPx{p_inner.x + pen, p_inner.y + crossAt, s.w, s.h}
                                    : UIRectPx{p_inner.x + crossAt, p_inner.y + pen, s.w, s.h};
-            Arrange(*child, r, p_r, p_k);
+            Arrange(*child, r, p_r, p_k, p_k);
             pen += (row ? s.w : s.h) + between;
         }
     }
@@ -339,8 +345,18 @@ void UILayoutRoot::Start() {
 }
 
 void UILayoutRoot::LateUpdate() {
-    const int w = Device::ScreenWidth(), h = Device::ScreenHeight();
-    if (w <= 0 || h <= 0) return;
+    int w = Device::ScreenWidth(), h = Device::ScreenHeight();
+    if (w <= 0 || h <= 0) {
+        // No screen reported (a headless run): the canvas's reference screen, as the event
+        // system takes it.
+        w = 1080, h = 1920;
+        for (const Transform* t = &transform(); t; t = t->Parent())
+            if (const UICanvas* c = t->gameObject().GetComponent<UICanvas>()) {
+                w = static_cast<int>(c->m_referenceResolution.x),
+                h = static_cast<int>(c->m_referenceResolution.y);
+                break;
+            }
+    }
     if (Signature(w, h) != _signature) Apply(w, h);
 }
 

@@ -3,9 +3,10 @@
 // or a Row with spacing and alignment, or each anchored (Free) to its parent's inner box, to the
 // window or to the safe area. A UILayoutRoot on the top box lays the tree out before the frame is
 // drawn whenever the screen, the safe area, a text or the set of active boxes changed, and writes
-// the result into the ordinary UIRect and UILabel fields: drawing, hit tests and the tweens of
-// m_scale (a popup growing in, a button's squash) work on those unchanged. Children without a
-// UILayout (a button's face, shadow and focus ring) keep their UIRect: stretch them over the box.
+// the result into the ordinary UIRect (anchors, position, size, m_layoutScale) and UILabel fields:
+// drawing, hit tests and the tweens of m_scale (a popup growing in, a button's squash) work on
+// those unchanged. Children without a UILayout (a button's face, shadow and focus ring, a widget
+// built by positions) keep their UIRect and are drawn at their box's scale: stretch them over it.
 //
 // Units: layout units are reference pixels of the 1080 x 1920 portrait screen times one factor,
 // the screen's short side over 1080 (LayoutScale): a landscape window or a tablet gets the sizes
