@@ -26,14 +26,18 @@ struct Size {
     float w = 0, h = 0;
 };
 
+// Only laid-out boxes count: a widget's own labels (a counter ticking up) never move the layout.
 template <class Mix>
 void MixTree(const Transform& p_t, Mix& p_mix) {
     const GameObject& go = p_t.gameObject();
-    p_mix(go.ActiveSelf() ? 3 : 5);
-    if (!go.ActiveSelf()) return;
     if (const UILabel* label = go.GetComponent<UILabel>())
         p_mix(std::hash<std::string_view>{}(label->m_text));
-    for (const Transform* c : p_t.Children()) MixTree(*c, p_mix);
+    for (const Transform* c : p_t.Children()) {
+        const GameObject& child = c->gameObject();
+        if (!child.GetComponent<UILayout>()) continue;
+        p_mix(child.ActiveSelf() ? 3 : 5);
+        if (child.ActiveSelf()) MixTree(*c, p_mix);
+    }
 }
 
 bool Laid(const GameObject& p_go) {

@@ -158,6 +158,7 @@ GameObject& BuildRows(GameObject& p_body, engine::Ref<SettingsScreen> p_screen) 
     SwitchRows(rows);
     LanguageRow(rows, p_screen);
     PrivacyButton(rows);
+    Gap(rows);
     VersionLine(rows);
     Gap(rows);
     engine::UIButton& close = BottomButton(rows, "SettingsClose", keys::kButtonClose, "check");
