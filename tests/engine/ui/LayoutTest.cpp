@@ -254,6 +254,9 @@ TEST_F(LayoutTest, ARowGivesTheFixedChildItsWidthAndTheTextTheRest) {
     const UIRectPx t = Rect(title.gameObject()), s = Rect(control);
     EXPECT_NEAR(s.width, 280, kEps);
     EXPECT_LE(t.x + title.Layout().width, s.x - 30 + kEps) << "the text runs into the switch";
+    const UIRectPx r = Rect(row);
+    EXPECT_LE(s.x + s.width, r.x + r.width + kEps) << "the switch is pushed out of its row";
+    EXPECT_LT(title.m_fontSize, 54) << "the name shrinks to the room the switch leaves";
     ExpectWholeWordsInside(title);
 }
 
