@@ -20,16 +20,24 @@
 // box has no padding of its own: pad the box around it. m_roundEnds keeps a pill's content clear
 // of its rounded ends.
 //
-//     auto& screen = GameObject::Create("Settings");             // under a canvas
-//     screen.AddComponent<UIRect>();
+//     GameObject& screen = GameObject::Create("Settings");  // its parent spans the screen
+//     screen.transform().SetParent(&canvas.transform(), false);
+//     screen.AddComponent<UIRect>().Stretch();
 //     screen.AddComponent<UILayoutRoot>();
-//     auto& column = screen.AddComponent<UILayout>();
-//     column.m_size = {UILayout::kFill, UILayout::kFill};       // the whole safe area
+//     UILayout& column = screen.AddComponent<UILayout>();
+//     column.m_size = {UILayout::kFill, UILayout::kFill};  // all of the safe area
+//     column.m_frame = LayoutFrame::SafeArea;
 //     column.m_flow = LayoutFlow::Column;
 //     column.m_spacing = 40;
 //     column.m_padding = LayoutEdges::All(32);
-//     auto& title = Child(screen).AddComponent<UILabel>();     // a label with m_fontSize 96
-//     title.gameObject().AddComponent<UILayout>().m_minFontSize = 60;
+//     GameObject& title = GameObject::Create("Title");     // a row of text, 96 down to 60
+//     title.transform().SetParent(&screen.transform(), false);
+//     title.AddComponent<UIRect>();
+//     title.AddComponent<UILabel>().m_fontSize = 96;
+//     title.AddComponent<UILayout>().m_minFontSize = 60;
+//
+// The game's menus say the same in a line each with MenuUi's Box, Stack, BoxText, LaidScreen and
+// LaidPopup; a MenuUi::Button under a box is laid out too.
 #pragma once
 
 #include <cstdint>
@@ -85,7 +93,9 @@ private:
 };
 
 // Lays out the tree under its object (which must have a UILayout and a UIRect, and whose parent
-// spans the screen: a canvas or rects stretched over it).
+// spans the screen: a canvas or rects stretched over it): at Start, then in LateUpdate when
+// something it depends on changed, for Device's screen size (none reported, as in a headless run:
+// the canvas's reference size) and safe area. A tool that needs the rects at once calls Apply.
 class UILayoutRoot final : public Component {
 public:
     // Lays the tree out now for a screen of p_w x p_h pixels and the device's safe area.
