@@ -293,6 +293,14 @@ engine::UILabel& BoxText(GameObject& p_parent, const std::string& p_name, const 
     return KeyText(box.gameObject(), p_key, p_size, p_color, p_align);
 }
 
+GameObject& NamedRow(GameObject& p_parent, const char* p_key, float p_fontSize) {
+    UILayout& row = Stack(p_parent, "Row", LayoutFlow::Row, 30, {kFill, kFit});
+    row.m_minSize = {0, 130};
+    BoxText(row.gameObject(), "Title", p_key, p_fontSize, kPanelInk, {kFill, kFit}, engine::TextAlign::Left,
+            p_fontSize * 2 / 3);
+    return row.gameObject();
+}
+
 UILayout& LaidScreen(GameObject& p_parent, const std::string& p_name) {
     GameObject& go = Node(p_name, p_parent);
     Fill(go);

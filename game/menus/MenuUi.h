@@ -107,6 +107,9 @@ UILayout& Stack(engine::GameObject& p_parent, const std::string& p_name, LayoutF
 engine::UILabel& BoxText(engine::GameObject& p_parent, const std::string& p_name, const char* p_key,
                          float p_size, engine::Color p_color, engine::Vec2 p_box = {kFit, kFit},
                          engine::TextAlign p_align = engine::TextAlign::Center, float p_minSize = 0);
+// A row of a list of settings: the name (a key's text) on the left, taking what the control
+// leaves it; add the control (a switch, a button) to the returned row, on the right.
+engine::GameObject& NamedRow(engine::GameObject& p_parent, const char* p_key, float p_fontSize = 54);
 // The top box of a laid-out screen, over the safe area; p_parent must span the screen. Its
 // children are anchored to it (m_anchor) unless it is given a flow.
 UILayout& LaidScreen(engine::GameObject& p_parent, const std::string& p_name);

@@ -33,14 +33,6 @@ using namespace MenuUi;
 const Color kOn = Color::FromHex(0x3FA45B);
 const Color kOff = Color::FromHex(0x8A8A93);
 
-// A row: the setting's name on the left, taking what its control leaves, the control on the right.
-GameObject& Row(GameObject& p_parent, const char* p_key) {
-    UILayout& row = Stack(p_parent, "Row", LayoutFlow::Row, 30, {kFill, kFit});
-    row.m_minSize = {0, 130};
-    BoxText(row.gameObject(), "Title", p_key, 54, kPanelInk, {kFill, kFit}, TextAlign::Left, 36);
-    return row.gameObject();
-}
-
 // Keeps a switch button's resting colour on its state (the button paints its own face).
 class SwitchFace final : public engine::Component {
 public:
@@ -63,7 +55,7 @@ bool IsOn(const MotionSwitch&) {
 // An on/off switch: a button whose face and words show the state; a press flips it.
 template <class Switch>
 Switch& SwitchRow(GameObject& p_parent, const char* p_name, const char* p_key, void (Switch::*p_flip)()) {
-    GameObject& row = Row(p_parent, p_key);
+    GameObject& row = NamedRow(p_parent, p_key);
     engine::UIButton& button = Button(row, {.name = p_name,
                                             .size = {280, 120},
                                             .color = kOff,
@@ -112,7 +104,7 @@ std::string CurrentLanguageName() {
 
 // The current language on a button that opens the list of them.
 void LanguageRow(GameObject& p_rows, engine::Ref<SettingsScreen> p_screen) {
-    GameObject& row = Row(p_rows, keys::kSettingsLanguage);
+    GameObject& row = NamedRow(p_rows, keys::kSettingsLanguage);
     engine::UIButton& button = Button(row, {.name = "LanguageButton",
                                             .size = {380, 120},
                                             .color = kCalm,
