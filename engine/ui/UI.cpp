@@ -102,7 +102,7 @@ public:
               ay0 = parent.y + rect->m_anchorMin.y * parent.height;
         float ax1 = parent.x + rect->m_anchorMax.x * parent.width,
               ay1 = parent.y + rect->m_anchorMax.y * parent.height;
-        float own = std::max(0.0f, rect->m_scale);
+        float own = std::max(0.0f, rect->m_scale * rect->m_layoutScale);
         float w = std::max(0.0f, (ax1 - ax0) + rect->m_sizeDelta.x * p_scale) * own;
         float h = std::max(0.0f, (ay1 - ay0) + rect->m_sizeDelta.y * p_scale) * own;
         float px = ax0 + (ax1 - ax0) * rect->m_pivot.x + rect->m_anchoredPosition.x * p_scale;

@@ -49,6 +49,9 @@ public:
     Vec2 m_anchoredPosition;     // reference pixels from the anchors' reference point to the pivot
     Vec2 m_sizeDelta{100, 100};  // reference pixels added to the anchors' span
     float m_scale = 1;           // scales the rect about its pivot, and everything under it
+    // A second factor of the same kind, owned by the layout layer (Layout.h), so that a tween of
+    // m_scale and a laid-out screen's scale never write over each other.
+    float m_layoutScale = 1;
 
     // Stretches over the whole parent, inset by `inset` reference pixels.
     void Stretch(float inset = 0);

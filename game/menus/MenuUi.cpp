@@ -13,13 +13,39 @@
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
 namespace Tarvo::MenuUi {
-namespace {
-bool g_art = true;
-}
 
 using engine::Color;
 using engine::GameObject;
 using engine::Vec2;
+
+namespace {
+bool g_art = true;
+
+bool LaidOut(const engine::GameObject& p_parent) {
+    return p_parent.GetComponent<engine::UILayout>() != nullptr;
+}
+
+// Shrinks no further than this share of its size before it wraps: a button's words stay big.
+constexpr float kLabelFloor = 0.6f;
+
+// The box of a laid-out pill (a button, a ribbon): at least its authored size, as wide as its
+// content asks, the content centred above the lip and clear of the round ends.
+UILayout& PillBox(GameObject& p_go, Vec2 p_size, bool p_round, LayoutFlow p_flow) {
+    auto& box = p_go.AddComponent<UILayout>();
+    box.m_size = {kFit, p_size.y};
+    box.m_minSize = p_size;
+    box.m_flow = p_flow;
+    box.m_justify = LayoutAlign::Center;
+    box.m_spacing = p_flow == LayoutFlow::Row ? p_size.y * 0.1f : p_size.y * 0.03f;
+    box.m_padding = {24, 0, 24, p_size.y * 0.08f};
+    box.m_roundEnds = p_round;
+    return box;
+}
+
+void LaidLabel(GameObject& p_go, float p_fontSize) {
+    p_go.AddComponent<UILayout>().m_minFontSize = std::max(28.0f, p_fontSize * kLabelFloor);
+}
+}  // namespace
 
 void SetArt(bool p_draw) {
     g_art = p_draw;
@@ -96,15 +122,20 @@ engine::UIButton& Button(GameObject& p_parent, const ButtonDesc& p_desc) {
     Place(root, p_desc.anchor, {0.5f, 0.5f}, p_desc.position, p_desc.size);
     const float radius = p_desc.radius >= 0 ? p_desc.radius : std::min(p_desc.size.x, p_desc.size.y) * 0.5f;
     // A soft shadow under the pill sits it on the world.
+    const bool laid = LaidOut(p_parent);
+    if (laid)
+        PillBox(root, p_desc.size, radius * 2 >= std::min(p_desc.size.x, p_desc.size.y) - 1,
+                p_desc.iconAbove ? LayoutFlow::Column : LayoutFlow::Row);
+    // The shadow and the focus ring follow the button's rect, whatever size it is laid out at.
     GameObject& shadow = Node("Shadow", root);
-    Place(shadow, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 10}, p_desc.size + Vec2{8, 8});
+    Fill(shadow, -4).m_anchoredPosition = {0, 10};
     Image(shadow, BoxArt(p_desc.size, radius, false), Color{0, 0, 0, 0.22f});
     GameObject& face = Node("Face", root);
     Fill(face);
     auto& faceImage = Image(face, BoxArt(p_desc.size, radius, true), p_desc.color);
 
     GameObject& focus = Node("Focus", root);
-    Place(focus, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, p_desc.size + Vec2{36, 36});
+    Fill(focus, -18);
     const Vec2 ringSize = p_desc.size + Vec2{36, 36};
     Image(focus,
           g_art ? UiArt::Ring(static_cast<int>(ringSize.x / 2), static_cast<int>(ringSize.y / 2),
@@ -127,6 +158,7 @@ engine::UIButton& Button(GameObject& p_parent, const ButtonDesc& p_desc) {
             at = {-p_desc.size.x * 0.5f + iconSize * 0.5f + p_desc.size.y * 0.28f, lift};
         Place(icon, {0.5f, 0.5f}, {0.5f, 0.5f}, at, {iconSize, iconSize});
         Image(icon, IconArt(p_desc.icon), p_desc.ink);
+        if (laid) icon.AddComponent<UILayout>().m_size = {iconSize, iconSize};
     }
     if (hasLabel) {
         GameObject& label = Node("Label", root);
@@ -142,7 +174,9 @@ engine::UIButton& Button(GameObject& p_parent, const ButtonDesc& p_desc) {
         text.m_wrap = false;
         if (!p_desc.labelKey.empty()) Localize::Attach(text, p_desc.labelKey);
         // A long label (or a long language) shrinks to its box instead of running off the button.
-        if (g_art) {
+        if (laid) {
+            LaidLabel(label, p_desc.fontSize);
+        } else if (g_art) {
             auto& fit = label.AddComponent<HudFitLabel>();
             fit.m_label = &text;
             fit.m_width = label.GetComponent<engine::UIRect>()->m_sizeDelta.x;
@@ -178,31 +212,45 @@ engine::UILabel& Ribbon(GameObject& p_parent, const RibbonDesc& p_desc) {
     Place(title, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, p_desc.titleLift}, p_desc.size - p_desc.titleInset);
     auto& label = Text(title, p_desc.text, p_desc.fontSize, Color::White());
     label.m_wrap = false;
+    if (const UILayout* parent = p_parent.GetComponent<UILayout>()) {
+        UILayout& box = PillBox(ribbon, p_desc.size, true, LayoutFlow::Row);
+        box.m_padding.left = box.m_padding.right = p_desc.titleInset.x / 2;
+        // On a panel it hangs from the top edge; in a stack it is one more row.
+        if (parent->m_flow == LayoutFlow::Free) {
+            box.m_anchor = {0.5f, 0};
+            box.m_offset = {0, -p_desc.size.y / 2};
+        }
+        LaidLabel(title, p_desc.fontSize);
+    }
     return label;
 }
 
-GameObject& PopupRoot(GameObject& p_root, Vec2 p_panelSize, bool p_panel) {
+namespace {
+// A popup's own canvas over everything and the dimmed backdrop that takes every touch.
+void PopupBackdrop(GameObject& p_root) {
     auto& canvas = p_root.AddComponent<engine::UICanvas>();
     canvas.m_sortOrder = 20;
     GameObject& backdrop = Node("Backdrop", p_root);
     Fill(backdrop);
     Image(backdrop, "", Color{0.05f, 0.1f, 0.18f, 0.28f});
     backdrop.AddComponent<RaycastClaim>();
+}
 
-    GameObject& panel = Node("Panel", p_root);
-    auto& rect = Place(panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, p_panelSize);
-    auto& group = panel.AddComponent<engine::UIGroup>();
-    if (p_panel) {
-        GameObject& shadow = Node("PanelShadow", panel);
-        Place(shadow, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 16}, p_panelSize + Vec2{12, 12});
-        Image(shadow, BoxArt(p_panelSize, 64, false), Color{0, 0, 0, 0.25f});
-        GameObject& face = Node("PanelFace", panel);
-        Fill(face);
-        Image(face, BoxArt(p_panelSize, 64, false), kPanel);
-    }
-    // Grow in from 80 % with a small overshoot while fading in.
-    auto& tweener = panel.AddComponent<engine::Tweener>();
-    engine::Ref<engine::UIRect> rectRef = &rect;
+// The panel's face and its soft shadow, over the panel's rect; the art is drawn for p_artSize.
+void PanelFace(GameObject& p_panel, Vec2 p_artSize) {
+    GameObject& shadow = Node("PanelShadow", p_panel);
+    Fill(shadow, -6).m_anchoredPosition = {0, 16};
+    Image(shadow, BoxArt(p_artSize, 64, false), Color{0, 0, 0, 0.25f});
+    GameObject& face = Node("PanelFace", p_panel);
+    Fill(face);
+    Image(face, BoxArt(p_artSize, 64, false), kPanel);
+}
+
+// Grow in from 80 % with a small overshoot while fading in.
+void GrowIn(GameObject& p_panel, engine::UIRect& p_rect) {
+    auto& group = p_panel.AddComponent<engine::UIGroup>();
+    auto& tweener = p_panel.AddComponent<engine::Tweener>();
+    engine::Ref<engine::UIRect> rectRef = &p_rect;
     engine::Ref<engine::UIGroup> groupRef = &group;
     tweener.Play(0, {0.8f, 1.0f, 0.25f, engine::Ease::OutBack}, [rectRef](float v) {
         if (auto* r = rectRef.Get()) r->m_scale = v;
@@ -210,7 +258,72 @@ GameObject& PopupRoot(GameObject& p_root, Vec2 p_panelSize, bool p_panel) {
     tweener.Play(1, {0.0f, 1.0f, 0.2f, engine::Ease::OutQuad}, [groupRef](float v) {
         if (auto* g = groupRef.Get()) g->m_alpha = v;
     });
+}
+}  // namespace
+
+GameObject& PopupRoot(GameObject& p_root, Vec2 p_panelSize, bool p_panel) {
+    PopupBackdrop(p_root);
+    GameObject& panel = Node("Panel", p_root);
+    auto& rect = Place(panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, p_panelSize);
+    if (p_panel) PanelFace(panel, p_panelSize);
+    GrowIn(panel, rect);
     return panel;
+}
+
+UILayout& Box(GameObject& p_parent, const std::string& p_name, Vec2 p_size) {
+    GameObject& go = Node(p_name, p_parent);
+    go.AddComponent<engine::UIRect>();
+    auto& box = go.AddComponent<UILayout>();
+    box.m_size = p_size;
+    return box;
+}
+
+UILayout& Stack(GameObject& p_parent, const std::string& p_name, LayoutFlow p_flow, float p_spacing,
+                Vec2 p_size) {
+    UILayout& box = Box(p_parent, p_name, p_size);
+    box.m_flow = p_flow;
+    box.m_spacing = p_spacing;
+    return box;
+}
+
+engine::UILabel& BoxText(GameObject& p_parent, const std::string& p_name, const char* p_key, float p_size,
+                         Color p_color, Vec2 p_box, engine::TextAlign p_align, float p_minSize) {
+    UILayout& box = Box(p_parent, p_name, p_box);
+    box.m_minFontSize = p_minSize;
+    return KeyText(box.gameObject(), p_key, p_size, p_color, p_align);
+}
+
+GameObject& NamedRow(GameObject& p_parent, const char* p_key, float p_fontSize) {
+    UILayout& row = Stack(p_parent, "Row", LayoutFlow::Row, 30, {kFill, kFit});
+    row.m_minSize = {0, 130};
+    BoxText(row.gameObject(), "Title", p_key, p_fontSize, kPanelInk, {kFill, kFit}, engine::TextAlign::Left,
+            p_fontSize * 2 / 3);
+    return row.gameObject();
+}
+
+UILayout& LaidScreen(GameObject& p_parent, const std::string& p_name) {
+    GameObject& go = Node(p_name, p_parent);
+    Fill(go);
+    auto& box = go.AddComponent<UILayout>();
+    box.m_size = {kFill, kFill};
+    box.m_frame = engine::LayoutFrame::SafeArea;
+    go.AddComponent<engine::UILayoutRoot>();
+    return box;
+}
+
+GameObject& LaidPopup(GameObject& p_root, float p_width, GameObject** p_panel) {
+    PopupBackdrop(p_root);
+    // Room above the panel for the ribbon hung from its top edge.
+    UILayout& frame = LaidScreen(p_root, "PopupFrame");
+    frame.m_padding = {24, 100, 24, 24};
+    UILayout& panel = Box(frame.gameObject(), "Panel", {p_width, kFit});
+    panel.m_fitScale = true;
+    PanelFace(panel.gameObject(), {p_width, 1400});
+    GrowIn(panel.gameObject(), *panel.gameObject().GetComponent<engine::UIRect>());
+    UILayout& body = Stack(panel.gameObject(), "Body", LayoutFlow::Column, 28, {kFill, kFit});
+    body.m_padding = {50, 110, 50, 60};
+    if (p_panel) *p_panel = &panel.gameObject();
+    return body.gameObject();
 }
 
 }  // namespace Tarvo::MenuUi

@@ -7,6 +7,7 @@
 
 #include "engine/anim/Tween.h"
 #include "engine/math/Color.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/Widgets.h"
 
 namespace Tarvo::MenuUi {
@@ -58,7 +59,9 @@ struct ButtonDesc {
     bool iconAbove = false;  // icon over the label (square buttons) instead of before it
     float radius = -1;       // corner radius; below 0: half the height (a pill)
 };
-// A pill button: face with its lip, focus ring, icon and label.
+// A pill button: face with its lip, focus ring, icon and label. Under a laid-out box (see below)
+// it is laid out too: anchor and position are not used, size is its smallest size and its label
+// keeps clear of the round ends, shrinking or growing the button as its text asks.
 engine::UIButton& Button(engine::GameObject& p_parent, const ButtonDesc& p_desc);
 // A button's label; null for an icon-only button.
 [[nodiscard]] engine::UILabel* ButtonLabel(engine::UIButton& p_button);
@@ -84,5 +87,37 @@ engine::UILabel& Ribbon(engine::GameObject& p_parent, const RibbonDesc& p_desc);
 // A popup's root: its own canvas over everything, a dimmed backdrop that takes every touch, and a
 // centred panel that grows in with a small overshoot. Returns the panel.
 engine::GameObject& PopupRoot(engine::GameObject& p_root, engine::Vec2 p_panelSize, bool p_panel = true);
+
+// --- Laid-out screens (engine/ui/Layout.h) -----------------------------------------------------
+// A screen is a tree of boxes described by their order, size and alignment, never a position; the
+// layout places them on every screen size and language. Sizes are 1080 x 1920 reference pixels,
+// UILayout::kFit (as big as the content) or UILayout::kFill (the room the parent leaves).
+using engine::LayoutAlign;
+using engine::LayoutFlow;
+using engine::UILayout;
+inline constexpr float kFit = UILayout::kFit;
+inline constexpr float kFill = UILayout::kFill;
+
+// A node with a rect and a layout box.
+UILayout& Box(engine::GameObject& p_parent, const std::string& p_name, engine::Vec2 p_size = {kFit, kFit});
+// A box stacking its laid-out children one after another.
+UILayout& Stack(engine::GameObject& p_parent, const std::string& p_name, LayoutFlow p_flow, float p_spacing,
+                engine::Vec2 p_size = {kFit, kFit});
+// A text box following a language key: shrinks to fit (to p_minSize, 0: UI.md's floor), then wraps.
+engine::UILabel& BoxText(engine::GameObject& p_parent, const std::string& p_name, const char* p_key,
+                         float p_size, engine::Color p_color, engine::Vec2 p_box = {kFit, kFit},
+                         engine::TextAlign p_align = engine::TextAlign::Center, float p_minSize = 0);
+// A row of a list of settings: the name (a key's text) on the left, taking what the control
+// leaves it; add the control (a switch, a button) to the returned row, on the right.
+engine::GameObject& NamedRow(engine::GameObject& p_parent, const char* p_key, float p_fontSize = 54);
+// The top box of a laid-out screen, over the safe area; p_parent must span the screen. Its
+// children are anchored to it (m_anchor) unless it is given a flow.
+UILayout& LaidScreen(engine::GameObject& p_parent, const std::string& p_name);
+// PopupRoot for a laid-out popup: a panel p_width wide and as tall as its content, centred in the
+// safe area and shrunk as a whole where it would not fit. Returns the panel's body, a Column under
+// the panel's ribbon (Ribbon(panel, ...) hangs it from the panel's top edge): `p_panel` is set
+// to the panel.
+engine::GameObject& LaidPopup(engine::GameObject& p_root, float p_width,
+                              engine::GameObject** p_panel = nullptr);
 
 }  // namespace Tarvo::MenuUi

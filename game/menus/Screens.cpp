@@ -116,25 +116,27 @@ RankDisplay& BuildRank(GameObject& p_parent, Vec2 p_at, float p_barWidth, bool p
 
 // --- the menu canvas ---------------------------------------------------------------------------
 
-// A panel with a soft shadow dropped a little below it, the shadow its own node behind it.
+// A box of a fixed size holding a panel with a soft shadow dropped a little below it; the shadow
+// is its own node, behind the panel. Returns the panel.
 GameObject& RaisedPanel(GameObject& p_parent, const std::string& p_shadowName, const std::string& p_name,
-                        Vec2 p_at, Vec2 p_size) {
-    GameObject& shadow = Node(p_shadowName, p_parent);
-    Place(shadow, {0, 0}, {0, 0}, p_at + Vec2{4, 10}, p_size);
+                        Vec2 p_size) {
+    GameObject& slot = Box(p_parent, p_name + "Slot", p_size).gameObject();
+    GameObject& shadow = Node(p_shadowName, slot);
+    Fill(shadow).m_anchoredPosition = {4, 10};
     Image(shadow, BoxArt(p_size, p_size.y / 2, false), Color{0.1f, 0.15f, 0.25f, 0.28f});
-    GameObject& panel = Node(p_name, p_parent);
-    Place(panel, {0, 0}, {0, 0}, p_at, p_size);
+    GameObject& panel = Node(p_name, slot);
+    Fill(panel);
     Image(panel, BoxArt(p_size, p_size.y / 2, false), kPanel);
     return panel;
 }
 
 // Top left: level and XP, then the currency.
-void HomeHeader(GameObject& p_menu) {
-    GameObject& header = Node("Header", p_menu);
-    Place(header, {0, 0}, {0, 0}, {32, 40}, {560, 300});
-    GameObject& rankBack = RaisedPanel(header, "RankShadow", "RankBack", {0, 0}, {540, 170});
+void HomeHeader(GameObject& p_bar) {
+    UILayout& header = Stack(p_bar, "Header", LayoutFlow::Column, 20);
+    header.m_align = LayoutAlign::Start;
+    GameObject& rankBack = RaisedPanel(header.gameObject(), "RankShadow", "RankBack", {540, 170});
     BuildRank(rankBack, {10, 10}, 340, false);
-    GameObject& money = RaisedPanel(header, "CurrencyShadow", "Currency", {0, 190}, {320, 110});
+    GameObject& money = RaisedPanel(header.gameObject(), "CurrencyShadow", "Currency", {320, 110});
     GameObject& coin = Node("Coin", money);
     Place(coin, {0, 0.5f}, {0, 0.5f}, {12, 0}, {86, 86});
     Image(coin, IconArt("coin"), kWhite);
@@ -145,23 +147,23 @@ void HomeHeader(GameObject& p_menu) {
     money.AddComponent<CurrencyDisplay>().m_text = &amountLabel;
 }
 
-// Top right, small: settings and privacy.
-void HomeCorner(GameObject& p_menu) {
-    CornerButton(p_menu, "SettingsButton", {1, 0}, {-112, 112}, "gear").m_onClick = [] {
-        Popup::Display(kSettingsScreen, true);
-    };
+// Top right, small: privacy and settings.
+void HomeCorner(GameObject& p_bar) {
+    GameObject& corner = Stack(p_bar, "Corner", LayoutFlow::Row, 20).gameObject();
     // The privacy windows outlive the scene: they take the event and reopen their settings page.
-    CornerButton(p_menu, "PrivacyButton", {1, 0}, {-282, 112}, "shield").m_onClick = [] {
+    CornerButton(corner, "PrivacyButton", {}, {}, "shield").m_onClick = [] {
         NotificationSystem::Publish(DataPrivacyEvent{});
+    };
+    CornerButton(corner, "SettingsButton", {}, {}, "gear").m_onClick = [] {
+        Popup::Display(kSettingsScreen, true);
     };
 }
 
 // The collection and customisation over the play button; customisation carries the alert dot
 // for something new to wear, which it returns.
-GameObject& HomeSideButtons(GameObject& p_menu) {
+GameObject& HomeSideButtons(GameObject& p_column) {
+    GameObject& row = Stack(p_column, "SideButtons", LayoutFlow::Row, 50).gameObject();
     ButtonDesc side{.name = "CollectionButton",
-                    .anchor = {0.5f, 1},
-                    .position = {-185, -640},
                     .size = {320, 250},
                     .color = kCalm,
                     .ink = kCalmInk,
@@ -170,17 +172,17 @@ GameObject& HomeSideButtons(GameObject& p_menu) {
                     .icon = "grid",
                     .iconAbove = true,
                     .radius = 64};
-    Button(p_menu, side).m_onClick = [] {
+    Button(row, side).m_onClick = [] {
         if (MenuNavigation* m = MenuNavigation::Instance()) m->ShowCollection();
     };
     side.name = "CustomizeButton";
-    side.position = {185, -640};
     side.labelKey = keys::kMenuCustomize;
     side.icon = "shirt";
-    engine::UIButton& customize = Button(p_menu, side);
+    engine::UIButton& customize = Button(row, side);
     customize.m_onClick = [] {
         if (MenuNavigation* m = MenuNavigation::Instance()) m->ShowCustomize();
     };
+    // A badge over the button's top-right corner, whatever size the button is laid out at.
     GameObject& alert = Node("Alert", customize.gameObject());
     Place(alert, {1, 0}, {0.5f, 0.5f}, {-22, 22}, {76, 76});
     Image(alert, IconArt("dot"), kAlert);
@@ -190,9 +192,10 @@ GameObject& HomeSideButtons(GameObject& p_menu) {
     return alert;
 }
 
-// The bottom third: the play button, pulsing.
-void HomePlay(GameObject& p_menu) {
-    engine::UIRect& wrap = MainActionWrap(p_menu, "PlayWrap", {0, -330}, {700, 240});
+// The bottom third: the play button, pulsing. The wrap is what pulses (Blink): a button sets its
+// own rect's scale as it is pressed.
+void HomePlay(GameObject& p_column) {
+    UILayout& wrap = Box(p_column, "PlayWrap");
     engine::UIButton& play = Button(wrap.gameObject(), {.name = "PlayButton",
                                                         .size = {700, 240},
                                                         .labelKey = keys::kMenuPlay,
@@ -202,32 +205,39 @@ void HomePlay(GameObject& p_menu) {
     play.m_onClick = [] {
         if (MenuNavigation* m = MenuNavigation::Instance()) m->Play();
     };
-    Blink(wrap).SetBool("Blink", true);
+    Blink(*wrap.gameObject().GetComponent<engine::UIRect>()).SetBool("Blink", true);
 }
 
+// Top to bottom: the bar (level and money left, small buttons right), the title on its ribbon,
+// the arena showing through, then the thumb's third: dogs and dress-up over play.
 GameObject& BuildHome(GameObject& p_canvas, MenuLayers& p_layers) {
     GameObject& home = Node("Home", p_canvas);
     Fill(home);
-    GameObject& safe = Node("HomeSafeArea", home);
+    GameObject& menu = Node("HomeMenu", home);
+    Fill(menu);
+    UILayout& column = LaidScreen(menu, "HomeLayout");
+    column.m_flow = LayoutFlow::Column;
+    column.m_spacing = 36;
+    column.m_padding = {32, 40, 32, 110};
+    column.m_fitScale = true;
+    UILayout& bar = Stack(column.gameObject(), "TopBar", LayoutFlow::Row, 24, {kFill, kFit});
+    bar.m_justify = LayoutAlign::Between;
+    bar.m_align = LayoutAlign::Start;
+    HomeHeader(bar.gameObject());
+    HomeCorner(bar.gameObject());
+    Ribbon(column.gameObject(), {.name = "TitleBanner",
+                                 .size = {820, 190},
+                                 .titleInset = {80, 40},
+                                 .text = kGameName,
+                                 .fontSize = 112});
+    Box(column.gameObject(), "Arena", {kFit, kFill});
+    GameObject& alert = HomeSideButtons(column.gameObject());
+    HomePlay(column.gameObject());
+    // Hidden unless the scene asks for it; placed by its own rects, inside the safe area.
+    GameObject& safe = Node("HomeSafeArea", menu);
     Fill(safe);
     safe.AddComponent<SafeArea>();
-    GameObject& menu = Node("HomeMenu", safe);
-    Fill(menu);
-
-    // The title on a ribbon, high over the arena.
-    Ribbon(menu, {.name = "TitleBanner",
-                  .position = {0, 420},
-                  .size = {820, 190},
-                  .titleInset = {20, 40},
-                  .titleLift = -8,
-                  .text = kGameName,
-                  .fontSize = 112});
-    HomeHeader(menu);
-    HomeCorner(menu);
-    GameObject& alert = HomeSideButtons(menu);
-    HomePlay(menu);
-    // Hidden unless the scene asks for it.
-    BuildAdminPanel(menu);
+    BuildAdminPanel(safe);
 
     p_layers.m_home = &home;
     p_layers.m_menu = &menu;

@@ -33,16 +33,6 @@ using namespace MenuUi;
 const Color kOn = Color::FromHex(0x3FA45B);
 const Color kOff = Color::FromHex(0x8A8A93);
 
-// A row: the setting's name on the left, its control on the right.
-GameObject& Row(GameObject& p_parent, const char* p_key, float p_y, float p_controlWidth) {
-    GameObject& row = Node("Row", p_parent);
-    Place(row, {0.5f, 0}, {0.5f, 0}, {0, p_y}, {860, 130});
-    GameObject& title = Node("Title", row);
-    Place(title, {0, 0.5f}, {0, 0.5f}, {0, 0}, {860 - p_controlWidth - 30, 130});
-    KeyText(title, p_key, 54, kPanelInk, TextAlign::Left);
-    return row;
-}
-
 // Keeps a switch button's resting colour on its state (the button paints its own face).
 class SwitchFace final : public engine::Component {
 public:
@@ -64,12 +54,9 @@ bool IsOn(const MotionSwitch&) {
 
 // An on/off switch: a button whose face and words show the state; a press flips it.
 template <class Switch>
-Switch& SwitchRow(GameObject& p_parent, const char* p_name, const char* p_key, float p_y,
-                  void (Switch::*p_flip)()) {
-    GameObject& row = Row(p_parent, p_key, p_y, 280);
+Switch& SwitchRow(GameObject& p_parent, const char* p_name, const char* p_key, void (Switch::*p_flip)()) {
+    GameObject& row = NamedRow(p_parent, p_key);
     engine::UIButton& button = Button(row, {.name = p_name,
-                                            .anchor = {1, 0.5f},
-                                            .position = {-140, 0},
                                             .size = {280, 120},
                                             .color = kOff,
                                             .ink = Color::White(),
@@ -94,29 +81,35 @@ Switch& SwitchRow(GameObject& p_parent, const char* p_name, const char* p_key, f
     return s;
 }
 
-// The four switches, one under another.
+// The sound switches, top to bottom, then reduced motion.
+struct MuteRow {
+    const char* name;
+    const char* key;
+    MuteType type;
+};
+constexpr MuteRow kMuteRows[] = {{"Switch_Music", keys::kSettingsMusic, MuteType::Music},
+                                 {"Switch_SFX", keys::kSettingsSound, MuteType::SFX},
+                                 {"Switch_Vibration", keys::kSettingsVibration, MuteType::Vibration}};
+
 void SwitchRows(GameObject& p_rows) {
-    SwitchRow<Mute>(p_rows, "Switch_Music", keys::kSettingsMusic, 130, &Mute::SwitchMute).m_type =
-        MuteType::Music;
-    SwitchRow<Mute>(p_rows, "Switch_SFX", keys::kSettingsSound, 280, &Mute::SwitchMute).m_type =
-        MuteType::SFX;
-    SwitchRow<Mute>(p_rows, "Switch_Vibration", keys::kSettingsVibration, 430, &Mute::SwitchMute).m_type =
-        MuteType::Vibration;
-    SwitchRow<MotionSwitch>(p_rows, "Switch_Motion", keys::kSettingsReducedMotion, 580,
-                            &MotionSwitch::Switch);
+    for (const MuteRow& r : kMuteRows)
+        SwitchRow<Mute>(p_rows, r.name, r.key, &Mute::SwitchMute).m_type = r.type;
+    SwitchRow<MotionSwitch>(p_rows, "Switch_Motion", keys::kSettingsReducedMotion, &MotionSwitch::Switch);
+}
+
+std::string CurrentLanguageName() {
+    return LanguageManager::GetStringForKey(
+        keys::LanguageNameKey(OfferedPosition(LanguageManager::CurrentLanguage())));
 }
 
 // The current language on a button that opens the list of them.
 void LanguageRow(GameObject& p_rows, engine::Ref<SettingsScreen> p_screen) {
-    GameObject& row = Row(p_rows, keys::kSettingsLanguage, 730, 380);
+    GameObject& row = NamedRow(p_rows, keys::kSettingsLanguage);
     engine::UIButton& button = Button(row, {.name = "LanguageButton",
-                                            .anchor = {1, 0.5f},
-                                            .position = {-190, 0},
                                             .size = {380, 120},
                                             .color = kCalm,
                                             .ink = kCalmInk,
-                                            .label = LanguageManager::GetStringForKey(keys::LanguageNameKey(
-                                                OfferedPosition(LanguageManager::CurrentLanguage()))),
+                                            .label = CurrentLanguageName(),
                                             .fontSize = 52});
     button.m_onClick = [p_screen] {
         if (SettingsScreen* s = p_screen.Get()) s->ShowLanguages(true);
@@ -126,8 +119,6 @@ void LanguageRow(GameObject& p_rows, engine::Ref<SettingsScreen> p_screen) {
 void PrivacyButton(GameObject& p_rows) {
     // The consent windows listen for this; the settings stay open under them.
     engine::UIButton& privacy = Button(p_rows, {.name = "DataPrivacyButton",
-                                                .anchor = {0.5f, 0},
-                                                .position = {0, 960},
                                                 .size = {760, 140},
                                                 .color = kCalm,
                                                 .ink = kCalmInk,
@@ -138,30 +129,30 @@ void PrivacyButton(GameObject& p_rows) {
 }
 
 void VersionLine(GameObject& p_rows) {
-    GameObject& version = Node("Version", p_rows);
-    Place(version, {0.5f, 0}, {0.5f, 0}, {0, 1080}, {800, 80});
-    KeyText(version, keys::kSettingsVersion, 40, kPanelInk, TextAlign::Center, SNOUT_VERSION).m_wrap = false;
+    UILayout& version = Box(p_rows, "Version");
+    KeyText(version.gameObject(), keys::kSettingsVersion, 40, kPanelInk, TextAlign::Center, SNOUT_VERSION);
 }
 
-// The bottom button of the rows and of the language list: the same place and size.
+// The bottom button of the rows and of the language list: the same look.
 engine::UIButton& BottomButton(GameObject& p_parent, const char* p_name, const char* p_label,
                                const char* p_icon) {
-    return Button(p_parent, {.name = p_name,
-                             .anchor = {0.5f, 1},
-                             .position = {0, -130},
-                             .size = {480, 160},
-                             .labelKey = p_label,
-                             .fontSize = 68,
-                             .icon = p_icon});
+    return Button(p_parent,
+                  {.name = p_name, .size = {480, 160}, .labelKey = p_label, .fontSize = 68, .icon = p_icon});
 }
 
-GameObject& BuildRows(GameObject& p_panel, engine::Ref<SettingsScreen> p_screen) {
-    GameObject& rows = Node("Rows", p_panel);
-    Fill(rows);
+// A little air before a screen's last button.
+void Gap(GameObject& p_parent) {
+    Box(p_parent, "Gap", {kFit, 20});
+}
+
+GameObject& BuildRows(GameObject& p_body, engine::Ref<SettingsScreen> p_screen) {
+    GameObject& rows = Stack(p_body, "Rows", LayoutFlow::Column, 20, {kFill, kFit}).gameObject();
     SwitchRows(rows);
     LanguageRow(rows, p_screen);
     PrivacyButton(rows);
+    Gap(rows);
     VersionLine(rows);
+    Gap(rows);
     engine::UIButton& close = BottomButton(rows, "SettingsClose", keys::kButtonClose, "check");
     close.m_defaultFocus = true;
     close.m_cancel = true;
@@ -171,20 +162,19 @@ GameObject& BuildRows(GameObject& p_panel, engine::Ref<SettingsScreen> p_screen)
     return rows;
 }
 
-// Two columns of languages; a choice changes every open screen's words and goes back to the rows.
+// Two columns of languages, each pair a row of equal halves; a choice changes every open screen's
+// words and goes back to the rows.
 void LanguageChoices(GameObject& p_list, engine::Ref<SettingsScreen> p_screen) {
+    GameObject* pair = nullptr;
     for (int i = 0; i < keys::kLanguageNameCount; ++i) {
-        const float x = i % 2 == 0 ? -215.0f : 215.0f;
-        const float y = 260.0f + 170.0f * static_cast<float>(i / 2);
+        if (i % 2 == 0) pair = &Stack(p_list, "LanguageRow", LayoutFlow::Row, 30).gameObject();
         engine::UIButton& choice =
-            Button(p_list, {.name = "Language" + std::to_string(i),
-                            .anchor = {0.5f, 0},
-                            .position = {x, y + 65},
-                            .size = {400, 130},
-                            .color = kPanelSoft,
-                            .ink = kPanelInk,
-                            .label = LanguageManager::GetStringForKey(keys::LanguageNameKey(i)),
-                            .fontSize = 54});
+            Button(*pair, {.name = "Language" + std::to_string(i),
+                           .size = {400, 130},
+                           .color = kPanelSoft,
+                           .ink = kPanelInk,
+                           .label = LanguageManager::GetStringForKey(keys::LanguageNameKey(i)),
+                           .fontSize = 54});
         // No reload: the player stays on the settings, and the scene start's offers (a present,
         // the rating prompt) are not run again.
         choice.m_onClick = [i, p_screen] {
@@ -195,13 +185,11 @@ void LanguageChoices(GameObject& p_list, engine::Ref<SettingsScreen> p_screen) {
 }
 
 // The language list replaces the rows while it shows, so no switch lies under a language.
-GameObject& BuildLanguageList(GameObject& p_panel, engine::Ref<SettingsScreen> p_screen) {
-    GameObject& list = Node("LanguagePanel", p_panel);
-    Fill(list);
-    GameObject& title = Node("Title", list);
-    Place(title, {0.5f, 0}, {0.5f, 0}, {0, 120}, {860, 100});
-    KeyText(title, keys::kSettingsLanguage, 64, kPanelInk).m_wrap = false;
+GameObject& BuildLanguageList(GameObject& p_body, engine::Ref<SettingsScreen> p_screen) {
+    GameObject& list = Stack(p_body, "LanguagePanel", LayoutFlow::Column, 40, {kFill, kFit}).gameObject();
+    BoxText(list, "Title", keys::kSettingsLanguage, 64, kPanelInk);
     LanguageChoices(list, p_screen);
+    Gap(list);
     BottomButton(list, "LanguageBack", keys::kButtonBack, "").m_onClick = [p_screen] {
         if (SettingsScreen* s = p_screen.Get()) s->ShowLanguages(false);
     };
@@ -211,11 +199,12 @@ GameObject& BuildLanguageList(GameObject& p_panel, engine::Ref<SettingsScreen> p
 
 GameObject& BuildSettings() {
     GameObject& root = GameObject::Create(kSettingsScreen);
-    GameObject& panel = PopupRoot(root, {960, 1560});
+    GameObject* panel = nullptr;
+    GameObject& body = LaidPopup(root, 960, &panel);
     auto& screen = root.AddComponent<SettingsScreen>();
-    Localize::Attach(Ribbon(panel, {.titleName = "Header"}), keys::kSettingsTitle);
-    screen.m_rows = &BuildRows(panel, &screen);
-    screen.m_languagePanel = &BuildLanguageList(panel, &screen);
+    Localize::Attach(Ribbon(*panel, {.titleName = "Header"}), keys::kSettingsTitle);
+    screen.m_rows = &BuildRows(body, &screen);
+    screen.m_languagePanel = &BuildLanguageList(body, &screen);
     return root;
 }
 

@@ -357,7 +357,8 @@ TEST(GameLoopWindow, HomeAndSettingsInEachLanguageThroughThePicker) {
     std::ofstream(work + "/data/" + ConsentFile::kFileName, std::ios::binary)
         << ConsentFile::Serialize({true, true, true});
     engine::Random::InitState(3);
-    const std::vector<std::pair<SystemLanguage, std::string>> languages = {{SystemLanguage::Japanese, "ja"},
+    const std::vector<std::pair<SystemLanguage, std::string>> languages = {{SystemLanguage::English, "en"},
+                                                                           {SystemLanguage::Japanese, "ja"},
                                                                            {SystemLanguage::Russian, "ru"},
                                                                            {SystemLanguage::German, "de"},
                                                                            {SystemLanguage::Korean, "ko"}};
@@ -442,10 +443,14 @@ TEST(GameLoopWindow, HomeAndSettingsInEachLanguageThroughThePicker) {
                 const int next = OfferedPosition(languages[current + 1].first);
                 if (engine::UIButton* choice = Tapper::Find("Language" + std::to_string(next));
                     settled(choice, p_frame)) {
-                    tap.Press(*choice, p_frame);
-                    ++current;
-                    step = Step::Choose;
-                    settled.since = -1;
+                    if (shotAt < 0) {
+                        shoot("languages-" + code, p_frame);
+                    } else if (p_frame > shotAt + 2) {
+                        tap.Press(*choice, p_frame);
+                        ++current;
+                        step = Step::Choose;
+                        settled.since = shotAt = -1;
+                    }
                 }
                 break;
             }
