@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/device/Device.h"
+#include "engine/ui/EventSystem.h"
 
 namespace engine {
 
@@ -339,7 +340,10 @@ void UILayoutRoot::Start() {
 }
 
 void UILayoutRoot::LateUpdate() {
-    const int w = Device::ScreenWidth(), h = Device::ScreenHeight();
+    int w = Device::ScreenWidth(), h = Device::ScreenHeight();
+    // A device that has not told its size (a headless run) has its UI laid out, drawn and hit by
+    // the event system at the canvas's reference size: the boxes go there too.
+    if ((w <= 0 || h <= 0) && UIEventSystem::Current()) UIEventSystem::Current()->ScreenSize(w, h);
     if (w <= 0 || h <= 0) return;
     if (Signature(w, h) != _signature) Apply(w, h);
 }
