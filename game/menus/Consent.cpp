@@ -343,7 +343,7 @@ ConsentSwitch& SwitchRow(GameObject& p_panel, const std::string& p_name, const c
     PopupLayout::KeyLine(row, "Label", p_label, 48, engine::TextAlign::Left)
         .gameObject()
         .GetComponent<UILayout>()
-        ->m_minFontSize = 36;
+        ->m_minFontSize = 44;  // then two lines, no smaller than the body
     engine::UIButton& track = PopupLayout::Button(
         row, {.name = p_name + "Switch", .size = {230, 130}, .color = kSwitchOff, .ink = kCalmInk});
     // A round knob of 96 on a track of 230 x 130, a little above the lip: in fractions of the track.
