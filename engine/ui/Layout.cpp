@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/device/Device.h"
+#include "engine/ui/EventSystem.h"
 
 namespace engine {
 
@@ -51,9 +52,10 @@ public:
     LayoutPass(FontSet& p_fonts, UIRectPx p_window, UIRectPx p_safe, float p_canvasScale)
         : _fonts(p_fonts), _window(p_window), _safe(p_safe), _canvas(p_canvasScale) {}
 
-    void Root(UILayout& p_box, float p_k) {
+    // p_parent: where the root's parent lies on the screen, which its rect is written against.
+    void Root(UILayout& p_box, float p_k, const UIRectPx& p_parent) {
         const UIRectPx r = PlaceFree(p_box, _window, p_k);
-        Arrange(p_box, r, _window, _canvas, _kOut);
+        Arrange(p_box, r, p_parent, _canvas, _kOut);
     }
 
 private:
@@ -339,9 +341,20 @@ void UILayoutRoot::Apply(int p_w, int p_h, FontSet& p_fonts) {
         const float bottom = std::clamp(window.height - area.y, top, window.height);
         safe = {x0, top, x1 - x0, bottom - top};
     }
-    LayoutPass(p_fonts, window, safe, canvasScale).Root(*box, LayoutScale(p_w, p_h));
+    LayoutPass(p_fonts, window, safe, canvasScale).Root(*box, LayoutScale(p_w, p_h), ParentRect(p_w, p_h));
     _signature = Signature(p_w, p_h);
     ++_passes;
+}
+
+UIRectPx UILayoutRoot::ParentRect(int p_w, int p_h) const {
+    // A parent with a rect of its own (a safe-area node) as the UI last placed it; a canvas or
+    // nothing: the window.
+    const Transform* parent = transform().Parent();
+    const UIRect* rect = parent ? parent->gameObject().GetComponent<UIRect>() : nullptr;
+    if (rect && !parent->gameObject().GetComponent<UICanvas>() && rect->ScreenRect().width > 0 &&
+        rect->ScreenRect().height > 0)
+        return rect->ScreenRect();
+    return {0, 0, static_cast<float>(p_w), static_cast<float>(p_h)};
 }
 
 void UILayoutRoot::Start() {
@@ -372,6 +385,9 @@ uint64_t UILayoutRoot::Signature(int p_w, int p_h) const {
     auto mix = [&sig](uint64_t v) { sig = (sig ^ v) * 1099511628211ull; };
     mix(static_cast<uint64_t>(p_w) << 32 | static_cast<uint32_t>(p_h));
     for (float v : {area.x, area.y, area.width, area.height}) mix(static_cast<uint64_t>(std::lround(v * 16)));
+    const UIRectPx parent = ParentRect(p_w, p_h);
+    for (float v : {parent.x, parent.y, parent.width, parent.height})
+        mix(static_cast<uint64_t>(std::lround(v * 16)));
     MixTree(transform(), mix);
     return sig | 1;  // never 0, the "lay out again" mark
 }

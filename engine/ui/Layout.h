@@ -92,10 +92,12 @@ private:
     float _fontSize = 0;  // the label's largest size, taken the first time it is laid out
 };
 
-// Lays out the tree under its object (which must have a UILayout and a UIRect, and whose parent
-// spans the screen: a canvas or rects stretched over it): at Start, then in LateUpdate when
-// something it depends on changed, for Device's screen size (none reported, as in a headless run:
-// the canvas's reference size) and safe area. A tool that needs the rects at once calls Apply.
+// Lays out the tree under its object (which must have a UILayout and a UIRect): at Start, then in
+// LateUpdate when something it depends on changed, for Device's screen size (none reported, as in a
+// headless run: the canvas's reference size) and safe area. The frames are the window's and the
+// safe area's; the result is written against the parent's rect as the UI last placed it (a node
+// kept to the safe area), or the window's under a canvas. A tool that needs the rects at once calls
+// Apply.
 class UILayoutRoot final : public Component {
 public:
     // Lays the tree out now for a screen of p_w x p_h pixels and the device's safe area.
@@ -110,6 +112,7 @@ protected:
 
 private:
     [[nodiscard]] uint64_t Signature(int p_w, int p_h) const;
+    [[nodiscard]] UIRectPx ParentRect(int p_w, int p_h) const;
     uint64_t _signature = 0;
     uint64_t _passes = 0;
 };

@@ -6,6 +6,7 @@
 #include "game/localisation/LanguageManager.h"
 #include "game/localisation/LocalisationKeys.h"
 #include "game/menus/MenuUi.h"
+#include "game/menus/PopupLayout.h"
 
 // Button descriptions name only what differs from the defaults in ButtonDesc.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -16,20 +17,15 @@ namespace {
 void BuildSceneAlreadyRunning(const std::function<void()>& p_confirmed) {
     using namespace MenuUi;
     using engine::GameObject;
-    using engine::Vec2;
     GameObject::Create("AlreadyRunningCamera").AddComponent<engine::Camera>();
     GameObject::Create("AlreadyRunningEventSystem").AddComponent<engine::UIEventSystem>();
     GameObject& root = GameObject::Create("AlreadyRunning");
-    const Vec2 panelSize{900, 640};
-    GameObject& panel = PopupRoot(root, panelSize);
-    GameObject& body = Node("Body", panel);
-    Place(body, {0.5f, 0}, {0.5f, 0}, {0, 90}, {panelSize.x - 120, 300});
-    Text(body, LanguageManager::GetStringForKey(keys::kAlreadyRunning), 56, kPanelInk);
-    engine::UIButton& ok = Button(panel, {.name = "AlreadyRunningOkButton",
-                                          .anchor = {0.5f, 1},
-                                          .position = {0, -120},
-                                          .size = {520, 170},
-                                          .label = LanguageManager::GetStringForKey(keys::kButtonOk)});
+    GameObject& panel = PopupLayout::Window(root, {.width = 900, .spacing = 60});
+    PopupLayout::Line(panel, "Body", 56).m_text = LanguageManager::GetStringForKey(keys::kAlreadyRunning);
+    engine::UIButton& ok =
+        PopupLayout::Button(panel, {.name = "AlreadyRunningOkButton",
+                                    .size = {520, 170},
+                                    .label = LanguageManager::GetStringForKey(keys::kButtonOk)});
     ok.m_defaultFocus = true;
     ok.m_cancel = true;
     ok.m_onClick = p_confirmed;

@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <functional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -9,6 +14,7 @@
 #include "game/localisation/LanguageManager.h"
 #include "game/localisation/LocalisationKeys.h"
 #include "game/menus/MenuUi.h"
+#include "game/menus/PopupLayout.h"
 #include "game/menus/PrivacyPolicy.h"
 #include "game/presentation/SceneSystem.h"
 #include "game/privacy/PersistentData.h"
@@ -52,7 +58,12 @@ void ConsentSwitch::Update() {
 void ConsentSwitch::ApplyLook(float p_progress) {
     const float from = m_isOn ? -m_travel : m_travel;
     const float to = m_isOn ? m_travel : -m_travel;
-    if (engine::UIRect* knob = m_knob.Get()) knob->m_anchoredPosition.x = from + (to - from) * p_progress;
+    if (engine::UIRect* knob = m_knob.Get()) {
+        const float half = (knob->m_anchorMax.x - knob->m_anchorMin.x) * 0.5f;
+        const float at = 0.5f + from + (to - from) * p_progress;
+        knob->m_anchorMin.x = at - half;
+        knob->m_anchorMax.x = at + half;
+    }
     const Color a = m_isOn ? m_offColor : m_onColor;
     const Color b = m_isOn ? m_onColor : m_offColor;
     if (engine::UIButton* track = m_track.Get())
@@ -240,61 +251,84 @@ void Consent::HandleEvent(const DataPrivacyEvent&) {
 
 namespace {
 
+using engine::UILayout;
+
 const Color kSwitchOff = Color::FromHex(0x8A8580);
 const Color kHintInk = Color::FromHex(0xA1261D);  // a dark red that reads on the panel
 
-// One window: its own canvas over the menus with a dimmed backdrop and the panel; hidden.
-GameObject& Window(GameObject& p_parent, const char* p_name, Vec2 p_size, const char* p_title) {
-    GameObject& root = Node(p_name, p_parent);
-    GameObject& panel = PopupRoot(root, p_size);
-    root.GetComponent<engine::UICanvas>()->m_sortOrder = 40;
-    GameObject& title = Node("Title", panel);
-    Place(title, {0.5f, 0}, {0.5f, 0}, {0, 50}, {p_size.x - 100, 130});
-    KeyText(title, p_title, 80, kPanelInk);
-    root.SetActive(false);
-    return panel;
-}
+// What a window is made of, top to bottom.
+enum class Part {
+    Title,
+    Body,
+    Switch,   // a label on the left, the switch on the right: "<name>Row", "<name>Switch"
+    Caption,  // a line whose text the flow writes
+    Hint,     // a red line that shows only when the flow says why play waits; its room is kept
+    Main,     // the main action: warm and wide
+    Calm,     // a way on that weighs as much as the main action
+    Quiet,    // a small link-like button
+    Back,     // the quieter way back, the window's cancel
+};
+struct Row {
+    Part part;
+    const char* name;
+    const char* key = nullptr;
+    void (Consent::*click)() = nullptr;
+};
 
-GameObject& Body(GameObject& p_panel, const char* p_key, float p_top, Vec2 p_size) {
-    GameObject& body = Node("Body", p_panel);
-    Place(body, {0.5f, 0}, {0.5f, 0}, {0, p_top}, p_size);
-    auto& label = KeyText(body, p_key, 44, kPanelInk);
-    label.m_verticalAlign = engine::UILabel::VAlign::Top;
-    return body;
-}
+// 1. Introduction. Play and the way to the choices are the same size, side by side in weight.
+constexpr Row kIntro[] = {
+    {Part::Title, "Title", keys::kConsentIntroTitle},
+    {Part::Body, "Body", keys::kConsentIntroBody},
+    {Part::Switch, "ConsentAge", keys::kConsentAge},
+    {Part::Hint, "ConsentAgeHint"},
+    {Part::Main, "ConsentPlayButton", keys::kConsentPlay, &Consent::ClickedPlayFirstWindow},
+    {Part::Calm, "ConsentMoreInfoButton", keys::kConsentMoreInfo, &Consent::ClickedMoreInfoFirstWindow},
+    {Part::Quiet, "ConsentPolicyButton", keys::kConsentPolicy, &Consent::ClickedPrivacyPolicy},
+};
+// 2. More information.
+constexpr Row kInfo[] = {
+    {Part::Title, "Title", keys::kConsentInfoTitle},
+    {Part::Body, "Body", keys::kConsentInfoBody},
+    {Part::Calm, "ConsentInfoNextButton", keys::kButtonNext, &Consent::ClickedMoreInfoSecondWindow},
+    {Part::Back, "ConsentInfoBackButton", keys::kButtonBack, &Consent::ClickedBackSecondWindow},
+};
+// 3. Settings. Opened from the game's settings, save stands where play is and back is hidden.
+constexpr Row kSettings[] = {
+    {Part::Title, "Title", keys::kConsentSettingsTitle},
+    {Part::Switch, "ConsentAds", keys::kConsentAdsLabel},
+    {Part::Caption, "ConsentAdsCaption"},
+    {Part::Switch, "ConsentAnalytics", keys::kConsentAnalyticsLabel},
+    {Part::Body, "Body", keys::kConsentAnalyticsBody},
+    {Part::Hint, "ConsentSettingsAgeHint"},
+    {Part::Main, "ConsentSettingsPlayButton", keys::kConsentPlay, &Consent::ClickedPlayThirdWindow},
+    {Part::Main, "ConsentSaveButton", keys::kButtonSave, &Consent::ClickOnSave},
+    {Part::Back, "ConsentSettingsBackButton", keys::kButtonBack, &Consent::ClickedMoreInfoFirstWindow},
+};
+// 4. Analytics-off warning: keeping the choice and changing it weigh the same.
+constexpr Row kWarning[] = {
+    {Part::Title, "Title", keys::kConsentWarningTitle},
+    {Part::Body, "Body", keys::kConsentWarningBody},
+    {Part::Calm, "ConsentUnderstandButton", keys::kConsentWarningUnderstand, &Consent::ClickIUnderstand},
+    {Part::Main, "ConsentFixButton", keys::kConsentWarningFix, &Consent::FixSettings},
+};
 
-// A labelled switch row: the text on the left, the switch on the right.
-ConsentSwitch& SwitchRow(GameObject& p_panel, const std::string& p_name, const char* p_label, float p_top,
-                         float p_width) {
-    GameObject& row = Node(p_name + "Row", p_panel);
-    Place(row, {0.5f, 0}, {0.5f, 0}, {0, p_top}, {p_width, 150});
-    GameObject& label = Node("Label", row);
-    Place(label, {0, 0.5f}, {0, 0.5f}, {0, 0}, {p_width - 260, 150});
-    KeyText(label, p_label, 48, kPanelInk, engine::TextAlign::Left);
-    engine::UIButton& track = Button(row, {.name = p_name + "Switch",
-                                           .anchor = {1, 0.5f},
-                                           .position = {-120, 0},
-                                           .size = {230, 130},
-                                           .color = kSwitchOff,
-                                           .ink = kCalmInk});
-    GameObject& knob = Node("Knob", track.gameObject());
-    auto& knobRect = Place(knob, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -4}, {96, 96});
-    Image(knob, IconArt("dot"), Color::White());
-    auto& sw = track.gameObject().AddComponent<ConsentSwitch>();
-    sw.m_track = &track;
-    sw.m_knob = &knobRect;
-    sw.m_onColor = kCalm;
-    sw.m_offColor = kSwitchOff;
-    sw.m_travel = 52;
-    engine::Ref<ConsentSwitch> self = &sw;
-    track.m_onClick = [self] {
-        if (ConsentSwitch* s = self.Get()) s->Flip();
-    };
-    return sw;
-}
+// The pieces a window's wiring needs, found by name.
+class Built {
+public:
+    void Add(const std::string& p_name, GameObject& p_go) { _parts.emplace_back(p_name, &p_go); }
+    [[nodiscard]] GameObject& operator[](const std::string& p_name) const {
+        for (const auto& [name, go] : _parts)
+            if (name == p_name) return *go;
+        throw std::invalid_argument("no part named " + p_name);
+    }
+    template <class T>
+    [[nodiscard]] T& Get(const std::string& p_name) const {
+        return *(*this)[p_name].GetComponent<T>();
+    }
 
-constexpr Vec2 kWindowSize{960, 1500};
-constexpr float kRowWidth = 960 - 120;
+private:
+    std::vector<std::pair<std::string, GameObject*>> _parts;
+};
 
 // A press that reaches the flow while it lives.
 std::function<void()> Bind(engine::Ref<Consent> p_consent, void (Consent::*p_click)()) {
@@ -303,105 +337,113 @@ std::function<void()> Bind(engine::Ref<Consent> p_consent, void (Consent::*p_cli
     };
 }
 
-// The windows' wide buttons, p_lift above the panel's bottom edge; the main action by default.
-engine::UIButton& WideButton(GameObject& p_panel, const char* p_name, float p_lift, const char* p_label,
-                             Color p_color = kAccent, Color p_ink = kAccentInk) {
-    return Button(p_panel, {.name = p_name,
-                            .anchor = {0.5f, 1},
-                            .position = {0, -p_lift},
-                            .size = {720, 170},
-                            .color = p_color,
-                            .ink = p_ink,
-                            .labelKey = p_label});
+ConsentSwitch& SwitchRow(GameObject& p_panel, const std::string& p_name, const char* p_label) {
+    GameObject& row = Node(p_name + "Row", p_panel);
+    PopupLayout::Group(row, engine::LayoutFlow::Row, 40);
+    PopupLayout::KeyLine(row, "Label", p_label, 48, engine::TextAlign::Left)
+        .gameObject()
+        .GetComponent<UILayout>()
+        ->m_minFontSize = 44;  // then two lines, no smaller than the body
+    engine::UIButton& track = PopupLayout::Button(
+        row, {.name = p_name + "Switch", .size = {230, 130}, .color = kSwitchOff, .ink = kCalmInk});
+    // A round knob of 96 on a track of 230 x 130, a little above the lip: in fractions of the track.
+    GameObject& knob = Node("Knob", track.gameObject());
+    auto& knobRect = knob.AddComponent<engine::UIRect>();
+    knobRect.m_anchorMin = {0.5f - 48.0f / 230, 0.5f - 52.0f / 130};
+    knobRect.m_anchorMax = {0.5f + 48.0f / 230, 0.5f + 44.0f / 130};
+    knobRect.m_sizeDelta = {0, 0};
+    Image(knob, IconArt("dot"), Color::White());
+    auto& sw = track.gameObject().AddComponent<ConsentSwitch>();
+    sw.m_track = &track;
+    sw.m_knob = &knobRect;
+    sw.m_onColor = kCalm;
+    sw.m_offColor = kSwitchOff;
+    sw.m_travel = 52.0f / 230;
+    engine::Ref<ConsentSwitch> self = &sw;
+    track.m_onClick = [self] {
+        if (ConsentSwitch* s = self.Get()) s->Flip();
+    };
+    return sw;
 }
 
-// The quieter way back, under a window's main action.
-engine::UIButton& BackButton(GameObject& p_panel, const char* p_name, std::function<void()> p_onClick) {
-    engine::UIButton& back = Button(p_panel, {.name = p_name,
-                                              .anchor = {0.5f, 1},
-                                              .position = {0, -120},
-                                              .size = {720, 150},
-                                              .color = kPanelSoft,
-                                              .ink = kPanelInk,
-                                              .labelKey = keys::kButtonBack,
-                                              .fontSize = 56});
-    back.m_cancel = true;
-    back.m_onClick = std::move(p_onClick);
-    return back;
-}
-
-// 1. Introduction. Play and the way to the choices are the same size, side by side in weight.
-GameObject& BuildIntroWindow(GameObject& p_root, Consent& p_consent) {
-    GameObject& panel = Window(p_root, "ConsentIntro", kWindowSize, keys::kConsentIntroTitle);
-    Body(panel, keys::kConsentIntroBody, 200, {kRowWidth, 420});
-    ConsentSwitch& age = SwitchRow(panel, "ConsentAge", keys::kConsentAge, 660, kRowWidth);
-    engine::UIButton& play = WideButton(panel, "ConsentPlayButton", 470, keys::kConsentPlay);
-    play.m_defaultFocus = true;
-    play.m_onClick = Bind(&p_consent, &Consent::ClickedPlayFirstWindow);
-    WideButton(panel, "ConsentMoreInfoButton", 270, keys::kConsentMoreInfo, kCalm, kCalmInk).m_onClick =
-        Bind(&p_consent, &Consent::ClickedMoreInfoFirstWindow);
-    Button(panel, {.name = "ConsentPolicyButton",
-                   .anchor = {0.5f, 1},
-                   .position = {0, -110},
-                   .size = {520, 120},
-                   .color = kPanelSoft,
-                   .ink = kPanelInk,
-                   .labelKey = keys::kConsentPolicy,
-                   .fontSize = 40})
-        .m_onClick = Bind(&p_consent, &Consent::ClickedPrivacyPolicy);
-    play.m_onRefusedClick = Bind(&p_consent, &Consent::ClickedGreyedPlay);
-    GameObject& hint = Node("ConsentAgeHint", panel);
-    Place(hint, {0.5f, 1}, {0.5f, 0.5f}, {0, -595}, {kRowWidth, 80});
-    auto& hintLabel = Text(hint, "", 40, kHintInk);
+// A line that is empty until the flow writes it; a hint keeps its room so nothing jumps.
+GameObject& FlowLine(GameObject& p_panel, const Row& p_row) {
+    if (p_row.part == Part::Caption)
+        return PopupLayout::Line(p_panel, p_row.name, 40, kPanelInk, engine::TextAlign::Left, true)
+            .gameObject();
+    GameObject& slot = Node(std::string(p_row.name) + "Slot", p_panel);
+    PopupLayout::Box(slot, {UILayout::kFill, UILayout::kFit}).m_minSize = {0, 60};
+    GameObject& hint = PopupLayout::Line(slot, p_row.name, 40, kHintInk).gameObject();
     hint.SetActive(false);
+    return hint;
+}
+
+engine::UIButton& RowButton(GameObject& p_panel, const Row& p_row, engine::Ref<Consent> p_consent) {
+    ButtonDesc desc{.name = p_row.name, .size = {720, 170}, .labelKey = p_row.key};
+    if (p_row.part == Part::Calm) desc.color = kCalm, desc.ink = kCalmInk;
+    if (p_row.part == Part::Quiet)
+        desc.size = {520, 120}, desc.color = kPanelSoft, desc.ink = kPanelInk, desc.fontSize = 40;
+    if (p_row.part == Part::Back)
+        desc.size = {720, 150}, desc.color = kPanelSoft, desc.ink = kPanelInk, desc.fontSize = 56;
+    engine::UIButton& button = PopupLayout::Button(p_panel, desc);
+    button.m_cancel = p_row.part == Part::Back;
+    button.m_onClick = Bind(p_consent, p_row.click);
+    return button;
+}
+
+// One window over the menus, hidden, its rows built in order.
+Built BuildWindow(GameObject& p_parent, const char* p_name, std::span<const Row> p_rows, Consent& p_consent) {
+    GameObject& root = Node(p_name, p_parent);
+    GameObject& panel = PopupLayout::Window(root, {.sortOrder = 40});
+    root.SetActive(false);
+    Built built;
+    built.Add(p_name, root);
+    for (const Row& row : p_rows) {
+        switch (row.part) {
+            case Part::Title:
+                PopupLayout::KeyLine(panel, row.name, row.key, 80);
+                break;
+            case Part::Body:
+                PopupLayout::KeyLine(panel, row.name, row.key, 44, engine::TextAlign::Center, true);
+                break;
+            case Part::Switch:
+                built.Add(row.name, SwitchRow(panel, row.name, row.key).gameObject());
+                break;
+            case Part::Caption:
+            case Part::Hint:
+                built.Add(row.name, FlowLine(panel, row));
+                break;
+            default:
+                built.Add(row.name, RowButton(panel, row, &p_consent).gameObject());
+                break;
+        }
+    }
+    return built;
+}
+
+void WireIntro(const Built& p_intro, Consent& p_consent) {
+    auto& play = p_intro.Get<engine::UIButton>("ConsentPlayButton");
+    play.m_defaultFocus = true;
+    play.m_onRefusedClick = Bind(&p_consent, &Consent::ClickedGreyedPlay);
+    auto& age = p_intro.Get<ConsentSwitch>("ConsentAge");
     engine::Ref<engine::UIButton> playRef = &play;
-    engine::Ref<GameObject> hintRef = &hint;
+    engine::Ref<GameObject> hintRef = &p_intro["ConsentAgeHint"];
     age.m_onChanged = [playRef, hintRef](bool p_on) {
         if (PersistentData* data = PersistentData::Instance()) data->consentOn = p_on;
         if (engine::UIButton* p = playRef.Get()) p->m_interactable = p_on;
         if (GameObject* h = hintRef.Get(); h && p_on) h->SetActive(false);
     };
-    p_consent.m_ageHint = &hintLabel;
+    p_consent.m_ageHint = &p_intro.Get<engine::UILabel>("ConsentAgeHint");
     p_consent.m_play = &play;
     p_consent.m_age = &age;
-    return panel;
+    p_consent.m_firstWindow = &p_intro["ConsentIntro"];
 }
 
-// 2. More information.
-GameObject& BuildInfoWindow(GameObject& p_root, Consent& p_consent) {
-    GameObject& panel = Window(p_root, "ConsentInfo", kWindowSize, keys::kConsentInfoTitle);
-    Body(panel, keys::kConsentInfoBody, 200, {kRowWidth, 760});
-    WideButton(panel, "ConsentInfoNextButton", 300, keys::kButtonNext, kCalm, kCalmInk).m_onClick =
-        Bind(&p_consent, &Consent::ClickedMoreInfoSecondWindow);
-    BackButton(panel, "ConsentInfoBackButton", Bind(&p_consent, &Consent::ClickedBackSecondWindow));
-    return panel;
-}
-
-// 3. Settings: the two switches hold the store's choices (on by default, as the store starts).
-GameObject& BuildSettingsWindow(GameObject& p_root, Consent& p_consent) {
+// The two switches hold the store's choices (on by default, as the store starts).
+void WireSettings(const Built& p_settings, Consent& p_consent) {
     engine::Ref<Consent> self = &p_consent;
-    GameObject& panel = Window(p_root, "ConsentSettings", kWindowSize, keys::kConsentSettingsTitle);
-    ConsentSwitch& ads = SwitchRow(panel, "ConsentAds", keys::kConsentAdsLabel, 220, kRowWidth);
-    GameObject& caption = Node("ConsentAdsCaption", panel);
-    Place(caption, {0.5f, 0}, {0.5f, 0}, {0, 380}, {kRowWidth, 130});
-    auto& captionLabel = Text(caption, "", 40, kPanelInk, engine::TextAlign::Left);
-    captionLabel.m_verticalAlign = engine::UILabel::VAlign::Top;
-    ConsentSwitch& analytics =
-        SwitchRow(panel, "ConsentAnalytics", keys::kConsentAnalyticsLabel, 560, kRowWidth);
-    Body(panel, keys::kConsentAnalyticsBody, 720, {kRowWidth, 260});
-    engine::UIButton& play = WideButton(panel, "ConsentSettingsPlayButton", 300, keys::kConsentPlay);
-    play.m_onClick = Bind(self, &Consent::ClickedPlayThirdWindow);
-    GameObject& hint = Node("ConsentSettingsAgeHint", play.gameObject());
-    Place(hint, {0.5f, 0}, {0.5f, 1}, {0, -14}, {kRowWidth, 80});
-    auto& hintLabel = Text(hint, "", 40, kHintInk);
-    hint.SetActive(false);
-    p_consent.m_settingsAgeHint = &hintLabel;
-    // Opened from the game's settings, the window saves instead of moving on.
-    engine::UIButton& save = WideButton(panel, "ConsentSaveButton", 300, keys::kButtonSave);
-    save.m_onClick = Bind(self, &Consent::ClickOnSave);
-    save.gameObject().SetActive(false);
-    engine::UIButton& back =
-        BackButton(panel, "ConsentSettingsBackButton", Bind(self, &Consent::ClickedMoreInfoFirstWindow));
+    auto& ads = p_settings.Get<ConsentSwitch>("ConsentAds");
+    auto& analytics = p_settings.Get<ConsentSwitch>("ConsentAnalytics");
     ads.m_onChanged = [self](bool p_on) {
         if (PersistentData* data = PersistentData::Instance()) data->personalisedAds = p_on;
         if (Consent* c = self.Get()) c->RefreshAdsCaption();
@@ -409,29 +451,15 @@ GameObject& BuildSettingsWindow(GameObject& p_root, Consent& p_consent) {
     analytics.m_onChanged = [](bool p_on) {
         if (PersistentData* data = PersistentData::Instance()) data->analyticsOn = p_on;
     };
-    p_consent.m_back = &back;
-    p_consent.m_settingsPlay = &play;
-    p_consent.m_save = &save;
+    p_settings["ConsentSaveButton"].SetActive(false);
+    p_consent.m_settingsAgeHint = &p_settings.Get<engine::UILabel>("ConsentSettingsAgeHint");
+    p_consent.m_back = &p_settings.Get<engine::UIButton>("ConsentSettingsBackButton");
+    p_consent.m_settingsPlay = &p_settings.Get<engine::UIButton>("ConsentSettingsPlayButton");
+    p_consent.m_save = &p_settings.Get<engine::UIButton>("ConsentSaveButton");
     p_consent.m_personalisedAds = &ads;
     p_consent.m_analytics = &analytics;
-    p_consent.m_adsCaption = &captionLabel;
-    return panel;
-}
-
-// 4. Analytics-off warning: keeping the choice and changing it weigh the same.
-GameObject& BuildWarningWindow(GameObject& p_root, Consent& p_consent) {
-    GameObject& panel = Window(p_root, "ConsentWarning", {960, 1100}, keys::kConsentWarningTitle);
-    Body(panel, keys::kConsentWarningBody, 200, {kRowWidth, 400});
-    WideButton(panel, "ConsentUnderstandButton", 300, keys::kConsentWarningUnderstand, kCalm, kCalmInk)
-        .m_onClick = Bind(&p_consent, &Consent::ClickIUnderstand);
-    WideButton(panel, "ConsentFixButton", 110, keys::kConsentWarningFix).m_onClick =
-        Bind(&p_consent, &Consent::FixSettings);
-    return panel;
-}
-
-// The window a panel stands in.
-GameObject& WindowOf(GameObject& p_panel) {
-    return p_panel.transform().Parent()->gameObject();
+    p_consent.m_adsCaption = &p_settings.Get<engine::UILabel>("ConsentAdsCaption");
+    p_consent.m_thirdWindow = &p_settings["ConsentSettings"];
 }
 
 }  // namespace
@@ -439,10 +467,10 @@ GameObject& WindowOf(GameObject& p_panel) {
 Consent& BuildConsentFlow() {
     GameObject& root = GameObject::Create("ConsentFlow");
     Consent& consent = root.AddComponent<Consent>();
-    consent.m_firstWindow = &WindowOf(BuildIntroWindow(root, consent));
-    consent.m_secondWindow = &WindowOf(BuildInfoWindow(root, consent));
-    consent.m_thirdWindow = &WindowOf(BuildSettingsWindow(root, consent));
-    consent.m_fourthWindow = &WindowOf(BuildWarningWindow(root, consent));
+    WireIntro(BuildWindow(root, "ConsentIntro", kIntro, consent), consent);
+    consent.m_secondWindow = &BuildWindow(root, "ConsentInfo", kInfo, consent)["ConsentInfo"];
+    WireSettings(BuildWindow(root, "ConsentSettings", kSettings, consent), consent);
+    consent.m_fourthWindow = &BuildWindow(root, "ConsentWarning", kWarning, consent)["ConsentWarning"];
     return consent;
 }
 

@@ -33,7 +33,9 @@ public:
     engine::Ref<engine::UIRect> m_knob;
     engine::Color m_onColor = engine::Color::White();
     engine::Color m_offColor = engine::Color::White();
-    float m_travel = 0;   // the knob's local x when on; -m_travel when off
+    // The knob's centre when on, from the track's centre, as a fraction of the track's width
+    // (-m_travel when off); the knob keeps its share of the track however big that is drawn.
+    float m_travel = 0;
     float m_speed = 5;    // progress per second
     bool m_isOn = false;  // designer-set initial state (the store's choices overwrite theirs)
     std::function<void(bool)> m_onChanged;  // run after every tap with the new state

@@ -3,11 +3,14 @@
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/device/Device.h"
+#include "engine/ui/Layout.h"
 #include "game/core/Utils.h"
 #include "game/localisation/LanguageManager.h"
 #include "game/localisation/LocalisationKeys.h"
 #include "game/menus/MenuUi.h"
 #include "game/menus/MenuViews.h"
+#include "game/menus/PopupLayout.h"
 #include "game/presentation/SceneOptions.h"
 #include "game/presentation/SceneSystem.h"
 #include "game/progression/Game.h"
@@ -17,13 +20,9 @@
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
 namespace Tarvo {
-namespace {
-
 using engine::Color;
 using engine::GameObject;
 using namespace MenuUi;
-
-}  // namespace
 
 void ResetData::Awake() {
     SetActiveIfChanged(m_adminPanel.Get(), false);
@@ -59,42 +58,82 @@ void ResetData::Minigame() {
     SceneSystem::Load(kMinigameScene);
 }
 
+namespace {
+
+// Red only for what takes something away.
+struct Action {
+    const char* name;
+    const char* key;
+    Color color, ink;
+    void (ResetData::*act)();
+};
+constexpr Action kActions[] = {
+    {"AdminUnlockAll", keys::kAdminUnlockAll, kCalm, kCalmInk, &ResetData::UnlockAll},
+    {"AdminReset", keys::kAdminReset, kAlert, Color::White(), &ResetData::Reset},
+    {"AdminCurrency", keys::kAdminCurrency, kCalm, kCalmInk, &ResetData::AddCurrency},
+    {"AdminMinigame", keys::kAdminMinigame, kCalm, kCalmInk, &ResetData::Minigame},
+};
+
+// The home screen keeps the arena between its title and its buttons free in portrait, and its
+// sides when held sideways: the panel is a block of two by two a little above the middle of the
+// safe area, or one column at its right end.
+class AdminPlacement final : public engine::Component {
+public:
+    engine::Ref<engine::UILayout> m_panel;
+    engine::Ref<engine::UILayout> m_rows[2];
+
+protected:
+    void LateUpdate() override {
+        const bool wide = engine::Device::ScreenWidth() > engine::Device::ScreenHeight();
+        engine::UILayout* panel = m_panel.Get();
+        if (!panel || (_placed && wide == _wide)) return;
+        _placed = true;
+        _wide = wide;
+        panel->m_anchor = wide ? engine::Vec2{1, 1} : engine::Vec2{0.5f, 0.38f};
+        for (auto& row : m_rows)
+            if (engine::UILayout* r = row.Get())
+                r->m_flow = wide ? engine::LayoutFlow::Column : engine::LayoutFlow::Row;
+        if (auto* root = panel->gameObject().GetComponent<engine::UILayoutRoot>()) root->SetDirty();
+    }
+
+private:
+    bool _placed = false, _wide = false;
+};
+
+}  // namespace
+
 ResetData& BuildAdminPanel(GameObject& p_parent) {
     GameObject& panel = Node("AdminPanel", p_parent);
-    Place(panel, {0.5f, 0}, {0.5f, 0}, {0, 560}, {1000, 470});
-    Image(panel, BoxArt({1000, 470}, 48, false), Color{0.12f, 0.16f, 0.22f, 0.92f});
-    GameObject& title = Node("AdminTitle", panel);
-    Place(title, {0.5f, 0}, {0.5f, 0}, {0, 16}, {940, 70});
-    Text(title, LanguageManager::GetStringForKey(keys::kAdminTitle), 40, Color::White()).m_wrap = false;
-
+    panel.AddComponent<engine::UILayoutRoot>();
+    engine::UILayout& box = PopupLayout::Box(panel);
+    box.m_frame = engine::LayoutFrame::SafeArea;
+    box.m_offset = {0, -24};
+    box.m_flow = engine::LayoutFlow::Column;
+    box.m_spacing = 16;
+    box.m_padding = engine::LayoutEdges::All(24);
+    box.m_fitScale = true;
+    Image(panel, BoxArt({1000, 370}, 48, false), Color{0.12f, 0.16f, 0.22f, 0.92f});
+    PopupLayout::Line(panel, "AdminTitle", 40, Color::White()).m_text =
+        LanguageManager::GetStringForKey(keys::kAdminTitle);
     auto& admin = p_parent.AddComponent<ResetData>();
     admin.m_adminPanel = &panel;
+    auto& placement = panel.AddComponent<AdminPlacement>();
+    placement.m_panel = &box;
     engine::Ref<ResetData> self = &admin;
-    struct Action {
-        const char* name;
-        const char* key;
-        Color color, ink;
-        void (ResetData::*act)();
-    };
-    // Red only for what takes something away.
-    const Action actions[] = {
-        {"AdminUnlockAll", keys::kAdminUnlockAll, kCalm, kCalmInk, &ResetData::UnlockAll},
-        {"AdminReset", keys::kAdminReset, kAlert, Color::White(), &ResetData::Reset},
-        {"AdminCurrency", keys::kAdminCurrency, kCalm, kCalmInk, &ResetData::AddCurrency},
-        {"AdminMinigame", keys::kAdminMinigame, kCalm, kCalmInk, &ResetData::Minigame},
-    };
+    GameObject* row = nullptr;
     for (int i = 0; i < 4; ++i) {
-        const Action& a = actions[i];
-        const float x = i % 2 == 0 ? -245.0f : 245.0f;
-        const float y = 170.0f + 170.0f * static_cast<float>(i / 2);
-        engine::UIButton& button = Button(panel, {.name = a.name,
-                                                  .anchor = {0.5f, 0},
-                                                  .position = {x, y},
-                                                  .size = {470, 140},
-                                                  .color = a.color,
-                                                  .ink = a.ink,
-                                                  .label = LanguageManager::GetStringForKey(a.key),
-                                                  .fontSize = 46});
+        if (i % 2 == 0) {
+            row = &Node(i == 0 ? "AdminRow1" : "AdminRow2", panel);
+            placement.m_rows[i / 2] = &PopupLayout::Group(*row, engine::LayoutFlow::Row, 16);
+        }
+        const Action& a = kActions[i];
+        engine::UIButton& button =
+            PopupLayout::Button(*row, {.name = a.name,
+                                       .size = {470, 120},
+                                       .color = a.color,
+                                       .ink = a.ink,
+                                       .label = LanguageManager::GetStringForKey(a.key),
+                                       .fontSize = 46});
         auto act = a.act;
         button.m_onClick = [self, act] {
             if (ResetData* r = self.Get()) (r->*act)();

@@ -6,6 +6,7 @@
 #include "game/localisation/LanguageManager.h"
 #include "game/localisation/LocalisationKeys.h"
 #include "game/menus/MenuUi.h"
+#include "game/menus/PopupLayout.h"
 #include "game/platform/Kits.h"
 #include "game/presentation/SceneSystem.h"
 #include "game/progression/Game.h"
@@ -18,52 +19,58 @@ namespace {
 
 using engine::Color;
 using engine::GameObject;
-using engine::Vec2;
 using namespace MenuUi;
 
-// One panel: a row of stars, the question, an optional line under it, and the two answers (yes
-// the main action at the bottom, no above it, smaller).
-GameObject& BuildPanel(GameObject& p_parent, const char* p_name, int p_stars, const char* p_title,
-                       const char* p_body, const char* p_yes, const char* p_no, ReviewController& p_review) {
-    GameObject& panel = Node(p_name, p_parent);
-    Fill(panel);
-    const float step = 150;
-    for (int i = 0; i < p_stars; ++i) {
-        GameObject& star = Node("Star" + std::to_string(i), panel);
-        const float x = (static_cast<float>(i) - static_cast<float>(p_stars - 1) / 2) * step;
-        const float size = p_stars == 1 ? 280.0f : 130.0f;
-        Place(star, {0.5f, 0}, {0.5f, 0.5f}, {x, p_stars == 1 ? 250.0f : 160.0f}, {size, size});
+// What one question shows: its stars, the question, an optional line under it and the two
+// answers (yes the main action at the bottom, no above it, smaller).
+struct Question {
+    const char* name;
+    int stars;
+    const char *title, *body, *yes, *no;
+};
+constexpr Question kLike{"ReviewLike",       1, keys::kReviewLikeTitle, nullptr, keys::kReviewLikeYes,
+                         keys::kReviewLikeNo};
+constexpr Question kRate{"ReviewRate",           5,
+                         keys::kReviewRateTitle, keys::kReviewRateBody,
+                         keys::kReviewRateYes,   keys::kReviewRateNo};
+
+// One big star for the first question, a row of five for the rating.
+void Stars(GameObject& p_panel, int p_count) {
+    GameObject& row = Node("Stars", p_panel);
+    PopupLayout::Group(row, engine::LayoutFlow::Row, 20).m_justify = engine::LayoutAlign::Center;
+    const float size = p_count == 1 ? 280.0f : 130.0f;
+    for (int i = 0; i < p_count; ++i) {
+        GameObject& star = Node("Star" + std::to_string(i), row);
+        PopupLayout::Box(star, {size, size});
         Image(star, IconArt("star"), Color::White());
     }
-    GameObject& title = Node("Title", panel);
-    // Without a line under it the question sits lower, nearer its answers.
-    Place(title, {0.5f, 0}, {0.5f, 0}, {0, p_body ? 320.0f : 440.0f}, {800, 200});
-    Text(title, Localized(p_title), 80, kPanelInk);
-    if (p_body) {
-        GameObject& body = Node("Body", panel);
-        Place(body, {0.5f, 0}, {0.5f, 0}, {0, 520}, {780, 180});
-        Text(body, Localized(p_body), 46, kPanelInk);
-    }
+}
+
+GameObject& BuildPanel(GameObject& p_parent, const Question& p_question, ReviewController& p_review) {
+    GameObject& panel = Node(p_question.name, p_parent);
+    PopupLayout::Group(panel, engine::LayoutFlow::Column, 40);
+    Stars(panel, p_question.stars);
+    PopupLayout::Line(panel, "Title", 80).m_text = Localized(p_question.title);
+    if (p_question.body)
+        PopupLayout::Line(panel, "Body", 46, kPanelInk, engine::TextAlign::Center, true).m_text =
+            Localized(p_question.body);
     engine::Ref<ReviewController> self = &p_review;
-    engine::UIButton& no = Button(panel, {.name = std::string(p_name) + "No",
-                                          .anchor = {0.5f, 1},
-                                          .position = {0, -330},
-                                          .size = {600, 140},
-                                          .color = kCalm,
-                                          .ink = kCalmInk,
-                                          .label = Localized(p_no),
-                                          .fontSize = 56});
+    const std::string name = p_question.name;
+    engine::UIButton& no = PopupLayout::Button(panel, {.name = name + "No",
+                                                       .size = {600, 140},
+                                                       .color = kCalm,
+                                                       .ink = kCalmInk,
+                                                       .label = Localized(p_question.no),
+                                                       .fontSize = 56});
     no.m_cancel = true;
     no.m_onClick = [self] {
         if (ReviewController* r = self.Get()) r->No();
     };
-    engine::UIButton& yes = Button(panel, {.name = std::string(p_name) + "Yes",
-                                           .anchor = {0.5f, 1},
-                                           .position = {0, -145},
-                                           .size = {640, 190},
-                                           .label = Localized(p_yes),
-                                           .fontSize = 72,
-                                           .icon = "check"});
+    engine::UIButton& yes = PopupLayout::Button(panel, {.name = name + "Yes",
+                                                        .size = {640, 190},
+                                                        .label = Localized(p_question.yes),
+                                                        .fontSize = 72,
+                                                        .icon = "check"});
     yes.m_defaultFocus = true;
     yes.m_onClick = [self] {
         if (ReviewController* r = self.Get()) r->Yes();
@@ -73,12 +80,10 @@ GameObject& BuildPanel(GameObject& p_parent, const char* p_name, int p_stars, co
 
 GameObject& BuildReview() {
     GameObject& root = GameObject::Create(kReviewScreen);
-    GameObject& panel = PopupRoot(root, {920, 1180});
+    GameObject& panel = PopupLayout::Window(root, {.width = 920});
     auto& review = root.AddComponent<ReviewController>();
-    review.m_like = &BuildPanel(panel, "ReviewLike", 1, keys::kReviewLikeTitle, nullptr, keys::kReviewLikeYes,
-                                keys::kReviewLikeNo, review);
-    review.m_rate = &BuildPanel(panel, "ReviewRate", 5, keys::kReviewRateTitle, keys::kReviewRateBody,
-                                keys::kReviewRateYes, keys::kReviewRateNo, review);
+    review.m_like = &BuildPanel(panel, kLike, review);
+    review.m_rate = &BuildPanel(panel, kRate, review);
     return root;
 }
 

@@ -104,10 +104,10 @@ struct Region {
 const std::map<std::string, std::vector<Region>> kScreens = {
     {"consent",
      {
-         {"the window's paper between its text and its switch", 0.10f, 0.32f, 0.90f, 0.43f, Family::Panel,
-          0.9f},
+         {"the window's paper between its switch and play, where the age line shows", 0.10f, 0.455f, 0.90f,
+          0.50f, Family::Panel, 0.9f},
          {"the blue round the window", 0.0f, 0.2f, 0.03f, 0.8f, Family::Sky, 0.9f},
-         {"the more-information button", 0.25f, 0.71f, 0.75f, 0.77f, Family::Teal, 0.5f},
+         {"the more-information button", 0.25f, 0.64f, 0.75f, 0.69f, Family::Teal, 0.5f},
      }},
     {"home",
      {

@@ -12,6 +12,7 @@
 
 #include "engine/core/World.h"
 #include "engine/device/Device.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Layout.h"
 
 namespace engine {
@@ -174,6 +175,55 @@ TEST_F(LayoutTest, AnchorsHonourTheWindowAndTheSafeArea) {
         EXPECT_NEAR(r.height, c.want.height, kEps);
         TearDown();
     }
+}
+
+TEST_F(LayoutTest, ARootUnderAnInsetNodeLandsWhereItsFrameSays) {
+    // The same safe area as above; the root's parent is the canvas, or a node kept to the safe
+    // area (as a screen's safe-area node is) that the root's rect is written against.
+    struct Case {
+        const char* name;
+        float inset;  // the parent node's inset from the screen; below 0: no node, the canvas
+        Vec2 anchor;
+        UIRectPx want;
+    } cases[] = {
+        {"canvas, top left", -1, {0, 0}, {30, 90, 100, 100}},
+        {"inset node, top left", 40, {0, 0}, {30, 90, 100, 100}},
+        {"inset node, bottom right", 40, {1, 1}, {950, 1760, 100, 100}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        Device::SetScreenSize(1080, 1920);
+        Device::SetSafeArea({30, 60, 1020, 1770});
+        GameObject& box = Box("Box", *root, {100, 100});
+        Layout(box).m_frame = LayoutFrame::SafeArea;
+        Layout(box).m_anchor = c.anchor;
+        if (c.inset >= 0) {
+            GameObject& node = GameObject::Create("Inset");
+            node.transform().SetParent(&canvas->transform(), false);
+            node.AddComponent<UIRect>().Stretch(c.inset);
+            root->transform().SetParent(&node.transform(), false);
+        }
+        Run(1080, 1920);  // the first frame places the node; the next lays out against it
+        Run(1080, 1920);
+        const UIRectPx r = Rect(box);
+        EXPECT_NEAR(r.x, c.want.x, kEps) << c.name;
+        EXPECT_NEAR(r.y, c.want.y, kEps) << c.name;
+        EXPECT_NEAR(r.width, c.want.width, kEps) << c.name;
+        TearDown();
+    }
+}
+
+TEST_F(LayoutTest, WithoutAScreenSizeTheBoxesGoWhereTheEventSystemPutsTheUi) {
+    // A headless run tells no screen size: the event system lays the UI out at the canvas's
+    // reference size, and the boxes must be there too or taps miss what they aim at.
+    GameObject::Create("Events").AddComponent<UIEventSystem>();
+    GameObject& box = Box("Box", *root, {100, 100});
+    Layout(box).m_anchor = {1, 1};
+    world->Step(1.0f / 60);
+    world->Step(1.0f / 60);
+    const UIRectPx r = Rect(box);
+    EXPECT_NEAR(r.x, 980, kEps);
+    EXPECT_NEAR(r.y, 1820, kEps);
 }
 
 TEST_F(LayoutTest, StacksPlaceTheirChildrenWithSpacingAndAlignment) {
