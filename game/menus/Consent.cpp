@@ -240,7 +240,6 @@ void Consent::HandleEvent(const DataPrivacyEvent&) {
 
 namespace {
 
-const Color kSwitchOff = Color::FromHex(0x8A8580);
 const Color kHintInk = Color::FromHex(0xA1261D);  // a dark red that reads on the panel
 
 // One window: its own canvas over the menus with a dimmed backdrop and the panel; hidden.
@@ -275,16 +274,16 @@ ConsentSwitch& SwitchRow(GameObject& p_panel, const std::string& p_name, const c
                                            .anchor = {1, 0.5f},
                                            .position = {-120, 0},
                                            .size = {230, 130},
-                                           .color = kSwitchOff,
-                                           .ink = kCalmInk});
+                                           .color = Palette::kSwitchOff,
+                                           .ink = Palette::kSwitchInk});
     GameObject& knob = Node("Knob", track.gameObject());
     auto& knobRect = Place(knob, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -4}, {96, 96});
     Image(knob, IconArt("dot"), Color::White());
     auto& sw = track.gameObject().AddComponent<ConsentSwitch>();
     sw.m_track = &track;
     sw.m_knob = &knobRect;
-    sw.m_onColor = kCalm;
-    sw.m_offColor = kSwitchOff;
+    sw.m_onColor = Palette::kSwitchOn;
+    sw.m_offColor = Palette::kSwitchOff;
     sw.m_travel = 52;
     engine::Ref<ConsentSwitch> self = &sw;
     track.m_onClick = [self] {

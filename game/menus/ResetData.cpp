@@ -62,7 +62,8 @@ void ResetData::Minigame() {
 ResetData& BuildAdminPanel(GameObject& p_parent) {
     GameObject& panel = Node("AdminPanel", p_parent);
     Place(panel, {0.5f, 0}, {0.5f, 0}, {0, 560}, {1000, 470});
-    Image(panel, BoxArt({1000, 470}, 48, false), Color{0.12f, 0.16f, 0.22f, 0.92f});
+    // Opaque: the world's name tags must not show through its buttons.
+    Image(panel, BoxArt({1000, 470}, 48, false), Color{0.12f, 0.16f, 0.22f, 1});
     GameObject& title = Node("AdminTitle", panel);
     Place(title, {0.5f, 0}, {0.5f, 0}, {0, 16}, {940, 70});
     Text(title, LanguageManager::GetStringForKey(keys::kAdminTitle), 40, Color::White()).m_wrap = false;
@@ -79,7 +80,7 @@ ResetData& BuildAdminPanel(GameObject& p_parent) {
     // Red only for what takes something away.
     const Action actions[] = {
         {"AdminUnlockAll", keys::kAdminUnlockAll, kCalm, kCalmInk, &ResetData::UnlockAll},
-        {"AdminReset", keys::kAdminReset, kAlert, Color::White(), &ResetData::Reset},
+        {"AdminReset", keys::kAdminReset, kAlert, Palette::kAlertInk, &ResetData::Reset},
         {"AdminCurrency", keys::kAdminCurrency, kCalm, kCalmInk, &ResetData::AddCurrency},
         {"AdminMinigame", keys::kAdminMinigame, kCalm, kCalmInk, &ResetData::Minigame},
     };

@@ -10,6 +10,7 @@
 #include "game/hud/Hint.h"
 #include "game/hud/HudArt.h"
 #include "game/hud/HudPulse.h"
+#include "game/hud/KeepOffTag.h"
 #include "game/hud/TutorialHints.h"
 #include "game/localisation/LanguageManager.h"
 #include "game/localisation/LocalisationKeys.h"
@@ -240,7 +241,8 @@ void BuildVersus(GameObject& p_canvas, MenuLayers& p_layers) {
     Fill(versus);
     GameObject& band = Node("VersusBand", versus);
     Place(band, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -80}, {1080, 980});
-    Image(band, "", Color{0.08f, 0.16f, 0.26f, 0.82f});
+    // Opaque: the world's name tags must not show through the cards.
+    Image(band, "", Color{0.08f, 0.16f, 0.26f, 1});
     GameObject& title = Node("VersusTitle", versus);
     Place(title, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -470}, {1000, 130});
     Text(title, Localized(keys::kVersusTitle), 96, kWhite);
@@ -278,6 +280,7 @@ void BuildStart(GameObject& p_canvas, MenuLayers& p_layers) {
     auto& countdown = start.AddComponent<StartCountdown>();
     countdown.m_label = &label;
     countdown.m_rect = &rect;
+    start.AddComponent<KeepOffTag>().m_sign = &rect;
     p_layers.m_start = &start;
 }
 

@@ -30,8 +30,8 @@ using engine::GameObject;
 using engine::TextAlign;
 using namespace MenuUi;
 
-const Color kOn = Color::FromHex(0x3FA45B);
-const Color kOff = Color::FromHex(0x8A8A93);
+const Color kOn = Palette::kSwitchOn;
+const Color kOff = Palette::kSwitchOff;
 
 // A row: the setting's name on the left, its control on the right.
 GameObject& Row(GameObject& p_parent, const char* p_key, float p_y, float p_controlWidth) {
@@ -72,7 +72,7 @@ Switch& SwitchRow(GameObject& p_parent, const char* p_name, const char* p_key, f
                                             .position = {-140, 0},
                                             .size = {280, 120},
                                             .color = kOff,
-                                            .ink = Color::White(),
+                                            .ink = Palette::kSwitchInk,
                                             .label = Localized(keys::kSettingsOff),
                                             .fontSize = 52});
     GameObject& go = button.gameObject();
