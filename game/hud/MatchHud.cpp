@@ -38,13 +38,13 @@ using engine::UIRect;
 using engine::Vec2;
 
 // Layout, reference pixels (1080 x 1920, y down).
-constexpr float kMargin = 28;                   // from the screen's edges
-constexpr Vec2 kRowSize{376, 96};               // one score row
-constexpr float kRowPitch = 108;                // row to row
-constexpr Vec2 kClockSize{240, 120};            // the clock's pill, clear of the board on 9:16
-constexpr Vec2 kTagSize{360, 64};               // a name tag, without its crown
-constexpr Color kHudInk = Palette::kHudInk;     // dark under white text; the world must not show through
-constexpr Color kPulseColor = Palette::kAlert;  // the clock's face for a moment each last second
+constexpr float kMargin = 28;                // from the screen's edges
+constexpr Vec2 kRowSize{376, 96};            // one score row
+constexpr float kRowPitch = 108;             // row to row
+constexpr Vec2 kClockSize{240, 120};         // the clock's pill, clear of the board on 9:16
+constexpr Vec2 kTagSize{360, 64};            // a name tag, without its crown
+constexpr Color kHudInk = Palette::kHudInk;  // dark under white text; the world must not show through
+constexpr Color kPulseColor = Color::FromHex(0xFF5A4F);   // the clock's figures for a moment each last second
 constexpr Color kFinishColor = Color::FromHex(0xB84A12);  // a deep orange that white reads on
 constexpr float kRimWidth = 5;                            // a pill's outline, reference pixels
 

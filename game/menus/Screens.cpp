@@ -391,7 +391,7 @@ void LevelSummary(GameObject& p_panel, GameOverRanking& p_ranking) {
     RankDisplay& rank = BuildRank(p_panel, {80, 910}, 600, true);
     GameObject& gained = Node("Gained", p_panel);
     Place(gained, {1, 0}, {1, 0}, {-70, 850}, {300, 70});
-    auto& gainedLabel = Text(gained, "", 52, Color::FromHex(0x1B8FB8), TextAlign::Right);
+    auto& gainedLabel = Text(gained, "", 52, Palette::kGainInk, TextAlign::Right);
     gainedLabel.m_wrap = false;
     p_ranking.m_title = &titleLabel;
     p_ranking.m_rankDisplay = &rank;

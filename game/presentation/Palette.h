@@ -22,6 +22,8 @@ inline constexpr Color kPanelInk = Color::FromHex(0x3A2E28);
 inline constexpr Color kPanelSoft = Color::FromHex(0xF1E4CE);
 inline constexpr Color kAlert = Color::FromHex(0xD03A40);
 inline constexpr Color kAlertInk = Color::White();
+// Points just gained, in the sky blue of the XP bar deepened until it reads on the panels.
+inline constexpr Color kGainInk = Color::FromHex(0x156F8F);
 
 // Every on/off switch of the menus (settings, privacy): a state never told by colour alone, the
 // settings' pill says it in words and the privacy switch by its knob.
