@@ -31,18 +31,24 @@ void KeepOffTag::LateUpdate() {
     around.y -= around.height;
     around.height *= 2;
     const engine::UIRectPx now = sign->ScreenRect();
-    if (now.height <= 0 || Covered(now, around) <= 0) return;
+    if (now.height <= 0) return;
     const float at = sign->m_anchorMin.y, span = parent->ScreenRect().height;
-    float best = at, bestCover = Covered(now, around);
-    for (float height : m_heights) {
+    auto coverAt = [&](float p_height) {
         engine::UIRectPx moved = now;
-        moved.y += (height - at) * span;
-        const float cover = Covered(moved, around);
-        if (cover < bestCover) {
+        moved.y += (p_height - at) * span;
+        return Covered(moved, around);
+    };
+    // Home when home is clear; else where it is while that is clear; else the first clear place,
+    // or the one that covers least.
+    float best = m_heights[0];
+    if (coverAt(best) > 0 && coverAt(at) <= 0) best = at;
+    float bestCover = coverAt(best);
+    for (float height : m_heights) {
+        if (bestCover <= 0) break;
+        if (const float cover = coverAt(height); cover < bestCover) {
             best = height;
             bestCover = cover;
         }
-        if (cover <= 0) break;
     }
     sign->m_anchorMin.y = sign->m_anchorMax.y = best;
 }

@@ -1,7 +1,8 @@
 // KeepOffTag: keeps a sign in the middle of the screen (the start call, the pause card) off the
-// user's own name tag, so the player never loses sight of where their dog is. When the sign is
-// shown it goes to the first of m_heights where it stays clear of the tag, else to the one that
-// covers it least; it stays there while it is clear, so it does not wander as the dog moves.
+// user's own name tag, so the player never loses sight of where their dog is. The sign stands at
+// the first of m_heights while that is clear of the tag; else it stays where it is while that is
+// clear (so it does not wander as the dog moves), else it goes to the first clear height, or to the
+// one covering the tag least.
 //
 // Heights are the sign's anchor as a fraction of its parent (0 top, 1 bottom); the sign's anchors
 // are moved, its pivot, offset and size kept. The tag is "NameTag0", the HUD's user tag; a scene
