@@ -19,7 +19,7 @@ namespace Tarvo {
 class KeepOffTag final : public engine::Component {
 public:
     engine::Ref<engine::UIRect> m_sign;
-    std::array<float, 3> m_heights{0.42f, 0.24f, 0.7f};  // in order of preference
+    std::array<float, 3> m_heights{0.42f, 0.66f, 0.24f};  // in order of preference
 
     // How much of p_tag (screen pixels) the sign's rect p_sign covers, square pixels.
     [[nodiscard]] static float Covered(const engine::UIRectPx& p_sign, const engine::UIRectPx& p_tag);

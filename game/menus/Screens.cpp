@@ -9,6 +9,7 @@
 #include "game/core/Events.h"
 #include "game/hud/Hint.h"
 #include "game/hud/HudArt.h"
+#include "game/hud/HudFitLabel.h"
 #include "game/hud/HudPulse.h"
 #include "game/hud/KeepOffTag.h"
 #include "game/hud/TutorialHints.h"
@@ -274,9 +275,26 @@ void BuildStart(GameObject& p_canvas, MenuLayers& p_layers) {
     GameObject& start = Node("Start", p_canvas);
     Fill(start);
     GameObject& call = Node("StartCall", start);
-    auto& rect = Place(call, {0.5f, 0.42f}, {0.5f, 0.5f}, {0, 0}, {900, 220});
-    auto& label = Text(call, Localized(keys::kHudReady), 170, kWhite);
+    auto& rect = Place(call, {0.5f, 0.42f}, {0.5f, 0.5f}, {0, 0}, {680, 180});
+    // On a dark pill with a light rim, as the HUD's signs: white alone vanishes on snow.
+    GameObject& rim = Node("StartRim", call);
+    Fill(rim, -6);
+    Image(rim, Art() ? kHudPill : "", Palette::kHudRimLight);
+    GameObject& pill = Node("StartPill", call);
+    Fill(pill);
+    Image(pill, Art() ? kHudPill : "", Palette::kHudInk);
+    GameObject& text = Node("StartText", call);
+    Fill(text);
+    auto& label = Text(text, Localized(keys::kHudReady), 120, Palette::kHudText);
+    label.m_wrap = false;
     label.m_shadowColor = {0, 0, 0, 0.55f};
+    // A long language's call shrinks to the pill instead of running off it (measured only where the
+    // screen is watched, as the buttons' labels are).
+    if (Art()) {
+        auto& fit = text.AddComponent<HudFitLabel>();
+        fit.m_label = &label;
+        fit.m_width = 620;
+    }
     auto& countdown = start.AddComponent<StartCountdown>();
     countdown.m_label = &label;
     countdown.m_rect = &rect;

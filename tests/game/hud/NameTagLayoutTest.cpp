@@ -184,7 +184,7 @@ TEST_F(NameTagPlacementTest, TheStartCallAndThePauseCardKeepOffTheUsersTag) {
         bool usualPlace;   // the sign is where it goes when nothing is in its way
     } cases[] = {
         {"StartCall", 0.85f, true},
-        {"StartCall", 0.46f, false},
+        {"StartCall", 0.62f, false},
         {"PausePanel", 0.25f, true},
         {"PausePanel", 0.55f, false},
     };
