@@ -105,6 +105,11 @@ const Template* World::FindTemplate(const std::string& name) const {
     return it == _templates.end() ? nullptr : &it->second;
 }
 
+void World::TemplateNames(std::vector<std::string>& out) const {
+    out.clear();
+    for (const auto& entry : _templates) out.push_back(entry.first);
+}
+
 GameObject& World::Instantiate(const Template& t, Vec3 position, Quat rotation, Transform* parent) {
     BeginConstruction();
     GameObject* root = nullptr;

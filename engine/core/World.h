@@ -108,6 +108,8 @@ public:
 
     void RegisterTemplate(Template t);
     [[nodiscard]] const Template* FindTemplate(const std::string& name) const;
+    // Every registered template's name, in name order (out is cleared first).
+    void TemplateNames(std::vector<std::string>& out) const;
     GameObject& Instantiate(const Template& t, Vec3 position = {}, Quat rotation = {},
                             Transform* parent = nullptr);
     // By registered name; an unknown name is logged and an empty object of that name stands in.

@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "game/core/MatchInfo.h"
 #include "game/dog/PlayerMove.h"
+#include "game/presentation/SightFade.h"
 #include "game/progression/Game.h"
 
 namespace Tarvo {
@@ -35,12 +36,17 @@ engine::Vec3 FollowCamera::InertialFollow(engine::Vec3 p_aim, float p_dt, float 
 
 void FollowCamera::LateUpdate() {
     PlayerMove* target = m_target.Get();
-    if (!target || MatchInfo::State() == GameState::Menu) return;
+    if (!target || MatchInfo::State() == GameState::Menu) {
+        SightFade::ClearSight();
+        return;
+    }
     float dt = engine::Time::DeltaTime();
     // The aim runs ahead of the dog; with reduced motion only a little, so turns hardly swing the view.
     float lead = Game::User().m_reducedMotion ? kCalmLead : kLead;
     engine::Vec3 aim = target->transform().Position() + target->Direction() * lead;
     transform().SetPosition(InertialFollow(aim, dt, target->CoefMove()));
+    // Half a dog's height up: what the player looks at.
+    SightFade::SetSight(transform().Position(), target->transform().Position() + engine::Vec3{0, 0.5f, 0});
 
     engine::Quat goal = engine::Quat::Euler(m_angle.x, m_angle.y, m_angle.z);
     engine::Quat cur = transform().LocalRotation();

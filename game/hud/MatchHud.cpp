@@ -11,6 +11,8 @@
 #include "game/hud/HudFitLabel.h"
 #include "game/hud/HudPulse.h"
 #include "game/hud/HudSafeArea.h"
+#include "game/hud/KeepOffTag.h"
+#include "game/hud/NameTagLayout.h"
 #include "game/hud/PauseOverlay.h"
 #include "game/hud/SaveNotice.h"
 #include "game/hud/ScoreDisplay.h"
@@ -20,6 +22,7 @@
 #include "game/localisation/Localize.h"
 #include "game/match/GameController.h"
 #include "game/presentation/DisableOnPopup.h"
+#include "game/presentation/Palette.h"
 #include "game/presentation/PauseControl.h"
 #include "game/presentation/UiArt.h"
 
@@ -35,14 +38,15 @@ using engine::UIRect;
 using engine::Vec2;
 
 // Layout, reference pixels (1080 x 1920, y down).
-constexpr float kMargin = 28;                        // from the screen's edges
-constexpr Vec2 kRowSize{376, 96};                    // one score row
-constexpr float kRowPitch = 108;                     // row to row
-constexpr Vec2 kClockSize{240, 120};                 // the clock's pill, clear of the board on 9:16
-constexpr Vec2 kTagSize{360, 64};                    // a name tag, without its crown
-constexpr Color kHudInk{0.1f, 0.08f, 0.06f, 0.88f};  // dark under white text; the world must not show through
-constexpr Color kPulseColor = Color::FromHex(0xFF5A4F);
-constexpr Color kFinishColor = Color::FromHex(0xFF8A3D);
+constexpr float kMargin = 28;                // from the screen's edges
+constexpr Vec2 kRowSize{376, 96};            // one score row
+constexpr float kRowPitch = 108;             // row to row
+constexpr Vec2 kClockSize{240, 120};         // the clock's pill, clear of the board on 9:16
+constexpr Vec2 kTagSize{360, 64};            // a name tag, without its crown
+constexpr Color kHudInk = Palette::kHudInk;  // dark under white text; the world must not show through
+constexpr Color kPulseColor = Color::FromHex(0xFF5A4F);   // the clock's figures for a moment each last second
+constexpr Color kFinishColor = Color::FromHex(0xB84A12);  // a deep orange that white reads on
+constexpr float kRimWidth = 5;                            // a pill's outline, reference pixels
 
 GameObject& Node(const char* p_name, GameObject& p_parent) {
     GameObject& go = GameObject::Create(p_name);
@@ -107,7 +111,14 @@ engine::Animator& PopAnimator(GameObject& p_go, const char* p_state, float p_sec
     return animator;
 }
 
-void BuildScoreBoard(GameObject& p_layer) {
+// An outline under a pill: the pill's own shape a little larger, its colour set by the view.
+UIImage& Rim(GameObject& p_parent) {
+    GameObject& rim = Node("Rim", p_parent);
+    rim.AddComponent<UIRect>().Stretch(-kRimWidth);
+    return Image(rim, kHudPill, Palette::kHudRimLight);
+}
+
+void BuildScoreBoard(GameObject& p_layer, NameTagLayout& p_tags) {
     GameObject& board = Node("ScoreBoard", p_layer);
     Place(board, {0, 0}, {0, 0}, {kMargin, kMargin}, {kRowSize.x, kRowPitch * kScoreRows});
     board.AddComponent<HudSafeArea>().m_top = kMargin;
@@ -118,7 +129,9 @@ void BuildScoreBoard(GameObject& p_layer) {
                                 {0, kRowPitch * static_cast<float>(i) + kRowSize.y * 0.5f}, kRowSize);
         auto& group = row.AddComponent<engine::UIGroup>();
         group.m_alpha = 0;  // nothing to show until the row has a dog
+        p_tags.m_keepOut[static_cast<size_t>(i)] = &rowRect;
 
+        UIImage& rimImage = Rim(row);
         GameObject& background = Node("Background", row);
         background.AddComponent<UIRect>().Stretch();
         background.AddComponent<engine::UIGroup>().m_alpha = 1.0f;  // opaque: no ground under the text
@@ -144,6 +157,7 @@ void BuildScoreBoard(GameObject& p_layer) {
         auto& display = row.AddComponent<ScoreDisplay>();
         display.m_index = i;
         display.m_background = &backgroundImage;
+        display.m_rim = &rimImage;
         display.m_image = &iconImage;
         display.m_name = &nameLabel;
         display.m_score = &scoreLabel;
@@ -164,15 +178,17 @@ void BuildScoreBoard(GameObject& p_layer) {
     }
 }
 
-void BuildNameTags(GameObject& p_layer) {
+NameTagLayout& BuildNameTags(GameObject& p_layer) {
     GameObject& tags = Node("NameTags", p_layer);
     tags.AddComponent<UIRect>().Stretch();
+    auto& layout = tags.AddComponent<NameTagLayout>();
     for (int i = 0; i < kNameTags; ++i) {
         GameObject& tag = Node(("NameTag" + std::to_string(i)).c_str(), tags);
         // Pivot at the bottom centre: the projected point is just under the name.
         Place(tag, {0, 0}, {0.5f, 1}, {0, 0}, kTagSize);
         // A dark pill under the name: the dog's colour reads on sand, snow and grass alike, and a tag
         // over another one covers it instead of mixing with it.
+        UIImage& rimImage = Rim(tag);
         GameObject& plate = Node("Plate", tag);
         plate.AddComponent<UIRect>().Stretch();
         UIImage& plateImage = Image(plate, kHudPill, UIPlayer::kDarkPlate);
@@ -189,10 +205,14 @@ void BuildNameTags(GameObject& p_layer) {
         player.m_name = &nameLabel;
         player.m_plate = &plateImage;
         player.m_iconCrown = &crownImage;
+        player.m_rim = &rimImage;
+        player.m_placedByLayout = true;
+        layout.m_tags[static_cast<size_t>(i)] = &player;
     }
+    return layout;
 }
 
-void BuildClock(GameObject& p_layer) {
+void BuildClock(GameObject& p_layer, NameTagLayout& p_tags) {
     GameObject& finish = Node("Finish", p_layer);
     Place(finish, {0.5f, 0.36f}, {0.5f, 0.5f}, {0, 0}, {860, 210});
     Image(finish, kHudPill, kFinishColor);
@@ -202,7 +222,10 @@ void BuildClock(GameObject& p_layer) {
     finish.SetActive(false);
 
     GameObject& clock = Node("Clock", p_layer);
-    UIRect& clockRect = Place(clock, {0.5f, 0}, {0.5f, 0}, {0, kMargin}, kClockSize);
+    // Centred in the width the board leaves, so a narrow phone's board never runs under it.
+    UIRect& clockRect =
+        Place(clock, {0.5f, 0}, {0.5f, 0}, {(kMargin + kRowSize.x) * 0.5f, kMargin}, kClockSize);
+    p_tags.m_keepOut[kScoreRows] = &clockRect;
     clock.AddComponent<HudSafeArea>().m_top = kMargin;
 
     GameObject& background = Node("ClockBackground", clock);
@@ -288,7 +311,11 @@ void BuildPauseOverlay(GameObject& p_canvas) {
     Image(overlay, "", Color{0, 0, 0, 0.45f});
     overlay.AddComponent<engine::UIRaycastTarget>();
     GameObject& panel = Node("PausePanel", overlay);
-    Place(panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, kPanel);
+    UIRect& panelRect = Place(panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, kPanel);
+    // The card sits above or below the player's tag rather than over it.
+    auto& keep = overlay.AddComponent<KeepOffTag>();
+    keep.m_sign = &panelRect;
+    keep.m_heights = {0.5f, 0.72f, 0.3f};
     Image(panel, UiArt::Box(410, 450, 32, false).c_str(), kHudInk);
     GameObject& title = Node("PauseTitle", panel);
     Place(title, {0.5f, 0}, {0.5f, 0.5f}, {0, 130}, {740, 160});
@@ -301,14 +328,12 @@ void BuildPauseOverlay(GameObject& p_canvas) {
 
     GameObject& buttons = Node("PauseButtons", panel);
     buttons.AddComponent<UIRect>().Stretch();
-    const Color accent = Color::FromHex(0xFFB627), accentInk = Color::FromHex(0x4A2800);
-    const Color calm = Color::FromHex(0x1F7A8C);
-    engine::UIButton& resume =
-        CardButton(buttons, "PauseResume", keys::kPauseResume, 360, {560, 180}, accent, accentInk);
+    engine::UIButton& resume = CardButton(buttons, "PauseResume", keys::kPauseResume, 360, {560, 180},
+                                          Palette::kAccent, Palette::kAccentInk);
     resume.m_defaultFocus = true;
     resume.m_cancel = true;
-    engine::UIButton& home =
-        CardButton(buttons, "PauseHome", keys::kPauseHome, 590, {460, 150}, calm, Color::White());
+    engine::UIButton& home = CardButton(buttons, "PauseHome", keys::kPauseHome, 590, {460, 150},
+                                        Palette::kCalm, Palette::kCalmInk);
     GameObject& leave = Node("PauseLeaveNote", home.gameObject());
     Place(leave, {0.5f, 1}, {0.5f, 0}, {0, 30}, {740, 110});
     LocalizedLabel(leave, keys::kPauseLeave, 40, 740, 32, Color{1, 1, 1, 0.85f});
@@ -361,12 +386,12 @@ void BuildMatchHud(engine::World& p_world) {
     GameObject& holeLabels = Node("HoleLabels", players);
     holeLabels.AddComponent<UIRect>().Stretch();
     holeLabels.AddComponent<HoleLabels>();
-    BuildNameTags(players);
-    BuildScoreBoard(players);
+    NameTagLayout& tags = BuildNameTags(players);
+    BuildScoreBoard(players, tags);
 
     GameObject& game = Node("HudGame", canvasObject);
     game.AddComponent<UIRect>().Stretch();
-    BuildClock(game);
+    BuildClock(game, tags);
 
     BuildJoystickView(canvasObject);
     // The card on a canvas of its own over the menus, so the tutorial's hints (and any layer the

@@ -55,6 +55,7 @@ void ScoreDisplay::Refresh(const Player& p_player) {
     bool user = p_player.IsUser();
     if (engine::UIImage* background = m_background.Get())
         background->m_color = user ? kUserBackground : kOpponentBackground;
+    if (engine::UIImage* rim = m_rim.Get()) rim->m_color = user ? kUserRim : kOpponentRim;
     engine::Color text = user ? kUserText : kOpponentText;
     if (engine::UILabel* name = m_name.Get()) name->m_color = text;
     if (engine::UILabel* score = m_score.Get()) {

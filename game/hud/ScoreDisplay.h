@@ -11,6 +11,7 @@
 #include "engine/math/Color.h"
 #include "engine/ui/UI.h"
 #include "game/core/Events.h"
+#include "game/presentation/Palette.h"
 
 namespace Tarvo {
 
@@ -20,15 +21,19 @@ class ScoreDisplay final : public engine::Component {
 public:
     // The leader row's animator state played when a new dog takes the lead.
     static constexpr const char* kUpState = "Up";
-    // Row backgrounds: the user's own dog stands out in white among the opponents' black rows.
-    static constexpr engine::Color kUserBackground = engine::Color::White();
-    static constexpr engine::Color kOpponentBackground = engine::Color::Black();
+    // Row backgrounds: the user's own dog stands out in the accent among the opponents' dark rows,
+    // on snow and sand as on grass; each row has a rim that parts it from the ground.
+    static constexpr engine::Color kUserBackground = Palette::kAccent;
+    static constexpr engine::Color kOpponentBackground = Palette::kHudInk;
+    static constexpr engine::Color kUserRim = Palette::kHudRimDark;
+    static constexpr engine::Color kOpponentRim = Palette::kHudRimLight;
     // Text on those backgrounds.
-    static constexpr engine::Color kUserText = engine::Color{0.16f, 0.12f, 0.1f, 1};
-    static constexpr engine::Color kOpponentText = engine::Color::White();
+    static constexpr engine::Color kUserText = Palette::kAccentInk;
+    static constexpr engine::Color kOpponentText = Palette::kHudText;
 
     int m_index = 0;  // rank shown: 0 is the leader
     engine::Ref<engine::UIImage> m_background;
+    engine::Ref<engine::UIImage> m_rim;
     engine::Ref<engine::UIImage> m_image;  // the dog's skin icon
     engine::Ref<engine::UILabel> m_score;
     engine::Ref<engine::UILabel> m_name;

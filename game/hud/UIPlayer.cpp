@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "game/dog/Player.h"
 #include "game/match/GameController.h"
+#include "game/presentation/Palette.h"
 
 namespace Tarvo {
 
@@ -37,14 +38,15 @@ void UIPlayer::Refresh() {
         name->m_color = dog.GetColor().WithAlpha(1);
         const bool darkName = Luminance(name->m_color) < 0.3f;
         if (engine::UIImage* plate = m_plate.Get()) plate->m_color = darkName ? kLightPlate : kDarkPlate;
+        if (engine::UIImage* rim = m_rim.Get())
+            rim->m_color = darkName ? Palette::kHudRimDark : Palette::kHudRimLight;
         // A shadow only helps a light name on its dark plate.
         name->m_shadow = !darkName;
     }
 }
 
 float UIPlayer::Luminance(engine::Color p_color) {
-    auto linear = [](float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); };
-    return 0.2126f * linear(p_color.r) + 0.7152f * linear(p_color.g) + 0.0722f * linear(p_color.b);
+    return Palette::Luminance(p_color);
 }
 
 void UIPlayer::LookUp() {
@@ -80,8 +82,14 @@ engine::Camera* UIPlayer::MainCamera() {
 }
 
 void UIPlayer::LateUpdate() {
+    if (m_placedByLayout) return;
+    engine::Vec2 at;
+    if (engine::UIRect* rect = _rect.Get(); rect && Wanted(at)) rect->m_anchoredPosition = at;
+}
+
+bool UIPlayer::Wanted(engine::Vec2& p_out) {
     Player* dog = _player.Get();
-    if (!dog) return;
+    if (!dog) return false;
     const SkinSetting* skin = dog->GetSkinSetting();
     float c = skin ? skin->Scale() : 1.0f;
     // The heading read off the rotation's y component: 0 facing +z, growing as the dog turns away.
@@ -90,10 +98,9 @@ void UIPlayer::LateUpdate() {
     _offset.y = m_height;
     _offset.z = m_maxOffset * c + (m_minOffset * c - m_maxOffset * c) * t;
 
-    engine::UIRect* rect = _rect.Get();
     engine::UICanvas* canvas = _canvas.Get();
     engine::Camera* camera = MainCamera();
-    if (!rect || !canvas || !camera) return;
+    if (!canvas || !camera) return false;
     int w = engine::Device::ScreenWidth(), h = engine::Device::ScreenHeight();
     if (w <= 0 || h <= 0) {  // no screen reported (headless): lay out on the reference screen
         w = static_cast<int>(canvas->m_referenceResolution.x);
@@ -101,8 +108,8 @@ void UIPlayer::LateUpdate() {
     }
     engine::Vec3 screen = camera->WorldToScreenPoint(dog->transform().Position() + _offset, w, h);
     // The camera counts y up from the bottom, the canvas down from the top.
-    rect->m_anchoredPosition =
-        engine::ScreenToCanvas(*canvas, {screen.x, static_cast<float>(h) - screen.y}, w, h);
+    p_out = engine::ScreenToCanvas(*canvas, {screen.x, static_cast<float>(h) - screen.y}, w, h);
+    return true;
 }
 
 }  // namespace Tarvo

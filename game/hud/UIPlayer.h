@@ -24,10 +24,14 @@ public:
     // The plate under the name; optional. Dark under a light name colour, light under a dark one,
     // so every dog's colour reads on any ground.
     engine::Ref<engine::UIImage> m_plate;
+    // Round the plate, in the colour that parts it from the ground (dark round a light plate);
+    // optional.
+    engine::Ref<engine::UIImage> m_rim;
     // Relative luminance of a colour (0 black .. 1 white), as contrast is judged.
     [[nodiscard]] static float Luminance(engine::Color p_color);
-    static constexpr engine::Color kDarkPlate{0.08f, 0.06f, 0.05f, 0.8f};
-    static constexpr engine::Color kLightPlate{0.97f, 0.95f, 0.9f, 0.9f};
+    // Opaque, so no ground shows through the name.
+    static constexpr engine::Color kDarkPlate{0.08f, 0.06f, 0.05f, 1};
+    static constexpr engine::Color kLightPlate{0.97f, 0.95f, 0.9f, 1};
     engine::Ref<engine::UIImage> m_iconCrown;
     // Bounds of the z offset before the size factor, world units: m_maxOffset while the dog faces
     // +z, towards m_minOffset as it turns away from it.
@@ -39,6 +43,11 @@ public:
     void HandleEvent(const CollectEvent& p_event);
 
     void Refresh();
+    // Where the tag wants to be: the projection of the point above its dog, canvas pixels, y down.
+    // False without a dog, a canvas or a camera.
+    [[nodiscard]] bool Wanted(engine::Vec2& p_out);
+    // Set by a NameTagLayout that places this tag: then the tag no longer places itself.
+    bool m_placedByLayout = false;
     [[nodiscard]] Player* FollowedPlayer() const;
     [[nodiscard]] engine::Vec3 Offset() const { return _offset; }
 

@@ -253,7 +253,6 @@ namespace {
 
 using engine::UILayout;
 
-const Color kSwitchOff = Color::FromHex(0x8A8580);
 const Color kHintInk = Color::FromHex(0xA1261D);  // a dark red that reads on the panel
 
 // What a window is made of, top to bottom.
@@ -344,8 +343,10 @@ ConsentSwitch& SwitchRow(GameObject& p_panel, const std::string& p_name, const c
         .gameObject()
         .GetComponent<UILayout>()
         ->m_minFontSize = 44;  // then two lines, no smaller than the body
-    engine::UIButton& track = PopupLayout::Button(
-        row, {.name = p_name + "Switch", .size = {230, 130}, .color = kSwitchOff, .ink = kCalmInk});
+    engine::UIButton& track = PopupLayout::Button(row, {.name = p_name + "Switch",
+                                                        .size = {230, 130},
+                                                        .color = Palette::kSwitchOff,
+                                                        .ink = Palette::kSwitchInk});
     // A round knob of 96 on a track of 230 x 130, a little above the lip: in fractions of the track.
     GameObject& knob = Node("Knob", track.gameObject());
     auto& knobRect = knob.AddComponent<engine::UIRect>();
@@ -356,8 +357,8 @@ ConsentSwitch& SwitchRow(GameObject& p_panel, const std::string& p_name, const c
     auto& sw = track.gameObject().AddComponent<ConsentSwitch>();
     sw.m_track = &track;
     sw.m_knob = &knobRect;
-    sw.m_onColor = kCalm;
-    sw.m_offColor = kSwitchOff;
+    sw.m_onColor = Palette::kSwitchOn;
+    sw.m_offColor = Palette::kSwitchOff;
     sw.m_travel = 52.0f / 230;
     engine::Ref<ConsentSwitch> self = &sw;
     track.m_onClick = [self] {

@@ -9,18 +9,19 @@
 #include "engine/math/Color.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Widgets.h"
+#include "game/presentation/Palette.h"
 
 namespace Tarvo::MenuUi {
 
-// The palette: one warm accent for the main action, a calm second colour, red only for taking away.
-inline constexpr engine::Color kAccent = engine::Color::FromHex(0xFFB627);
-inline constexpr engine::Color kAccentInk = engine::Color::FromHex(0x4A2800);
-inline constexpr engine::Color kCalm = engine::Color::FromHex(0x1F7A8C);
-inline constexpr engine::Color kCalmInk = engine::Color::White();
-inline constexpr engine::Color kPanel = engine::Color::FromHex(0xFFF8EC);
-inline constexpr engine::Color kPanelInk = engine::Color::FromHex(0x3A2E28);
-inline constexpr engine::Color kPanelSoft = engine::Color::FromHex(0xF1E4CE);
-inline constexpr engine::Color kAlert = engine::Color::FromHex(0xE5484D);
+// The palette (game/presentation/Palette.h), under the names the screens use.
+inline constexpr engine::Color kAccent = Palette::kAccent;
+inline constexpr engine::Color kAccentInk = Palette::kAccentInk;
+inline constexpr engine::Color kCalm = Palette::kCalm;
+inline constexpr engine::Color kCalmInk = Palette::kCalmInk;
+inline constexpr engine::Color kPanel = Palette::kPanel;
+inline constexpr engine::Color kPanelInk = Palette::kPanelInk;
+inline constexpr engine::Color kPanelSoft = Palette::kPanelSoft;
+inline constexpr engine::Color kAlert = Palette::kAlert;
 
 void SetArt(bool p_draw);
 [[nodiscard]] bool Art();

@@ -69,7 +69,7 @@ struct Action {
 };
 constexpr Action kActions[] = {
     {"AdminUnlockAll", keys::kAdminUnlockAll, kCalm, kCalmInk, &ResetData::UnlockAll},
-    {"AdminReset", keys::kAdminReset, kAlert, Color::White(), &ResetData::Reset},
+    {"AdminReset", keys::kAdminReset, kAlert, Palette::kAlertInk, &ResetData::Reset},
     {"AdminCurrency", keys::kAdminCurrency, kCalm, kCalmInk, &ResetData::AddCurrency},
     {"AdminMinigame", keys::kAdminMinigame, kCalm, kCalmInk, &ResetData::Minigame},
 };
@@ -112,7 +112,8 @@ ResetData& BuildAdminPanel(GameObject& p_parent) {
     box.m_spacing = 16;
     box.m_padding = engine::LayoutEdges::All(24);
     box.m_fitScale = true;
-    Image(panel, BoxArt({1000, 370}, 48, false), Color{0.12f, 0.16f, 0.22f, 0.92f});
+    // Opaque: the world's name tags must not show through its buttons.
+    Image(panel, BoxArt({1000, 370}, 48, false), Color{0.12f, 0.16f, 0.22f, 1});
     PopupLayout::Line(panel, "AdminTitle", 40, Color::White()).m_text =
         LanguageManager::GetStringForKey(keys::kAdminTitle);
     auto& admin = p_parent.AddComponent<ResetData>();

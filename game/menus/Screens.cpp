@@ -9,7 +9,9 @@
 #include "game/core/Events.h"
 #include "game/hud/Hint.h"
 #include "game/hud/HudArt.h"
+#include "game/hud/HudFitLabel.h"
 #include "game/hud/HudPulse.h"
+#include "game/hud/KeepOffTag.h"
 #include "game/hud/TutorialHints.h"
 #include "game/localisation/LanguageManager.h"
 #include "game/localisation/LocalisationKeys.h"
@@ -250,7 +252,8 @@ void BuildVersus(GameObject& p_canvas, MenuLayers& p_layers) {
     Fill(versus);
     GameObject& band = Node("VersusBand", versus);
     Place(band, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -80}, {1080, 980});
-    Image(band, "", Color{0.08f, 0.16f, 0.26f, 0.82f});
+    // Opaque: the world's name tags must not show through the cards.
+    Image(band, "", Color{0.08f, 0.16f, 0.26f, 1});
     GameObject& title = Node("VersusTitle", versus);
     Place(title, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -470}, {1000, 130});
     Text(title, Localized(keys::kVersusTitle), 96, kWhite);
@@ -282,12 +285,30 @@ void BuildStart(GameObject& p_canvas, MenuLayers& p_layers) {
     GameObject& start = Node("Start", p_canvas);
     Fill(start);
     GameObject& call = Node("StartCall", start);
-    auto& rect = Place(call, {0.5f, 0.42f}, {0.5f, 0.5f}, {0, 0}, {900, 220});
-    auto& label = Text(call, Localized(keys::kHudReady), 170, kWhite);
+    auto& rect = Place(call, {0.5f, 0.42f}, {0.5f, 0.5f}, {0, 0}, {680, 180});
+    // On a dark pill with a light rim, as the HUD's signs: white alone vanishes on snow.
+    GameObject& rim = Node("StartRim", call);
+    Fill(rim, -6);
+    Image(rim, Art() ? kHudPill : "", Palette::kHudRimLight);
+    GameObject& pill = Node("StartPill", call);
+    Fill(pill);
+    Image(pill, Art() ? kHudPill : "", Palette::kHudInk);
+    GameObject& text = Node("StartText", call);
+    Fill(text);
+    auto& label = Text(text, Localized(keys::kHudReady), 120, Palette::kHudText);
+    label.m_wrap = false;
     label.m_shadowColor = {0, 0, 0, 0.55f};
+    // A long language's call shrinks to the pill instead of running off it (measured only where the
+    // screen is watched, as the buttons' labels are).
+    if (Art()) {
+        auto& fit = text.AddComponent<HudFitLabel>();
+        fit.m_label = &label;
+        fit.m_width = 620;
+    }
     auto& countdown = start.AddComponent<StartCountdown>();
     countdown.m_label = &label;
     countdown.m_rect = &rect;
+    start.AddComponent<KeepOffTag>().m_sign = &rect;
     p_layers.m_start = &start;
 }
 
@@ -398,7 +419,7 @@ void LevelSummary(GameObject& p_panel, GameOverRanking& p_ranking) {
     RankDisplay& rank = BuildRank(p_panel, {80, 910}, 600, true);
     GameObject& gained = Node("Gained", p_panel);
     Place(gained, {1, 0}, {1, 0}, {-70, 850}, {300, 70});
-    auto& gainedLabel = Text(gained, "", 52, Color::FromHex(0x1B8FB8), TextAlign::Right);
+    auto& gainedLabel = Text(gained, "", 52, Palette::kGainInk, TextAlign::Right);
     gainedLabel.m_wrap = false;
     p_ranking.m_title = &titleLabel;
     p_ranking.m_rankDisplay = &rank;

@@ -30,8 +30,8 @@ using engine::GameObject;
 using engine::TextAlign;
 using namespace MenuUi;
 
-const Color kOn = Color::FromHex(0x3FA45B);
-const Color kOff = Color::FromHex(0x8A8A93);
+const Color kOn = Palette::kSwitchOn;
+const Color kOff = Palette::kSwitchOff;
 
 // Keeps a switch button's resting colour on its state (the button paints its own face).
 class SwitchFace final : public engine::Component {
@@ -59,7 +59,7 @@ Switch& SwitchRow(GameObject& p_parent, const char* p_name, const char* p_key, v
     engine::UIButton& button = Button(row, {.name = p_name,
                                             .size = {280, 120},
                                             .color = kOff,
-                                            .ink = Color::White(),
+                                            .ink = Palette::kSwitchInk,
                                             .label = Localized(keys::kSettingsOff),
                                             .fontSize = 52});
     GameObject& go = button.gameObject();

@@ -147,6 +147,40 @@ const Color kAccent = Color::FromHex(0xFFB627);
 const Color kAccentInk = Color::FromHex(0x4A2800);
 const Color kBarBack = Color::FromHex(0x2C4A63);
 
+// Box() with a darker lip along its bottom (about 8 % of the height), so a button reads as
+// pressable as the menus' pills do.
+std::string LipBox(Vec2 p_size, float p_radius) {
+    const int w = std::max(8, static_cast<int>(p_size.x / 2)),
+              h = std::max(8, static_cast<int>(p_size.y / 2));
+    const float r = std::min(p_radius / 2, std::min(w, h) / 2.0f);
+    const std::string name = "ad_lipbox_" + std::to_string(w) + "x" + std::to_string(h) + "_" +
+                             std::to_string(static_cast<int>(r));
+    engine::Resources& store = engine::Resources::Instance();
+    if (store.HasTexture(name)) return name;
+    store.AddTextureMaker(name, [w, h, r] {
+        const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+        const float lip = std::max(2.0f, std::round(fh * 0.08f));
+        auto tex = std::make_shared<engine::Texture>(w, h, Color{1, 1, 1, 0});
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
+                const float cover = std::clamp(
+                    0.5f - RoundRect(px, py, fw / 2, fh / 2, fw / 2 - 1, fh / 2 - 1, r), 0.0f, 1.0f);
+                // Rows go bottom up: the face is the box raised by the lip.
+                const float face = std::clamp(
+                    0.5f - RoundRect(px, py, fw / 2, fh / 2 + lip / 2, fw / 2 - 1, fh / 2 - 1 - lip / 2, r),
+                    0.0f, 1.0f);
+                const float shade = 0.68f + 0.32f * face;
+                tex->SetPixel(x, y, Color{shade, shade, shade, cover});
+            }
+        tex->m_repeat = false;
+        tex->m_mipmaps = false;
+        tex->MarkChanged();
+        return tex;
+    });
+    return name;
+}
+
 // A round-cornered button with a focus ring; the card's own small version of the menus' pills.
 engine::UIButton& Button(GameObject& p_parent, const std::string& p_name, Vec2 p_anchor, Vec2 p_position,
                          Vec2 p_size, Color p_color) {
@@ -155,7 +189,7 @@ engine::UIButton& Button(GameObject& p_parent, const std::string& p_name, Vec2 p
     const float radius = std::min(p_size.x, p_size.y) / 2;
     GameObject& face = Node("Face", root);
     face.AddComponent<engine::UIRect>().Stretch();
-    auto& faceImage = Image(face, Box(p_size, radius), p_color);
+    auto& faceImage = Image(face, LipBox(p_size, radius), p_color);
     GameObject& focus = Node("Focus", root);
     Place(focus, {0.5f, 0.5f}, {0, 0}, p_size + Vec2{36, 36});
     Image(focus, Ring(p_size + Vec2{36, 36}, radius + 18), Color::White());

@@ -1,4 +1,5 @@
 // Art props: the prop meshes (FenceMesh .. FlagMesh), their table (kProps), AttachPropArt, PropNames.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -7,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "game/presentation/Art.h"
 #include "game/presentation/ArtInternal.h"
+#include "game/presentation/SightFade.h"
 
 namespace Tarvo {
 namespace ArtInternal {
@@ -258,6 +260,10 @@ using ArtInternal::Child;
 using ArtInternal::Render;
 using engine::GameObject;
 
+namespace {
+constexpr float kHidesADog = 1.3f;  // world units: a prop this tall can cover a dog seen from above
+}  // namespace
+
 void AttachPropArt(GameObject& p_object, const std::string& p_propName) {
     ArtInternal::BuildResources();
     const ArtInternal::PropDef* def = ArtInternal::FindProp(p_propName);
@@ -267,7 +273,16 @@ void AttachPropArt(GameObject& p_object, const std::string& p_propName) {
     }
     GameObject& art = Child(p_object, "art");
     art.SetLayer(p_object.Layer());
-    Render(art, engine::Resources::Instance().FindMesh(def->name), def->shadow > 0, def->shadow);
+    std::shared_ptr<engine::Mesh> mesh = engine::Resources::Instance().FindMesh(def->name);
+    engine::MeshRenderer& renderer = Render(art, mesh, def->shadow > 0, def->shadow);
+    // A prop taller than a dog can hide one from the camera: it fades while it does.
+    if (!mesh) return;
+    const engine::Bounds bounds = mesh->ComputeBounds();
+    if (bounds.max.y < kHidesADog) return;
+    auto& fade = art.AddComponent<SightFade>();
+    fade.m_renderer = &renderer;
+    fade.m_height = bounds.max.y;
+    fade.m_radius = std::max({-bounds.min.x, bounds.max.x, -bounds.min.z, bounds.max.z});
 }
 
 const std::vector<std::string>& PropNames() {

@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/math/Color.h"
 #include "engine/ui/UI.h"
+#include "game/presentation/Palette.h"
 
 namespace Tarvo {
 
@@ -25,8 +26,8 @@ public:
     MuteType m_type = MuteType::SFX;
     engine::Ref<engine::UIImage> m_image;
     engine::Ref<engine::UILabel> m_label;
-    SwitchLook m_on{engine::Color::FromHex(0x4CAF6A), "On"};
-    SwitchLook m_off{engine::Color::FromHex(0x7D7D85), "Off"};
+    SwitchLook m_on{Palette::kSwitchOn, "On"};
+    SwitchLook m_off{Palette::kSwitchOff, "Off"};
     bool m_watchClicks = true;  // false when a button calls SwitchMute instead
 
     void SwitchMute();
@@ -45,8 +46,8 @@ class MotionSwitch : public engine::Component {
 public:
     engine::Ref<engine::UIImage> m_image;
     engine::Ref<engine::UILabel> m_label;
-    SwitchLook m_on{engine::Color::FromHex(0x4CAF6A), "Reduced"};
-    SwitchLook m_off{engine::Color::FromHex(0x7D7D85), "Full"};
+    SwitchLook m_on{Palette::kSwitchOn, "Reduced"};
+    SwitchLook m_off{Palette::kSwitchOff, "Full"};
     bool m_watchClicks = true;  // false when a button calls Switch instead
 
     void Switch();

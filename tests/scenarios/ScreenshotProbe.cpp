@@ -120,7 +120,8 @@ const std::map<std::string, std::vector<Region>> kScreens = {
     {"match",
      {
          {"the score board at the top left", 0.03f, 0.01f, 0.35f, 0.22f, Family::Dark, 0.25f},
-         {"the arena's ground right of the dog", 0.55f, 0.55f, 0.9f, 0.72f, Family::Sand, 0.8f},
+         {"the arena's ground right of the dog, below the start call", 0.55f, 0.74f, 0.9f, 0.86f,
+          Family::Sand, 0.8f},
      }},
 };
 

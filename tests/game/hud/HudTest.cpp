@@ -100,7 +100,9 @@ TEST_F(HudTest, ALevelWithTwoOpponentsKeepsThreeRowsInIndexOrderAtNil) {
         EXPECT_EQ(row->m_name->m_text, expected[i]->Name());
         EXPECT_FALSE(row->m_name->m_text.empty());
         EXPECT_EQ(row->m_score->m_text, "0");
-        EXPECT_EQ(row->m_background->m_color, i == 0 ? engine::Color::White() : engine::Color::Black());
+        EXPECT_EQ(row->m_background->m_color,
+                  i == 0 ? ScoreDisplay::kUserBackground : ScoreDisplay::kOpponentBackground);
+        EXPECT_EQ(row->m_rim->m_color, i == 0 ? ScoreDisplay::kUserRim : ScoreDisplay::kOpponentRim);
         std::string icon = AssetNames::SkinIconName(expected[i]->GetSkinSetting()->m_id);
         EXPECT_EQ(row->m_image->m_texture, icon);
         EXPECT_TRUE(engine::Resources::Instance().HasTexture(icon));
@@ -126,9 +128,9 @@ TEST_F(HudTest, TheLeaderRowSwitchesTwoSecondsAfterTheFindAndPopsOnlyOnAChange) 
     EXPECT_EQ(leader->ShownPlayer(), second);
     EXPECT_EQ(leader->m_animator->CurrentState(), ScoreDisplay::kUpState);
     EXPECT_EQ(leader->m_score->m_text, "1");
-    EXPECT_EQ(leader->m_background->m_color, engine::Color::Black());
+    EXPECT_EQ(leader->m_background->m_color, ScoreDisplay::kOpponentBackground);
     EXPECT_EQ(Row(1)->ShownPlayer(), user);
-    EXPECT_EQ(Row(1)->m_background->m_color, engine::Color::White());
+    EXPECT_EQ(Row(1)->m_background->m_color, ScoreDisplay::kUserBackground);
     EXPECT_EQ(Row(2)->ShownPlayer(), Opponent(0));
 
     // The same leader digs again: its score moves on, the row does not pop.
