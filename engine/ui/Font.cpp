@@ -280,6 +280,25 @@ bool BreaksAnywhere(uint32_t cp) {
            (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFF00 && cp <= 0xFFEF) || (cp >= 0x3000 && cp <= 0x30FF);
 }
 
+// Kinsoku: closing marks, small kana and the long-vowel mark never start a line, opening brackets
+// never end one; a break there moves to the character before.
+bool NoLineStart(uint32_t cp) {
+    static constexpr std::u32string_view kMarks =
+        U"、。，．・：；？！」』）〕］｝〉》】ー～ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ"
+        U"）］｝，．：；？！％";
+    return kMarks.find(static_cast<char32_t>(cp)) != std::u32string_view::npos;
+}
+bool NoLineEnd(uint32_t cp) {
+    static constexpr std::u32string_view kMarks = U"「『（〔［｛〈《【（［｛";
+    return kMarks.find(static_cast<char32_t>(cp)) != std::u32string_view::npos;
+}
+
+// Whether a line may begin at code point i (a break before it) for the script's rules.
+bool CjkBreakBefore(const std::vector<uint32_t>& cps, size_t i) {
+    if (!BreaksAnywhere(cps[i]) || NoLineStart(cps[i])) return false;
+    return i == 0 || !NoLineEnd(cps[i - 1]);
+}
+
 // Face, glyph and advance of each code point; returns how many no face has (a space aside, which
 // needs no glyph). Those still take room, so that a gap shows where they are.
 int ShapeCodepoints(const FontSet& fonts, const std::vector<uint32_t>& cps, float size,
@@ -306,8 +325,9 @@ int ShapeCodepoints(const FontSet& fonts, const std::vector<uint32_t>& cps, floa
 // The first item of every line: after each line break, and (with a maxWidth above 0) before the
 // item that would overflow, moved back to the last place the line may break (after a space, before
 // a CJK character); a line with no such place breaks where it overflows, but always keeps one item.
-void BreakLines(const std::vector<Item>& items, const std::vector<uint32_t>& cps, float maxWidth,
-                std::vector<size_t>& lineStarts) {
+int BreakLines(const std::vector<Item>& items, const std::vector<uint32_t>& cps, float maxWidth,
+               std::vector<size_t>& lineStarts) {
+    int split = 0;
     lineStarts.clear();
     lineStarts.push_back(0);
     float x = 0;
@@ -320,7 +340,14 @@ void BreakLines(const std::vector<Item>& items, const std::vector<uint32_t>& cps
             haveBreak = false;
             continue;
         }
-        if (maxWidth > 0 && x + items[i].advance > maxWidth && i > lineStarts.back()) {
+        // Before the overflow check: a CJK character that overflows may start the next line itself.
+        if (CjkBreakBefore(cps, i) && i > lineStarts.back()) {
+            lastBreak = i;
+            haveBreak = true;
+        }
+        // A space hangs past the edge: only a visible character breaks the line.
+        if (maxWidth > 0 && cps[i] != ' ' && x + items[i].advance > maxWidth && i > lineStarts.back()) {
+            if (!haveBreak) ++split;
             size_t at = haveBreak ? lastBreak : i;
             lineStarts.push_back(at);
             x = 0;
@@ -330,12 +357,10 @@ void BreakLines(const std::vector<Item>& items, const std::vector<uint32_t>& cps
         if (cps[i] == ' ') {
             lastBreak = i + 1;
             haveBreak = true;
-        } else if (BreaksAnywhere(cps[i])) {
-            lastBreak = i;
-            haveBreak = lastBreak > lineStarts.back();
         }
         x += items[i].advance;
     }
+    return split;
 }
 
 // Items [from, to) of one line.
@@ -373,23 +398,39 @@ void PlaceLine(const std::vector<Item>& items, LineSpan line, float pen, float b
 
 }  // namespace
 
-TextLayoutResult LayoutText(std::string_view text, float pixelHeight, float maxWidth, TextAlign align,
-                            FontSet& fonts, GlyphAtlas& atlas, std::vector<GlyphQuad>& quads) {
+TextLayoutResult MeasureText(std::string_view text, float pixelHeight, float maxWidth, FontSet& fonts) {
     std::vector<uint32_t>& cps = fonts._layoutCodepoints;
     std::vector<Item>& items = fonts._layoutItems;
     std::vector<size_t>& lineStarts = fonts._layoutLineStarts;
-    quads.clear();
     TextLayoutResult res;
     Utf8::Decode(text, cps);
-    int px = std::clamp(static_cast<int>(std::lround(pixelHeight)), 4, 256);
-    float size = static_cast<float>(px);
+    const float size = static_cast<float>(TextPixelSize(pixelHeight));
     res.missing = ShapeCodepoints(fonts, cps, size, items);
-    BreakLines(items, cps, maxWidth, lineStarts);
+    res.splitWords = BreakLines(items, cps, maxWidth, lineStarts);
     float ascent, lineHeight;
     fonts.LineMetrics(size, ascent, lineHeight);
     res.lines = static_cast<int>(lineStarts.size());
     for (size_t l = 0; l < lineStarts.size(); ++l)
         res.width = std::max(res.width, LineWidth(items, cps, Line(lineStarts, items.size(), l)));
+    res.height = lineHeight * static_cast<float>(res.lines);
+    return res;
+}
+
+int TextPixelSize(float pixelHeight) {
+    return std::clamp(static_cast<int>(std::lround(pixelHeight)), 4, 256);
+}
+
+TextLayoutResult LayoutText(std::string_view text, float pixelHeight, float maxWidth, TextAlign align,
+                            FontSet& fonts, GlyphAtlas& atlas, std::vector<GlyphQuad>& quads) {
+    quads.clear();
+    // Measuring leaves the shaped items and the line starts in the set's working lists.
+    TextLayoutResult res = MeasureText(text, pixelHeight, maxWidth, fonts);
+    const std::vector<uint32_t>& cps = fonts._layoutCodepoints;
+    const std::vector<Item>& items = fonts._layoutItems;
+    const std::vector<size_t>& lineStarts = fonts._layoutLineStarts;
+    const int px = TextPixelSize(pixelHeight);
+    float ascent, lineHeight;
+    fonts.LineMetrics(static_cast<float>(px), ascent, lineHeight);
     float box = maxWidth > 0 ? maxWidth : res.width;
     LayOutWhileAtlasMoves(atlas, [&] {
         quads.clear();
@@ -402,7 +443,6 @@ TextLayoutResult LayoutText(std::string_view text, float pixelHeight, float maxW
             PlaceLine(items, line, pen, ascent + lineHeight * static_cast<float>(l), px, fonts, atlas, quads);
         }
     });
-    res.height = lineHeight * static_cast<float>(res.lines);
     return res;
 }
 

@@ -56,6 +56,7 @@ public:
 
 private:
     friend class GlyphAtlas;
+    friend TextLayoutResult MeasureText(std::string_view, float, float, FontSet&);
     friend TextLayoutResult LayoutText(std::string_view, float, float, TextAlign, FontSet&, GlyphAtlas&,
                                        std::vector<GlyphQuad>&);
     std::vector<std::unique_ptr<FontFace>> _faces;
@@ -140,12 +141,20 @@ enum class TextAlign { Left, Center, Right };
 struct TextLayoutResult {
     float width = 0, height = 0;  // pixels of the laid-out block
     int lines = 0;
-    int missing = 0;  // code points no face could show (drawn as nothing)
+    int missing = 0;     // code points no face could show (drawn as nothing)
+    int splitWords = 0;  // lines broken where no break may fall (a word wider than maxWidth)
 };
 
+// LayoutText's block size and line count without placing a glyph (nothing baked): what a layout
+// measures with. The same breaks as LayoutText at the same size and width.
+TextLayoutResult MeasureText(std::string_view text, float pixelHeight, float maxWidth, FontSet& fonts);
+// The whole pixel size text of `pixelHeight` is shaped at (rounded, 4 to 256).
+int TextPixelSize(float pixelHeight);
+
 // Lays `text` out at `pixelHeight`, wrapping at `maxWidth` (0: no wrapping; CJK may break between
-// any two characters, other scripts at spaces), each line aligned inside `maxWidth` (or the
-// block's own width). `quads` is cleared and refilled; reusing it keeps a frame allocation-free.
+// two characters but not before a closing mark or after an opening one, other scripts at spaces), each line
+// aligned inside `maxWidth` (or the block's own width). `quads` is cleared and refilled; reusing it keeps a
+// frame allocation-free.
 TextLayoutResult LayoutText(std::string_view text, float pixelHeight, float maxWidth, TextAlign align,
                             FontSet& fonts, GlyphAtlas& atlas, std::vector<GlyphQuad>& quads);
 
