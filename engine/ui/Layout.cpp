@@ -339,8 +339,18 @@ void UILayoutRoot::Start() {
 }
 
 void UILayoutRoot::LateUpdate() {
-    const int w = Device::ScreenWidth(), h = Device::ScreenHeight();
-    if (w <= 0 || h <= 0) return;
+    int w = Device::ScreenWidth(), h = Device::ScreenHeight();
+    if (w <= 0 || h <= 0) {
+        // No screen (a headless run): the canvas's reference screen, the one the UI's events and
+        // hit tests take then, so what is tapped is where it is laid out.
+        const UICanvas* canvas = nullptr;
+        for (const Transform* t = &transform(); t && !canvas; t = t->Parent())
+            canvas = t->gameObject().GetComponent<UICanvas>();
+        if (!canvas) return;
+        w = static_cast<int>(canvas->m_referenceResolution.x);
+        h = static_cast<int>(canvas->m_referenceResolution.y);
+        if (w <= 0 || h <= 0) return;
+    }
     if (Signature(w, h) != _signature) Apply(w, h);
 }
 
