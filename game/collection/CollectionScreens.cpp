@@ -50,13 +50,13 @@ constexpr engine::LayoutEdges kScreenPadding{24, 16, 24, 32};
 // neighbours peeking in; the pages are drawn at kSkinView's height and scaled with the viewport.
 constexpr float kSkinPage = 500;
 constexpr Vec2 kSkinCard{460, 620};
-constexpr Vec2 kSkinView{1080, 700};
+constexpr Vec2 kSkinView{1080, 660};
 constexpr float kSkinShrink = 0.72f;
 constexpr int kMostDots = 9;
 // The cosmetic carousels.
 constexpr float kItemPage = 250;
 constexpr Vec2 kItemCard{220, 220};
-constexpr Vec2 kItemView{1000, 270};
+constexpr Vec2 kItemView{1000, 240};
 constexpr float kItemShrink = 0.7f;
 
 MenuNavigation* Menu() {
@@ -479,7 +479,7 @@ SkinSettingDisplay& PreviewCard(GameObject& p_parent, engine::UIButton*& p_coat)
     if (!Art()) preview.SetActive(false);
     // The coat button sits on the preview it changes.
     p_coat = &LaidButton(stage, {.name = "DressCoatButton",
-                                 .size = {230, 110},
+                                 .size = {250, 140},
                                  .color = kCalm,
                                  .ink = kCalmInk,
                                  .label = Localized(keys::kCollectionCoat),
@@ -495,13 +495,13 @@ void NameRow(GameObject& p_parent) {
                   kPanel, 60);
     LaidText(row, "NameCaption", Localized(keys::kCustomizeName), 44, kPanelInk, 30);
     GameObject& nameField =
-        LaidPanel(row, "NameField", {.size = {560, 110}, .padding = {20, 0, 20, 0}}, kPanelSoft, 55);
+        LaidPanel(row, "NameField", {.size = {560, 130}, .padding = {20, 0, 20, 0}}, kPanelSoft, 55);
     engine::UILabel& nameLabel = LaidText(nameField, "NameText", "", 60, kPanelInk, 36);
     engine::UILabel& placeholder =
         LaidText(nameField, "Placeholder", "", 56, Color{0.36f, 0.31f, 0.28f, 1}, 36);
     GameObject& focus = Node("Focus", nameField);
     Fill(focus, -18);
-    Image(focus, Art() ? UiArt::Ring(298, 73, 37, 5) : "", kWhite);
+    Image(focus, Art() ? UiArt::Ring(298, 83, 42, 5) : "", kWhite);
     focus.SetActive(false);
     auto& fieldButton = nameField.AddComponent<engine::UIButton>();
     fieldButton.m_focusMark = &focus;
