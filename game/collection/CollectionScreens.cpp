@@ -11,22 +11,23 @@
 #include "engine/ui/TextField.h"
 #include "game/collection/Collection.h"
 #include "game/collection/CustomizeController.h"
+#include "game/collection/PageDots.h"
 #include "game/collection/Previews.h"
 #include "game/config/AssetNames.h"
 #include "game/localisation/LanguageManager.h"
 #include "game/localisation/LocalisationKeys.h"
 #include "game/match/GameController.h"
+#include "game/menus/LaidUi.h"
 #include "game/menus/MenuNavigation.h"
 #include "game/menus/MenuUi.h"
 #include "game/menus/MenuViews.h"
 #include "game/presentation/Popup.h"
-#include "game/presentation/SafeArea.h"
 #include "game/presentation/UiArt.h"
 #include "game/progression/Game.h"
 #include "game/rewards/AdSystem.h"
 #include "game/rewards/RewardSystem.h"
 
-// Button descriptions name only what differs from the defaults in ButtonDesc.
+// Descriptions name only what differs from the defaults.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
 namespace Tarvo {
@@ -34,59 +35,83 @@ namespace {
 
 using engine::Color;
 using engine::GameObject;
-using engine::TextAlign;
+using engine::LayoutFlow;
+using engine::UILayout;
 using engine::Vec2;
 using namespace MenuUi;
+using namespace LaidUi;
 
 const Color kWhite = Color::White();
 const Color kDim{0.05f, 0.1f, 0.18f, 0.35f};
+constexpr float kFit = UILayout::kFit, kFill = UILayout::kFill;
+constexpr engine::LayoutEdges kScreenPadding{24, 16, 24, 32};
 
-// The dog carousel: one page every kSkinPage pixels, cards a little narrower, neighbours peeking in.
+// The dog carousel: one page every kSkinPage reference pixels, cards a little narrower,
+// neighbours peeking in; the pages are drawn at kSkinView's height and scaled with the viewport.
 constexpr float kSkinPage = 500;
 constexpr Vec2 kSkinCard{460, 620};
+constexpr Vec2 kSkinView{1080, 660};
 constexpr float kSkinShrink = 0.72f;
+constexpr int kMostDots = 9;
 // The cosmetic carousels.
 constexpr float kItemPage = 250;
 constexpr Vec2 kItemCard{220, 220};
+constexpr Vec2 kItemView{1000, 240};
 constexpr float kItemShrink = 0.7f;
 
 MenuNavigation* Menu() {
     return MenuNavigation::Instance();
 }
 
-// A panel with its soft shadow.
-GameObject& Card(GameObject& p_parent, const std::string& p_name, Vec2 p_anchor, Vec2 p_at, Vec2 p_size,
-                 Color p_color, float p_radius) {
-    GameObject& root = Node(p_name, p_parent);
-    Place(root, p_anchor, {0.5f, 0.5f}, p_at, p_size);
-    GameObject& shadow = Node("Shadow", root);
-    Place(shadow, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 12}, p_size + Vec2{10, 10});
-    Image(shadow, BoxArt(p_size, p_radius, false), Color{0, 0, 0, 0.22f});
-    GameObject& face = Node("Face", root);
-    Fill(face);
-    Image(face, BoxArt(p_size, p_radius, false), p_color);
-    return root;
-}
+// Keeps a carousel's pages, built at its design height, at the height the layout gave the
+// viewport, and fades out a card as it leaves the viewport's sides (drawing is not clipped): a
+// side that reaches the screen's edge lets the cards run off the screen as they always have.
+class CarouselFit final : public engine::Component {
+public:
+    engine::Ref<engine::UIRect> m_pages;
+    engine::Ref<engine::UIRect> m_content;
+    float m_height = 1;  // the viewport's design height, layout units
 
-// The title ribbon at the top and the small back button in the top-left corner.
-void Header(GameObject& p_screen, const char* p_title, std::function<void()> p_back) {
-    Ribbon(p_screen, {.position = {60, 112}, .size = {640, 150}, .text = Localized(p_title)});
-    engine::UIButton& back =
-        CornerButton(p_screen, "BackButton", {0, 0}, {112, 112}, "close", kPanel, kPanelInk);
-    back.m_cancel = true;
-    back.m_onClick = std::move(p_back);
-}
+    // How much of a card from p_x0 to p_x1 shows between p_left and p_right: 1 inside, 0 once a
+    // quarter of it is out.
+    [[nodiscard]] static float Visible(float p_x0, float p_x1, float p_left, float p_right) {
+        const float w = std::max(p_x1 - p_x0, 1.0f);
+        const float out = std::max(0.0f, p_left - p_x0) + std::max(0.0f, p_x1 - p_right);
+        return std::clamp(1 - out / (0.25f * w), 0.0f, 1.0f);
+    }
+
+protected:
+    void LateUpdate() override {
+        const auto* view = GetComponent<engine::UIRect>();
+        if (engine::UIRect* pages = m_pages.Get(); pages && view && m_height > 0)
+            pages->m_scale = view->m_sizeDelta.y / m_height;
+        engine::UIRect* content = m_content.Get();
+        if (!view || !content) return;
+        const engine::UIRectPx r = view->ScreenRect();
+        int w = 0, h = 0;
+        if (engine::UIEventSystem* events = engine::UIEventSystem::Current()) events->ScreenSize(w, h);
+        const float screen = static_cast<float>(w), near = 0.06f * screen;
+        const float left = r.x < near ? -1e9f : r.x;
+        const float right = r.x + r.width > screen - near ? 1e9f : r.x + r.width;
+        for (engine::Transform* holder : content->transform().Children()) {
+            if (holder->Children().empty()) continue;
+            const auto* card = holder->Children().front()->gameObject().GetComponent<engine::UIRect>();
+            if (!card) continue;
+            auto* group = holder->gameObject().GetComponent<engine::UIGroup>();
+            if (!group) group = &holder->gameObject().AddComponent<engine::UIGroup>();
+            const engine::UIRectPx c = card->ScreenRect();
+            group->m_alpha = Visible(c.x, c.x + c.width, left, right);
+        }
+    }
+};
 
 // Play straight from the collection or the dress-up: the layer goes and the match starts.
-engine::UIButton& PlayButton(GameObject& p_screen, const char* p_name, float p_lift, Vec2 p_size,
-                             float p_fontSize) {
-    engine::UIButton& play = Button(p_screen, {.name = p_name,
-                                               .anchor = {0.5f, 1},
-                                               .position = {0, -p_lift},
-                                               .size = p_size,
-                                               .label = Localized(keys::kMenuPlay),
-                                               .fontSize = p_fontSize,
-                                               .icon = "play"});
+engine::UIButton& PlayButton(GameObject& p_parent, const char* p_name, Vec2 p_size, float p_fontSize) {
+    engine::UIButton& play = LaidButton(p_parent, {.name = p_name,
+                                                   .size = p_size,
+                                                   .label = Localized(keys::kMenuPlay),
+                                                   .fontSize = p_fontSize,
+                                                   .icon = "play"});
     play.m_onClick = [] {
         if (MenuNavigation* m = Menu()) {
             m->HideCustomize();
@@ -97,14 +122,18 @@ engine::UIButton& PlayButton(GameObject& p_screen, const char* p_name, float p_l
 }
 
 // A carousel's viewport: takes drags, taps on side pages and, focused, left and right.
-engine::UIPageView& Carousel(GameObject& p_parent, const std::string& p_name, float p_y, float p_height,
-                             float p_page, Vec2 p_card, engine::UIRect*& p_content) {
-    GameObject& view = Node(p_name, p_parent);
-    Place(view, {0.5f, 0}, {0.5f, 0}, {0, p_y}, {1080, p_height});
-    GameObject& content = Node("Content", view);
-    p_content = &Place(content, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, p_height});
+engine::UIPageView& Carousel(GameObject& p_parent, const std::string& p_name, Vec2 p_view, float p_page,
+                             Vec2 p_card, engine::UIRect*& p_content) {
+    GameObject& view = LaidNode(p_name, p_parent, {.size = p_view});
+    GameObject& scaler = Node("Pages", view);
+    auto& fit = view.AddComponent<CarouselFit>();
+    fit.m_pages = &Fill(scaler);
+    fit.m_height = p_view.y;
+    GameObject& content = Node("Content", scaler);
+    p_content = &Place(content, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, p_view.y});
+    fit.m_content = p_content;
     // The focus ring sits around the centred card.
-    GameObject& focus = Node("Focus", view);
+    GameObject& focus = Node("Focus", scaler);
     Place(focus, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, p_card + Vec2{40, 40});
     Image(focus,
           Art() ? UiArt::Ring(static_cast<int>((p_card.x + 40) / 2), static_cast<int>((p_card.y + 40) / 2),
@@ -198,125 +227,160 @@ GameObject& SkinCell(GameObject& p_holder) {
     return frame.cell;
 }
 
-// The dog's name on a plate under the carousel, and under it why a dog is locked.
-engine::UILabel& NamePlate(GameObject& p_screen) {
-    GameObject& plate = Card(p_screen, "NamePlate", {0.5f, 0}, {0, 1090}, {640, 120}, kPanel, 60);
-    GameObject& name = Node("DogName", plate);
-    Fill(name, 16);
-    auto& label = Text(name, "", 64, kPanelInk);
-    label.m_wrap = false;
-    return label;
+// Under the carousel, on a pill of their own: where it is, as dots and as "3 / 12".
+void PageDotsPlate(GameObject& p_parent, engine::UIPageView& p_view) {
+    GameObject& plate =
+        LaidPanel(p_parent, "PageDots", {.padding = {36, 10, 36, 10}, .flow = LayoutFlow::Row, .spacing = 14},
+                  kPanel, 40);
+    auto& dots = plate.AddComponent<PageDots>();
+    dots.m_view = &p_view;
+    dots.m_filled = IconArt("dot");
+    dots.m_ring = Art() ? UiArt::Ring(16, 16, 16, 4) : "";
+    for (int i = 0; i < kMostDots; ++i) {
+        GameObject& dot = LaidNode("Dot" + std::to_string(i), plate, {.size = {32, 32}});
+        dots.m_dots.emplace_back(&Image(dot, dots.m_ring, kPanelInk));
+    }
+    LaidNode("Gap", plate, {.size = {8, 8}});
+    dots.m_count = &LaidText(plate, "PageCount", "", 40, kPanelInk, 32);
 }
 
-engine::UILabel& LockedReason(GameObject& p_screen) {
-    GameObject& reason = Node("LockedReason", p_screen);
-    Place(reason, {0.5f, 0}, {0.5f, 0.5f}, {0, 1200}, {900, 80});
-    auto& label = Text(reason, "", 44, kWhite);
-    label.m_shadowColor = {0, 0, 0, 0.6f};
-    return label;
+// The dogs on a band of the centred dog's colour, with where the carousel is under them.
+struct SkinShow {
+    engine::UIPageView& pages;
+    engine::UIRect* content;
+    engine::UIImage& band;
+};
+SkinShow SkinCarousel(GameObject& p_body) {
+    GameObject& show =
+        LaidNode("Show", p_body, {.padding = {0, 16, 0, 16}, .flow = LayoutFlow::Column, .spacing = 12});
+    GameObject& band = Node("Band", show);
+    Fill(band);
+    auto& bandImage = Image(band, "", Color{1, 1, 1, 0.35f});
+    engine::UIRect* content = nullptr;
+    engine::UIPageView& pages = Carousel(show, "SkinCarousel", kSkinView, kSkinPage, kSkinCard, content);
+    pages.GetComponent<engine::UIButton>()->m_defaultFocus = true;
+    PageDotsPlate(show, pages);
+    return {pages, content, bandImage};
 }
 
-// Owned: dress up and coat over the play button.
+// The dog's name on a plate, and under it, on the same plate, why a dog is locked.
+struct NameParts {
+    engine::UILabel& name;
+    engine::UILabel& reason;
+};
+NameParts NamePlate(GameObject& p_parent) {
+    GameObject& plate = LaidPanel(p_parent, "NamePlate",
+                                  {.minSize = {640, 120},
+                                   .maxSize = {900, 0},
+                                   .padding = {40, 16, 40, 16},
+                                   .flow = LayoutFlow::Column,
+                                   .spacing = 4,
+                                   .justify = engine::LayoutAlign::Center},
+                                  kPanel, 60);
+    engine::UILabel& name = LaidText(plate, "DogName", "", 64, kPanelInk, 40);
+    engine::UILabel& reason = LaidText(plate, "LockedReason", "", 40, kPanelInk, 30);
+    return {name, reason};
+}
+
+// Owned: dress up and coat side by side.
 struct OwnedActions {
     engine::UIButton& customize;
     engine::UIButton& coat;
-    engine::UIButton& play;
 };
-OwnedActions OwnedButtons(GameObject& p_screen) {
+OwnedActions OwnedButtons(GameObject& p_parent) {
+    GameObject& row = LaidNode("OwnedRow", p_parent, {.flow = LayoutFlow::Row, .spacing = 30});
     ButtonDesc side{.name = "DressUpButton",
-                    .anchor = {0.5f, 1},
-                    .position = {-185, -560},
-                    .size = {340, 170},
+                    .size = {420, 170},
                     .color = kCalm,
                     .ink = kCalmInk,
                     .label = Localized(keys::kMenuCustomize),
                     .fontSize = 56,
                     .icon = "shirt"};
-    engine::UIButton& dress = Button(p_screen, side);
+    engine::UIButton& dress = LaidButton(row, side);
     dress.m_onClick = [] {
         if (MenuNavigation* m = Menu()) m->ShowCustomize();
     };
     side.name = "CoatButton";
-    side.position = {185, -560};
     side.label = Localized(keys::kCollectionCoat);
     side.icon = "grid";
-    engine::UIButton& coat = Button(p_screen, side);
-    return {dress, coat, PlayButton(p_screen, "CollectionPlayButton", 300, {700, 230}, 100)};
+    return {dress, LaidButton(row, side)};
 }
 
-// Locked by a gift or a day: a padlock plate where the main action would be.
-GameObject& LockedPlate(GameObject& p_screen) {
-    GameObject& locked = Card(p_screen, "LockedPlate", {0.5f, 1}, {0, -300}, {700, 200}, kPanelSoft, 100);
-    GameObject& lockIcon = Node("LockIcon", locked);
-    Place(lockIcon, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -4}, {120, 120});
-    Image(lockIcon, IconArt("lock"), kPanelInk);
-    return locked;
-}
-
-// Locked behind a video: the offer, and a word when no video is ready.
-struct VideoOffer {
+// The main action's place at the bottom: play an owned dog, a padlock plate for a dog locked by a
+// gift or a day, or the offer of a video.
+struct MainActions {
+    engine::UIButton& play;
+    GameObject& locked;
     GameObject& offer;
     engine::UIButton& watch;
     GameObject& noVideo;
 };
-VideoOffer WatchAdOffer(GameObject& p_screen) {
-    GameObject& offer = Node("WatchAdOffer", p_screen);
-    Fill(offer);
-    engine::UIButton& watch = Button(offer, {.name = "WatchAdButton",
-                                             .anchor = {0.5f, 1},
-                                             .position = {0, -300},
-                                             .size = {760, 230},
-                                             .label = Localized(keys::kButtonWatchAd),
-                                             .fontSize = 76,
-                                             .icon = "play"});
-    GameObject& noVideo = Node("NoVideo", offer);
-    Place(noVideo, {0.5f, 1}, {0.5f, 0.5f}, {0, -480}, {900, 100});
-    Text(noVideo, Localized(keys::kAdUnavailable), 40, kWhite).m_shadowColor = {0, 0, 0, 0.6f};
-    return {offer, watch, noVideo};
+MainActions CollectionMain(GameObject& p_screen) {
+    GameObject& main = LaidNode("MainAction", p_screen, {.size = {kFill, kFit}});
+    engine::UIButton& play = PlayButton(main, "CollectionPlayButton", {700, 230}, 100);
+    GameObject& locked = LaidPanel(main, "LockedPlate", {.size = {700, 200}}, kPanelSoft, 100);
+    Image(LaidNode("LockIcon", locked, {.size = {120, 120}}), IconArt("lock"), kPanelInk);
+    GameObject& offer = LaidNode("WatchAdOffer", main, {.flow = LayoutFlow::Column, .spacing = 24});
+    GameObject& noVideo =
+        LaidPanel(offer, "NoVideo", {.maxSize = {900, 0}, .padding = {40, 14, 40, 14}}, kPanel, 40);
+    LaidText(noVideo, "NoVideoText", Localized(keys::kAdUnavailable), 40, kPanelInk, 30);
+    engine::UIButton& watch = LaidButton(offer, {.name = "WatchAdButton",
+                                                 .size = {760, 230},
+                                                 .label = Localized(keys::kButtonWatchAd),
+                                                 .fontSize = 76,
+                                                 .icon = "play"});
+    return {play, locked, offer, watch, noVideo};
+}
+
+void WireCollection(Collection& p_collection, const SkinShow& p_show, const NameParts& p_name,
+                    const OwnedActions& p_owned, const MainActions& p_main) {
+    p_collection.m_templateCell = [](GameObject& p_holder) -> GameObject& { return SkinCell(p_holder); };
+    p_collection.m_templateCellHolder = [](GameObject& p_content) -> GameObject& {
+        return Holder(p_content, kSkinPage, kSkinView.y);
+    };
+    p_collection.m_root = p_show.content;
+    p_collection.m_pageView = &p_show.pages;
+    p_collection.m_background = &p_show.band;
+    p_collection.m_name = &p_name.name;
+    p_collection.m_lockedText = &p_name.reason;
+    p_collection.m_customizeButton = &p_owned.customize.gameObject();
+    p_collection.m_coatButton = &p_owned.coat.gameObject();
+    p_collection.m_playButton = &p_main.play.gameObject();
+    p_collection.m_locked = &p_main.locked;
+    p_collection.m_lockedWatchAd = &p_main.offer;
+    p_collection.m_watchButton = &p_main.watch;
+    p_collection.m_noVideo = &p_main.noVideo;
+    engine::Ref<Collection> self = &p_collection;
+    p_owned.coat.m_onClick = [self] {
+        if (Collection* c = self.Get()) c->CycleStripping();
+    };
+    p_main.watch.m_onClick = [self] {
+        if (Collection* c = self.Get()) c->UnlockWatchAd();
+    };
+}
+
+// The body between the header and the main action: the dogs over their name and buttons, or
+// beside them on a wide screen.
+GameObject& Body(GameObject& p_screen) {
+    GameObject& body = FittedBody(p_screen, "Body", {.flow = LayoutFlow::Column, .spacing = 30});
+    body.AddComponent<FlowByAspect>().m_root = p_screen.GetComponent<engine::UILayoutRoot>();
+    return body;
 }
 
 void BuildCollection(GameObject& p_layer, MenuLayers& p_layers) {
-    GameObject& screen = Node("CollectionScreen", p_layer);
-    Fill(screen);
-    GameObject& band = Node("Band", screen);
-    Place(band, {0.5f, 0}, {0.5f, 0}, {0, 200}, {1080, 1040});
-    auto& bandImage = Image(band, "", Color{1, 1, 1, 0.35f});
-    Header(screen, keys::kCollectionTitle, [] {
+    GameObject& screen = LaidScreen(p_layer, "CollectionScreen", 24, kScreenPadding);
+    const HeaderParts header = LaidHeader(screen, Localized(keys::kCollectionTitle));
+    header.back.m_cancel = true;
+    header.back.m_onClick = [] {
         if (MenuNavigation* m = Menu()) m->HideCustomize();
-    });
-    engine::UIRect* content = nullptr;
-    engine::UIPageView& pages = Carousel(screen, "SkinCarousel", 220, 800, kSkinPage, kSkinCard, content);
-    pages.GetComponent<engine::UIButton>()->m_defaultFocus = true;
-    engine::UILabel& name = NamePlate(screen);
-    engine::UILabel& reason = LockedReason(screen);
-    const OwnedActions owned = OwnedButtons(screen);
-    GameObject& locked = LockedPlate(screen);
-    const VideoOffer video = WatchAdOffer(screen);
-
-    auto& collection = screen.AddComponent<Collection>();
-    collection.m_templateCell = [](GameObject& p_holder) -> GameObject& { return SkinCell(p_holder); };
-    collection.m_templateCellHolder = [](GameObject& p_content) -> GameObject& {
-        return Holder(p_content, kSkinPage, 800);
     };
-    collection.m_root = content;
-    collection.m_pageView = &pages;
-    collection.m_name = &name;
-    collection.m_lockedText = &reason;
-    collection.m_playButton = &owned.play.gameObject();
-    collection.m_customizeButton = &owned.customize.gameObject();
-    collection.m_coatButton = &owned.coat.gameObject();
-    collection.m_locked = &locked;
-    collection.m_lockedWatchAd = &video.offer;
-    collection.m_watchButton = &video.watch;
-    collection.m_noVideo = &video.noVideo;
-    collection.m_background = &bandImage;
-    engine::Ref<Collection> self = &collection;
-    owned.coat.m_onClick = [self] {
-        if (Collection* c = self.Get()) c->CycleStripping();
-    };
-    video.watch.m_onClick = [self] {
-        if (Collection* c = self.Get()) c->UnlockWatchAd();
-    };
+    GameObject& body = Body(screen);
+    const SkinShow show = SkinCarousel(body);
+    GameObject& side = LaidNode("Details", body, {.flow = LayoutFlow::Column, .spacing = 30});
+    const NameParts name = NamePlate(side);
+    const OwnedActions owned = OwnedButtons(side);
+    const MainActions main = CollectionMain(screen);
+    WireCollection(screen.AddComponent<Collection>(), show, name, owned, main);
     p_layers.m_collection = &screen;
 }
 
@@ -388,108 +452,107 @@ private:
     int _frames = 0;
 };
 
-void CarouselCaption(GameObject& p_screen, const char* p_key, float p_y) {
-    GameObject& caption = Node("Caption", p_screen);
-    Place(caption, {0, 0}, {0, 0.5f}, {60, p_y}, {600, 70});
-    auto& label = Text(caption, Localized(p_key), 48, kWhite, TextAlign::Left);
-    label.m_wrap = false;
-    label.m_shadowColor = {0, 0, 0, 0.6f};
+// A cosmetic carousel on a panel under its caption.
+engine::UIPageView& ItemCarousel(GameObject& p_parent, engine::UILayoutRoot* p_root, const char* p_caption,
+                                 const std::string& p_name, engine::UIRect*& p_content) {
+    GameObject& panel =
+        LaidPanel(p_parent, p_name + "Panel",
+                  {.padding = {24, 14, 24, 6}, .flow = LayoutFlow::Column, .spacing = 12}, kPanel, 48);
+    // Beside the carousel on a wide screen, where height is what runs short.
+    panel.AddComponent<FlowByAspect>().m_root = p_root;
+    LaidText(panel, p_name + "Caption", Localized(p_caption), 48, kPanelInk, 32);
+    return Carousel(panel, p_name, kItemView, kItemPage, kItemCard, p_content);
 }
 
-// The dog, big, on a card; the display that shows it.
-SkinSettingDisplay& PreviewCard(GameObject& p_screen) {
-    GameObject& stage = Card(p_screen, "PreviewCard", {0.5f, 0}, {0, 520}, {640, 560}, kPanel, 60);
-    GameObject& tint = Node("Tint", stage);
-    Place(tint, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {440, 440});
-    auto& tintImage = Image(tint, IconArt("dot"), Color{1, 1, 1, 0.55f});
-    GameObject& preview = Node("Preview", stage);
-    Place(preview, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -10}, {540, 540});
+// The dog, big, on a card, with the coat button in its corner; the display that shows it.
+SkinSettingDisplay& PreviewCard(GameObject& p_parent, engine::UIButton*& p_coat) {
+    GameObject& stage = LaidPanel(p_parent, "PreviewCard",
+                                  {.size = {640, 560}, .padding = engine::LayoutEdges::All(20)}, kPanel, 60);
+    auto& tintImage =
+        Image(LaidNode("Tint", stage, {.size = {440, 440}}), IconArt("dot"), Color{1, 1, 1, 0.55f});
+    GameObject& preview = LaidNode("Preview", stage, {.size = {520, 520}});
     auto& previewImage = Image(preview, "", kWhite);
     auto& display = stage.AddComponent<SkinSettingDisplay>();
     display.m_background = &tintImage;
     display.m_view = Art() ? &previewImage : nullptr;
     display.m_textureSize = 512;
     if (!Art()) preview.SetActive(false);
+    // The coat button sits on the preview it changes.
+    p_coat = &LaidButton(stage, {.name = "DressCoatButton",
+                                 .size = {250, 140},
+                                 .color = kCalm,
+                                 .ink = kCalmInk,
+                                 .label = Localized(keys::kCollectionCoat),
+                                 .fontSize = 48});
+    p_coat->GetComponent<UILayout>()->m_anchor = {1, 1};
     return display;
 }
 
-// The dog's name under its preview, typed in place; focused, it shows a ring.
-void NameField(GameObject& p_screen) {
-    GameObject& nameField = Card(p_screen, "NameField", {0.5f, 0}, {0, 880}, {600, 120}, kPanel, 60);
-    GameObject& nameText = Node("NameText", nameField);
-    Fill(nameText, 20);
-    auto& nameLabel = Text(nameText, "", 60, kPanelInk);
-    nameLabel.m_wrap = false;
-    GameObject& placeholder = Node("Placeholder", nameField);
-    Fill(placeholder, 20);
-    Text(placeholder, "", 56, Color{0.45f, 0.4f, 0.36f, 1}).m_wrap = false;
-    GameObject& pencil = Node("NameCaption", nameField);
-    Place(pencil, {0, 0.5f}, {1, 0.5f}, {-20, 0}, {200, 70});
-    auto& captionLabel = Text(pencil, Localized(keys::kCustomizeName), 40, kWhite, TextAlign::Right);
-    captionLabel.m_wrap = false;
-    captionLabel.m_shadowColor = {0, 0, 0, 0.6f};
+// The dog's name, typed in place, beside its caption on one plate; focused, the field shows a ring.
+void NameRow(GameObject& p_parent) {
+    GameObject& row =
+        LaidPanel(p_parent, "NameRow", {.padding = {36, 12, 12, 12}, .flow = LayoutFlow::Row, .spacing = 20},
+                  kPanel, 60);
+    LaidText(row, "NameCaption", Localized(keys::kCustomizeName), 44, kPanelInk, 30);
+    GameObject& nameField =
+        LaidPanel(row, "NameField", {.size = {560, 130}, .padding = {20, 0, 20, 0}}, kPanelSoft, 55);
+    engine::UILabel& nameLabel = LaidText(nameField, "NameText", "", 60, kPanelInk, 36);
+    engine::UILabel& placeholder =
+        LaidText(nameField, "Placeholder", "", 56, Color{0.36f, 0.31f, 0.28f, 1}, 36);
     GameObject& focus = Node("Focus", nameField);
-    Place(focus, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {636, 156});
-    Image(focus, Art() ? UiArt::Ring(318, 78, 39, 5) : "", kWhite);
+    Fill(focus, -18);
+    Image(focus, Art() ? UiArt::Ring(298, 83, 42, 5) : "", kWhite);
     focus.SetActive(false);
     auto& fieldButton = nameField.AddComponent<engine::UIButton>();
     fieldButton.m_focusMark = &focus;
     fieldButton.m_pressedScale = 1;
     auto& field = nameField.AddComponent<engine::UITextField>();
     field.m_label = &nameLabel;
-    field.m_placeholder = placeholder.GetComponent<engine::UILabel>();
+    field.m_placeholder = &placeholder;
     field.m_maxUnits = EditName::kMaxUnits;
-    auto& edit = nameField.AddComponent<EditName>();
-    edit.m_inputField = &field;
+    nameField.AddComponent<EditName>().m_inputField = &field;
 }
 
-// A cosmetic carousel with its caption just above it.
-engine::UIPageView& ItemCarousel(GameObject& p_screen, const char* p_caption, const std::string& p_name,
-                                 float p_y, engine::UIRect*& p_content) {
-    CarouselCaption(p_screen, p_caption, p_y - 30);
-    return Carousel(p_screen, p_name, p_y, 260, kItemPage, kItemCard, p_content);
+void WireDressUp(CustomizeController& p_controller, engine::UIPageView& p_hats, engine::UIRect* p_hatsContent,
+                 engine::UIPageView& p_glasses, engine::UIRect* p_glassesContent,
+                 SkinSettingDisplay& p_display, engine::UIButton& p_coat) {
+    p_controller.m_templateCell = [](GameObject& p_holder) -> GameObject& { return ItemCell(p_holder); };
+    p_controller.m_templateCellHolder = [](GameObject& p_content) -> GameObject& {
+        return Holder(p_content, kItemPage, kItemView.y);
+    };
+    p_controller.m_rootHats = p_hatsContent;
+    p_controller.m_rootGlasses = p_glassesContent;
+    p_controller.m_pageViewHats = &p_hats;
+    p_controller.m_pageViewGlasses = &p_glasses;
+    p_controller.m_skinSettingDisplay = &p_display;
+    p_controller.m_coatButton = &p_coat.gameObject();
+    engine::Ref<CustomizeController> self = &p_controller;
+    p_coat.m_onClick = [self] {
+        if (CustomizeController* c = self.Get()) c->CycleStripping();
+    };
 }
 
 void BuildDressUp(GameObject& p_layer, MenuLayers& p_layers) {
-    GameObject& screen = Node("DressUpScreen", p_layer);
-    Fill(screen);
-    Header(screen, keys::kMenuCustomize, [] {
+    GameObject& screen = LaidScreen(p_layer, "DressUpScreen", 24, kScreenPadding);
+    const HeaderParts header = LaidHeader(screen, Localized(keys::kMenuCustomize));
+    header.back.m_cancel = true;
+    header.back.m_onClick = [] {
         if (MenuNavigation* m = Menu()) m->BackFromCustomize();
-    });
-    SkinSettingDisplay& display = PreviewCard(screen);
-    NameField(screen);
-    engine::UIRect* hatsContent = nullptr;
-    engine::UIPageView& hats = ItemCarousel(screen, keys::kCustomizeHats, "HatCarousel", 1020, hatsContent);
-    engine::UIRect* glassesContent = nullptr;
+    };
+    GameObject& body = Body(screen);
+    engine::UILayoutRoot* root = screen.GetComponent<engine::UILayoutRoot>();
+    engine::UIButton* coat = nullptr;
+    SkinSettingDisplay& display = PreviewCard(body, coat);
+    GameObject& controls = LaidNode("Controls", body, {.flow = LayoutFlow::Column, .spacing = 24});
+    NameRow(controls);
+    engine::UIRect *hatsContent = nullptr, *glassesContent = nullptr;
+    engine::UIPageView& hats = ItemCarousel(controls, root, keys::kCustomizeHats, "HatCarousel", hatsContent);
     engine::UIPageView& glasses =
-        ItemCarousel(screen, keys::kCustomizeGlasses, "GlassesCarousel", 1340, glassesContent);
+        ItemCarousel(controls, root, keys::kCustomizeGlasses, "GlassesCarousel", glassesContent);
     hats.GetComponent<engine::UIButton>()->m_defaultFocus = true;
-    // The coat button sits on the preview it changes.
-    engine::UIButton& coat = Button(display.gameObject(), {.name = "DressCoatButton",
-                                                           .anchor = {1, 1},
-                                                           .position = {-120, -70},
-                                                           .size = {230, 110},
-                                                           .color = kCalm,
-                                                           .ink = kCalmInk,
-                                                           .label = Localized(keys::kCollectionCoat),
-                                                           .fontSize = 48});
-    PlayButton(screen, "DressPlayButton", 190, {620, 200}, 88);
-
-    auto& controller = screen.AddComponent<CustomizeController>();
-    controller.m_templateCell = [](GameObject& p_holder) -> GameObject& { return ItemCell(p_holder); };
-    controller.m_templateCellHolder = [](GameObject& p_content) -> GameObject& {
-        return Holder(p_content, kItemPage, 260);
-    };
-    controller.m_rootHats = hatsContent;
-    controller.m_rootGlasses = glassesContent;
-    controller.m_pageViewHats = &hats;
-    controller.m_pageViewGlasses = &glasses;
-    controller.m_skinSettingDisplay = &display;
-    controller.m_coatButton = &coat.gameObject();
-    engine::Ref<CustomizeController> self = &controller;
-    coat.m_onClick = [self] {
-        if (CustomizeController* c = self.Get()) c->CycleStripping();
-    };
+    PlayButton(screen, "DressPlayButton", {620, 200}, 88);
+    WireDressUp(screen.AddComponent<CustomizeController>(), hats, hatsContent, glasses, glassesContent,
+                display, *coat);
     if (Art()) screen.AddComponent<CosmeticIconStudio>();
     p_layers.m_dressUp = &screen;
 }
@@ -502,11 +565,8 @@ void BuildCustomizeLayer(GameObject& p_canvas, MenuLayers& p_layers) {
     GameObject& dim = Node("Dim", layer);
     Fill(dim);
     Image(dim, "", kDim);
-    GameObject& safe = Node("CustomizeSafeArea", layer);
-    Fill(safe);
-    safe.AddComponent<SafeArea>();
-    BuildCollection(safe, p_layers);
-    BuildDressUp(safe, p_layers);
+    BuildCollection(layer, p_layers);
+    BuildDressUp(layer, p_layers);
     p_layers.m_customize = &layer;
     p_layers.m_collection->SetActive(false);
     p_layers.m_dressUp->SetActive(false);

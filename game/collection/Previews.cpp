@@ -79,11 +79,11 @@ void SkinSettingDisplay::BuildStage() {
     blob.m_shadowRadius = 0.05f;  // 0.6 to 1 unit once scaled by the skin's size
     GameObject& eye = GameObject::Create("StageCamera");
     eye.transform().SetParent(&stage.transform(), false);
-    // Framed for the biggest dog; the small ones read as small.
-    eye.transform().SetLocalPosition({0, 1.4f, -4.9f});
-    eye.transform().SetLocalRotation(engine::Quat::Euler(7, 0, 0));
+    // Framed for the biggest dog with a horn or a hat on; the small ones read as small.
+    eye.transform().SetLocalPosition({0, 1.5f, -6.0f});
+    eye.transform().SetLocalRotation(engine::Quat::Euler(6, 0, 0));
     auto& camera = eye.AddComponent<engine::Camera>();
-    camera.m_fieldOfView = 30;
+    camera.m_fieldOfView = 34;
     camera.m_far = 20;
     camera.m_depth = 10;
     // A clear background: the tinted panel behind the picture shows through.

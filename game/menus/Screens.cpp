@@ -16,6 +16,7 @@
 #include "game/localisation/LanguageManager.h"
 #include "game/localisation/LocalisationKeys.h"
 #include "game/menus/GiftController.h"
+#include "game/menus/LaidUi.h"
 #include "game/menus/MenuNavigation.h"
 #include "game/menus/MenuUi.h"
 #include "game/menus/MenuViews.h"
@@ -616,10 +617,11 @@ GameObject& BuildPreviewStage(GameObject& p_root, int p_slot) {
     spin.m_speed = 40;
     turntable.transform().SetLocalRotation(engine::Quat::Yaw(200));
     GameObject& eye = Node("PreviewCamera", stage);
-    eye.transform().SetLocalPosition({0, 2.3f, -5.6f});
+    // Far enough back that the pedestal's near rim and a hat's top both stay in the picture.
+    eye.transform().SetLocalPosition({0, 2.0f, -6.5f});
     eye.transform().SetLocalRotation(engine::Quat::Euler(13, 0, 0));
     auto& camera = eye.AddComponent<engine::Camera>();
-    camera.m_fieldOfView = 36;
+    camera.m_fieldOfView = 38;
     camera.m_far = 20;
     camera.m_depth = 10;
     camera.m_clearColor = Color::FromHex(0xCDEBFA);
@@ -632,28 +634,22 @@ GameObject& BuildUnlock(const char* p_name) {
     static int s_built = 0;
     const int slot = s_built++ % kUnlockSlots;
     GameObject& root = GameObject::Create(p_name);
-    GameObject& panel = PopupRoot(root, {920, 1380});
+    GameObject& panel = LaidUi::LaidPopupRoot(
+        root, {.padding = {50, 40, 50, 56}, .flow = engine::LayoutFlow::Column, .spacing = 30});
     auto& screen = root.AddComponent<UnlockScreen>();
-    engine::UILabel& titleLabel = Ribbon(panel, {.size = {700, 160}, .fontSize = 84});
-
-    GameObject& frame = Node("PreviewFrame", panel);
-    Place(frame, {0.5f, 0}, {0.5f, 0}, {0, 130}, {780, 780});
+    engine::UILabel& titleLabel = LaidUi::LaidRibbon(panel, "", 160, 84);
+    GameObject& frame = LaidUi::LaidNode("PreviewFrame", panel, {.size = {780, 780}});
     Image(frame, BoxArt({780, 780}, 60, false), Color::FromHex(0xCDEBFA));
     GameObject& preview = Node("Preview", frame);
     Fill(preview, 30);
     Image(preview, UnlockPreviewTexture(slot), kWhite);
-
-    GameObject& name = Node("Name", panel);
-    Place(name, {0.5f, 0}, {0.5f, 0}, {0, 930}, {820, 100});
-    auto& nameLabel = Text(name, "", 64, kPanelInk);
-    nameLabel.m_wrap = false;
-    engine::UIButton& ok = Button(panel, {.name = "GreatButton",
-                                          .anchor = {0.5f, 1},
-                                          .position = {0, -140},
-                                          .size = {520, 190},
-                                          .label = Localized(keys::kButtonGreat),
-                                          .fontSize = 80,
-                                          .icon = "check"});
+    engine::UILabel& nameLabel = LaidUi::LaidText(panel, "Name", "", 64, kPanelInk, 40);
+    nameLabel.gameObject().GetComponent<engine::UILayout>()->m_maxSize = {820, 0};
+    engine::UIButton& ok = LaidUi::LaidButton(panel, {.name = "GreatButton",
+                                                      .size = {520, 190},
+                                                      .label = Localized(keys::kButtonGreat),
+                                                      .fontSize = 80,
+                                                      .icon = "check"});
     ok.m_defaultFocus = true;
     ok.m_cancel = true;
     engine::Ref<UnlockScreen> self = &screen;

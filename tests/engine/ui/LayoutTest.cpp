@@ -430,5 +430,20 @@ TEST_F(LayoutTest, LaysOutAgainOnlyWhenTheScreenATextOrAnActiveBoxChanged) {
     EXPECT_EQ(layoutRoot.Passes(), first + 3);
 }
 
+TEST_F(LayoutTest, WithNoScreenItLaysOutOnTheCanvasReferenceScreenWhereTapsAreTaken) {
+    // A headless run has no screen size: its taps land on the canvas's reference screen.
+    canvas->GetComponent<UICanvas>()->m_referenceResolution = {720, 1280};
+    Layout(*root).m_flow = LayoutFlow::Column;
+    Layout(*root).m_justify = LayoutAlign::End;
+    GameObject& button = Box("Button", *root, {520, 170});
+    world->Step(1.0f / 60);
+    EXPECT_GE(root->GetComponent<UILayoutRoot>()->Passes(), 1u);
+    UIDrawList list;
+    BuildUIDrawList(*world, 720, 1280, list);
+    const UIRectPx r = Rect(button);
+    EXPECT_NEAR(r.width, 520 * 720.0f / 1080, 0.5f);
+    EXPECT_NEAR(r.y + r.height, 1280, 0.5f) << "at the bottom of the reference screen";
+}
+
 }  // namespace
 }  // namespace engine

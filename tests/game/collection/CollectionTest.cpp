@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "engine/ui/EventSystem.h"
@@ -183,6 +184,7 @@ TEST_F(CollectionTest, ACentredDogIsSelectedALockedOneSaysWhyAndClosingKeepsAnOw
     EXPECT_TRUE(Shown(c.m_lockedWatchAd.Get()));
     EXPECT_FALSE(Shown(c.m_locked.Get()));
     EXPECT_EQ(LabelText("LockedReason"), LanguageManager::GetStringForKey(keys::kLockedWatchAd));
+    EXPECT_EQ(LabelText("PageCount"), "5 / " + std::to_string(c.Skins().size())) << "the count follows";
     Tap("BackButton");
     EXPECT_EQ(Game::User().m_skinSelected, 101) << "leaving on a locked dog keeps the last owned one";
     EXPECT_TRUE(Menu().HomeReady());
@@ -373,6 +375,52 @@ TEST_F(CollectionTest, TheCoatButtonCyclesTheStripesAndTheWindowIsClippedAtTheSt
     int placed = 0;
     for (const auto& ref : screen.Cells(true)) placed += ref->m_unused ? 0 : 1;
     EXPECT_EQ(placed, 4);
+}
+
+// --- what the words sit on ---
+
+// WCAG's contrast of two colours (their alpha left out).
+float Contrast(engine::Color p_a, engine::Color p_b) {
+    auto lum = [](engine::Color c) {
+        auto lin = [](float v) { return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+        return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
+    };
+    const float a = lum(p_a), b = lum(p_b);
+    return (std::max(a, b) + 0.05f) / (std::min(a, b) + 0.05f);
+}
+
+// The fill a label is drawn on: the nearest face of a panel (its "Face") or image around it.
+const engine::UIImage* FillBehind(const engine::GameObject& p_label) {
+    for (const engine::Transform* t = p_label.transform().Parent(); t; t = t->Parent()) {
+        for (const engine::Transform* c : t->Children())
+            if (c->gameObject().Name() == "Face")
+                if (const auto* face = c->gameObject().GetComponent<engine::UIImage>()) return face;
+        if (const auto* own = t->gameObject().GetComponent<engine::UIImage>()) return own;
+    }
+    return nullptr;
+}
+
+TEST_F(CollectionTest, EveryWordOfTheCollectionAndDressUpSitsOnAnOpaqueFillItReadsOn) {
+    Launch(UserData{});
+    OpenCollection();
+    Tap("BackButton");
+    OpenDressUp();
+    const char* labels[] = {"DogName",
+                            "LockedReason",
+                            "PageCount",
+                            "NoVideoText",
+                            "NameCaption",
+                            "HatCarouselCaption",
+                            "GlassesCarouselCaption",
+                            "NameText"};
+    for (const char* name : labels) {
+        const engine::GameObject* go = world->Find(name);
+        ASSERT_NE(go, nullptr) << name;
+        const engine::UIImage* fill = FillBehind(*go);
+        ASSERT_NE(fill, nullptr) << name << " is drawn straight on the world";
+        EXPECT_GE(fill->m_color.a, 0.99f) << name << ": the world shows through its panel";
+        EXPECT_GE(Contrast(go->GetComponent<engine::UILabel>()->m_color, fill->m_color), 4.5f) << name;
+    }
 }
 
 // --- preview handlers ---
