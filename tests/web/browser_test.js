@@ -7,8 +7,11 @@
 // its changed files, at the next start and never within a visit; a second
 // tab on the same profile waits behind a card until it takes over, and the tab it took over from
 // never writes its older profile back. The start screen shows the game's own picture and the
-// loading bar; a phone held sideways is asked to turn upright; a finger on the bars beside a
-// centred game column plays at its edge; and no popup's blur reads the screen back (a GPU stall).
+// loading bar, says Loading and Tap to play in the browser's language, and takes the tap without
+// waiting for the sounds or other scripts' fonts (a CJK browser's font comes first); a lost
+// context's note and back on a popup are pictured too; a phone held sideways is asked to turn
+// upright; a finger on the bars beside a centred game column plays at its edge; and no popup's
+// blur reads the screen back (a GPU stall).
 // Screenshots, the saved profile file and the kept replays go to OUT_DIR; the profile is checked by the desktop
 // build afterwards (scripts/test).
 //
