@@ -33,6 +33,7 @@
 #include "engine/render/gl/SceneRenderer.h"
 #include "engine/render/gl/UIRenderer.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/UI.h"
 #include "engine/ui/Widgets.h"
 #include "game/core/GameState.h"
@@ -44,6 +45,7 @@
 #include "game/platform/Kits.h"
 #include "game/platform/StorageFile.h"
 #include "game/presentation/AudioDB.h"
+#include "game/presentation/AudioSystem.h"
 #include "game/presentation/PauseControl.h"
 #include "game/presentation/Popup.h"
 #include "game/privacy/PersistentData.h"
@@ -162,6 +164,7 @@ EMSCRIPTEN_KEEPALIVE const char* snout_web_probe() {
     j["pointer"] = {{"down", engine::Input::PointerDown()}, {"x", pointer.x}, {"y", pointer.y}};
     const engine::BlurPass* blur = g_world ? g_world->GetSubsystem<engine::BlurPass>() : nullptr;
     j["blurs"] = blur ? blur->Builds() : 0;
+    j["fontFaces"] = engine::FontSet::Default().FaceCount();
     if (Tarvo::Player* user = Tarvo::GameController::UserPlayer()) {
         engine::Vec3 at = user->transform().Position();
         j["dog"] = {at.x, at.z};
@@ -241,11 +244,22 @@ EMSCRIPTEN_KEEPALIVE int snout_web_back() {
     return 1;
 }
 
-// The page has written the sound set's WAV files (it decodes them while the first frames draw):
-// the sound databases are read now, with their clips, before the start tap is taken.
+// The page has written the sound set's WAV files (it fetches and decodes them once the game runs,
+// so neither the first frame nor the start tap waits for them): the sound databases are read now,
+// with their clips, and a match that started without its music gets it.
 EMSCRIPTEN_KEEPALIVE void snout_web_sounds_ready() {
     Tarvo::AudioDB::Reload();
     (void)Tarvo::AudioDB::Databases();
+    const Tarvo::PauseControl* pause = g_world ? g_world->FindComponent<Tarvo::PauseControl>() : nullptr;
+    if (Tarvo::GameController::State() == Tarvo::GameState::Started && !(pause && pause->IsPaused()))
+        Tarvo::AudioSystem::PlayMusic("Music");
+}
+
+// The page has unpacked the fonts that came after the start (another script's, the regular face):
+// the font set reads them after the face it has, and every text is laid out again (a glyph no
+// face had is drawn now; nothing baked so far is baked again).
+EMSCRIPTEN_KEEPALIVE void snout_web_fonts_ready() {
+    (void)engine::FontSet::AddMissingDefaultFaces();
 }
 
 // Answers the first launch's consent screens as their play button will store them (until those

@@ -3,7 +3,13 @@
 // an offline start), and the cost of a frame of a regular match at 540x960, measured as
 // bench/frame measures the desktop's (the World's step plus the render passes' submission).
 //
-// Usage: node web_bench.js SITE_DIR [SECONDS]   (scripts/web-bench runs it beside bench/frame)
+// Then the start on a phone's link: the time from navigation until the start screen takes its tap
+// (tap-ready), cold (a first visit: no cache, no service worker) and warm (a later visit, served by
+// the service worker), under Chromium's network and CPU throttling (kPhone), with where a cold
+// start's time went.
+//
+// Usage: node web_bench.js SITE_DIR [SECONDS] [--start]   (scripts/web-bench runs it beside
+// bench/frame; --start times the throttled start alone)
 // Prints a table, then one JSON line (prefixed "web-bench: ") for scripts to read.
 'use strict';
 const fs = require('node:fs');
@@ -11,12 +17,19 @@ const path = require('node:path');
 const zlib = require('node:zlib');
 const { launchBrowser, serveSite } = require('../tests/web/web_support');
 
-const [siteDir, secondsArg] = process.argv.slice(2);
+const args = process.argv.slice(2);
+const startOnly = args.includes('--start');
+const [siteDir, secondsArg] = args.filter((a) => a !== '--start');
 if (!siteDir) {
-  console.error('usage: node web_bench.js SITE_DIR [SECONDS]');
+  console.error('usage: node web_bench.js SITE_DIR [SECONDS] [--start]');
   process.exit(2);
 }
 const seconds = Number(secondsArg || 10);
+// A phone on a good mobile link: 9 Mbit/s each way, 170 ms round trips, a CPU four times slower
+// than this machine's. Chromium adds the latency to every request's answer.
+const kPhone = { downloadBitsPerSecond: 9e6, uploadBitsPerSecond: 9e6, latencyMs: 170, cpuSlowdown: 4 };
+const kGoal = { coldMs: 1500, warmMs: 600 };
+const kPhoneVisits = { cold: 3, warm: 5 };
 const kViewport = { width: 540, height: 960 };
 const kVisits = { first: 3, second: 5 };  // page loads timed; the median is reported
 
@@ -57,10 +70,89 @@ async function firstFrame(page, url, label) {
   return t.first;
 }
 
+// Throttles a page as kPhone says, through the DevTools protocol, before it navigates.
+async function throttle(page) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Network.enable');
+  await cdp.send('Network.emulateNetworkConditions', {
+    offline: false, latency: kPhone.latencyMs,
+    downloadThroughput: kPhone.downloadBitsPerSecond / 8, uploadThroughput: kPhone.uploadBitsPerSecond / 8,
+  });
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: kPhone.cpuSlowdown });
+  return cdp;
+}
+
+// One throttled visit: milliseconds from navigation to the tap being taken, the steps on the way,
+// and when each file had arrived.
+async function tapReady(page, url) {
+  await throttle(page);
+  await page.goto(url);
+  await page.waitForFunction(() => window.Module && Module.snoutReadyAt > 0, null, { timeout: 120000, polling: 50 });
+  return page.evaluate(() => ({
+    ready: Module.snoutReadyAt,
+    page: performance.getEntriesByType('navigation')[0].domContentLoadedEventEnd,
+    runtime: Module.snoutRuntimeAt || 0, main: Module.snoutMainDoneAt || 0, first: Module.snoutFirstFrameAt || 0,
+    sounds: Module.snoutSoundsAt || 0,
+    files: performance.getEntriesByType('resource').map((e) => ({
+      name: e.name.replace(location.origin + '/', ''), start: e.startTime, end: e.responseEnd, bytes: e.transferSize,
+    })),
+  }));
+}
+
+// Cold: each visit in a fresh context; warm: later visits of the last one, once its service
+// worker has taken over.
+async function phoneStart(browser, url) {
+  const colds = [], warms = [];
+  let context;
+  for (let i = 0; i < kPhoneVisits.cold; ++i) {
+    if (context) await context.close();
+    context = await browser.newContext({ viewport: kViewport, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+    const page = await context.newPage();
+    colds.push(await tapReady(page, url));
+    if (i === kPhoneVisits.cold - 1) await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.close();
+  }
+  for (let i = 0; i < kPhoneVisits.warm; ++i) {
+    const page = await context.newPage();
+    warms.push(await tapReady(page, url));
+    await page.close();
+  }
+  await context.close();
+  const byReady = (a, b) => a.ready - b.ready;
+  return { cold: [...colds].sort(byReady)[Math.floor((colds.length - 1) / 2)], warm: [...warms].sort(byReady)[Math.floor((warms.length - 1) / 2)] };
+}
+
+function printPhoneStart(start) {
+  const link = `${kPhone.downloadBitsPerSecond / 1e6} Mbit/s, ${kPhone.latencyMs} ms RTT, CPU ${kPhone.cpuSlowdown}x slower`;
+  console.log(`\nweb build: tap-ready on a phone's link (${link}), ms after navigation`);
+  const row = (label, t, goal, n) => console.log(`  ${label.padEnd(26)} ${t.ready.toFixed(0).padStart(9)}   goal <= ${goal}: ` +
+    `${t.ready <= goal ? 'met' : 'MISSED'}   (median of ${n})`);
+  row('cold (first visit)', start.cold, kGoal.coldMs, kPhoneVisits.cold);
+  row('warm (service worker)', start.warm, kGoal.warmMs, kPhoneVisits.warm);
+  for (const [label, t] of [['cold', start.cold], ['warm', start.warm]]) {
+    console.log(`  ${label} on the way: page ${t.page.toFixed(0)}, wasm ready ${t.runtime.toFixed(0)}, main done ${t.main.toFixed(0)}, ` +
+      `first frame ${t.first.toFixed(0)}, tap taken ${t.ready.toFixed(0)}, sounds in ${t.sounds ? t.sounds.toFixed(0) : 'later'}`);
+    for (const f of t.files.sort((a, b) => a.start - b.start)) {
+      console.log(`    ${f.name.padEnd(30)} ${f.start.toFixed(0).padStart(6)} .. ${f.end.toFixed(0).padStart(6)}   ${(f.bytes / 1024).toFixed(1).padStart(7)} KiB on the wire`);
+    }
+  }
+}
+
 async function main() {
   const server = await serveSite(siteDir);
   const browser = await launchBrowser();
   const result = { sizes: sizes() };
+  if (startOnly) {
+    try {
+      const start = await phoneStart(browser, server.url);
+      printPhoneStart(start);
+      console.log('web-bench: ' + JSON.stringify({ coldTapReadyMs: start.cold.ready, warmTapReadyMs: start.warm.ready }));
+    } finally {
+      await browser.close();
+      server.close();
+    }
+    return;
+  }
   try {
     // First visits: each in a fresh context (no cache, no service worker); the median of three.
     const firsts = [];
@@ -109,6 +201,7 @@ async function main() {
       return info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : 'unknown';
     });
     await benchContext.close();
+    result.phone = await phoneStart(browser, server.url);
   } finally {
     await browser.close();
     server.close();
@@ -142,9 +235,11 @@ async function main() {
   console.log(`  ${'update + submit'.padEnd(26)} ${f.frame[0].toFixed(3).padStart(9)} ${f.frame[1].toFixed(3).padStart(9)}`);
   // SwiftShader rasterises in Chromium's GPU process on the CPU: it, not the game, sets this rate.
   console.log(`  presented: ${(f.frames / seconds).toFixed(1)} frames per second (software rasteriser)`);
+  printPhoneStart(result.phone);
   console.log('web-bench: ' + JSON.stringify({
     totalBrotli: result.totalBrotli, firstVisitMs: result.firstVisitMs, secondVisitMs: result.secondVisitMs,
     offlineMs: result.offlineMs, frameMedianMs: f.frame[0], frames: f.frames,
+    coldTapReadyMs: result.phone.cold.ready, warmTapReadyMs: result.phone.warm.ready,
   }));
 }
 

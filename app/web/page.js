@@ -23,16 +23,37 @@
     });
   }
 
+  // The page's own few texts, from the game's language tables (tools/web/write_start_texts.py fills
+  // them in), in the language the browser asks for: the page has no language of its own before the
+  // game has read the profile.
+  var kTexts = /*@start-texts*/{};
+  var lang = 'en';
+  var wanted = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || 'en'];
+  for (var w = 0; w < wanted.length; ++w) {
+    var code = String(wanted[w]).toLowerCase().split('-')[0];
+    if (kTexts[code]) { lang = code; break; }
+  }
+  var texts = kTexts[lang] || kTexts.en || {};
+  function say(id, text) { if (text) document.getElementById(id).textContent = text; }
+
   var start = document.getElementById('start');
   var status = document.getElementById('status');
   var fullscreenButton = document.getElementById('fullscreen');
   var canvas = document.getElementById('canvas');
+  document.documentElement.lang = lang;
+  say('status', texts.loading);
+  say('start-hint', texts.tap);
+  say('turn-text', texts.turn);
+  if (texts.tap) start.setAttribute('aria-label', texts.tap);
+  if (texts.loading) document.getElementById('progress').setAttribute('aria-label', texts.loading);
+  var percent = window.Intl ? new Intl.NumberFormat(lang, { style: 'percent' }) : { format: function (f) { return Math.round(100 * f) + '%'; } };
   // A long press would open the browser's menu over the game.
   canvas.addEventListener('contextmenu', function (event) { event.preventDefault(); });
+  // The tap is taken once the game has started and drawn its first frame; the sound set and the
+  // fonts of other scripts arrive meanwhile or after (loadLater).
   var ready = false, started = false, mainDone = false;
   function whenReady() {
-    if (ready || !mainDone || !Module.snoutSoundsDecoded) return;
-    Module._snout_web_sounds_ready();
+    if (ready || !mainDone || !Module.snoutFirstFrameAt) return;
     Module.snoutReadyAt = performance.now();
     ready = true;
     showProgress(1);
@@ -154,8 +175,10 @@
     },
     setStatus: function (text) {
       var m = /\((\d+)\/(\d+)\)/.exec(text);
-      if (m) status.textContent = 'Loading… ' + Math.round(100 * m[1] / m[2]) + '%';
-      if (m) showProgress(kDownloadShare * m[1] / m[2]);
+      // Once the tap is taken the later packages' downloads say nothing.
+      if (!m || ready) return;
+      status.textContent = (texts.loading || '') + ' ' + percent.format(Math.floor(100 * m[1] / m[2]) / 100);
+      showProgress(kDownloadShare * m[1] / m[2]);
     },
     onRuntimeInitialized: function () {
       Module.snoutRuntimeAt = performance.now();  // compiled, instantiated, data unpacked
@@ -165,13 +188,18 @@
       Module.snoutMainDoneAt = performance.now();
       mainDone = true;
       whenReady();
+      loadLater();
     }],
+    onFirstFrame: function () { whenReady(); },
     // Another tab and this one share a profile (storage.js holds the lock): 'busy' while another
     // tab plays it (playHere takes it over), 'moved' once another tab took it from this one, which
     // then saves nothing; 'none' hides the card.
     onStorageElsewhere: showElsewhere,
-    // The sound set decodes while the first frames draw; the tap that starts the game waits for it.
-    onSoundsDecoded: function () { whenReady(); },
+    // The sound set decodes while the game plays; it is heard from then on.
+    onSoundsDecoded: function () {
+      Module.snoutSoundsAt = performance.now();
+      Module._snout_web_sounds_ready();
+    },
     onAbort: function () { status.textContent = 'This browser cannot run the game (WebGL 2 is needed).'; },
   };
 
@@ -182,7 +210,7 @@
     note.id = 'graphics-note';
     note.className = 'hidden';
     note.setAttribute('role', 'status');
-    note.textContent = 'Restoring graphics…';
+    note.textContent = texts.restoring || 'Restoring graphics…';
     document.getElementById('frame').appendChild(note);
     canvas.addEventListener('webglcontextlost', function () { note.classList.remove('hidden'); });
     canvas.addEventListener('webglcontextrestored', function () { note.classList.add('hidden'); });
@@ -197,32 +225,43 @@
     if (fraction > progress.value) progress.value = Math.min(fraction, 1);
   }
 
-  // The card a phone held sideways shows, in the language the browser asks for: the page has no
-  // language of its own before the game has read the profile.
-  var kTurnUpright = {
-    en: 'Turn your phone upright to play.',
-    de: 'Halte dein Handy aufrecht, um zu spielen.',
-    es: 'Pon el teléfono en vertical para jugar.',
-    fr: 'Tiens ton téléphone à la verticale pour jouer.',
-    it: 'Tieni il telefono in verticale per giocare.',
-    pt: 'Vire o telefone na vertical para jogar.',
-    ru: 'Поверните телефон вертикально, чтобы играть.',
-    ja: 'スマートフォンを縦向きにして遊んでください。',
-    ko: '휴대폰을 세로로 세워서 플레이하세요.',
-    zh: '请把手机竖过来再玩。',
-  };
-  function wordTurnCard() {
-    var wanted = (navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || 'en']);
-    for (var i = 0; i < wanted.length; ++i) {
-      var lang = String(wanted[i]).toLowerCase().split('-')[0];
-      if (kTurnUpright[lang]) {
-        document.getElementById('turn-text').textContent = kTurnUpright[lang];
-        document.getElementById('turn').lang = lang;
-        return;
-      }
-    }
+  // The game itself and the packages beside its data (app/web/WebApp.cmake): each a script that
+  // fetches its .data and unpacks it into the game's files. Inserted scripts run in order.
+  function addScript(src) {
+    var script = document.createElement('script');
+    script.src = src;
+    script.async = false;
+    document.body.appendChild(script);
   }
-  wordTurnCard();
+  // The fonts of Chinese, Japanese and Korean (and the regular Latin face) come before the game
+  // starts only for a browser that asks for one of those languages: the game's first screen
+  // speaks the browser's language. Everyone else gets them after the start.
+  var kCjk = { zh: true, ja: true, ko: true };
+  var fontsEarly = kCjk[lang] || kCjk[String(navigator.language || '').toLowerCase().split('-')[0]];
+  if (fontsEarly) {
+    Module.snoutFontsLanded = true;  // before the game's main, which waits for them
+    addScript('snoutfield-fonts.js');
+  }
+  addScript('snoutfield.js');
+
+  // After the game's main: the sound set, then (unless they came first) the other fonts. Each
+  // package says it is unpacked by dropping its run dependency.
+  function loadLater() {
+    var landed = {
+      'datafile_snoutfield-sounds.data': function () { Module.snoutDecodeSounds(); },
+      'datafile_snoutfield-fonts.data': function () {
+        Module.snoutFontsLanded = true;
+        Module._snout_web_fonts_ready();
+      },
+    };
+    var remove = Module.removeRunDependency;
+    Module.removeRunDependency = function (id) {
+      remove(id);
+      if (landed[id]) landed[id]();
+    };
+    addScript('snoutfield-sounds.js');
+    if (!fontsEarly) addScript('snoutfield-fonts.js');
+  }
 
   // A wide screen shows the game as a centred column: a finger on a bar beside it still plays,
   // as if it touched the column's nearest edge (the joystick starts where the finger lands).

@@ -1,10 +1,10 @@
-// Runs inside the game's module: the data file carries the sound set as Opus (WAV would be most of
-// the download), so once it has arrived each /generated/Sounds/NAME.opus is decoded by the browser
-// and written back as NAME.wav, the file the game reads on every build. The game starts and draws
-// meanwhile; when the last file is written, Module.snoutSoundsDecoded is set and
-// Module.onSoundsDecoded (the page's) is called, which has the game load its sound set.
-Module.preRun = Module.preRun || [];
-Module.preRun.push(function () {
+// Runs inside the game's module: the sound set comes as Opus in a package of its own (WAV would be
+// most of the download), which the page fetches once the game runs, so the first frame and the
+// start tap never wait for it. Once it has been unpacked the page calls Module.snoutDecodeSounds:
+// each /generated/Sounds/NAME.opus is decoded by the browser and written back as NAME.wav, the file
+// the game reads on every build. When the last file is written, Module.snoutSoundsDecoded is set
+// and Module.onSoundsDecoded (the page's) is called, which has the game load its sound set.
+(function () {
   var dir = '/generated/Sounds';
   var rate = 44100;  // the rate the sounds were made at
 
@@ -17,13 +17,17 @@ Module.preRun.push(function () {
     bytes.setUint16(22, channels, true); bytes.setUint32(24, buffer.sampleRate, true);
     bytes.setUint32(28, buffer.sampleRate * channels * 2, true); bytes.setUint16(32, channels * 2, true);
     bytes.setUint16(34, 16, true); text(36, 'data'); bytes.setUint32(40, frames * channels * 2, true);
-    var data = [];
-    for (var c = 0; c < channels; ++c) data.push(buffer.getChannelData(c));
-    for (var f = 0, at = 44; f < frames; ++f)
-      for (c = 0; c < channels; ++c, at += 2) {
-        var v = Math.max(-1, Math.min(1, data[c][f]));
-        bytes.setInt16(at, v < 0 ? v * 32768 : v * 32767, true);
+    // The samples through a typed array, several times quicker than the view (the match's music
+    // is a million samples, converted while the game plays): typed arrays are little-endian on
+    // every machine a browser runs on, as WAV is.
+    var samples = new Int16Array(bytes.buffer, 44, frames * channels);
+    for (var c = 0; c < channels; ++c) {
+      var data = buffer.getChannelData(c);
+      for (var f = 0, at = c; f < frames; ++f, at += channels) {
+        var v = data[f] < -1 ? -1 : data[f] > 1 ? 1 : data[f];
+        samples[at] = v < 0 ? v * 32768 : v * 32767;
       }
+    }
     return new Uint8Array(bytes.buffer);
   }
 
@@ -52,17 +56,5 @@ Module.preRun.push(function () {
     });
   }
 
-  if (FS.analyzePath(dir).exists) {
-    decodeAll();  // the data file was there already
-  } else {
-    // The data file's loader creates every file, then drops its run dependency.
-    var remove = Module.removeRunDependency;
-    Module.removeRunDependency = function (id) {
-      if (/^datafile_/.test(id)) {
-        Module.removeRunDependency = remove;
-        decodeAll();
-      }
-      remove(id);
-    };
-  }
-});
+  Module.snoutDecodeSounds = decodeAll;
+})();

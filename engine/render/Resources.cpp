@@ -45,7 +45,16 @@ std::shared_ptr<Texture> Resources::FindTexture(const std::string& name) const {
                 [](Texture& made, TextureMaker& maker) { made.SetRemaker(std::move(maker)); });
 }
 
+void Resources::TargetLost(const std::string& name) const {
+    auto it = _targetRemakers.find(name);
+    if (it == _targetRemakers.end() || !it->second) return;
+    // A copy: the remaker may replace or remove itself.
+    TargetRemaker remaker = it->second;
+    remaker();
+}
+
 void Resources::Clear() {
+    _targetRemakers.clear();
     _meshes.clear();
     _textures.clear();
     _meshMakers.clear();

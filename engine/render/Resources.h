@@ -7,6 +7,9 @@
 // keeps it, so start-up does not wait for art the first frames never show. A texture's maker stays
 // with the texture, which may then let its pixels go and have them drawn again (Texture::SetRemaker),
 // so a maker must draw the same image every time.
+//
+// A render texture drawn once and kept (an icon) has no CPU copy: when a new GL context loses it,
+// the renderer tells the target's remaker (SetTargetRemaker), which has it drawn again.
 #pragma once
 
 #include <functional>
@@ -49,6 +52,16 @@ public:
     [[nodiscard]] const std::map<std::string, std::shared_ptr<Texture>>& Textures() const {
         return _textures;
     }
+    // Called (by the renderer, at the start of a frame) when the render texture of that name was
+    // kept and a new GL context lost it; the remaker arranges for it to be drawn again, at a later
+    // point of the frame loop: it must not build or draw anything itself.
+    using TargetRemaker = std::function<void()>;
+    void SetTargetRemaker(const std::string& name, TargetRemaker remaker) {
+        _targetRemakers[name] = std::move(remaker);
+    }
+    void RemoveTargetRemaker(const std::string& name) { _targetRemakers.erase(name); }
+    // Nothing when the target has no remaker.
+    void TargetLost(const std::string& name) const;
     void Clear();
 
 private:
@@ -57,6 +70,7 @@ private:
     mutable std::map<std::string, std::shared_ptr<Texture>> _textures;
     mutable std::map<std::string, MeshMaker> _meshMakers;
     mutable std::map<std::string, TextureMaker> _textureMakers;
+    std::map<std::string, TargetRemaker> _targetRemakers;
 };
 
 }  // namespace engine

@@ -72,7 +72,10 @@ FontSet& FontSet::Default() {
                                 "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
                                 "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"};
         for (const char* f : kFaces)
-            if (!fonts.AddFace(f)) Log(std::string("Render: font missing: ") + f);
+            if (!fonts.AddFace(f)) {
+                Log(std::string("Render: font missing: ") + f);
+                fonts._missing.emplace_back(f);
+            }
     }
     return fonts;
 }
@@ -80,7 +83,24 @@ FontSet& FontSet::Default() {
 void FontSet::ResetDefault() {
     FontSet& fonts = DefaultFonts();
     fonts._faces.clear();
+    fonts._missing.clear();
     fonts._defaultLoaded = false;
+}
+
+bool FontSet::AddMissingDefaultFaces() {
+    FontSet& fonts = Default();
+    bool added = false;
+    for (auto it = fonts._missing.begin(); it != fonts._missing.end();) {
+        if (fonts.AddFace(*it)) {
+            Log("Render: font read: " + *it);
+            it = fonts._missing.erase(it);
+            added = true;
+        } else {
+            ++it;
+        }
+    }
+    if (added) GlyphAtlas::Default().FacesAdded();
+    return added;
 }
 
 bool FontSet::AddFace(const std::string& path, int index) {

@@ -35,6 +35,10 @@ public:
     static FontSet& Default();
     // Drops the default set's faces; the next Default() loads them again.
     static void ResetDefault();
+    // Reads the default faces that were missing when the set was loaded (a browser fetches some
+    // after the start), after the ones it has, so every glyph baked so far keeps its face. True
+    // when one was added: the default atlas then has cached layouts lay out again.
+    static bool AddMissingDefaultFaces();
 
     // Adds a face after the existing ones (the first is the primary); false when it cannot be read.
     bool AddFace(const std::string& path, int index = 0);
@@ -60,7 +64,8 @@ private:
     friend TextLayoutResult LayoutText(std::string_view, float, float, TextAlign, FontSet&, GlyphAtlas&,
                                        std::vector<GlyphQuad>&);
     std::vector<std::unique_ptr<FontFace>> _faces;
-    bool _defaultLoaded = false;  // Default() only
+    bool _defaultLoaded = false;        // Default() only
+    std::vector<std::string> _missing;  // Default() only: its faces that could not be read
     // LayoutText's working lists, kept so that laying text out allocates nothing once they have grown.
     std::vector<uint32_t> _layoutCodepoints;
     std::vector<LayoutItem> _layoutItems;
@@ -109,6 +114,9 @@ public:
     static GlyphAtlas& Default();
     // Empties the default atlas (its generation moves on, so cached layouts lay out again).
     static void ResetDefault();
+    // The font set gained a face: a code point no face had may have one now. Cached layouts lay
+    // out again; the baked fields stay.
+    void FacesAdded() { ++_generation; }
 
 private:
     void Reset();

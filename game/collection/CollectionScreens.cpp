@@ -1,11 +1,13 @@
 #include "game/collection/CollectionScreens.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Resources.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PageView.h"
 #include "engine/ui/TextField.h"
@@ -404,50 +406,87 @@ GameObject& ItemCell(GameObject& p_holder) {
 }
 
 // Draws every hat and pair of glasses once into its icon texture ("icon_hat_03"...): a stage per
-// item far from the arena with a camera that renders for two frames and goes.
+// item far from the arena with a camera that renders for two frames and goes. A lost GL context
+// takes the icons with it; each is staged again (while the screen is shown) when the renderer says
+// so.
 class CosmeticIconStudio final : public engine::Component {
 protected:
     void Start() override {
-        engine::World& world = gameObject().world();
         const GameData& data = Game::Data();
-        int n = 0;
-        auto stage = [&](const CosmeticSetting& p_item, bool p_isHat) {
-            if (!world.FindTemplate(p_item.m_model)) return;
-            GameObject& root = GameObject::Create("IconStage");
-            root.transform().SetPosition({-3000.0f - 30.0f * static_cast<float>(n++), 0, 3000});
-            GameObject& model = world.Instantiate(p_item.m_model, {}, {}, &root.transform());
-            model.transform().SetLocalPosition({});
-            model.transform().SetLocalRotation(engine::Quat::Yaw(p_isHat ? 200 : 180));
-            GameObject& eye = GameObject::Create("IconCamera");
-            eye.transform().SetParent(&root.transform(), false);
-            eye.transform().SetLocalPosition(p_isHat ? engine::Vec3{0, 0.55f, -1.25f}
-                                                     : engine::Vec3{0, 0.05f, -0.95f});
-            eye.transform().SetLocalRotation(engine::Quat::Euler(p_isHat ? 22.0f : 2.0f, 0, 0));
-            auto& camera = eye.AddComponent<engine::Camera>();
-            camera.m_fieldOfView = 30;
-            camera.m_near = 0.05f;
-            camera.m_far = 6;
-            camera.m_depth = 11;
-            camera.m_clearColor = Color{0, 0, 0, 0};
-            camera.m_targetTexture =
-                p_isHat ? AssetNames::HatIconName(p_item.m_id) : AssetNames::GlassesIconName(p_item.m_id);
-            camera.m_targetWidth = camera.m_targetHeight = 192;
-            // Cells far down the carousel (the locked items, listed last) come into view long
-            // after this camera has gone.
-            camera.m_keepTarget = true;
-            _stages.emplace_back(&root);
-        };
-        for (const CosmeticSetting& hat : data.m_hats) stage(hat, true);
-        for (const CosmeticSetting& glasses : data.m_glasses) stage(glasses, false);
+        for (const CosmeticSetting& hat : data.m_hats) Watch(hat, true);
+        for (const CosmeticSetting& glasses : data.m_glasses) Watch(glasses, false);
+        StageAgain();
     }
     void LateUpdate() override {
-        if (_stages.empty() || ++_frames < 2) return;
+        if (_stages.empty()) {
+            StageAgain();  // icons a new context lost
+            return;
+        }
+        if (++_frames < 2) return;
         for (auto& ref : _stages)
             if (GameObject* go = ref.Get()) engine::Destroy(*go);
         _stages.clear();
     }
+    void OnDestroy() override {
+        for (const Item& item : _items) engine::Resources::Instance().RemoveTargetRemaker(item.target);
+    }
 
 private:
+    struct Item {
+        std::string model;
+        bool isHat;
+        std::string target;
+        bool due = true;  // to be drawn (again)
+    };
+
+    void Watch(const CosmeticSetting& p_item, bool p_isHat) {
+        if (!gameObject().world().FindTemplate(p_item.m_model)) return;
+        std::string target =
+            p_isHat ? AssetNames::HatIconName(p_item.m_id) : AssetNames::GlassesIconName(p_item.m_id);
+        engine::Ref<CosmeticIconStudio> self = this;
+        const size_t index = _items.size();
+        engine::Resources::Instance().SetTargetRemaker(target, [self, index] {
+            if (CosmeticIconStudio* studio = self.Get()) studio->_items[index].due = true;
+        });
+        _items.push_back({p_item.m_model, p_isHat, std::move(target)});
+    }
+
+    void StageAgain() {
+        for (Item& item : _items) {
+            if (!item.due) continue;
+            item.due = false;
+            Stage(item);
+        }
+        _frames = 0;
+    }
+
+    void Stage(const Item& p_item) {
+        engine::World& world = gameObject().world();
+        GameObject& root = GameObject::Create("IconStage");
+        root.transform().SetPosition({-3000.0f - 30.0f * static_cast<float>(_stages.size()), 0, 3000});
+        GameObject& model = world.Instantiate(p_item.model, {}, {}, &root.transform());
+        model.transform().SetLocalPosition({});
+        model.transform().SetLocalRotation(engine::Quat::Yaw(p_item.isHat ? 200 : 180));
+        GameObject& eye = GameObject::Create("IconCamera");
+        eye.transform().SetParent(&root.transform(), false);
+        eye.transform().SetLocalPosition(p_item.isHat ? engine::Vec3{0, 0.55f, -1.25f}
+                                                      : engine::Vec3{0, 0.05f, -0.95f});
+        eye.transform().SetLocalRotation(engine::Quat::Euler(p_item.isHat ? 22.0f : 2.0f, 0, 0));
+        auto& camera = eye.AddComponent<engine::Camera>();
+        camera.m_fieldOfView = 30;
+        camera.m_near = 0.05f;
+        camera.m_far = 6;
+        camera.m_depth = 11;
+        camera.m_clearColor = Color{0, 0, 0, 0};
+        camera.m_targetTexture = p_item.target;
+        camera.m_targetWidth = camera.m_targetHeight = 192;
+        // Cells far down the carousel (the locked items, listed last) come into view long
+        // after this camera has gone.
+        camera.m_keepTarget = true;
+        _stages.emplace_back(&root);
+    }
+
+    std::vector<Item> _items;
     std::vector<engine::Ref<GameObject>> _stages;
     int _frames = 0;
 };

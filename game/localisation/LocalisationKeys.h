@@ -189,6 +189,13 @@ inline constexpr const char* kConsentAgeNeeded =
 inline constexpr const char* kConsentAgeSwitch =
     "consent.age.switch";  // Switch on the age confirmation above to play.
 
+// The browser page around the game, shown before the game runs: tools/web/write_start_texts.py
+// copies them into the page's script.
+inline constexpr const char* kWebLoading = "web.loading";      // Loading…
+inline constexpr const char* kWebTapToPlay = "web.tap";        // Tap to play
+inline constexpr const char* kWebTurnUpright = "web.turn";     // Turn your phone upright to play.
+inline constexpr const char* kWebRestoring = "web.restoring";  // Restoring graphics…
+
 // Every key above.
 inline constexpr std::array kAll = {kHudPlayPrompt,
                                     kHudPaused,
@@ -316,7 +323,11 @@ inline constexpr std::array kAll = {kHudPlayPrompt,
                                     kProfileDamagedTitle,
                                     kProfileDamaged,
                                     kConsentAgeNeeded,
-                                    kConsentAgeSwitch};
+                                    kConsentAgeSwitch,
+                                    kWebLoading,
+                                    kWebTapToPlay,
+                                    kWebTurnUpright,
+                                    kWebRestoring};
 
 // The picker's name of the language at a position ("language.3"), written in that language.
 inline std::string LanguageNameKey(int p_position) {

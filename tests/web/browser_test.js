@@ -7,8 +7,11 @@
 // its changed files, at the next start and never within a visit; a second
 // tab on the same profile waits behind a card until it takes over, and the tab it took over from
 // never writes its older profile back. The start screen shows the game's own picture and the
-// loading bar; a phone held sideways is asked to turn upright; a finger on the bars beside a
-// centred game column plays at its edge; and no popup's blur reads the screen back (a GPU stall).
+// loading bar, says Loading and Tap to play in the browser's language, and takes the tap without
+// waiting for the sounds or other scripts' fonts (a CJK browser's font comes first); a lost
+// context's note and back on a popup are pictured too; a phone held sideways is asked to turn
+// upright; a finger on the bars beside a centred game column plays at its edge; and no popup's
+// blur reads the screen back (a GPU stall).
 // Screenshots, the saved profile file and the kept replays go to OUT_DIR; the profile is checked by the desktop
 // build afterwards (scripts/test).
 //
@@ -29,7 +32,7 @@ if (!siteDir || !outDir) {
 fs.mkdirSync(outDir, { recursive: true });
 
 const results = [];
-const kChecks = 26;  // every check below ran
+const kChecks = 28;  // every check below ran
 async function check(name, body) {
   const started = Date.now();
   try {
@@ -357,6 +360,7 @@ async function main() {
         snoutLoseContext.loseContext();
       });
       await page.waitForSelector('#graphics-note', { state: 'visible', timeout: 5000 });
+      await page.screenshot({ path: path.join(outDir, 'web-context-lost.png') });
       // The game goes on meanwhile: frames keep counting and the match is still on.
       const lostAt = await page.evaluate(() => Module.snoutFrames);
       await page.waitForFunction((n) => Module.snoutFrames > n + 10, lostAt, { timeout: 5000 });
@@ -632,6 +636,8 @@ async function main() {
       assert.deepEqual(await page.evaluate(() => history.state), { snoutfield: true }, 'the start tap pushed the game\'s entry');
       await tapAt(cdp, page, await find(page, 'SettingsButton'));
       await page.waitForFunction(() => JSON.parse(Module.ccall('snout_web_find', 'string', ['string'], ['SettingsClose'])) !== null, null, { timeout: 5000 });
+      await page.waitForTimeout(600);  // grown in
+      await page.screenshot({ path: path.join(outDir, 'web-back-popup.png') });
       await page.evaluate(() => history.back());
       await page.waitForFunction(() => JSON.parse(Module.ccall('snout_web_find', 'string', ['string'], ['SettingsClose'])) === null, null, { timeout: 5000 });
       await page.waitForFunction(() => history.state && history.state.snoutfield, null, { timeout: 5000 });
@@ -696,6 +702,9 @@ async function main() {
       assert.equal(await page.evaluate(() => document.body.dataset.build), undefined, 'a reload mixed in the new build');
 
       // The next start (no page of the old build open) runs the new build and drops the old cache.
+      // The old worker must be idle too: the page's fetches of the sounds and fonts, which follow
+      // the game's start, are over first.
+      await page.waitForFunction(() => Module.snoutSoundsDecoded && Module.snoutFontsLanded, null, { timeout: 30000 });
       await page.close();
       page = await context.newPage();
       listen(page);
@@ -839,6 +848,80 @@ async function main() {
       const art = await fresh.evaluate(() => document.querySelector('#start .art').getBoundingClientRect().width);
       assert.ok(art > 200, `the picture is large on a phone (${art} px)`);
       await tall.close();
+    });
+
+    await check('the start screen says Loading and Tap to play in the browser\'s language, from before the game runs', async () => {
+      const cases = [
+        { locale: 'en-US', lang: 'en', loading: /^Loading…/, tap: 'Tap to play' },
+        { locale: 'de-DE', lang: 'de', loading: /^Wird geladen…/, tap: 'Tippen zum Spielen' },
+        { locale: 'ja-JP', lang: 'ja', loading: /^読み込み中…/, tap: 'タップしてプレイ' },
+        { locale: 'pt-BR', lang: 'pt', loading: /^Carregando…/, tap: 'Toque para jogar' },
+        // A language the game has no table for: the next one the browser asks for.
+        { locale: 'nl-NL', languages: ['nl-NL', 'fr-FR'], lang: 'fr', loading: /^Chargement…/, tap: 'Touche pour jouer' },
+      ];
+      for (const c of cases) {
+        const phone = await phoneContext(browser, { width: 360, height: 640 }, 2, { locale: c.locale });
+        watchPolicy(phone);
+        if (c.languages) {
+          await phone.addInitScript((l) => Object.defineProperty(navigator, 'languages', { get: () => l }), c.languages);
+        }
+        let release;
+        const held = new Promise((resolve) => { release = resolve; });
+        await phone.route('**/snoutfield.data', async (route) => { await held; await route.continue(); });
+        const shown = await phone.newPage();
+        await shown.goto(server.url);
+        await shown.waitForFunction(() => document.getElementById('progress') !== null);
+        assert.match(await shown.textContent('#status'), c.loading, c.locale + ' while loading');
+        assert.equal(await shown.evaluate(() => document.documentElement.lang), c.lang, c.locale);
+        assert.equal(await shown.getAttribute('#start', 'aria-label'), c.tap, c.locale);
+        if (c.lang === 'ja') await shown.screenshot({ path: path.join(outDir, 'web-start-loading-ja.png') });
+        release();
+        await shown.waitForSelector('#start:not(.loading)', { timeout: 30000 });
+        assert.equal(await shown.textContent('#start-hint'), c.tap, c.locale + ' once loaded');
+        if (c.lang === 'ja') await shown.screenshot({ path: path.join(outDir, 'web-start-ja.png') });
+        await phone.close();
+      }
+    });
+
+    await check('the tap waits for neither the sounds nor other scripts\' fonts, which come after it; a CJK browser gets its font first', async () => {
+      const kCjkFace = '/usr/share/fonts/truetype/wqy/wqy-microhei.ttc';
+      const cases = [
+        { locale: 'en-US', fontsFirst: false },
+        { locale: 'ko-KR', fontsFirst: true },
+      ];
+      for (const c of cases) {
+        const phone = await phoneContext(browser, { width: 360, height: 640 }, 2, { locale: c.locale });
+        watchPolicy(phone);
+        const releases = {};
+        for (const name of ['sounds', 'fonts']) {
+          const held = new Promise((resolve) => { releases[name] = resolve; });
+          await phone.route(`**/snoutfield-${name}.data`, async (route) => { await held; await route.continue(); });
+        }
+        const shown = await phone.newPage();
+        await shown.goto(server.url);
+        if (c.fontsFirst) {
+          // The game does not start without the face its first screen needs.
+          await shown.waitForTimeout(2500);
+          assert.equal(await shown.evaluate(() => !!(window.Module && Module.calledRun)), false, c.locale + ': started without its font');
+          releases.fonts();
+        }
+        await shown.waitForSelector('#start:not(.loading)', { timeout: 30000 });
+        const atReady = await shown.evaluate((f) => ({ sounds: !!Module.snoutSoundsDecoded, face: FS.analyzePath(f).exists }), kCjkFace);
+        assert.deepEqual(atReady, { sounds: false, face: c.fontsFirst }, c.locale + ' when the tap is taken');
+        // The bold Latin face alone, or all three.
+        assert.equal((await probe(shown)).fontFaces, c.fontsFirst ? 3 : 1, c.locale + ': the game\'s faces at the start');
+        // Tapped before the sounds are there, the game goes on and takes them in once they come.
+        await shown.touchscreen.tap(180, 320);
+        await shown.waitForSelector('#start', { state: 'hidden' });
+        releases.sounds();
+        if (!c.fontsFirst) releases.fonts();
+        await shown.waitForFunction((f) => Module.snoutSoundsDecoded && FS.analyzePath(f).exists &&
+          FS.readdir('/generated/Sounds').some((n) => /\.wav$/.test(n)), kCjkFace, { timeout: 30000 });
+        const frames = await shown.evaluate(() => Module.snoutFrames);
+        await shown.waitForFunction((n) => Module.snoutFrames > n + 10, frames, { timeout: 10000 });
+        assert.equal((await probe(shown)).fontFaces, 3, c.locale + ': the game reads the faces that came later');
+        await phone.close();
+      }
     });
 
     await check('a phone held sideways is asked to turn upright, in its language; upright it plays', async () => {

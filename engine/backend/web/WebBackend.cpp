@@ -59,8 +59,11 @@ EM_JS(void, snout_audio_suspend, (int suspend), {
 
 // Tells the page (and a test driving it) that a frame was presented.
 EM_JS(void, snout_frame_presented, (int frame), {
-    if (frame === 1) Module.snoutFirstFrameAt = performance.now();
     Module.snoutFrames = frame;
+    if (frame === 1) {
+        Module.snoutFirstFrameAt = performance.now();
+        if (Module.onFirstFrame) Module.onFirstFrame();
+    }
 });
 
 // A text field took or gave up the keyboard: the page focuses or blurs its off-screen input, which

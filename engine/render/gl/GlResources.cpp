@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/render/Resources.h"
 #include "engine/render/gl/ProgramCache.h"
 
 namespace engine {
@@ -76,8 +77,13 @@ void GlResources::BeginFrame() {
 void GlResources::SyncContext() {
     const uint64_t gen = gl::ContextGeneration();
     if (gen == _generation) return;
+    // A kept target was drawn once, by something that may be gone: its remaker draws it again.
+    std::vector<std::string> kept;
+    for (const auto& [name, rt] : _targets)
+        if (rt.kept) kept.push_back(name);
     ForgetAll();
     _generation = gen;
+    for (const std::string& name : kept) Resources::Instance().TargetLost(name);
 }
 
 void GlResources::ForgetAll() {

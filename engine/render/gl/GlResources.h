@@ -88,7 +88,8 @@ public:
     GLuint WhiteTexture();
     // Created or resized on demand (with a depth buffer only when asked); null when the driver
     // refuses. A kept target outlives idle sweeps (an icon drawn once, shown whenever its cell
-    // scrolls into view); FreeTarget still deletes it.
+    // scrolls into view); FreeTarget still deletes it. A new context loses it with the rest, and
+    // its remaker (Resources::SetTargetRemaker) is told so at the next BeginFrame.
     const RenderTarget* Target(const std::string& name, int width, int height, bool withDepth = true,
                                bool keep = false);
     // The colour texture of a render target drawn earlier, 0 when none has that name.

@@ -29,6 +29,7 @@
 #include "engine/render/gl/SceneRenderer.h"
 #include "engine/render/gl/UIRenderer.h"
 #include "engine/ui/EventSystem.h"
+#include "game/config/AssetNames.h"
 #include "game/flow/MenuController.h"
 #include "game/flow/Scenes.h"
 #include "game/localisation/LanguageManager.h"
@@ -597,6 +598,100 @@ TEST(GameLoopWindow, CollectionAndDressUpByTaps) {
     CollectionShots(SystemLanguage::English, "");
     CollectionShots(SystemLanguage::German, "-de");
     CollectionShots(SystemLanguage::Japanese, "-ja");
+}
+
+}  // namespace
+}  // namespace Tarvo
+
+namespace Tarvo {
+namespace {
+
+// Texels of a render target with something drawn in them (alpha above zero); -1 when there is
+// no such target.
+int DrawnTexels(engine::World& p_world, const std::string& p_target) {
+    const GLuint texture = engine::GlResources::Of(p_world).TargetTexture(p_target);
+    if (!texture) return -1;
+    GLuint fbo = 0;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    const int size = 192;  // the icon studio's pictures
+    std::vector<uint8_t> texels(static_cast<size_t>(size * size * 4));
+    glReadPixels(0, 0, size, size, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &fbo);
+    int drawn = 0;
+    for (size_t i = 3; i < texels.size(); i += 4) drawn += texels[i] > 0;
+    return drawn;
+}
+
+// The hats' icons on the dress-up screen are drawn once, into render textures kept for the cells
+// that scroll into view later. A lost GL context takes them along; they are drawn again while the
+// screen stays up, not left blank until it is built anew.
+TEST(GameLoopWindow, DressUpIconsAreDrawnAgainAfterALostContext) {
+    char name[] = "/tmp/snout_icons_window_XXXXXX";
+    ASSERT_NE(mkdtemp(name), nullptr);
+    const std::string work = name;
+    snout_test::ResetProcessState();
+    engine::Device::SetStorageDir(work + "/data");
+    UserData& user = Game::User();
+    user.m_gameCount = 3;
+    user.m_hats = {1, 2};
+    ASSERT_TRUE(Game::SaveUser());
+    std::ofstream(work + "/data/" + ConsentFile::kFileName, std::ios::binary)
+        << ConsentFile::Serialize({true, true, true});
+    engine::Random::InitState(5);
+    auto world = GameWorld(SceneOptions{});
+    std::vector<std::string> icons;
+    for (const CosmeticSetting& hat : Game::Data().m_hats)
+        if (world->FindTemplate(hat.m_model)) icons.push_back(AssetNames::HatIconName(hat.m_id));
+    ASSERT_FALSE(icons.empty());
+
+    // Tap through to the dress-up screen, let it settle, lose the context, then give the icons
+    // a few frames to come back.
+    const char* const taps[] = {"CollectionButton", "DressUpButton"};
+    size_t tapped = 0;
+    int lostAt = -1;
+    std::map<std::string, int> before, after;
+    Tapper tap;
+    windowplay::Settler settled;
+    engine::DesktopOptions desktop;
+    ShotsSize(desktop.width, desktop.height);
+    desktop.fixedStep = true;
+    desktop.beforeFrame = [&](int p_frame) {
+        tap.Update(p_frame);
+        if (p_frame > 60 * 60) return false;
+        if (tapped < std::size(taps)) {
+            if (engine::UIButton* b = Tapper::Find(taps[tapped]); settled(b, p_frame)) {
+                tap.Press(*b, p_frame);
+                ++tapped;
+                settled.since = -1;
+            }
+            return true;
+        }
+        if (lostAt < 0) {
+            if (!settled(Tapper::Find("DressPlayButton"), p_frame)) return true;
+            for (const std::string& icon : icons) before[icon] = DrawnTexels(*world, icon);
+            engine::gl::ContextLost();
+            engine::gl::ContextRestored();
+            lostAt = p_frame;
+            return true;
+        }
+        if (p_frame < lostAt + 10) return true;
+        for (const std::string& icon : icons) after[icon] = DrawnTexels(*world, icon);
+        return false;
+    };
+    desktop.renderFrame = [&](int) { return true; };
+    ASSERT_EQ(engine::RunDesktop(*world, desktop), engine::kDesktopOk);
+    ASSERT_GE(lostAt, 0) << "the dress-up screen came up (" << tapped << " taps)";
+    for (const std::string& icon : icons) {
+        EXPECT_GT(before[icon], 100) << icon << " is drawn before the loss";
+        EXPECT_GT(after[icon], 100) << icon << " is drawn again after it";
+    }
+    world.reset();
+    snout_test::ResetProcessState();
+    std::error_code ec;
+    std::filesystem::remove_all(work, ec);
 }
 
 }  // namespace

@@ -282,3 +282,39 @@ TEST_F(GlResourcesTest, AKeptRenderTargetOutlivesIdleSweepsUntilFreed) {
     EXPECT_EQ(gl.TargetTexture("glr_icon"), 0u);
     gl.ReleaseGl();
 }
+
+// A kept target has no CPU copy to upload again: a new context tells its remaker, once, at the next
+// frame, and tells nobody about a target that was not kept, was freed, or had no remaker.
+TEST_F(GlResourcesTest, ANewContextTellsTheRemakerOfEachKeptTargetItLost) {
+    struct Case {
+        const char* name;
+        bool keep;
+        bool freeFirst;
+        bool newContext;
+        int told;
+    };
+    const Case cases[] = {
+        {"kept", true, false, true, 1},
+        {"passing", false, false, true, 0},
+        {"freed", true, true, true, 0},
+        {"same context", true, false, false, 0},
+    };
+    for (const Case& c : cases) {
+        World world;
+        GlResources& gl = GlResources::Of(world);
+        gl.BeginFrame();
+        int told = 0;
+        Resources::Instance().SetTargetRemaker("glr_icon", [&told] { ++told; });
+        Resources::Instance().SetTargetRemaker("glr_orphan", [&told] { told += 100; });  // never drawn
+        ASSERT_NE(gl.Target("glr_icon", 16, 16, true, c.keep), nullptr) << c.name;
+        if (c.freeFirst) gl.FreeTarget("glr_icon");
+        if (c.newContext) ++g_generation;
+        gl.BeginFrame();
+        gl.BeginFrame();
+        EXPECT_EQ(told, c.told) << c.name;
+        // Drawing it again is the remaker's business: the renderer makes nothing by itself.
+        if (c.newContext || c.freeFirst) EXPECT_EQ(gl.TargetTexture("glr_icon"), 0u) << c.name;
+        Resources::Instance().Clear();
+        gl.ReleaseGl();
+    }
+}
