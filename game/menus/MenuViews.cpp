@@ -106,7 +106,16 @@ void GiftBoxView::Start() {
     if (engine::UIRect* lid = m_lid.Get()) _lidAt = lid->m_anchoredPosition;
 }
 
+void GiftBoxView::FitPicture() {
+    const engine::UIRect* room = m_room.Get();
+    engine::UIRect* picture = m_picture.Get();
+    if (!room || !picture || m_pictureSize.x <= 0 || m_pictureSize.y <= 0) return;
+    const engine::Vec2 space = room->m_sizeDelta;
+    picture->m_scale = std::clamp(std::min(space.x / m_pictureSize.x, space.y / m_pictureSize.y), 0.0f, 1.0f);
+}
+
 void GiftBoxView::LateUpdate() {
+    FitPicture();
     _time += engine::Time::UnscaledDeltaTime();
     engine::Animator* animator = m_animator.Get();
     const bool open = animator && animator->CurrentState() == "Open";

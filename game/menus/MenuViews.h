@@ -84,12 +84,18 @@ public:
     engine::Ref<engine::UIRect> m_lid;
     engine::Ref<engine::UIGroup> m_lidGroup;
     engine::Ref<engine::UIRect> m_rays;
+    // The picture (the parts above, drawn for m_pictureSize reference pixels) is shown as large
+    // as the laid-out room around it allows, and never larger than drawn.
+    engine::Ref<engine::UIRect> m_room;
+    engine::Ref<engine::UIRect> m_picture;
+    engine::Vec2 m_pictureSize{1000, 1000};
 
 protected:
     void Start() override;
     void LateUpdate() override;
 
 private:
+    void FitPicture();
     engine::Vec2 _boxAt, _lidAt;
     float _time = 0;
 };

@@ -49,13 +49,6 @@ const Color kXp = Color::FromHex(0x35C4F0);
 // The game's name is the same in every language.
 constexpr const char* kGameName = "Snoutfield";
 
-// The holder of a screen's main action near its bottom edge. The holder is what pulses (Blink):
-// a button sets its own rect's scale as it is pressed.
-engine::UIRect& MainActionWrap(GameObject& p_parent, const char* p_name, Vec2 p_at, Vec2 p_size) {
-    GameObject& wrap = Node(p_name, p_parent);
-    return Place(wrap, {0.5f, 1}, {0.5f, 0.5f}, p_at, p_size);
-}
-
 // Pulses p_wrap while the returned animator's "Blink" is set.
 engine::Animator& Blink(engine::UIRect& p_wrap) {
     auto& animator = p_wrap.gameObject().AddComponent<engine::Animator>();
@@ -384,52 +377,58 @@ GameObject& BuildComingSoon() {
     return root;
 }
 
+// A laid-out box holding a text that the game writes at run time (a name, a score).
+engine::UILabel& LaidText(GameObject& p_parent, const std::string& p_name, float p_size, Color p_color,
+                          Vec2 p_box = {kFit, kFit}, TextAlign p_align = TextAlign::Center,
+                          const std::string& p_text = "") {
+    UILayout& box = Box(p_parent, p_name, p_box);
+    box.m_minFontSize = p_size * 2 / 3;
+    return Text(box.gameObject(), p_text, p_size, p_color, p_align);
+}
+
+// A picture drawn by its own rects (an icon, a widget of fixed parts) in a box of its size.
+GameObject& Picture(GameObject& p_parent, const std::string& p_name, Vec2 p_size) {
+    return Box(p_parent, p_name, p_size).gameObject();
+}
+
 // One row of the final ranking, for the dog in place `p_i` (from 0): medal, icon, name and score.
-RankingList::Row RankRow(GameObject& p_panel, int p_i) {
-    GameObject& row = Node("RankRow" + std::to_string(p_i), p_panel);
-    Place(row, {0.5f, 0}, {0.5f, 0}, {0, 120.0f + 132.0f * static_cast<float>(p_i)}, {840, 116});
-    auto& back = Image(row, BoxArt({840, 116}, 58, false), kPanelSoft);
-    GameObject& place = Node("Place", row);
-    Place(place, {0, 0.5f}, {0, 0.5f}, {14, 0}, {88, 88});
+RankingList::Row RankRow(GameObject& p_rows, int p_i) {
+    UILayout& row = Stack(p_rows, "RankRow" + std::to_string(p_i), LayoutFlow::Row, 18, {kFill, 116});
+    row.m_padding = {14, 0, 30, 0};
+    GameObject& go = row.gameObject();
+    auto& back = Image(go, BoxArt({840, 116}, 58, false), kPanelSoft);
     const Color medals[5] = {Color::FromHex(0xFFC83D), Color::FromHex(0xC9D3DD), Color::FromHex(0xE0995E),
                              Color::FromHex(0xB9A78E), Color::FromHex(0xB9A78E)};
+    GameObject& place = Picture(go, "Place", {88, 88});
     Image(place, IconArt("dot"), medals[p_i]);
     GameObject& placeText = Node("PlaceText", place);
     Fill(placeText);
     Text(placeText, std::to_string(p_i + 1), 52, kPanelInk).m_wrap = false;
-    GameObject& icon = Node("Icon", row);
-    Place(icon, {0, 0.5f}, {0, 0.5f}, {116, 0}, {100, 100});
-    auto& iconImage = Image(icon, Art() ? kHudDisc : "", kWhite);
-    GameObject& name = Node("Name", row);
-    Place(name, {0, 0.5f}, {0, 0.5f}, {236, 0}, {460, 90});
-    auto& nameLabel = Text(name, "", 52, kPanelInk, TextAlign::Left);
-    nameLabel.m_wrap = false;
-    GameObject& score = Node("Score", row);
-    Place(score, {1, 0.5f}, {1, 0.5f}, {-30, 0}, {120, 90});
-    auto& scoreLabel = Text(score, "0", 60, kPanelInk, TextAlign::Right);
-    scoreLabel.m_wrap = false;
-    return {&row, &back, &iconImage, &nameLabel, &scoreLabel};
+    auto& icon = Image(Picture(go, "Icon", {100, 100}), Art() ? kHudDisc : "", kWhite);
+    auto& name = LaidText(go, "Name", 52, kPanelInk, {kFill, kFit}, TextAlign::Left);
+    auto& score = LaidText(go, "Score", 60, kPanelInk, {kFit, kFit}, TextAlign::Right, "0");
+    return {&go, &back, &icon, &name, &score};
 }
 
-// Under the ranking: the level's title, the rank bar and the points just gained.
-void LevelSummary(GameObject& p_panel, GameOverRanking& p_ranking) {
-    GameObject& title = Node("LevelTitle", p_panel);
-    Place(title, {0.5f, 0}, {0.5f, 0}, {0, 800}, {840, 100});
-    auto& titleLabel = Text(title, "", 76, kPanelInk);
-    titleLabel.m_wrap = false;
-    RankDisplay& rank = BuildRank(p_panel, {80, 910}, 600, true);
-    GameObject& gained = Node("Gained", p_panel);
-    Place(gained, {1, 0}, {1, 0}, {-70, 850}, {300, 70});
-    auto& gainedLabel = Text(gained, "", 52, Palette::kGainInk, TextAlign::Right);
-    gainedLabel.m_wrap = false;
-    p_ranking.m_title = &titleLabel;
-    p_ranking.m_rankDisplay = &rank;
-    p_ranking.m_textGained = &gainedLabel;
+// Under the ranking: the level's title, then the rank bar with the points just gained beside it.
+void LevelSummary(GameObject& p_body, GameOverRanking& p_ranking) {
+    p_ranking.m_title = &LaidText(p_body, "LevelTitle", 76, kPanelInk, {kFill, kFit});
+    UILayout& line = Stack(p_body, "LevelLine", LayoutFlow::Row, 24, {kFill, kFit});
+    line.m_justify = LayoutAlign::Between;
+    p_ranking.m_rankDisplay = &BuildRank(Picture(line.gameObject(), "RankSlot", {690, 150}), {}, 520, true);
+    p_ranking.m_textGained =
+        &LaidText(line.gameObject(), "Gained", 52, Palette::kGainInk, {kFit, kFit}, TextAlign::Right);
+}
+
+// The holder of a screen's main action. The holder is what pulses (Blink): a button sets its own
+// rect's scale as it is pressed.
+engine::UIRect& MainActionWrap(GameObject& p_parent, const char* p_name) {
+    return *Box(p_parent, p_name).gameObject().GetComponent<engine::UIRect>();
 }
 
 // The main action, which collects the match's reward; its wrap blinks to draw the eye.
-void CollectButton(GameObject& p_panel, GameOverRanking& p_ranking) {
-    engine::UIRect& wrap = MainActionWrap(p_panel, "CollectWrap", {0, -150}, {660, 200});
+void CollectButton(GameObject& p_body, GameOverRanking& p_ranking) {
+    engine::UIRect& wrap = MainActionWrap(p_body, "CollectWrap");
     engine::UIButton& collect = Button(wrap.gameObject(), {.name = "CollectButton",
                                                            .size = {660, 200},
                                                            .label = Localized(keys::kButtonCollect),
@@ -445,35 +444,34 @@ void CollectButton(GameObject& p_panel, GameOverRanking& p_ranking) {
     p_ranking.m_textCollectDouble = ButtonLabel(collect);
 }
 
-// Only in a run that keeps replays: under the panel, the match just finished once more.
-void WatchAgainButton(GameObject& p_panel) {
-    engine::UIButton& again = Button(p_panel, {.name = "WatchAgainButton",
-                                               .anchor = {0.5f, 1},
-                                               .position = {0, 110},
-                                               .size = {460, 120},
-                                               .color = kCalm,
-                                               .ink = kCalmInk,
-                                               .label = Localized(keys::kReplayWatch),
-                                               .fontSize = 52});
+// Only in a run that keeps replays: under the main action, the match just finished once more.
+void WatchAgainButton(GameObject& p_body) {
+    engine::UIButton& again = Button(p_body, {.name = "WatchAgainButton",
+                                              .size = {460, 120},
+                                              .color = kCalm,
+                                              .ink = kCalmInk,
+                                              .label = Localized(keys::kReplayWatch),
+                                              .fontSize = 52});
     again.m_onClick = [] {
         if (GameOverRanking::s_watchAgain) GameOverRanking::s_watchAgain();
     };
 }
 
+// Top to bottom on one panel: the title on its ribbon, a row per dog, the level, collect.
 GameObject& BuildGameOver() {
     GameObject& root = GameObject::Create("GameOver");
-    GameObject& panel = PopupRoot(root, {960, 1400});
+    GameObject* panel = nullptr;
+    GameObject& body = LaidPopup(root, 960, &panel);
     auto& ranking = root.AddComponent<GameOverRanking>();
-
     Ribbon(
-        panel,
+        *panel,
         {.titleName = "Header", .size = {640, 150}, .text = Localized(keys::kResultsTitle), .fontSize = 80});
-
-    auto& list = panel.AddComponent<RankingList>();
-    for (int i = 0; i < 5; ++i) list.m_rows.push_back(RankRow(panel, i));
-    LevelSummary(panel, ranking);
-    CollectButton(panel, ranking);
-    if (GameOverRanking::s_watchAgain) WatchAgainButton(panel);
+    GameObject& rows = Stack(body, "Rows", LayoutFlow::Column, 16, {kFill, kFit}).gameObject();
+    auto& list = panel->AddComponent<RankingList>();
+    for (int i = 0; i < 5; ++i) list.m_rows.push_back(RankRow(rows, i));
+    LevelSummary(body, ranking);
+    CollectButton(body, ranking);
+    if (GameOverRanking::s_watchAgain) WatchAgainButton(body);
     return root;
 }
 
@@ -488,29 +486,44 @@ void GiftStripes(GameObject& p_root) {
     drift.m_speed = 0.15f;
 }
 
-// The box on its rays with its lid, and the animator whose "Claim" opens it.
-engine::Animator& GiftBox(GameObject& p_stage) {
-    GameObject& rays = Node("Rays", p_stage);
-    auto& raysRect = Place(rays, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -60}, {1000, 1000});
-    Image(rays, IconArt("rays"), kWhite);
-    GameObject& box = Node("Box", p_stage);
-    auto& boxRect = Place(box, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 20}, {460, 460});
-    Image(box, IconArt("gift"), kWhite);
-    GameObject& lid = Node("Lid", p_stage);
-    auto& lidRect = Place(lid, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -170}, {500, 500});
-    auto& lidGroup = lid.AddComponent<engine::UIGroup>();
-    Image(lid, IconArt("gift_lid"), kWhite);
+// The picture's parts around its centre, reference pixels: the rays behind, the box, its lid.
+struct GiftPart {
+    const char* name;
+    const char* icon;
+    Vec2 at, size;
+};
+constexpr GiftPart kGiftParts[] = {{"Rays", "rays", {0, -60}, {1000, 1000}},
+                                   {"Box", "gift", {0, 20}, {460, 460}},
+                                   {"Lid", "gift_lid", {0, -170}, {500, 500}}};
+constexpr Vec2 kGiftPicture{1000, 1000};
 
+// The box on its rays with its lid, as big as the room between the title and the buttons allows,
+// and the animator whose "Claim" opens it.
+engine::Animator& GiftBox(GameObject& p_column) {
+    UILayout& room = Box(p_column, "GiftRoom", {kFill, kFill});
+    GameObject& picture = Node("GiftPicture", room.gameObject());
+    auto& pictureRect = Place(picture, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, kGiftPicture);
+    engine::UIRect* parts[3];
+    for (int i = 0; i < 3; ++i) {
+        const GiftPart& p = kGiftParts[i];
+        GameObject& part = Node(p.name, picture);
+        parts[i] = &Place(part, {0.5f, 0.5f}, {0.5f, 0.5f}, p.at, p.size);
+        Image(part, IconArt(p.icon), kWhite);
+    }
+    GameObject& box = parts[1]->gameObject();
     auto& animator = box.AddComponent<engine::Animator>();
     animator.AddState("Idle");
     animator.AddState("Open");
     animator.AddTransition({"Idle", "Open", {{engine::Animator::Condition::Kind::Trigger, "Claim", 0}}, 0});
-    auto& view = p_stage.AddComponent<GiftBoxView>();
+    auto& view = room.gameObject().AddComponent<GiftBoxView>();
     view.m_animator = &animator;
-    view.m_box = &boxRect;
-    view.m_lid = &lidRect;
-    view.m_lidGroup = &lidGroup;
-    view.m_rays = &raysRect;
+    view.m_rays = parts[0];
+    view.m_box = parts[1];
+    view.m_lid = parts[2];
+    view.m_lidGroup = &parts[2]->gameObject().AddComponent<engine::UIGroup>();
+    view.m_room = room.gameObject().GetComponent<engine::UIRect>();
+    view.m_picture = &pictureRect;
+    view.m_pictureSize = kGiftPicture;
     return animator;
 }
 
@@ -538,32 +551,29 @@ void GiftOpenButtons(GameObject& p_wrap, GiftController& p_gift) {
 }
 
 // Under the buttons, one at a time: no video to watch, or the wait for a reward a network
-// reports a moment after its video closed.
-void GiftVideoNotes(GameObject& p_stage, GiftController& p_gift) {
-    GameObject& note = Node("VideoNote", p_stage);
-    Place(note, {0.5f, 1}, {0.5f, 0.5f}, {0, -320}, {900, 110});
+// reports a moment after its video closed. Their room is kept, so the button does not jump.
+void GiftVideoNotes(GameObject& p_column, GiftController& p_gift) {
+    UILayout& notes = Box(p_column, "VideoNotes", {kFill, kFit});
+    notes.m_minSize = {0, 110};
+    GameObject& note = Box(notes.gameObject(), "VideoNote", {kFill, kFit}).gameObject();
     p_gift.m_note = &Text(note, Localized(keys::kAdUnavailable), 44, kWhite);
     note.SetActive(false);
-    GameObject& waiting = Node("VideoWait", p_stage);
-    Place(waiting, {0.5f, 1}, {0.5f, 0.5f}, {0, -320}, {260, 60});
+    GameObject& waiting = Picture(notes.gameObject(), "VideoWait", {260, 60});
     WaitingDots(waiting);
     waiting.SetActive(false);
     p_gift.m_waiting = &waiting;
 }
 
-// Leave it for later, from the top-right corner.
-void GiftSkip(GameObject& p_root, GiftController& p_gift) {
-    GameObject& corner = Node("GiftSafeArea", p_root);
-    Fill(corner);
-    corner.AddComponent<SafeArea>();
-    engine::UIButton& skip = Button(corner, {.name = "SkipButton",
-                                             .anchor = {1, 0},
-                                             .position = {-180, 110},
-                                             .size = {300, 130},
-                                             .color = kCalm,
-                                             .ink = kCalmInk,
-                                             .label = Localized(keys::kButtonSkip),
-                                             .fontSize = 52});
+// Leave it for later, small, in the top-right corner over the title.
+void GiftSkip(GameObject& p_column, GiftController& p_gift) {
+    UILayout& corner = Stack(p_column, "GiftCorner", LayoutFlow::Row, 0, {kFill, kFit});
+    corner.m_justify = LayoutAlign::End;
+    engine::UIButton& skip = Button(corner.gameObject(), {.name = "SkipButton",
+                                                          .size = {300, 130},
+                                                          .color = kCalm,
+                                                          .ink = kCalmInk,
+                                                          .label = Localized(keys::kButtonSkip),
+                                                          .fontSize = 52});
     skip.m_cancel = true;
     engine::Ref<GiftController> self = &p_gift;
     skip.m_onClick = [self] {
@@ -572,19 +582,24 @@ void GiftSkip(GameObject& p_root, GiftController& p_gift) {
     p_gift.m_buttonSkip = &skip.gameObject();
 }
 
+// Over the whole screen, top to bottom: skip, the title, the box in all the room left, open.
 GameObject& BuildGift() {
     GameObject& root = GameObject::Create("Gift");
     if (Art()) GiftStripes(root);
-    GameObject& stage = PopupRoot(root, {1080, 1500}, false);
+    GameObject& stage = PopupRoot(root, {1080, 1920}, false);
+    stage.GetComponent<engine::UIRect>()->Stretch();
+    UILayout& column = LaidScreen(stage, "GiftLayout");
+    column.m_flow = LayoutFlow::Column;
+    column.m_spacing = 24;
+    column.m_padding = {32, 32, 32, 60};
     auto& gift = root.AddComponent<GiftController>();
-    gift.m_title = &Ribbon(
-        stage,
-        {.position = {0, 90}, .size = {900, 180}, .titleInset = {40, 50}, .titleLift = -8, .fontSize = 76});
-    gift.m_animator = &GiftBox(stage);
-    engine::UIRect& wrap = MainActionWrap(stage, "ClaimWrap", {0, -160}, {620, 200});
+    GiftSkip(column.gameObject(), gift);
+    gift.m_title = &Ribbon(column.gameObject(),
+                           {.size = {900, 180}, .titleInset = {80, 50}, .titleLift = -8, .fontSize = 76});
+    gift.m_animator = &GiftBox(column.gameObject());
+    engine::UIRect& wrap = MainActionWrap(column.gameObject(), "ClaimWrap");
     GiftOpenButtons(wrap.gameObject(), gift);
-    GiftVideoNotes(stage, gift);
-    GiftSkip(root, gift);
+    GiftVideoNotes(column.gameObject(), gift);
     gift.m_buttonBlink = &Blink(wrap);
     return root;
 }

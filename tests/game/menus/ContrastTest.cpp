@@ -304,6 +304,7 @@ TEST_F(ContrastTest, EveryLabelReadsOnItsFillOnEveryScreen) {
     BuildEveryScreen();
     CheckEveryLabel(world->ActiveSceneName());
     ShowPage("ReviewRate", "ReviewLike", world->ActiveSceneName());
+    ShowPage("ClaimButton", "WatchButton", world->ActiveSceneName());
 
     const int loads = world->SceneLoadCount();
     SceneSystem::Load(kMinigameScene);
@@ -323,8 +324,8 @@ TEST_F(ContrastTest, EveryLabelReadsOnItsFillOnEveryScreen) {
         "Menu/Home/HomeMenu/HomeSafeArea/AdminPanel/AdminRow1/AdminReset/Label",
         "Menu/Versus/VersusTitle",
         "RewardedVideo/VideoCloseButton/Label",
-        "GameOver/Panel/Gained",
-        "Gift/Panel/ClaimWrap/ClaimButton/Label",
+        "GameOver/PopupFrame/Panel/Body/LevelLine/Gained",
+        "Gift/Panel/GiftLayout/ClaimWrap/ClaimButton/Label",
         "Review/PanelFrame/Panel/ReviewRate/Body",
         "MinigameCanvas/MinigameSafeArea/MinigameClock/Text",
     };
