@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -244,12 +245,9 @@ void SceneRenderer::Render(int width, int height) {
     // The World's registries, in scene order; nothing adds to them while a frame is drawn.
     _renderers = &_world.Registry<MeshRenderer>().Items();
     _particleSystems = &_world.Registry<ParticleSystem>().Items();
-    // On the frame a popup's blurred still is taken, the screen's cameras draw into the blur's own
-    // target: reading the screen back would stall a browser's GPU.
-    BlurPass* blur = _world.GetSubsystem<BlurPass>();
-    const RenderTarget* capture = blur ? blur->SceneTarget(width, height) : nullptr;
-    _screenFbo = capture ? capture->fbo : 0;
-    for (Camera* cam : _cameras) DrawCamera(*cam, width, height);
+    ChooseScreenTarget(width, height);
+    for (Camera* cam : _cameras) DrawCamera(*cam, width, height, _sceneW, _sceneH);
+    if (_scaled) StretchToScreen(width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
@@ -260,14 +258,71 @@ void SceneRenderer::Render(int width, int height) {
     glBindVertexArray(0);
 }
 
-void SceneRenderer::DrawCamera(Camera& cam, int width, int height) {
+// The cost of a frame is the process's CPU time from one frame's start to the next: every thread,
+// so a software rasteriser's work counts (with frames in flight, a frame or two late, which the
+// scaler's window of frames averages out).
+float SceneRenderer::MeasuredScale(int width, int height) {
+    if (_scaler.Fixed()) return _scaler.Scale(width, height);
+    const double now = static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+    const double cost = _lastClock < 0 ? 0 : now - _lastClock;
+    _lastClock = now;
+    return cost > 0 ? _scaler.AddFrame(static_cast<float>(cost * 1000), width, height)
+                    : _scaler.Scale(width, height);
+}
+
+// The smaller target is stretched over the whole screen: the first camera to draw into it must
+// clear all of it, or what it held before would show.
+bool SceneRenderer::FirstScreenCameraClearsAll() const {
+    for (const Camera* cam : _cameras) {
+        if (!cam->m_targetTexture.empty()) continue;
+        const auto& v = cam->m_viewport;
+        return cam->m_clearMode == Camera::ClearMode::Color && v.x <= 0 && v.y <= 0 && v.x + v.width >= 1 &&
+               v.y + v.height >= 1;
+    }
+    return false;
+}
+
+void SceneRenderer::ChooseScreenTarget(int width, int height) {
+    const float scale = MeasuredScale(width, height);
+    // On the frame a popup's blurred still is taken, the screen's cameras draw into the blur's own
+    // target, at full size: reading the screen back would stall a browser's GPU.
+    BlurPass* blur = _world.GetSubsystem<BlurPass>();
+    const RenderTarget* capture = blur ? blur->SceneTarget(width, height) : nullptr;
+    _screenFbo = capture ? capture->fbo : 0;
+    _scaled = nullptr;
+    _sceneW = width;
+    _sceneH = height;
+    if (capture || scale >= 1 || !FirstScreenCameraClearsAll()) return;
+    int w, h;
+    RenderScaler::ScaledSize(scale, width, height, w, h);
+    _scaled = _gl->Target("scene at render scale", w, h, true);
+    if (!_scaled) return;  // drawn at full size, then
+    _screenFbo = _scaled->fbo;
+    _sceneW = w;
+    _sceneH = h;
+    _stats.scale = scale;
+}
+
+// Filtered: the scene has no text, and a bilinear stretch keeps the dogs' edges smooth.
+void SceneRenderer::StretchToScreen(int width, int height) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _scaled->fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, _sceneW, _sceneH, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+}
+
+// `width` x `height` is the screen; the screen's cameras draw into `sceneWidth` x `sceneHeight`.
+void SceneRenderer::DrawCamera(Camera& cam, int width, int height, int sceneWidth, int sceneHeight) {
     int vx, vy, vw, vh;
-    cam.PixelRect(width, height, vx, vy, vw, vh);
     if (!cam.m_targetTexture.empty()) {
+        cam.PixelRect(width, height, vx, vy, vw, vh);
         const RenderTarget* rt = _gl->Target(cam.m_targetTexture, vw, vh, true, cam.m_keepTarget);
         if (!rt) return;
         glBindFramebuffer(GL_FRAMEBUFFER, rt->fbo);
     } else {
+        width = sceneWidth;
+        height = sceneHeight;
+        cam.PixelRect(width, height, vx, vy, vw, vh);
         glBindFramebuffer(GL_FRAMEBUFFER, _screenFbo);
     }
     ++_stats.cameras;
@@ -288,6 +343,7 @@ void SceneRenderer::DrawCamera(Camera& cam, int width, int height) {
     CollectVisible(cam, frustum, eye);
     SortOpaque();
     _groundFirst = cam.m_clearMode == Camera::ClearMode::Color && PutGroundFirst(cam, width, height);
+    _groundWithoutDepth = _groundFirst && NothingBelowGround();
     Clear(cam);
 
     // The view mirrors z, so outward counter-clockwise triangles arrive clockwise on screen.
@@ -368,9 +424,37 @@ bool SceneRenderer::PutGroundFirst(const Camera& cam, int width, int height) {
     return false;
 }
 
+// The lowest point of a mesh's bounding box, placed by `model`, in the world.
+static float LowestY(const Mat4& model, const Bounds& b) {
+    const Vec3 half = b.Size() * 0.5f;
+    return model.MultiplyPoint(b.Center()).y - std::fabs(model.At(1, 0)) * half.x -
+           std::fabs(model.At(1, 1)) * half.y - std::fabs(model.At(1, 2)) * half.z;
+}
+
+// With the ground that fills the view first in _opaque: whether everything else the camera draws
+// lies on or above its plane. Then no pixel of the ground can be behind anything, so it is drawn
+// with no depth test and no depth write at all, over a depth clear that costs next to nothing; the
+// blob shadows on it stay hidden by what stands in front of them, which always lies above it.
+bool SceneRenderer::NothingBelowGround() const {
+    const Visible& ground = _visible[_opaque[0]];
+    const float plane = ground.model.MultiplyPoint(ground.mesh->bounds.max).y - 1e-3f;
+    for (size_t i = 0; i < _visible.size(); ++i)
+        if (i != _opaque[0] && LowestY(_visible[i].model, _visible[i].mesh->bounds) < plane) return false;
+    for (const ParticleSystem* ps : *_particleSystems) {
+        if (!Listed(*ps) || !ps->IsActiveAndEnabled()) continue;
+        for (const Particle& p : ps->Particles())
+            if (p.position.y - ps->SizeOf(p) * kSqrt2 * 0.5f < plane) return false;
+    }
+    return true;
+}
+
 void SceneRenderer::Clear(const Camera& cam) {
     glDepthMask(GL_TRUE);
-    if (_groundFirst) {
+    if (_groundWithoutDepth) {
+        ++_stats.clearsSkipped;
+        ++_stats.groundsWithoutDepth;
+        glClear(GL_DEPTH_BUFFER_BIT);
+    } else if (_groundFirst) {
         ++_stats.clearsSkipped;
     } else if (cam.m_clearMode == Camera::ClearMode::Color) {
         glClearColor(cam.m_clearColor.r, cam.m_clearColor.g, cam.m_clearColor.b, cam.m_clearColor.a);
@@ -447,6 +531,12 @@ void SceneRenderer::DrawMeshes(const Mat4& viewProj, Vec3 eye, bool translucent)
     }
     glActiveTexture(GL_TEXTURE0);
     int current = kFlat;  // the program bound last above
+    // What each program was last given, so that a run of props in one material uploads it once.
+    struct Last {
+        Color color{-1, -1, -1, -1};
+        float unlit = -1;
+    } last[2];
+    GLuint lastVao = 0, lastTexture = 0;
     const size_t count = translucent ? _visible.size() : _opaque.size();
     for (size_t i = 0; i < count; ++i) {
         const Visible& v = _visible[translucent ? i : _opaque[i]];
@@ -464,14 +554,24 @@ void SceneRenderer::DrawMeshes(const Mat4& viewProj, Vec3 eye, bool translucent)
         Mat3From(NormalMatrix(model), nm);
         glUniformMatrix4fv(u.model, 1, GL_FALSE, model.m);
         glUniformMatrix3fv(u.normal, 1, GL_FALSE, nm);
-        glUniform4f(u.color, m.m_color.r, m.m_color.g, m.m_color.b, m.m_color.a);
-        glUniform1f(u.unlit, m.m_unlit ? 1.0f : 0.0f);
-        if (program == kTextured) glBindTexture(GL_TEXTURE_2D, _gl->TextureName(m.m_mainTexture));
-        glBindVertexArray(g->vao);
+        Last& l = last[program];
+        if (!(m.m_color == l.color)) {
+            glUniform4f(u.color, m.m_color.r, m.m_color.g, m.m_color.b, m.m_color.a);
+            l.color = m.m_color;
+        }
+        if (const float unlit = m.m_unlit ? 1.0f : 0.0f; unlit != l.unlit) {
+            glUniform1f(u.unlit, unlit);
+            l.unlit = unlit;
+        }
+        if (program == kTextured) {
+            const GLuint tex = _gl->TextureName(m.m_mainTexture);
+            if (tex != lastTexture) glBindTexture(GL_TEXTURE_2D, lastTexture = tex);
+        }
+        if (g->vao != lastVao) glBindVertexArray(lastVao = g->vao);
         const bool clearing = !translucent && i == 0 && _groundFirst;
-        if (clearing) glDepthFunc(GL_ALWAYS);
+        if (clearing) _groundWithoutDepth ? glDisable(GL_DEPTH_TEST) : glDepthFunc(GL_ALWAYS);
         glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
-        if (clearing) glDepthFunc(GL_LEQUAL);
+        if (clearing) _groundWithoutDepth ? glEnable(GL_DEPTH_TEST) : glDepthFunc(GL_LEQUAL);
         ++_stats.drawCalls;
         _stats.triangles += g->indexCount / 3;
     }
