@@ -40,6 +40,10 @@ uniform vec3 uEye;
 uniform float uUnlit;
 uniform vec3 uFogColor;
 uniform vec2 uFog;
+#ifdef CLIP
+uniform float uGroundY;
+out float vHeight;
+#endif
 #ifdef FLAT
 out vec4 vColor;
 #else
@@ -68,8 +72,21 @@ void main() {
     vOffset = rim * (1.0 - f) + uFogColor * f;
     vUv = aUv;
 #endif
+#ifdef CLIP
+    vHeight = w.y - uGroundY;
+#endif
     gl_Position = uViewProj * w;
 }
+)";
+
+// A mesh that reaches below a ground drawn without depth shows only what lies above the ground.
+const char* kClipFs = R"(
+#ifdef CLIP
+in float vHeight;
+#define CLIP_BELOW_GROUND if (vHeight < 0.0) discard;
+#else
+#define CLIP_BELOW_GROUND
+#endif
 )";
 
 const char* kMeshFs = R"(
@@ -79,6 +96,7 @@ in vec2 vUv;
 uniform sampler2D uTex;
 out vec4 oColor;
 void main() {
+    CLIP_BELOW_GROUND
     vec4 t = texture(uTex, vUv);
     oColor = vec4(t.rgb * vScale.rgb + vOffset, t.a * vScale.a);
 }
@@ -87,11 +105,11 @@ void main() {
 // A material without a texture takes its colour from the vertices alone: no sample and one
 // interpolant where the textured shader has three, at every pixel (most props, and the ground,
 // which covers most of the picture, are coloured per vertex). The vertex stage adds the offset in.
-const std::string kFlatMeshVs = std::string("#define FLAT 1\n") + kMeshVs;
 const char* kFlatMeshFs = R"(
 in vec4 vColor;
 out vec4 oColor;
 void main() {
+    CLIP_BELOW_GROUND
     oColor = vColor;
 }
 )";
@@ -102,25 +120,30 @@ layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProj;
+uniform float uGroundY;
 out vec2 vUv;
 out vec4 vColor;
+out float vHeight;
 void main() {
     vUv = aUv;
     vColor = aColor;
+    vHeight = aPos.y - uGroundY;
     gl_Position = uViewProj * vec4(aPos, 1.0);
 }
 )";
 
-// A round sprite: full alpha inside `uSoftness` of the radius, fading to 0 at the rim.
+// A round sprite: full alpha inside `uSoftness` of the radius, fading to 0 at the rim; nothing of
+// it below a ground drawn without depth (uGroundY far below otherwise).
 const char* kSpriteFs = R"(
 in vec2 vUv;
 in vec4 vColor;
+in float vHeight;
 uniform float uSoftness;
 out vec4 oColor;
 void main() {
     float r = length(vUv * 2.0 - 1.0);
     float a = 1.0 - smoothstep(uSoftness, 1.0, r);
-    if (a <= 0.0) discard;
+    if (a <= 0.0 || vHeight < 0.0) discard;
     oColor = vec4(vColor.rgb, vColor.a * a);
 }
 )";
@@ -190,7 +213,8 @@ bool SceneRenderer::Active() const {
 // one refused.
 void SceneRenderer::ForgetGl() {
     _ready = _failed = false;
-    _meshPrograms[kTextured] = _meshPrograms[kFlat] = _spriteProgram = 0;
+    for (GLuint& p : _meshPrograms) p = 0;
+    _spriteProgram = 0;
     _spriteVao = _spriteVbo = _spriteIbo = 0;
     _spriteIboQuads = 0;
 }
@@ -203,22 +227,15 @@ bool SceneRenderer::EnsureGl() {
     if (_ready) return true;
     if (_failed) return false;
     _gl = &GlResources::Of(_world);
-    _meshPrograms[kTextured] = GlResources::BuildProgram("mesh", kMeshVs, kMeshFs);
-    _meshPrograms[kFlat] = GlResources::BuildProgram("flat mesh", kFlatMeshVs.c_str(), kFlatMeshFs);
     _spriteProgram = GlResources::BuildProgram("sprite", kSpriteVs, kSpriteFs);
-    if (!_meshPrograms[kTextured] || !_meshPrograms[kFlat] || !_spriteProgram) {
+    if (!BuildMeshProgram(kTextured) || !BuildMeshProgram(kFlat) || !_spriteProgram) {
         _failed = true;
         Log("Render: the scene renderer is off (no shader)");
         return false;
     }
-    for (int p = 0; p < 2; ++p) {
-        auto mu = [&](const char* n) { return glGetUniformLocation(_meshPrograms[p], n); };
-        _mu[p] = {mu("uModel"),    mu("uViewProj"),   mu("uNormal"),  mu("uTex"), mu("uColor"),
-                  mu("uLightDir"), mu("uLightColor"), mu("uAmbient"), mu("uRim"), mu("uEye"),
-                  mu("uUnlit"),    mu("uFogColor"),   mu("uFog")};
-    }
     _su = {glGetUniformLocation(_spriteProgram, "uViewProj"),
-           glGetUniformLocation(_spriteProgram, "uSoftness")};
+           glGetUniformLocation(_spriteProgram, "uSoftness"),
+           glGetUniformLocation(_spriteProgram, "uGroundY")};
     glGenVertexArrays(1, &_spriteVao);
     glGenBuffers(1, &_spriteVbo);
     glGenBuffers(1, &_spriteIbo);
@@ -234,6 +251,25 @@ bool SceneRenderer::EnsureGl() {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _spriteIbo);
     glBindVertexArray(0);
     _ready = true;
+    return true;
+}
+
+// The clipped variants are built on first need: most frames have none.
+bool SceneRenderer::BuildMeshProgram(int p) {
+    if (_meshPrograms[p]) return true;
+    std::string vs, fs = kClipFs;
+    if (p & kClipped) vs = fs = "#define CLIP 1\n";
+    if (p & kClipped) fs += kClipFs;
+    if ((p & ~kClipped) == kFlat) vs += "#define FLAT 1\n";
+    vs += kMeshVs;
+    fs += (p & ~kClipped) == kFlat ? kFlatMeshFs : kMeshFs;
+    _meshPrograms[p] =
+        GlResources::BuildProgram((p & kClipped) ? "clipped mesh" : "mesh", vs.c_str(), fs.c_str());
+    if (!_meshPrograms[p]) return false;
+    auto mu = [&](const char* n) { return glGetUniformLocation(_meshPrograms[p], n); };
+    _mu[p] = {mu("uModel"),    mu("uViewProj"),   mu("uNormal"),  mu("uTex"),    mu("uColor"),
+              mu("uLightDir"), mu("uLightColor"), mu("uAmbient"), mu("uRim"),    mu("uEye"),
+              mu("uUnlit"),    mu("uFogColor"),   mu("uFog"),     mu("uGroundY")};
     return true;
 }
 
@@ -343,7 +379,7 @@ void SceneRenderer::DrawCamera(Camera& cam, int width, int height, int sceneWidt
     CollectVisible(cam, frustum, eye);
     SortOpaque();
     _groundFirst = cam.m_clearMode == Camera::ClearMode::Color && PutGroundFirst(cam, width, height);
-    _groundWithoutDepth = _groundFirst && NothingBelowGround();
+    _groundWithoutDepth = _groundFirst && PrepareGroundWithoutDepth();
     Clear(cam);
 
     // The view mirrors z, so outward counter-clockwise triangles arrive clockwise on screen.
@@ -394,7 +430,7 @@ void SceneRenderer::CollectVisible(const Camera& cam, const Frustum& frustum, Ve
         // nearly everything else.
         const float distance = (centre - eye).Magnitude();
         const bool behind = r->m_backdrop || radius > distance * 0.5f;
-        _visible.push_back({r, g, model, behind ? distance + 1e6f : distance});
+        _visible.push_back({r, g, model, behind ? distance + 1e6f : distance, false});
     }
 }
 
@@ -431,21 +467,25 @@ static float LowestY(const Mat4& model, const Bounds& b) {
            std::fabs(model.At(1, 1)) * half.y - std::fabs(model.At(1, 2)) * half.z;
 }
 
-// With the ground that fills the view first in _opaque: whether everything else the camera draws
-// lies on or above its plane. Then no pixel of the ground can be behind anything, so it is drawn
-// with no depth test and no depth write at all, over a depth clear that costs next to nothing; the
-// blob shadows on it stay hidden by what stands in front of them, which always lies above it.
-bool SceneRenderer::NothingBelowGround() const {
+// With the ground that fills the view first in _opaque: whether it can be drawn with no depth test
+// and no depth write at all, over a depth clear that costs next to nothing. No pixel of it can be
+// in front of anything that lies above its plane; what reaches below it (a rock sunk into the
+// ground) is drawn clipped at the plane instead, and the sprites always are. The blob shadows on
+// the ground stay hidden by what stands in front of them, which always lies above it.
+bool SceneRenderer::PrepareGroundWithoutDepth() {
     const Visible& ground = _visible[_opaque[0]];
-    const float plane = ground.model.MultiplyPoint(ground.mesh->bounds.max).y - 1e-3f;
-    for (size_t i = 0; i < _visible.size(); ++i)
-        if (i != _opaque[0] && LowestY(_visible[i].model, _visible[i].mesh->bounds) < plane) return false;
-    for (const ParticleSystem* ps : *_particleSystems) {
-        if (!Listed(*ps) || !ps->IsActiveAndEnabled()) continue;
-        for (const Particle& p : ps->Particles())
-            if (p.position.y - ps->SizeOf(p) * kSqrt2 * 0.5f < plane) return false;
+    _groundY = ground.model.MultiplyPoint(ground.mesh->bounds.max).y;
+    const float plane = _groundY - 1e-3f;
+    bool anySunk = false;
+    for (size_t i = 0; i < _visible.size(); ++i) {
+        Visible& v = _visible[i];
+        // The tighter of the placed box and the bounding sphere (a ball rolling on the ground).
+        const float sphereLowest =
+            v.model.MultiplyPoint(v.mesh->center).y - v.mesh->radius * MaxAxisScale(v.model);
+        v.sunk = i != _opaque[0] && std::max(LowestY(v.model, v.mesh->bounds), sphereLowest) < plane;
+        anySunk = anySunk || v.sunk;
     }
-    return true;
+    return !anySunk || (BuildMeshProgram(kTextured | kClipped) && BuildMeshProgram(kFlat | kClipped));
 }
 
 void SceneRenderer::Clear(const Camera& cam) {
@@ -516,9 +556,11 @@ void SceneRenderer::DrawMeshes(const Mat4& viewProj, Vec3 eye, bool translucent)
     Vec3 ld = rs.m_lightDirection.Normalized();
     Color lc = rs.m_lightColor.Scaled(rs.m_lightIntensity),
           ac = rs.m_ambientColor.Scaled(rs.m_ambientIntensity);
-    for (int p = 0; p < 2; ++p) {
+    for (int p = 0; p < kMeshPrograms; ++p) {
+        if (!_meshPrograms[p]) continue;
         const MeshUniforms& u = _mu[p];
         glUseProgram(_meshPrograms[p]);
+        if (u.groundY >= 0) glUniform1f(u.groundY, _groundY);
         glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, viewProj.m);
         glUniform3f(u.lightDir, ld.x, ld.y, ld.z);
         glUniform3f(u.lightColor, lc.r, lc.g, lc.b);
@@ -530,19 +572,20 @@ void SceneRenderer::DrawMeshes(const Mat4& viewProj, Vec3 eye, bool translucent)
         if (u.tex >= 0) glUniform1i(u.tex, 0);
     }
     glActiveTexture(GL_TEXTURE0);
-    int current = kFlat;  // the program bound last above
+    int current = -1;
     // What each program was last given, so that a run of props in one material uploads it once.
     struct Last {
         Color color{-1, -1, -1, -1};
         float unlit = -1;
-    } last[2];
+    } last[kMeshPrograms];
     GLuint lastVao = 0, lastTexture = 0;
     const size_t count = translucent ? _visible.size() : _opaque.size();
     for (size_t i = 0; i < count; ++i) {
         const Visible& v = _visible[translucent ? i : _opaque[i]];
         const Material& m = v.renderer->m_material;
         if (translucent && m.m_color.a >= 0.999f) continue;
-        const int program = m.m_mainTexture ? kTextured : kFlat;
+        const int program =
+            (m.m_mainTexture ? kTextured : kFlat) | (_groundWithoutDepth && v.sunk ? kClipped : 0);
         if (program != current) {
             glUseProgram(_meshPrograms[program]);
             current = program;
@@ -563,7 +606,7 @@ void SceneRenderer::DrawMeshes(const Mat4& viewProj, Vec3 eye, bool translucent)
             glUniform1f(u.unlit, unlit);
             l.unlit = unlit;
         }
-        if (program == kTextured) {
+        if ((program & ~kClipped) == kTextured) {
             const GLuint tex = _gl->TextureName(m.m_mainTexture);
             if (tex != lastTexture) glBindTexture(GL_TEXTURE_2D, lastTexture = tex);
         }
@@ -598,6 +641,7 @@ void SceneRenderer::DrawSprites(const Mat4& viewProj, float softness, GLenum src
     glUseProgram(_spriteProgram);
     glUniformMatrix4fv(_su.viewProj, 1, GL_FALSE, viewProj.m);
     glUniform1f(_su.softness, softness);
+    glUniform1f(_su.groundY, _groundWithoutDepth ? _groundY : -1e30f);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(srcBlend, dstBlend, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);

@@ -36,7 +36,8 @@ class Frustum;
 
 class SceneRenderer : public RenderPass {
 public:
-    explicit SceneRenderer(World& world) : _world(world) {}
+    // Full size until the scaler is made adaptive (Scaler().Fix(0)) or given a smaller scale.
+    explicit SceneRenderer(World& world) : _world(world) { _scaler.Fix(1); }
 
     void Render(int width, int height) override;
     [[nodiscard]] int Order() const override { return 0; }
@@ -82,7 +83,8 @@ private:
     void CollectVisible(const Camera& camera, const Frustum& frustum, Vec3 eye);
     void SortOpaque();
     bool PutGroundFirst(const Camera& camera, int width, int height);
-    [[nodiscard]] bool NothingBelowGround() const;
+    bool PrepareGroundWithoutDepth();
+    bool BuildMeshProgram(int program);
     void Clear(const Camera& camera);
     void CollectShadows(const Frustum& frustum);
     void CollectParticles(const Camera& camera);
@@ -98,16 +100,17 @@ private:
     double _lastClock = -1;  // process CPU seconds at the previous frame's start
     bool _ready = false, _failed = false;
     uint64_t _glGeneration = 0;  // gl::ContextGeneration the names below were made under
-    // The lit mesh shader with a texture, and without one (the colour per vertex alone).
-    static constexpr int kTextured = 0, kFlat = 1;
-    GLuint _meshPrograms[2] = {}, _spriteProgram = 0;
+    // The lit mesh shader with a texture, and without one (the colour per vertex alone); each also
+    // clipped at the ground's plane.
+    static constexpr int kTextured = 0, kFlat = 1, kClipped = 2, kMeshPrograms = 4;
+    GLuint _meshPrograms[kMeshPrograms] = {}, _spriteProgram = 0;
     struct MeshUniforms {
         GLint model, viewProj, normal, tex, color, lightDir, lightColor, ambient, rim, eye, unlit, fogColor,
-            fog;
+            fog, groundY;
     };
-    MeshUniforms _mu[2]{};
+    MeshUniforms _mu[kMeshPrograms]{};
     struct {
-        GLint viewProj, softness;
+        GLint viewProj, softness, groundY;
     } _su{};
     GLuint _spriteVao = 0, _spriteVbo = 0, _spriteIbo = 0;
     size_t _spriteIboQuads = 0;
@@ -119,12 +122,14 @@ private:
         const GpuMesh* mesh;
         Mat4 model;
         float depth;  // opaque draw order key: nearest first, surfaces that fill the view last
+        bool sunk;    // reaches below the ground's plane (PrepareGroundWithoutDepth)
     };
     std::vector<MeshRenderer*> _onLayers;  // on the camera's layers, culled or not
     std::vector<Visible> _visible;
     std::vector<size_t> _opaque;       // indices into _visible, in draw order
     bool _groundFirst = false;         // _opaque[0] fills the view: drawn first, as the clear
-    bool _groundWithoutDepth = false;  // ... and nothing lies below it: drawn without depth
+    bool _groundWithoutDepth = false;  // ... and drawn without depth, what is below it clipped
+    float _groundY = 0;                // the plane of that ground
     const std::vector<ParticleSystem*>* _particleSystems = nullptr;
     std::vector<SpriteVertex> _sprites;
     std::vector<uint32_t> _spriteIndices;

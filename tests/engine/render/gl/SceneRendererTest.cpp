@@ -452,10 +452,10 @@ TEST_F(SceneRendererTest, AGroundThatFillsTheViewReplacesTheClearAndOtherwiseThe
     }
 }
 
-// A ground that fills the view with nothing below it needs no depth: drawn without, over a depth
-// clear (the stale depth, nearer than anything, must not hide the box), it still hides a box
-// buried under it, which makes it take the depth-written path instead.
-TEST_F(SceneRendererTest, AGroundWithNothingBelowItIsDrawnWithoutDepthAndStillHidesWhatIsBuried) {
+// A ground that fills the view needs no depth: drawn without, over a depth clear (the stale depth,
+// nearer than anything, must not hide the box), it still hides what is buried under it, which is
+// drawn clipped at its plane.
+TEST_F(SceneRendererTest, AGroundIsDrawnWithoutDepthAndStillHidesWhatIsBuried) {
     auto mesh = std::make_shared<Mesh>();
     MeshBuilder(*mesh).Plane(Mat4::Identity(), {40, 40}, Color::White(), {1, 1}, 4);
     auto& ground = GameObject::Create("Ground").AddComponent<MeshRenderer>(mesh);
@@ -467,13 +467,13 @@ TEST_F(SceneRendererTest, AGroundWithNothingBelowItIsDrawnWithoutDepthAndStillHi
     struct Case {
         const char* name;
         float boxY;  // of its centre; its half side is 0.5
-        bool withoutDepth, boxShows;
+        bool boxShows;
     };
     const Case cases[] = {
-        {"standing on it", 0.5f, true, true},
-        {"floating over it", 2, true, true},
-        {"buried under it", -0.6f, false, false},
-        {"half sunk", 0.2f, false, true},
+        {"standing on it", 0.5f, true},
+        {"floating over it", 2, true},
+        {"buried under it", -0.6f, false},
+        {"half sunk", 0.2f, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -485,7 +485,7 @@ TEST_F(SceneRendererTest, AGroundWithNothingBelowItIsDrawnWithoutDepthAndStillHi
         glClearDepthf(1);
         r.Render(gltest::kWidth, gltest::kHeight);
         EXPECT_EQ(r.LastFrame().clearsSkipped, 1);
-        EXPECT_EQ(r.LastFrame().groundsWithoutDepth, c.withoutDepth ? 1 : 0);
+        EXPECT_EQ(r.LastFrame().groundsWithoutDepth, 1);
         Vec3 s = cam.WorldToScreenPoint({0, std::max(c.boxY, 0.0f), 0}, gltest::kWidth, gltest::kHeight);
         const Color at = Pixel(static_cast<int>(s.x), static_cast<int>(s.y));
         EXPECT_EQ(IsRed(at), c.boxShows);
