@@ -133,7 +133,9 @@ void main() {
 )";
 
 // A round sprite: full alpha inside `uSoftness` of the radius, fading to 0 at the rim; nothing of
-// it below a ground drawn without depth (uGroundY far below otherwise).
+// it below a ground drawn without depth (uGroundY far below otherwise). Sprites are blended and
+// write no depth, so a pixel of alpha 0 leaves the picture as it was: no discard, which on a
+// software rasteriser makes every pixel of a sprite dearer (a tenth of a match frame).
 const char* kSpriteFs = R"(
 in vec2 vUv;
 in vec4 vColor;
@@ -142,8 +144,7 @@ uniform float uSoftness;
 out vec4 oColor;
 void main() {
     float r = length(vUv * 2.0 - 1.0);
-    float a = 1.0 - smoothstep(uSoftness, 1.0, r);
-    if (a <= 0.0 || vHeight < 0.0) discard;
+    float a = (1.0 - smoothstep(uSoftness, 1.0, r)) * step(0.0, vHeight);
     oColor = vec4(vColor.rgb, vColor.a * a);
 }
 )";
