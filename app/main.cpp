@@ -69,6 +69,9 @@ const char* kUsage =
     "  --lang NAME            device language the interface follows: a code, a locale or\n"
     "                         a name (e.g. ja, de_DE.UTF-8, Korean)\n"
     "  --demo                 matches start by themselves and a pilot steers your dog\n"
+    "  --render-scale S       draw the 3-D scene at S (0.25 to 1) of the window's resolution;\n"
+    "                         the interface stays sharp (default: chosen from what frames\n"
+    "                         cost, never below a floor; 1 with --screenshot)\n"
     "  --admin                show the developer panel on the home screen\n"
     "  --screenshot FILE      render --frames N frames, save a PNG and exit\n"
     "  --frames N             with --screenshot: frames to render first (default 60)\n"
@@ -117,6 +120,7 @@ struct Options {
     bool help = false, version = false, verbose = false, headless = false, demo = false, admin = false;
     bool windowed = false, fullscreen = false;
     int matches = 1, frames = 60, width = 540, height = 960;
+    float renderScale = 0;  // 0: adaptive
     std::optional<int> seed;
     std::string dataDir, lang, screenshot, record, replay, layoutDump, safeArea;
     std::optional<Tarvo::ConsentAnswers> consent;
@@ -192,6 +196,12 @@ std::string ReadValue(const std::string& name, const std::string& v, Options& o)
         std::optional<Tarvo::PilotSkill> pilot = Tarvo::ParsePilotSkill(v);
         if (!pilot) return "--pilot needs expert, skilled or casual, got '" + v + "'";
         o.pilot = *pilot;
+    } else if (name == "--render-scale") {
+        char* end = nullptr;
+        const float f = std::strtof(v.c_str(), &end);
+        if (v.empty() || *end != '\0' || !(f >= 0.25f && f <= 1.0f))
+            return "--render-scale needs a number from 0.25 to 1, got '" + v + "'";
+        o.renderScale = f;
     } else if (name == "--frames") {
         if (!ParseInt(v, o.frames) || o.frames < 1)
             return "--frames needs a number of 1 or more, got '" + v + "'";
@@ -228,7 +238,7 @@ std::string CheckCombination(const Options& o) {
                 return std::string(recorded) + " has no effect with --replay (the replay brings its own)";
     if (o.headless) {
         for (const char* windowOnly : {"--screenshot", "--frames", "--size", "--windowed", "--fullscreen",
-                                       "--demo", "--lang", "--admin"})
+                                       "--demo", "--lang", "--admin", "--render-scale"})
             if (has(windowOnly))
                 return std::string(windowOnly) + " has no effect with --headless (there is no window)";
     } else {
@@ -263,8 +273,9 @@ std::string Parse(int argc, char** argv, Options& o) {
             continue;
         }
         static const std::set<std::string> kValued = {
-            "--data-dir", "--lang", "--screenshot", "--seed",   "--matches", "--frames",      "--size",
-            "--consent",  "--ads",  "--pilot",      "--record", "--replay",  "--layout-dump", "--safe-area"};
+            "--data-dir", "--lang",   "--screenshot",  "--seed",      "--matches",
+            "--frames",   "--size",   "--consent",     "--ads",       "--pilot",
+            "--record",   "--replay", "--layout-dump", "--safe-area", "--render-scale"};
         if (!kValued.count(name)) {
             if (name.rfind("-", 0) == 0) return "unknown option " + args[i];
             return "unexpected argument " + args[i];
@@ -425,7 +436,11 @@ int RunWindow(const Options& o, int seed) {
     // Linked shaders are kept in the storage folder, so a later start links them from the driver's
     // binary; a window on a folder another game holds writes nothing there.
     if (!busy) engine::gl::SetProgramCacheFolder(engine::Device::StorageDir() + "/gl-programs");
-    world.AddSubsystem(std::make_unique<engine::SceneRenderer>(world));
+    world.AddSubsystem(std::make_unique<engine::SceneRenderer>(world))
+        .Scaler()
+        .Fix(o.renderScale > 0      ? o.renderScale
+             : o.screenshot.empty() ? 0.0f
+                                    : 1.0f);
     world.AddSubsystem(std::make_unique<engine::BlurPass>(world));
     world.AddSubsystem(std::make_unique<engine::UIRenderer>(world));
     if (o.ads) Tarvo::Kits::SetAds(std::make_unique<Tarvo::LocalAdsKit>(*o.ads));
@@ -531,7 +546,11 @@ int RunReplayWindow(const Options& o, const Tarvo::ReplayFile& p_replay) {
     }
     engine::World world;
     engine::SetGlContextGenerationSource(&engine::GlContextGeneration);
-    world.AddSubsystem(std::make_unique<engine::SceneRenderer>(world));
+    world.AddSubsystem(std::make_unique<engine::SceneRenderer>(world))
+        .Scaler()
+        .Fix(o.renderScale > 0      ? o.renderScale
+             : o.screenshot.empty() ? 0.0f
+                                    : 1.0f);
     world.AddSubsystem(std::make_unique<engine::BlurPass>(world));
     world.AddSubsystem(std::make_unique<engine::UIRenderer>(world));
     Tarvo::Kits::SetStoreReview(std::make_unique<Tarvo::LogStoreReviewKit>());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -39,6 +40,10 @@ uniform vec3 uEye;
 uniform float uUnlit;
 uniform vec3 uFogColor;
 uniform vec2 uFog;
+#ifdef CLIP
+uniform float uGroundY;
+out float vHeight;
+#endif
 #ifdef FLAT
 out vec4 vColor;
 #else
@@ -67,8 +72,21 @@ void main() {
     vOffset = rim * (1.0 - f) + uFogColor * f;
     vUv = aUv;
 #endif
+#ifdef CLIP
+    vHeight = w.y - uGroundY;
+#endif
     gl_Position = uViewProj * w;
 }
+)";
+
+// A mesh that reaches below a ground drawn without depth shows only what lies above the ground.
+const char* kClipFs = R"(
+#ifdef CLIP
+in float vHeight;
+#define CLIP_BELOW_GROUND if (vHeight < 0.0) discard;
+#else
+#define CLIP_BELOW_GROUND
+#endif
 )";
 
 const char* kMeshFs = R"(
@@ -78,6 +96,7 @@ in vec2 vUv;
 uniform sampler2D uTex;
 out vec4 oColor;
 void main() {
+    CLIP_BELOW_GROUND
     vec4 t = texture(uTex, vUv);
     oColor = vec4(t.rgb * vScale.rgb + vOffset, t.a * vScale.a);
 }
@@ -86,11 +105,11 @@ void main() {
 // A material without a texture takes its colour from the vertices alone: no sample and one
 // interpolant where the textured shader has three, at every pixel (most props, and the ground,
 // which covers most of the picture, are coloured per vertex). The vertex stage adds the offset in.
-const std::string kFlatMeshVs = std::string("#define FLAT 1\n") + kMeshVs;
 const char* kFlatMeshFs = R"(
 in vec4 vColor;
 out vec4 oColor;
 void main() {
+    CLIP_BELOW_GROUND
     oColor = vColor;
 }
 )";
@@ -101,25 +120,31 @@ layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProj;
+uniform float uGroundY;
 out vec2 vUv;
 out vec4 vColor;
+out float vHeight;
 void main() {
     vUv = aUv;
     vColor = aColor;
+    vHeight = aPos.y - uGroundY;
     gl_Position = uViewProj * vec4(aPos, 1.0);
 }
 )";
 
-// A round sprite: full alpha inside `uSoftness` of the radius, fading to 0 at the rim.
+// A round sprite: full alpha inside `uSoftness` of the radius, fading to 0 at the rim; nothing of
+// it below a ground drawn without depth (uGroundY far below otherwise). Sprites are blended and
+// write no depth, so a pixel of alpha 0 leaves the picture as it was: no discard, which on a
+// software rasteriser makes every pixel of a sprite dearer (a tenth of a match frame).
 const char* kSpriteFs = R"(
 in vec2 vUv;
 in vec4 vColor;
+in float vHeight;
 uniform float uSoftness;
 out vec4 oColor;
 void main() {
     float r = length(vUv * 2.0 - 1.0);
-    float a = 1.0 - smoothstep(uSoftness, 1.0, r);
-    if (a <= 0.0) discard;
+    float a = (1.0 - smoothstep(uSoftness, 1.0, r)) * step(0.0, vHeight);
     oColor = vec4(vColor.rgb, vColor.a * a);
 }
 )";
@@ -189,7 +214,8 @@ bool SceneRenderer::Active() const {
 // one refused.
 void SceneRenderer::ForgetGl() {
     _ready = _failed = false;
-    _meshPrograms[kTextured] = _meshPrograms[kFlat] = _spriteProgram = 0;
+    for (GLuint& p : _meshPrograms) p = 0;
+    _spriteProgram = 0;
     _spriteVao = _spriteVbo = _spriteIbo = 0;
     _spriteIboQuads = 0;
 }
@@ -202,22 +228,15 @@ bool SceneRenderer::EnsureGl() {
     if (_ready) return true;
     if (_failed) return false;
     _gl = &GlResources::Of(_world);
-    _meshPrograms[kTextured] = GlResources::BuildProgram("mesh", kMeshVs, kMeshFs);
-    _meshPrograms[kFlat] = GlResources::BuildProgram("flat mesh", kFlatMeshVs.c_str(), kFlatMeshFs);
     _spriteProgram = GlResources::BuildProgram("sprite", kSpriteVs, kSpriteFs);
-    if (!_meshPrograms[kTextured] || !_meshPrograms[kFlat] || !_spriteProgram) {
+    if (!BuildMeshProgram(kTextured) || !BuildMeshProgram(kFlat) || !_spriteProgram) {
         _failed = true;
         Log("Render: the scene renderer is off (no shader)");
         return false;
     }
-    for (int p = 0; p < 2; ++p) {
-        auto mu = [&](const char* n) { return glGetUniformLocation(_meshPrograms[p], n); };
-        _mu[p] = {mu("uModel"),    mu("uViewProj"),   mu("uNormal"),  mu("uTex"), mu("uColor"),
-                  mu("uLightDir"), mu("uLightColor"), mu("uAmbient"), mu("uRim"), mu("uEye"),
-                  mu("uUnlit"),    mu("uFogColor"),   mu("uFog")};
-    }
     _su = {glGetUniformLocation(_spriteProgram, "uViewProj"),
-           glGetUniformLocation(_spriteProgram, "uSoftness")};
+           glGetUniformLocation(_spriteProgram, "uSoftness"),
+           glGetUniformLocation(_spriteProgram, "uGroundY")};
     glGenVertexArrays(1, &_spriteVao);
     glGenBuffers(1, &_spriteVbo);
     glGenBuffers(1, &_spriteIbo);
@@ -236,6 +255,25 @@ bool SceneRenderer::EnsureGl() {
     return true;
 }
 
+// The clipped variants are built on first need: most frames have none.
+bool SceneRenderer::BuildMeshProgram(int p) {
+    if (_meshPrograms[p]) return true;
+    std::string vs, fs = kClipFs;
+    if (p & kClipped) vs = fs = "#define CLIP 1\n";
+    if (p & kClipped) fs += kClipFs;
+    if ((p & ~kClipped) == kFlat) vs += "#define FLAT 1\n";
+    vs += kMeshVs;
+    fs += (p & ~kClipped) == kFlat ? kFlatMeshFs : kMeshFs;
+    _meshPrograms[p] =
+        GlResources::BuildProgram((p & kClipped) ? "clipped mesh" : "mesh", vs.c_str(), fs.c_str());
+    if (!_meshPrograms[p]) return false;
+    auto mu = [&](const char* n) { return glGetUniformLocation(_meshPrograms[p], n); };
+    _mu[p] = {mu("uModel"),    mu("uViewProj"),   mu("uNormal"),  mu("uTex"),    mu("uColor"),
+              mu("uLightDir"), mu("uLightColor"), mu("uAmbient"), mu("uRim"),    mu("uEye"),
+              mu("uUnlit"),    mu("uFogColor"),   mu("uFog"),     mu("uGroundY")};
+    return true;
+}
+
 void SceneRenderer::Render(int width, int height) {
     _stats = {};
     if (width <= 0 || height <= 0 || !EnsureGl()) return;
@@ -244,12 +282,9 @@ void SceneRenderer::Render(int width, int height) {
     // The World's registries, in scene order; nothing adds to them while a frame is drawn.
     _renderers = &_world.Registry<MeshRenderer>().Items();
     _particleSystems = &_world.Registry<ParticleSystem>().Items();
-    // On the frame a popup's blurred still is taken, the screen's cameras draw into the blur's own
-    // target: reading the screen back would stall a browser's GPU.
-    BlurPass* blur = _world.GetSubsystem<BlurPass>();
-    const RenderTarget* capture = blur ? blur->SceneTarget(width, height) : nullptr;
-    _screenFbo = capture ? capture->fbo : 0;
-    for (Camera* cam : _cameras) DrawCamera(*cam, width, height);
+    ChooseScreenTarget(width, height);
+    for (Camera* cam : _cameras) DrawCamera(*cam, width, height, _sceneW, _sceneH);
+    if (_scaled) StretchToScreen(width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
@@ -260,14 +295,71 @@ void SceneRenderer::Render(int width, int height) {
     glBindVertexArray(0);
 }
 
-void SceneRenderer::DrawCamera(Camera& cam, int width, int height) {
+// The cost of a frame is the process's CPU time from one frame's start to the next: every thread,
+// so a software rasteriser's work counts (with frames in flight, a frame or two late, which the
+// scaler's window of frames averages out).
+float SceneRenderer::MeasuredScale(int width, int height) {
+    if (_scaler.Fixed()) return _scaler.Scale(width, height);
+    const double now = static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+    const double cost = _lastClock < 0 ? 0 : now - _lastClock;
+    _lastClock = now;
+    return cost > 0 ? _scaler.AddFrame(static_cast<float>(cost * 1000), width, height)
+                    : _scaler.Scale(width, height);
+}
+
+// The smaller target is stretched over the whole screen: the first camera to draw into it must
+// clear all of it, or what it held before would show.
+bool SceneRenderer::FirstScreenCameraClearsAll() const {
+    for (const Camera* cam : _cameras) {
+        if (!cam->m_targetTexture.empty()) continue;
+        const auto& v = cam->m_viewport;
+        return cam->m_clearMode == Camera::ClearMode::Color && v.x <= 0 && v.y <= 0 && v.x + v.width >= 1 &&
+               v.y + v.height >= 1;
+    }
+    return false;
+}
+
+void SceneRenderer::ChooseScreenTarget(int width, int height) {
+    const float scale = MeasuredScale(width, height);
+    // On the frame a popup's blurred still is taken, the screen's cameras draw into the blur's own
+    // target, at full size: reading the screen back would stall a browser's GPU.
+    BlurPass* blur = _world.GetSubsystem<BlurPass>();
+    const RenderTarget* capture = blur ? blur->SceneTarget(width, height) : nullptr;
+    _screenFbo = capture ? capture->fbo : 0;
+    _scaled = nullptr;
+    _sceneW = width;
+    _sceneH = height;
+    if (capture || scale >= 1 || !FirstScreenCameraClearsAll()) return;
+    int w, h;
+    RenderScaler::ScaledSize(scale, width, height, w, h);
+    _scaled = _gl->Target("scene at render scale", w, h, true);
+    if (!_scaled) return;  // drawn at full size, then
+    _screenFbo = _scaled->fbo;
+    _sceneW = w;
+    _sceneH = h;
+    _stats.scale = scale;
+}
+
+// Filtered: the scene has no text, and a bilinear stretch keeps the dogs' edges smooth.
+void SceneRenderer::StretchToScreen(int width, int height) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _scaled->fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, _sceneW, _sceneH, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+}
+
+// `width` x `height` is the screen; the screen's cameras draw into `sceneWidth` x `sceneHeight`.
+void SceneRenderer::DrawCamera(Camera& cam, int width, int height, int sceneWidth, int sceneHeight) {
     int vx, vy, vw, vh;
-    cam.PixelRect(width, height, vx, vy, vw, vh);
     if (!cam.m_targetTexture.empty()) {
+        cam.PixelRect(width, height, vx, vy, vw, vh);
         const RenderTarget* rt = _gl->Target(cam.m_targetTexture, vw, vh, true, cam.m_keepTarget);
         if (!rt) return;
         glBindFramebuffer(GL_FRAMEBUFFER, rt->fbo);
     } else {
+        width = sceneWidth;
+        height = sceneHeight;
+        cam.PixelRect(width, height, vx, vy, vw, vh);
         glBindFramebuffer(GL_FRAMEBUFFER, _screenFbo);
     }
     ++_stats.cameras;
@@ -288,6 +380,7 @@ void SceneRenderer::DrawCamera(Camera& cam, int width, int height) {
     CollectVisible(cam, frustum, eye);
     SortOpaque();
     _groundFirst = cam.m_clearMode == Camera::ClearMode::Color && PutGroundFirst(cam, width, height);
+    _groundWithoutDepth = _groundFirst && PrepareGroundWithoutDepth();
     Clear(cam);
 
     // The view mirrors z, so outward counter-clockwise triangles arrive clockwise on screen.
@@ -338,7 +431,7 @@ void SceneRenderer::CollectVisible(const Camera& cam, const Frustum& frustum, Ve
         // nearly everything else.
         const float distance = (centre - eye).Magnitude();
         const bool behind = r->m_backdrop || radius > distance * 0.5f;
-        _visible.push_back({r, g, model, behind ? distance + 1e6f : distance});
+        _visible.push_back({r, g, model, behind ? distance + 1e6f : distance, false});
     }
 }
 
@@ -368,9 +461,41 @@ bool SceneRenderer::PutGroundFirst(const Camera& cam, int width, int height) {
     return false;
 }
 
+// The lowest point of a mesh's bounding box, placed by `model`, in the world.
+static float LowestY(const Mat4& model, const Bounds& b) {
+    const Vec3 half = b.Size() * 0.5f;
+    return model.MultiplyPoint(b.Center()).y - std::fabs(model.At(1, 0)) * half.x -
+           std::fabs(model.At(1, 1)) * half.y - std::fabs(model.At(1, 2)) * half.z;
+}
+
+// With the ground that fills the view first in _opaque: whether it can be drawn with no depth test
+// and no depth write at all, over a depth clear that costs next to nothing. No pixel of it can be
+// in front of anything that lies above its plane; what reaches below it (a rock sunk into the
+// ground) is drawn clipped at the plane instead, and the sprites always are. The blob shadows on
+// the ground stay hidden by what stands in front of them, which always lies above it.
+bool SceneRenderer::PrepareGroundWithoutDepth() {
+    const Visible& ground = _visible[_opaque[0]];
+    _groundY = ground.model.MultiplyPoint(ground.mesh->bounds.max).y;
+    const float plane = _groundY - 1e-3f;
+    bool anySunk = false;
+    for (size_t i = 0; i < _visible.size(); ++i) {
+        Visible& v = _visible[i];
+        // The tighter of the placed box and the bounding sphere (a ball rolling on the ground).
+        const float sphereLowest =
+            v.model.MultiplyPoint(v.mesh->center).y - v.mesh->radius * MaxAxisScale(v.model);
+        v.sunk = i != _opaque[0] && std::max(LowestY(v.model, v.mesh->bounds), sphereLowest) < plane;
+        anySunk = anySunk || v.sunk;
+    }
+    return !anySunk || (BuildMeshProgram(kTextured | kClipped) && BuildMeshProgram(kFlat | kClipped));
+}
+
 void SceneRenderer::Clear(const Camera& cam) {
     glDepthMask(GL_TRUE);
-    if (_groundFirst) {
+    if (_groundWithoutDepth) {
+        ++_stats.clearsSkipped;
+        ++_stats.groundsWithoutDepth;
+        glClear(GL_DEPTH_BUFFER_BIT);
+    } else if (_groundFirst) {
         ++_stats.clearsSkipped;
     } else if (cam.m_clearMode == Camera::ClearMode::Color) {
         glClearColor(cam.m_clearColor.r, cam.m_clearColor.g, cam.m_clearColor.b, cam.m_clearColor.a);
@@ -432,9 +557,11 @@ void SceneRenderer::DrawMeshes(const Mat4& viewProj, Vec3 eye, bool translucent)
     Vec3 ld = rs.m_lightDirection.Normalized();
     Color lc = rs.m_lightColor.Scaled(rs.m_lightIntensity),
           ac = rs.m_ambientColor.Scaled(rs.m_ambientIntensity);
-    for (int p = 0; p < 2; ++p) {
+    for (int p = 0; p < kMeshPrograms; ++p) {
+        if (!_meshPrograms[p]) continue;
         const MeshUniforms& u = _mu[p];
         glUseProgram(_meshPrograms[p]);
+        if (u.groundY >= 0) glUniform1f(u.groundY, _groundY);
         glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, viewProj.m);
         glUniform3f(u.lightDir, ld.x, ld.y, ld.z);
         glUniform3f(u.lightColor, lc.r, lc.g, lc.b);
@@ -446,13 +573,20 @@ void SceneRenderer::DrawMeshes(const Mat4& viewProj, Vec3 eye, bool translucent)
         if (u.tex >= 0) glUniform1i(u.tex, 0);
     }
     glActiveTexture(GL_TEXTURE0);
-    int current = kFlat;  // the program bound last above
+    int current = -1;
+    // What each program was last given, so that a run of props in one material uploads it once.
+    struct Last {
+        Color color{-1, -1, -1, -1};
+        float unlit = -1;
+    } last[kMeshPrograms];
+    GLuint lastVao = 0, lastTexture = 0;
     const size_t count = translucent ? _visible.size() : _opaque.size();
     for (size_t i = 0; i < count; ++i) {
         const Visible& v = _visible[translucent ? i : _opaque[i]];
         const Material& m = v.renderer->m_material;
         if (translucent && m.m_color.a >= 0.999f) continue;
-        const int program = m.m_mainTexture ? kTextured : kFlat;
+        const int program =
+            (m.m_mainTexture ? kTextured : kFlat) | (_groundWithoutDepth && v.sunk ? kClipped : 0);
         if (program != current) {
             glUseProgram(_meshPrograms[program]);
             current = program;
@@ -464,14 +598,24 @@ void SceneRenderer::DrawMeshes(const Mat4& viewProj, Vec3 eye, bool translucent)
         Mat3From(NormalMatrix(model), nm);
         glUniformMatrix4fv(u.model, 1, GL_FALSE, model.m);
         glUniformMatrix3fv(u.normal, 1, GL_FALSE, nm);
-        glUniform4f(u.color, m.m_color.r, m.m_color.g, m.m_color.b, m.m_color.a);
-        glUniform1f(u.unlit, m.m_unlit ? 1.0f : 0.0f);
-        if (program == kTextured) glBindTexture(GL_TEXTURE_2D, _gl->TextureName(m.m_mainTexture));
-        glBindVertexArray(g->vao);
+        Last& l = last[program];
+        if (!(m.m_color == l.color)) {
+            glUniform4f(u.color, m.m_color.r, m.m_color.g, m.m_color.b, m.m_color.a);
+            l.color = m.m_color;
+        }
+        if (const float unlit = m.m_unlit ? 1.0f : 0.0f; unlit != l.unlit) {
+            glUniform1f(u.unlit, unlit);
+            l.unlit = unlit;
+        }
+        if ((program & ~kClipped) == kTextured) {
+            const GLuint tex = _gl->TextureName(m.m_mainTexture);
+            if (tex != lastTexture) glBindTexture(GL_TEXTURE_2D, lastTexture = tex);
+        }
+        if (g->vao != lastVao) glBindVertexArray(lastVao = g->vao);
         const bool clearing = !translucent && i == 0 && _groundFirst;
-        if (clearing) glDepthFunc(GL_ALWAYS);
+        if (clearing) _groundWithoutDepth ? glDisable(GL_DEPTH_TEST) : glDepthFunc(GL_ALWAYS);
         glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
-        if (clearing) glDepthFunc(GL_LEQUAL);
+        if (clearing) _groundWithoutDepth ? glEnable(GL_DEPTH_TEST) : glDepthFunc(GL_LEQUAL);
         ++_stats.drawCalls;
         _stats.triangles += g->indexCount / 3;
     }
@@ -498,6 +642,7 @@ void SceneRenderer::DrawSprites(const Mat4& viewProj, float softness, GLenum src
     glUseProgram(_spriteProgram);
     glUniformMatrix4fv(_su.viewProj, 1, GL_FALSE, viewProj.m);
     glUniform1f(_su.softness, softness);
+    glUniform1f(_su.groundY, _groundWithoutDepth ? _groundY : -1e30f);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(srcBlend, dstBlend, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);

@@ -452,6 +452,88 @@ TEST_F(SceneRendererTest, AGroundThatFillsTheViewReplacesTheClearAndOtherwiseThe
     }
 }
 
+// A ground that fills the view needs no depth: drawn without, over a depth clear (the stale depth,
+// nearer than anything, must not hide the box), it still hides what is buried under it, which is
+// drawn clipped at its plane.
+TEST_F(SceneRendererTest, AGroundIsDrawnWithoutDepthAndStillHidesWhatIsBuried) {
+    auto mesh = std::make_shared<Mesh>();
+    MeshBuilder(*mesh).Plane(Mat4::Identity(), {40, 40}, Color::White(), {1, 1}, 4);
+    auto& ground = GameObject::Create("Ground").AddComponent<MeshRenderer>(mesh);
+    ground.m_backdrop = true;
+    ground.m_material.m_unlit = true;
+    MeshRenderer& box = MakeBox({0, 0.5f, 0}, {1, 0, 0, 1});
+    Camera& cam = MakeCamera({0, 6, -5}, Quat::Euler(60, 0, 0));
+    SceneRenderer r(_world);
+    struct Case {
+        const char* name;
+        float boxY;  // of its centre; its half side is 0.5
+        bool boxShows;
+    };
+    const Case cases[] = {
+        {"standing on it", 0.5f, true},
+        {"floating over it", 2, true},
+        {"buried under it", -0.6f, false},
+        {"half sunk", 0.2f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        box.transform().SetLocalPosition({0, c.boxY, 0});
+        glDisable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        glClearDepthf(0);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glClearDepthf(1);
+        r.Render(gltest::kWidth, gltest::kHeight);
+        EXPECT_EQ(r.LastFrame().clearsSkipped, 1);
+        EXPECT_EQ(r.LastFrame().groundsWithoutDepth, 1);
+        Vec3 s = cam.WorldToScreenPoint({0, std::max(c.boxY, 0.0f), 0}, gltest::kWidth, gltest::kHeight);
+        const Color at = Pixel(static_cast<int>(s.x), static_cast<int>(s.y));
+        EXPECT_EQ(IsRed(at), c.boxShows);
+        if (!c.boxShows) {
+            EXPECT_GT(at.g, 0.9f) << "the white ground";
+        }
+    }
+}
+
+// Drawn at a smaller scale, the scene still fills the screen, placed as at full size. Only a
+// first camera that clears the whole screen may draw smaller: what it leaves would be stretched.
+TEST_F(SceneRendererTest, AScaledSceneFillsTheScreenWhenItsFirstCameraClearsAllOfIt) {
+    Camera& cam = MakeCamera({0, 0, -5}, Quat::Identity());
+    MakeBox({0, 0, 0}, {1, 0, 0, 1}).m_material.m_unlit = true;
+    SceneRenderer r(_world);
+    r.Scaler().Fix(0.5f);
+    struct Case {
+        const char* name;
+        ViewportRect viewport;
+        Camera::ClearMode clear;
+        float expectScale;
+    };
+    const Case cases[] = {
+        {"whole screen", {0, 0, 1, 1}, Camera::ClearMode::Color, 0.5f},
+        {"left half", {0, 0, 0.5f, 1}, Camera::ClearMode::Color, 1},
+        {"depth only", {0, 0, 1, 1}, Camera::ClearMode::Depth, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cam.m_viewport = c.viewport;
+        cam.m_clearMode = c.clear;
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(kClear.r, kClear.g, kClear.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        r.Render(gltest::kWidth, gltest::kHeight);
+        EXPECT_FLOAT_EQ(r.LastFrame().scale, c.expectScale);
+        const int vw = static_cast<int>(c.viewport.width * gltest::kWidth);
+        const Vec3 s = cam.WorldToScreenPoint({0, 0, 0}, gltest::kWidth, gltest::kHeight);
+        EXPECT_TRUE(IsRed(Pixel(static_cast<int>(s.x), static_cast<int>(s.y))));
+        EXPECT_TRUE(IsClear(Pixel(1, 1)));
+        EXPECT_TRUE(IsClear(Pixel(vw - 2, gltest::kHeight - 2)));
+        // The box's edge lies where it does at full size, within a pixel of the coarser grid.
+        const Vec3 edge = cam.WorldToScreenPoint({0.5f, 0, -0.5f}, gltest::kWidth, gltest::kHeight);
+        EXPECT_TRUE(IsRed(Pixel(static_cast<int>(edge.x) - 3, static_cast<int>(edge.y))));
+        EXPECT_TRUE(IsClear(Pixel(static_cast<int>(edge.x) + 3, static_cast<int>(edge.y))));
+    }
+}
+
 // A camera on part of the screen clears only its own rectangle; the whole screen is cleared in one
 // fill without the scissor, but a part must not become the whole.
 TEST_F(SceneRendererTest, ACameraOnTheLeftHalfClearsOnlyThatHalf) {
