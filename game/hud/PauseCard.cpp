@@ -108,7 +108,7 @@ GameObject& BuildPauseOverlay(GameObject& p_canvas) {
     auto& keep = overlay.AddComponent<KeepOffTag>();
     keep.m_sign = panel.gameObject().GetComponent<engine::UIRect>();
     keep.m_heights = {1, 0.5f, 0};
-    keep.m_sides = {0.15f, 0.85f};
+    keep.m_sides = {1, 0};  // the far side from the board first
     overlay.SetActive(false);
     return panel.gameObject();
 }
