@@ -9,7 +9,7 @@
 namespace Tarvo {
 namespace {
 
-constexpr int kMaxObstacles = kNameTags + NameTagLayout::kKeepOuts;
+constexpr int kMaxObstacles = kNameTags + NameTagLayout::kKeepOuts + 2;
 
 TagBox Inside(TagBox p_box, const TagBox& p_bounds) {
     p_box.x = std::clamp(p_box.x, p_bounds.x, std::max(p_bounds.x, p_bounds.x + p_bounds.w - p_box.w));
@@ -72,6 +72,34 @@ void NameTagLayout::Awake() {
         _canvas = t->gameObject().GetComponent<engine::UICanvas>();
 }
 
+TagBox NameTagLayout::Bounds(int p_w, int p_h) const {
+    const engine::UICanvas& canvas = *_canvas.Get();
+    const float w = static_cast<float>(p_w), h = static_cast<float>(p_h);
+    // The device counts the safe area from the bottom left; none reported: the whole screen.
+    engine::ScreenRect safe = engine::Device::SafeArea();
+    if (safe.width <= 0 || safe.height <= 0 || engine::Device::ScreenWidth() <= 0) safe = {0, 0, w, h};
+    const engine::Vec2 topLeft = engine::ScreenToCanvas(canvas, {safe.x, h - safe.y - safe.height}, p_w, p_h);
+    const engine::Vec2 bottomRight =
+        engine::ScreenToCanvas(canvas, {safe.x + safe.width, h - safe.y}, p_w, p_h);
+    return {topLeft.x + m_edge, topLeft.y + m_edge, bottomRight.x - topLeft.x - 2 * m_edge,
+            bottomRight.y - topLeft.y - 2 * m_edge};
+}
+
+size_t NameTagLayout::KeepOut(const engine::UIRect* p_rect, int p_w, int p_h, std::span<TagBox> p_out,
+                              size_t p_count) const {
+    const engine::UICanvas& canvas = *_canvas.Get();
+    const float scale = canvas.ScaleFor(p_w, p_h);
+    if (!p_rect || !p_rect->IsActiveAndEnabled() || scale <= 0 || p_count >= p_out.size()) return p_count;
+    const engine::UIRectPx& r = p_rect->ScreenRect();
+    if (r.width <= 0 || r.height <= 0) return p_count;
+    // A score row shows nothing until it has a dog: only a visible one keeps tags away.
+    if (const auto* group = p_rect->GetComponent<engine::UIGroup>(); group && group->m_alpha <= 0)
+        return p_count;
+    const engine::Vec2 at = engine::ScreenToCanvas(canvas, {r.x, r.y}, p_w, p_h);
+    p_out[p_count] = {at.x, at.y, r.width / scale, r.height / scale};
+    return p_count + 1;
+}
+
 void NameTagLayout::LateUpdate() {
     engine::UICanvas* canvas = _canvas.Get();
     if (!canvas) return;
@@ -80,23 +108,10 @@ void NameTagLayout::LateUpdate() {
         w = static_cast<int>(canvas->m_referenceResolution.x);
         h = static_cast<int>(canvas->m_referenceResolution.y);
     }
-    const float scale = canvas->ScaleFor(w, h);
-    const engine::Vec2 size =
-        engine::ScreenToCanvas(*canvas, {static_cast<float>(w), static_cast<float>(h)}, w, h);
-    const TagBox bounds{m_edge, m_edge, size.x - 2 * m_edge, size.y - 2 * m_edge};
-
-    std::array<TagBox, kKeepOuts> keepOut{};
+    const TagBox bounds = Bounds(w, h);
+    std::array<TagBox, kKeepOuts + 1> keepOut{};
     size_t keepOuts = 0;
-    for (const auto& ref : m_keepOut) {
-        const engine::UIRect* rect = ref.Get();
-        if (!rect || !rect->IsActiveAndEnabled() || scale <= 0) continue;
-        const engine::UIRectPx& r = rect->ScreenRect();
-        if (r.width <= 0 || r.height <= 0) continue;
-        // A score row shows nothing until it has a dog: only a visible one keeps tags away.
-        if (const auto* group = rect->GetComponent<engine::UIGroup>(); group && group->m_alpha <= 0) continue;
-        const engine::Vec2 at = engine::ScreenToCanvas(*canvas, {r.x, r.y}, w, h);
-        keepOut[keepOuts++] = {at.x, at.y, r.width / scale, r.height / scale};
-    }
+    for (const auto& ref : m_keepOut) keepOuts = KeepOut(ref.Get(), w, h, keepOut, keepOuts);
 
     std::array<TagBox, kNameTags> boxes{};
     std::array<UIPlayer*, kNameTags> placed{};
@@ -113,8 +128,17 @@ void NameTagLayout::LateUpdate() {
         boxes[count] = {at.x - tw * 0.5f, at.y - th, tw, th};
         placed[count++] = tag;
     }
-    SpreadTags(std::span<TagBox>(boxes.data(), count), bounds,
+    // The user's tag first, under the card if it must (the card moves off it); then the others,
+    // which keep off the user's tag and the card as well.
+    const size_t first = std::min<size_t>(count, 1);
+    SpreadTags(std::span<TagBox>(boxes.data(), first), bounds,
                std::span<const TagBox>(keepOut.data(), keepOuts), m_gap);
+    keepOuts = KeepOut(m_pauseCard.Get(), w, h, keepOut, keepOuts);
+    std::array<TagBox, kKeepOuts + 2> others{};
+    std::copy_n(keepOut.begin(), keepOuts, others.begin());
+    if (first > 0) others[keepOuts++] = boxes[0];
+    SpreadTags(std::span<TagBox>(boxes.data() + first, count - first), bounds,
+               std::span<const TagBox>(others.data(), keepOuts), m_gap);
     for (size_t i = 0; i < count; ++i)
         if (auto* rect = placed[i]->GetComponent<engine::UIRect>())
             rect->m_anchoredPosition = {boxes[i].x + boxes[i].w * 0.5f, boxes[i].y + boxes[i].h};

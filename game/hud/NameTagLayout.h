@@ -1,6 +1,7 @@
-// Keeps the match's name tags readable: each tag is held inside the screen, out from under the
+// Keeps the match's name tags readable: each tag is held inside the safe area, out from under the
 // score board and the clock, and off the tags placed before it, moved the shortest way that does
-// so. The user's tag goes first, so it moves least; an opponent's gives way.
+// so. The user's tag goes first, so it moves least; an opponent's gives way, and keeps off the
+// pause card too (the card itself moves off the user's tag).
 //
 // SpreadTags is the arithmetic, on boxes in canvas (reference) pixels, y down. NameTagLayout is
 // the component on the tags' holder that projects every UIPlayer each frame, spreads them and
@@ -39,14 +40,20 @@ public:
     std::array<engine::Ref<UIPlayer>, kNameTags> m_tags;
     // What no tag may cover: the score rows and the clock. A missing or hidden one is skipped.
     std::array<engine::Ref<engine::UIRect>, kKeepOuts> m_keepOut;
-    float m_edge = 12;  // reference pixels kept clear along the screen's edges
-    float m_gap = 6;    // between a tag and what it was moved off
+    engine::Ref<engine::UIRect> m_pauseCard;  // what opponents' tags keep off while it shows
+    float m_edge = 12;                        // reference pixels kept clear along the safe area's edges
+    float m_gap = 6;                          // between a tag and what it was moved off
 
 protected:
     void Awake() override;
     void LateUpdate() override;
 
 private:
+    // Where the tags may go: the safe area less m_edge, canvas pixels.
+    [[nodiscard]] TagBox Bounds(int p_w, int p_h) const;
+    // Adds p_rect's box, canvas pixels, when it shows; returns the new count.
+    size_t KeepOut(const engine::UIRect* p_rect, int p_w, int p_h, std::span<TagBox> p_out,
+                   size_t p_count) const;
     engine::Ref<engine::UICanvas> _canvas;
 };
 

@@ -33,4 +33,8 @@ private:
     int _searchCooldown = 0;  // frames until the next look for a PauseControl
 };
 
+// Builds the card under p_canvas (which must span the screen), hidden, with its PauseOverlay on
+// p_canvas; returns the card's panel.
+engine::GameObject& BuildPauseOverlay(engine::GameObject& p_canvas);
+
 }  // namespace Tarvo

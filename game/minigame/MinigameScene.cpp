@@ -24,11 +24,11 @@
 #include "game/hud/HudArt.h"
 #include "game/localisation/LanguageManager.h"
 #include "game/localisation/LocalisationKeys.h"
+#include "game/localisation/Localize.h"
 #include "game/menus/MenuUi.h"
 #include "game/minigame/Minigame.h"
 #include "game/presentation/Art.h"
 #include "game/presentation/Ground.h"
-#include "game/presentation/SafeArea.h"
 
 // Button descriptions name only what differs from the defaults in ButtonDesc.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -115,17 +115,18 @@ void BuildField(bool p_presentation) {
     BuildGround("tex_ground_meadow", kArea);
 }
 
-// A panel with one line of text; returns the label.
-engine::UILabel& Badge(GameObject& p_parent, const char* p_name, Vec2 p_anchor, Vec2 p_at, Vec2 p_size,
-                       float p_font) {
-    GameObject& badge = Node(p_name, p_parent);
-    Place(badge, p_anchor, p_anchor, p_at, p_size);
-    Image(badge, BoxArt(p_size, p_size.y / 2, false), kPanel);
-    GameObject& text = Node("Text", badge);
-    Fill(text, 10);
-    auto& label = Text(text, "", p_font, kPanelInk);
-    label.m_wrap = false;
-    return label;
+// A pill with one line of text, as wide as the text asks and at least p_size; returns the label.
+engine::UILabel& Badge(GameObject& p_parent, const char* p_name, Vec2 p_size, float p_font,
+                       Color p_color = kPanel, Color p_ink = kPanelInk) {
+    UILayout& badge = Box(p_parent, p_name, {kFit, p_size.y});
+    badge.m_minSize = p_size;
+    badge.m_flow = LayoutFlow::Row;
+    badge.m_justify = LayoutAlign::Center;
+    badge.m_padding = {20, 0, 20, 0};
+    badge.m_roundEnds = true;
+    Image(badge.gameObject(), BoxArt(p_size, p_size.y / 2, false), p_color);
+    UILayout& text = Box(badge.gameObject(), "Text");
+    return Text(text.gameObject(), "", p_font, p_ink);
 }
 
 // The pad, drawn where the finger went down; under everything else.
@@ -151,108 +152,86 @@ std::function<void()> Bind(MinigameController& p_game, void (MinigameController:
     };
 }
 
-// Top: goals on the left, the clock in the middle, the best on the right; home in the corner.
-void TopBar(GameObject& p_safe, MinigameController& p_game) {
-    p_game.m_scoreText = &Badge(p_safe, "MinigameScore", {0, 0}, {32, 40}, {330, 110}, 52);
-    GameObject& clock = Node("MinigameClock", p_safe);
-    Place(clock, {0.5f, 0}, {0.5f, 0}, {0, 30}, {220, 150});
-    Image(clock, IconArt("dot"), kAccent);
-    GameObject& clockText = Node("Text", clock);
-    Fill(clockText);
-    auto& time = Text(clockText, "", 80, kAccentInk);
-    time.m_wrap = false;
-    p_game.m_timeText = &time;
-    p_game.m_bestText = &Badge(p_safe, "MinigameBest", {1, 0}, {-32, 40}, {330, 110}, 52);
-    engine::UIButton& home = CornerButton(p_safe, "MinigameHomeCorner", {1, 0}, {-100, 230}, "close");
+// Along the top, in the corners so the goal between them stays in sight: goals over the clock on
+// the left, home over the best on the right.
+void TopBar(GameObject& p_screen, MinigameController& p_game) {
+    UILayout& bar = Stack(p_screen, "TopBar", LayoutFlow::Row, 24, {kFill, kFit});
+    bar.m_justify = LayoutAlign::Between;
+    bar.m_align = LayoutAlign::Start;
+    UILayout& left = Stack(bar.gameObject(), "Left", LayoutFlow::Column, 20);
+    left.m_align = LayoutAlign::Start;
+    p_game.m_scoreText = &Badge(left.gameObject(), "MinigameScore", {300, 110}, 52);
+    p_game.m_timeText = &Badge(left.gameObject(), "MinigameClock", {220, 130}, 80, kAccent, kAccentInk);
+    UILayout& right = Stack(bar.gameObject(), "Right", LayoutFlow::Column, 20);
+    right.m_align = LayoutAlign::End;
+    engine::UIButton& home = CornerButton(right.gameObject(), "MinigameHomeCorner", {}, {}, "close");
     home.m_cancel = true;
     home.m_onClick = Bind(p_game, &MinigameController::Home);
+    p_game.m_bestText = &Badge(right.gameObject(), "MinigameBest", {300, 110}, 52);
 }
 
-// The title and the rule, over the first seconds of a round.
-GameObject& Intro(GameObject& p_safe) {
-    GameObject& intro = Node("MinigameIntro", p_safe);
-    Place(intro, {0.5f, 1}, {0.5f, 1}, {0, -260}, {940, 300});
-    Image(intro, BoxArt({940, 300}, 80, false), kPanel);
-    GameObject& title = Node("Title", intro);
-    Place(title, {0.5f, 0}, {0.5f, 0}, {0, 20}, {880, 120});
-    Text(title, Localized(keys::kMinigameTitle), 96, kCalm).m_wrap = false;
-    GameObject& hint = Node("Hint", intro);
-    Place(hint, {0.5f, 0}, {0.5f, 0}, {0, 140}, {880, 140});
-    Text(hint, Localized(keys::kMinigameHint), 46, kPanelInk);
-    return intro;
+// The title and the rule, low on the field over the first seconds of a round.
+GameObject& Intro(GameObject& p_screen) {
+    UILayout& intro = Stack(p_screen, "MinigameIntro", LayoutFlow::Column, 12, {940, kFit});
+    intro.m_padding = {40, 24, 40, 32};
+    Image(intro.gameObject(), BoxArt({940, 300}, 80, false), kPanel);
+    BoxText(intro.gameObject(), "Title", keys::kMinigameTitle, 96, kCalm, {kFill, kFit});
+    BoxText(intro.gameObject(), "Hint", keys::kMinigameHint, 46, kPanelInk, {kFill, kFit});
+    return intro.gameObject();
 }
 
-// One line of the result, across the panel p_top below its top edge.
-engine::UILabel& ResultLine(GameObject& p_panel, const char* p_name, float p_top, float p_height,
-                            float p_font) {
-    GameObject& line = Node(p_name, p_panel);
-    Place(line, {0.5f, 0}, {0.5f, 0}, {0, p_top}, {800, p_height});
-    auto& label = Text(line, "", p_font, kPanelInk);
-    label.m_wrap = false;
-    return label;
+// A line of the result across the panel.
+engine::UILabel& ResultLine(GameObject& p_body, const char* p_name, float p_font) {
+    UILayout& line = Box(p_body, p_name, {kFill, kFit});
+    return Text(line.gameObject(), "", p_font, kPanelInk);
 }
 
-// The goals, the best and a "new best" mark.
-void ResultScores(GameObject& p_panel, MinigameController& p_game) {
-    p_game.m_resultScore = &ResultLine(p_panel, "ResultScore", 150, 130, 88);
-    p_game.m_resultBest = &ResultLine(p_panel, "ResultBest", 290, 90, 56);
-    GameObject& newBest = Node("ResultNewBest", p_panel);
-    Place(newBest, {0.5f, 0}, {0.5f, 0}, {0, 400}, {520, 100});
-    Image(newBest, BoxArt({520, 100}, 50, false), kAccent);
-    GameObject& newBestText = Node("Text", newBest);
-    Fill(newBestText, 8);
-    Text(newBestText, Localized(keys::kMinigameNewBest), 52, kAccentInk).m_wrap = false;
-    p_game.m_newBest = &newBest;
-}
-
-// Home, or another round (the main action).
-void ResultButtons(GameObject& p_panel, MinigameController& p_game) {
-    engine::UIButton& home = Button(p_panel, {.name = "MinigameHome",
-                                              .anchor = {0.5f, 1},
-                                              .position = {0, -330},
-                                              .size = {560, 150},
-                                              .color = kCalm,
-                                              .ink = kCalmInk,
-                                              .label = Localized(keys::kButtonHome),
-                                              .fontSize = 60});
+// The goals, the best, a "new best" mark, then home or another round (the main action, last).
+void ResultRows(GameObject& p_body, MinigameController& p_game) {
+    p_game.m_resultScore = &ResultLine(p_body, "ResultScore", 88);
+    p_game.m_resultBest = &ResultLine(p_body, "ResultBest", 56);
+    engine::UILabel& newBest = Badge(p_body, "ResultNewBest", {520, 100}, 52, kAccent, kAccentInk);
+    Localize::Attach(newBest, keys::kMinigameNewBest);
+    p_game.m_newBest = &newBest.transform().Parent()->gameObject();
+    engine::UIButton& home = Button(p_body, {.name = "MinigameHome",
+                                             .size = {560, 150},
+                                             .color = kCalm,
+                                             .ink = kCalmInk,
+                                             .labelKey = keys::kButtonHome,
+                                             .fontSize = 60});
     home.m_cancel = true;
     home.m_onClick = Bind(p_game, &MinigameController::Home);
-    engine::UIButton& again = Button(p_panel, {.name = "MinigameAgain",
-                                               .anchor = {0.5f, 1},
-                                               .position = {0, -140},
-                                               .size = {600, 180},
-                                               .label = Localized(keys::kMinigameAgain),
-                                               .fontSize = 72,
-                                               .icon = "play"});
+    engine::UIButton& again = Button(p_body, {.name = "MinigameAgain",
+                                              .size = {600, 180},
+                                              .labelKey = keys::kMinigameAgain,
+                                              .fontSize = 72,
+                                              .icon = "play"});
     again.m_defaultFocus = true;
     again.m_onClick = Bind(p_game, &MinigameController::Again);
 }
 
-// The end of a round, over a dimmed field that takes every touch.
-GameObject& Result(GameObject& p_canvas, MinigameController& p_game) {
-    GameObject& result = Node("MinigameResult", p_canvas);
-    Fill(result);
-    Image(result, "", Color{0.05f, 0.1f, 0.18f, 0.35f});
-    result.AddComponent<engine::UIRaycastTarget>();
-    GameObject& panel = Node("Panel", result);
-    Place(panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {880, 1040});
-    Image(panel, BoxArt({880, 1040}, 64, false), kPanel);
-    Ribbon(panel, {.titleName = "Header", .text = Localized(keys::kHudTimeUp)});
-    ResultScores(panel, p_game);
-    ResultButtons(panel, p_game);
+// The end of a round: a popup of its own over the dimmed field, hidden until then.
+GameObject& Result(MinigameController& p_game) {
+    GameObject& result = GameObject::Create("MinigameResult");
+    GameObject* panel = nullptr;
+    GameObject& body = LaidPopup(result, 880, &panel);
+    Ribbon(*panel, {.titleName = "Header", .text = Localized(keys::kHudTimeUp)});
+    ResultRows(body, p_game);
     return result;
 }
 
+// The pad under everything; the top bar and the rule over the field's safe area.
 void BuildInterface(MinigameController& p_game) {
     GameObject& canvasObject = GameObject::Create("MinigameCanvas");
     canvasObject.AddComponent<engine::UICanvas>().m_sortOrder = 10;
     JoystickPad(canvasObject);
-    GameObject& safe = Node("MinigameSafeArea", canvasObject);
-    Fill(safe);
-    safe.AddComponent<SafeArea>();
-    TopBar(safe, p_game);
-    p_game.m_intro = &Intro(safe);
-    GameObject& result = Result(canvasObject, p_game);
+    UILayout& screen = LaidScreen(canvasObject, "MinigameSafeArea");
+    screen.m_flow = LayoutFlow::Column;
+    screen.m_padding = {32, 30, 32, 220};
+    TopBar(screen.gameObject(), p_game);
+    Box(screen.gameObject(), "Field", {kFit, kFill});
+    p_game.m_intro = &Intro(screen.gameObject());
+    GameObject& result = Result(p_game);
     p_game.m_result = &result;
     result.SetActive(false);
 }

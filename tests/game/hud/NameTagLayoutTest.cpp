@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/render/Camera.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/UI.h"
 #include "game/dog/FollowCamera.h"
 #include "game/hud/HudArt.h"
@@ -185,8 +186,8 @@ TEST_F(NameTagPlacementTest, TheStartCallAndThePauseCardKeepOffTheUsersTag) {
     } cases[] = {
         {"StartCall", 0.85f, true},
         {"StartCall", 0.62f, false},
-        {"PausePanel", 0.25f, true},
-        {"PausePanel", 0.55f, false},
+        {"PausePanel", 0.4f, true},
+        {"PausePanel", 0.9f, false},
     };
     bool paused = false;
     for (const Case& c : cases) {
@@ -219,9 +220,11 @@ TEST_F(NameTagPlacementTest, TheStartCallAndThePauseCardKeepOffTheUsersTag) {
         const TagBox shown = Rect(*sign);
         EXPECT_FALSE(shown.Overlaps(tag)) << Show(shown) << " over " << Show(tag);
         EXPECT_TRUE(Inside(shown, {0, 0, 1080, 1920})) << Show(shown);
-        const auto* rect = sign->GetComponent<engine::UIRect>();
-        const float usual = pause ? 0.5f : 0.42f;
-        EXPECT_EQ(rect->m_anchorMin.y == usual, c.usualPlace) << rect->m_anchorMin.y;
+        // The start call is placed by its rect's anchors, the laid-out card by its box's anchor.
+        const auto* box = sign->GetComponent<engine::UILayout>();
+        const float at = box ? box->m_anchor.y : sign->GetComponent<engine::UIRect>()->m_anchorMin.y;
+        const float usual = pause ? 1.0f : 0.42f;
+        EXPECT_EQ(at == usual, c.usualPlace) << at << Show(shown) << Show(tag);
     }
 }
 

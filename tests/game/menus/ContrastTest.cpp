@@ -318,16 +318,16 @@ TEST_F(ContrastTest, EveryLabelReadsOnItsFillOnEveryScreen) {
         "Settings/PopupFrame/Panel/Body/Rows/Row/Switch_Music/Label",
         "ConsentFlow/ConsentIntro/PanelFrame/Panel/ConsentPlayButton/Label",
         "ConsentFlow/ConsentSettings/PanelFrame/Panel/ConsentAdsRow/Label",
-        "MatchHud/HudPlayers/ScoreBoard/ScoreRow0/Name",
-        "MatchHud/HudGame/Clock/ClockTime",
-        "PauseCanvas/PauseOverlay/PausePanel/PauseTitle",
+        "MatchHud/HudPlayers/BoardLayout/ScoreBoard/ScoreRow0/Pill/Name",
+        "MatchHud/HudGame/ClockLayout/ClockBar/ClockRoom/Clock/Pill/ClockTime",
+        "PauseCanvas/PauseOverlay/PauseLayout/PausePanel/PauseTitle",
         "Menu/Home/HomeMenu/HomeSafeArea/AdminPanel/AdminRow1/AdminReset/Label",
         "Menu/Versus/VersusTitle",
         "RewardedVideo/VideoCloseButton/Label",
         "GameOver/PopupFrame/Panel/Body/LevelLine/Gained",
         "Gift/Panel/GiftLayout/ClaimWrap/ClaimButton/Label",
         "Review/PanelFrame/Panel/ReviewRate/Body",
-        "MinigameCanvas/MinigameSafeArea/MinigameClock/Text",
+        "MinigameCanvas/MinigameSafeArea/TopBar/Left/MinigameClock/Text",
     };
     for (const char* path : reached) EXPECT_EQ(measured.count(path), 1u) << path;
     // A button's words always sit on its own face, never on what lies behind the button.
