@@ -63,7 +63,8 @@ class Frame {
 public:
     explicit Frame(FrameDesc desc = {}) : _desc(std::move(desc)) {}
 
-    // Input::BeginFrame, then world.Step(deltaTime) (unscaled seconds). False when this frame must
+    // Audio::FramePresented when a Render came since the last step (its frame is on the screen by
+    // now), Input::BeginFrame, then world.Step(deltaTime) (unscaled seconds). False when this frame must
     // not be drawn: a scene loaded at the end of the step shows every screen as built until the next
     // step has run its objects' Start, so the screen keeps the last frame meanwhile. A backend
     // without a screen may ignore the answer.

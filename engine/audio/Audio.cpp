@@ -155,6 +155,14 @@ void Audio::Update() {
     std::erase_if(s.voices, [&](const auto& kv) { return !s.backend->IsAlive(kv.first); });
 }
 
+void Audio::FramePresented() {
+    State().backend->FramePresented();
+}
+
+bool Audio::ClipsReady() {
+    return State().backend->ClipsReady();
+}
+
 void Audio::SetClipFolders(std::vector<std::string> folders) {
     State().folders = std::move(folders);
     State().missing.clear();

@@ -53,6 +53,12 @@ public:
     // still keeps the table small.
     static void Update();
 
+    // A frame is on the screen (Frame::Step says so at the next step): the output's clips decode
+    // from now on, never before the first frame.
+    static void FramePresented();
+    // The output holds every clip found so far, none left to decode.
+    [[nodiscard]] static bool ClipsReady();
+
     // --- clips by name --------------------------------------------------------------------------
     // Folders searched, in order, for "<name>.wav".
     static void SetClipFolders(std::vector<std::string> folders);

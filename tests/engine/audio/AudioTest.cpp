@@ -420,5 +420,43 @@ TEST_F(AudioTest, OpenALSoftsNullDevicePlaysAndStopsVoices) {
     EXPECT_FALSE(Audio::Audible());
 }
 
+// On the real output, clips found before the first frame wait for it: one played first is read at
+// once and plays; after the first frame the rest are decoded (on a thread, or a slice a frame) and
+// then play without their files.
+TEST_F(AudioTest, OpenALDecodesClipsBehindTheFirstFrameAndAClipPlayedFirstPlaysAtOnce) {
+    const char* drivers = std::getenv("ALSOFT_DRIVERS");
+    if (!drivers || std::string(drivers) != "null") GTEST_SKIP() << "needs ALSOFT_DRIVERS=null";
+    ClipFolder folder;
+    const char* names[] = {"early", "music", "bark", "dig"};
+    for (int i = 0; i < 4; ++i)
+        folder.Write(names[i], Tone(1 + i % 2, 0.5f + static_cast<float>(i), 0.5f, 22050));
+    Audio::SetClipFolders({folder.path});
+    ASSERT_TRUE(Audio::OpenDevice());
+    std::vector<std::shared_ptr<const AudioClip>> clips;
+    for (const char* name : names) clips.push_back(Audio::FindClip(name));
+    EXPECT_FALSE(Audio::ClipsReady()) << "nothing decoded before the first frame";
+    Audio::Update();
+    EXPECT_FALSE(Audio::ClipsReady()) << "a frame's update is not a frame on the screen";
+
+    log::Capture capture;
+    VoiceId early = Audio::Play(Voice{.clip = clips[0], .tag = "early"});
+    EXPECT_NE(early, 0u) << "played before the decoder reached it";
+    EXPECT_TRUE(Audio::IsAlive(early));
+    EXPECT_FALSE(clips[0]->HoldsSamples()) << "OpenAL's buffer holds them";
+
+    for (int i = 0; i < 100000 && !Audio::ClipsReady(); ++i) {
+        Audio::FramePresented();
+        Audio::Update();
+    }
+    ASSERT_TRUE(Audio::ClipsReady());
+    std::filesystem::remove_all(folder.path);
+    for (size_t i = 0; i < clips.size(); ++i) {
+        EXPECT_NE(Audio::Play(Voice{.clip = clips[i], .tag = names[i]}), 0u) << names[i] << " is ready";
+        EXPECT_FALSE(clips[i]->HoldsSamples());
+    }
+    EXPECT_TRUE(capture.Lines().empty()) << "no file was read again";
+    Audio::UseRecorder();
+}
+
 }  // namespace
 }  // namespace engine
