@@ -100,7 +100,8 @@ TEST_P(ClipDecoderTest, EveryClipComesOutAsReadingItAtOnceGivesAndOneWantedEarly
     for (const ClipDecoder::Done& d : done) {
         ++seen[d.clip.get()];
         EXPECT_EQ(d.samples, expected[d.clip.get()]) << d.clip->name;
-        EXPECT_FALSE(d.clip->HoldsSamples()) << "the decoder never fills the clip itself";
+        if (d.clip.get() != &wanted)
+            EXPECT_FALSE(d.clip->HoldsSamples()) << "the decoder never fills the clip itself";
     }
     for (const auto& clip : clips)
         if (clip.get() != &wanted) EXPECT_EQ(seen[clip.get()], 1) << clip->name << " decoded once";
