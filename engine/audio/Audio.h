@@ -21,6 +21,10 @@ public:
     // Opens the system's default output (OpenAL Soft on desktop). Without one the game carries on
     // silently: one log line, and the recorder stays the output. True when a device opened.
     static bool OpenDevice(const OpenALOptions& options = {});
+    // The same, begun on a thread where there are threads so that the window opens meanwhile: the
+    // recorder is the output until the device is open, the first Play waits for it, and Update
+    // takes it once it is there. Clips found meanwhile are handed to the device as it takes over.
+    static void OpenDeviceSoon(const OpenALOptions& options = {});
     // Back to a fresh recorder (closes any device); every live voice is forgotten.
     static void UseRecorder();
     static void SetBackend(std::unique_ptr<AudioBackend> backend);
