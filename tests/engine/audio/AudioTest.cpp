@@ -458,5 +458,33 @@ TEST_F(AudioTest, OpenALDecodesClipsBehindTheFirstFrameAndAClipPlayedFirstPlaysA
     Audio::UseRecorder();
 }
 
+// The device opened on a thread while the window is made: clips found meanwhile reach it as it takes
+// over, and a play before it is open waits for it rather than going to the recorder.
+TEST_F(AudioTest, ADeviceOpenedSoonTakesTheClipsFoundMeanwhileAndTheFirstPlayWaitsForIt) {
+    const char* drivers = std::getenv("ALSOFT_DRIVERS");
+    if (!drivers || std::string(drivers) != "null") GTEST_SKIP() << "needs ALSOFT_DRIVERS=null";
+    ClipFolder folder;
+    folder.Write("found", Tone(1, 0.5f, 0.5f, 22050));
+    folder.Write("later", Tone(2, 0.5f, 0.5f, 22050));
+    Audio::SetClipFolders({folder.path});
+    Audio::OpenDeviceSoon();
+    auto found = Audio::FindClip("found");
+    ASSERT_NE(found, nullptr);
+    VoiceId first = Audio::Play(Voice{.clip = found, .tag = "found"});
+    EXPECT_NE(first, 0u);
+    EXPECT_TRUE(Audio::Audible());
+    EXPECT_TRUE(Audio::IsAlive(first)) << "played on the device, not on the recorder it replaced";
+    EXPECT_EQ(Audio::Recorder(), nullptr);
+    auto later = Audio::FindClip("later");
+    for (int i = 0; i < 100000 && !Audio::ClipsReady(); ++i) {
+        Audio::FramePresented();
+        Audio::Update();
+    }
+    std::filesystem::remove_all(folder.path);
+    EXPECT_NE(Audio::Play(Voice{.clip = later, .tag = "later"}), 0u);
+    EXPECT_NE(Audio::Play(Voice{.clip = found, .tag = "found"}), 0u);
+    Audio::UseRecorder();
+}
+
 }  // namespace
 }  // namespace engine
