@@ -469,7 +469,7 @@ int RunWindow(const Options& o, int seed) {
     // The OK on the card closes the window.
     if (busy) desktop.beforeFrame = [&confirmed](int) { return !confirmed; };
     // Screenshots are silent; a machine without a sound card plays on silently (one log line).
-    if (o.screenshot.empty() && !busy) engine::Audio::OpenDevice();
+    if (o.screenshot.empty() && !busy) engine::Audio::OpenDeviceSoon();
     const int rc = engine::RunDesktop(world, desktop);
     engine::Audio::UseRecorder();  // closes the device before the world's sources go
     if (!o.screenshot.empty() && rc == engine::kDesktopOk) {

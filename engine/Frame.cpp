@@ -3,14 +3,38 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/Audio.h"
 #include "engine/input/Input.h"
 
 namespace engine {
 namespace {
 FrameTap* g_tap = nullptr;
+bool g_rendered = false;  // a Render since the last Step
+uint64_t g_presented = 0;
+int g_frames = 0;  // Frame objects alive
 }  // namespace
 
+Frame::Frame(FrameDesc desc) : _desc(std::move(desc)) {
+    ++g_frames;
+}
+Frame::~Frame() {
+    --g_frames;
+}
+uint64_t Frame::Presented() {
+    return g_presented;
+}
+bool Frame::Drawing() {
+    return g_frames > 0;
+}
+
 bool Frame::Step(World& world, float deltaTime) {
+    // The backend presents what Render drew before it steps again: work put off for the first
+    // frame's sake starts once one is on the screen.
+    if (g_rendered) {
+        g_rendered = false;
+        ++g_presented;
+        Audio::FramePresented();
+    }
     Input::BeginFrame();
     if (!g_tap) {
         world.Step(deltaTime);
@@ -42,6 +66,7 @@ FrameTap* Frame::Tap() {
 }
 
 void Frame::Render(const World& world, int width, int height) {
+    g_rendered = true;
     CollectPasses(world, _passes);
     if (_desc.bindScreen) _desc.bindScreen(width, height);
     if (_passes.empty()) {

@@ -61,9 +61,18 @@ private:
 
 class Frame {
 public:
-    explicit Frame(FrameDesc desc = {}) : _desc(std::move(desc)) {}
+    explicit Frame(FrameDesc desc = {});
+    ~Frame();
+    Frame(const Frame&) = delete;
+    Frame& operator=(const Frame&) = delete;
 
-    // Input::BeginFrame, then world.Step(deltaTime) (unscaled seconds). False when this frame must
+    // Frames drawn and handed to the screen in this process, each counted at the step after it.
+    [[nodiscard]] static uint64_t Presented();
+    // A backend that draws is running (some Frame exists); a world stepped without one is never drawn.
+    [[nodiscard]] static bool Drawing();
+
+    // Audio::FramePresented when a Render came since the last step (its frame is on the screen by
+    // now), Input::BeginFrame, then world.Step(deltaTime) (unscaled seconds). False when this frame must
     // not be drawn: a scene loaded at the end of the step shows every screen as built until the next
     // step has run its objects' Start, so the screen keeps the last frame meanwhile. A backend
     // without a screen may ignore the answer.

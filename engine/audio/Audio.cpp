@@ -4,6 +4,10 @@
 #include <array>
 #include <filesystem>
 #include <map>
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+#include <future>
+#define SNOUT_AUDIO_OPEN_THREAD 1
+#endif
 #include <set>
 #include <unordered_map>
 
@@ -28,6 +32,9 @@ struct AudioState {
     std::map<std::string, std::shared_ptr<const AudioClip>> clips;
     std::set<std::string> missing;
     int updatesSincePrune = 0;
+#ifdef SNOUT_AUDIO_OPEN_THREAD
+    std::future<std::pair<std::unique_ptr<AudioBackend>, std::string>> opening;  // OpenDeviceSoon's
+#endif
 };
 
 AudioState& State() {
@@ -53,11 +60,7 @@ void Install(std::unique_ptr<AudioBackend> backend) {
     for (const auto& [name, clip] : s.clips) s.backend->Prepare(clip);
 }
 
-}  // namespace
-
-bool Audio::OpenDevice(const OpenALOptions& options) {
-    std::string error;
-    std::unique_ptr<AudioBackend> al = OpenOpenAL(options, error);
+bool TakeDevice(std::unique_ptr<AudioBackend> al, const std::string& error) {
     if (!al) {
         Log("Audio: " + error + "; the game plays silently");
         Install(std::make_unique<AudioRecorder>());
@@ -67,20 +70,60 @@ bool Audio::OpenDevice(const OpenALOptions& options) {
     return true;
 }
 
+// A device OpenDeviceSoon is opening becomes the output: at once when `wait`, else only once open.
+void Settle(bool wait) {
+#ifdef SNOUT_AUDIO_OPEN_THREAD
+    auto& opening = State().opening;
+    if (!opening.valid()) return;
+    if (!wait && opening.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    auto [al, error] = opening.get();
+    TakeDevice(std::move(al), error);
+#else
+    (void)wait;
+#endif
+}
+
+}  // namespace
+
+bool Audio::OpenDevice(const OpenALOptions& options) {
+    Settle(true);
+    std::string error;
+    std::unique_ptr<AudioBackend> al = OpenOpenAL(options, error);
+    return TakeDevice(std::move(al), error);
+}
+
+void Audio::OpenDeviceSoon(const OpenALOptions& options) {
+#ifdef SNOUT_AUDIO_OPEN_THREAD
+    Settle(true);
+    State().opening = std::async(std::launch::async, [options] {
+        std::string error;
+        std::unique_ptr<AudioBackend> al = OpenOpenAL(options, error);
+        return std::make_pair(std::move(al), error);
+    });
+#else
+    OpenDevice(options);
+#endif
+}
+
 void Audio::UseRecorder() {
+    Settle(true);
     Install(std::make_unique<AudioRecorder>());
 }
 void Audio::SetBackend(std::unique_ptr<AudioBackend> backend) {
+    Settle(true);
     Install(std::move(backend));
 }
 AudioRecorder* Audio::Recorder() {
+    Settle(true);
     return dynamic_cast<AudioRecorder*>(State().backend.get());
 }
 bool Audio::Audible() {
+    Settle(true);
     return State().backend->Audible();
 }
 
 VoiceId Audio::Play(const VoiceDesc& voice) {
+    Settle(true);
     AudioState& s = State();
     if (!voice.clip) return 0;
     VoiceInfo info{voice.group, std::max(0.0f, voice.gain)};
@@ -145,14 +188,26 @@ Vec3 Audio::ListenerPosition() {
 }
 
 void Audio::PauseOutput(bool paused) {
+    Settle(true);
     State().backend->PauseOutput(paused);
 }
 
 void Audio::Update() {
+    Settle(false);
     AudioState& s = State();
     s.updatesSincePrune = 0;
     s.backend->Update();
     std::erase_if(s.voices, [&](const auto& kv) { return !s.backend->IsAlive(kv.first); });
+}
+
+void Audio::FramePresented() {
+    Settle(true);
+    State().backend->FramePresented();
+}
+
+bool Audio::ClipsReady() {
+    Settle(true);
+    return State().backend->ClipsReady();
 }
 
 void Audio::SetClipFolders(std::vector<std::string> folders) {
@@ -194,6 +249,7 @@ void Audio::ClearClips() {
 }
 
 void Audio::Reset() {
+    Settle(true);
     AudioState& s = State();
     Install(std::make_unique<AudioRecorder>());
     s.groupGain = {1, 1, 1};

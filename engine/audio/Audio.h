@@ -21,6 +21,10 @@ public:
     // Opens the system's default output (OpenAL Soft on desktop). Without one the game carries on
     // silently: one log line, and the recorder stays the output. True when a device opened.
     static bool OpenDevice(const OpenALOptions& options = {});
+    // The same, begun on a thread where there are threads so that the window opens meanwhile: the
+    // recorder is the output until the device is open, the first Play waits for it, and Update
+    // takes it once it is there. Clips found meanwhile are handed to the device as it takes over.
+    static void OpenDeviceSoon(const OpenALOptions& options = {});
     // Back to a fresh recorder (closes any device); every live voice is forgotten.
     static void UseRecorder();
     static void SetBackend(std::unique_ptr<AudioBackend> backend);
@@ -52,6 +56,12 @@ public:
     // update). Play releases them too every few hundred voices, so a world that never calls it
     // still keeps the table small.
     static void Update();
+
+    // A frame is on the screen (Frame::Step says so at the next step): the output's clips decode
+    // from now on, never before the first frame.
+    static void FramePresented();
+    // The output holds every clip found so far, none left to decode.
+    [[nodiscard]] static bool ClipsReady();
 
     // --- clips by name --------------------------------------------------------------------------
     // Folders searched, in order, for "<name>.wav".

@@ -34,9 +34,15 @@ struct VoiceDesc {
 class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
-    // A clip was loaded: an output that keeps its own copy of the samples takes it now, so the
-    // clip need not keep them and the first play does not wait for them.
+    // A clip was loaded: an output that keeps its own copy of the samples takes it from here on,
+    // behind the first frame (see FramePresented), so the clip need not keep them and the first
+    // play does not wait for them; a clip played before its turn is taken at once.
     virtual void Prepare(const std::shared_ptr<const AudioClip>& clip) { (void)clip; }
+    // A frame reached the screen: work put off so that the first one comes sooner may run now, a
+    // slice a frame where there are no threads.
+    virtual void FramePresented() {}
+    // Every clip prepared so far has been taken (decoded behind the first frame, or played).
+    [[nodiscard]] virtual bool ClipsReady() const { return true; }
     // Starts a voice with the effective gain; 0 when nothing could play.
     virtual VoiceId Play(const VoiceDesc& voice, float gain) = 0;
     virtual void Stop(VoiceId voice) = 0;

@@ -179,13 +179,48 @@ std::string ReadWavFile(const std::string& path, WavData& out) {
     return DecodeWav(file.Bytes(), out);
 }
 
+struct ClipReader::Open {
+    MappedFile file;
+    WavLayout layout;
+    explicit Open(const std::string& path) : file(path) {}
+};
+
+ClipReader::ClipReader(const AudioClip& clip)
+    : _source(clip._source), _rate(clip.sampleRate), _channels(clip.channels), _frames(clip._frames) {
+    if (_source.empty()) _frames = 0;
+    _total = _frames * static_cast<size_t>(std::max(0, _channels));
+}
+ClipReader::~ClipReader() = default;
+ClipReader::ClipReader(ClipReader&&) noexcept = default;
+ClipReader& ClipReader::operator=(ClipReader&&) noexcept = default;
+
+size_t ClipReader::Read(size_t maxSamples) {
+    if (Done()) return 0;
+    if (!_open) {
+        _open = std::make_unique<Open>(_source);
+        WavLayout& w = _open->layout;
+        if (!_open->file.Open() || !ParseWav(_open->file.Bytes(), w).empty() ||
+            static_cast<int>(w.rate) != _rate || w.channels != _channels || w.Frames() != _frames) {
+            _failed = true;
+            _open.reset();
+            return 0;
+        }
+        _out.resize(_total);
+    }
+    const size_t end = _next + std::min(maxSamples, _total - _next);
+    for (size_t i = _next; i < end; ++i) _out[i] = ToPcm16(SampleAt(_open->layout, i));
+    const size_t did = end - _next;
+    _next = end;
+    if (Done()) _open.reset();  // the file is let go as soon as it has given everything
+    return did;
+}
+
 const std::vector<int16_t>& AudioClip::Samples() const {
     if (!_samples.empty() || _source.empty() || _frames == 0) return _samples;
-    MappedFile file(_source);
-    WavLayout w;
-    if (file.Open() && ParseWav(file.Bytes(), w).empty() && static_cast<int>(w.rate) == sampleRate &&
-        w.channels == channels && w.Frames() == _frames) {
-        _samples = Pcm16(w);
+    ClipReader reader(*this);
+    reader.Read(SIZE_MAX);
+    if (!reader.Failed()) {
+        _samples = reader.Take();
     } else {
         Log("Audio: " + _source + " no longer holds the clip read from it");
         _frames = 0;  // silent from now on, and asked for once

@@ -37,10 +37,42 @@ public:
 
 private:
     friend std::shared_ptr<AudioClip> LoadClip(const std::string& path);
+    friend class ClipReader;
     // Reading the samples fills them in, and a file that no longer holds them leaves the clip silent.
     mutable std::string _source;  // the WAV file the samples come from; empty for a clip made in memory
     mutable size_t _frames = 0;
     mutable std::vector<int16_t> _samples;
+};
+
+// Reads a file clip's samples in pieces, so that a frame can take a few at a time or another thread
+// all of them. Made on the thread that owns the clip, it keeps its own copy of where the samples
+// come from and never touches the clip again: Read and Take may then run on any one thread. The
+// samples are the ones AudioClip::Samples would give.
+class ClipReader {
+public:
+    explicit ClipReader(const AudioClip& clip);
+    ~ClipReader();
+    ClipReader(ClipReader&&) noexcept;
+    ClipReader& operator=(ClipReader&&) noexcept;
+
+    // Decodes up to `maxSamples` more samples (interleaved, so a stereo frame is two); how many it
+    // did. The file is opened at the first call; one that no longer holds the clip ends the read,
+    // failed.
+    size_t Read(size_t maxSamples);
+    [[nodiscard]] bool Done() const { return _failed || _next == _total; }
+    [[nodiscard]] bool Failed() const { return _failed; }
+    // The samples once Done (empty when failed); the reader is spent.
+    [[nodiscard]] std::vector<int16_t> Take() { return std::move(_out); }
+
+private:
+    struct Open;
+    std::string _source;
+    int _rate = 0, _channels = 0;
+    size_t _frames = 0;
+    std::unique_ptr<Open> _open;
+    std::vector<int16_t> _out;
+    size_t _next = 0, _total = 0;
+    bool _failed = false;
 };
 
 // Decoded samples as floats, interleaved. Float files keep values beyond +-1 (a mix that would clip).

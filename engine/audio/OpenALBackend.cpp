@@ -10,6 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/audio/ClipDecoder.h"
+
 namespace engine {
 namespace {
 
@@ -17,6 +19,9 @@ namespace {
 constexpr float kReferenceDistance = 6.0f;
 constexpr float kMaxDistance = 40.0f;
 constexpr float kRolloff = 1.0f;
+// Samples decoded a frame where there is no decoding thread: about a millisecond of a frame's work
+// in the browser, so the whole sound set is ready within a few seconds of the first frame.
+constexpr size_t kSamplesPerFrame = 1 << 17;
 
 class OpenALBackend : public AudioBackend {
 public:
@@ -25,6 +30,7 @@ public:
         alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
     }
     ~OpenALBackend() override {
+        _decoder.reset();  // joined before the buffers go
         for (Voice& v : _voices) alDeleteSources(1, &v.source);
         for (auto& [clip, buffer] : _buffers) alDeleteBuffers(1, &buffer.id);
         alcMakeContextCurrent(nullptr);
@@ -33,7 +39,22 @@ public:
     }
 
     void Prepare(const std::shared_ptr<const AudioClip>& clip) override {
-        if (clip && clip->Frames() > 0) Buffer(clip);
+        if (!clip || clip->Frames() == 0 || _buffers.count(clip.get())) return;
+        // A clip made in memory is uploaded as it is; one from a file waits for the decoder.
+        if (clip->HoldsSamples())
+            Buffer(clip);
+        else
+            _decoder->Add(clip);
+    }
+    void FramePresented() override {
+        if (ClipDecoder::Threaded())
+            _decoder->StartThread();
+        else
+            _decoder->Step(kSamplesPerFrame);
+        Collect();
+    }
+    [[nodiscard]] bool ClipsReady() const override {
+        return _decoder->Pending() == 0 && !_decoder->HasDone();
     }
 
     VoiceId Play(const VoiceDesc& d, float gain) override {
@@ -104,6 +125,7 @@ public:
         alListenerfv(AL_ORIENTATION, orientation);
     }
     void Update() override {
+        Collect();
         for (Voice& v : _voices) {
             if (v.id == 0 || v.paused) continue;
             ALint state = AL_STOPPED;
@@ -148,10 +170,30 @@ private:
         return {v.x, v.y, -v.z};
     }
 
+    // The clip's buffer, made now from its samples when the decoder has not yet given it.
     ALuint Buffer(const std::shared_ptr<const AudioClip>& clip) {
         auto it = _buffers.find(clip.get());
+        if (it == _buffers.end()) {
+            Collect();
+            it = _buffers.find(clip.get());
+        }
         if (it != _buffers.end()) return it->second.id;
-        const std::vector<int16_t>& samples = clip->Samples();
+        _decoder->Forget(clip.get());
+        ALuint id = Upload(clip, clip->Samples());
+        // The buffer is OpenAL's own copy: a clip that can read its samples again lets ours go.
+        if (id) clip->ReleaseSamples();
+        return id;
+    }
+
+    // Finished decodes become buffers; one the player got first (Buffer) is dropped.
+    void Collect() {
+        _decoder->TakeDone(_decoded);
+        for (ClipDecoder::Done& d : _decoded)
+            if (!_buffers.count(d.clip.get())) Upload(d.clip, d.samples);
+        _decoded.clear();
+    }
+
+    ALuint Upload(const std::shared_ptr<const AudioClip>& clip, const std::vector<int16_t>& samples) {
         if (samples.empty()) return 0;
         ALuint id = 0;
         alGetError();
@@ -164,8 +206,6 @@ private:
             return 0;
         }
         _buffers[clip.get()] = {id, clip};
-        // The buffer is OpenAL's own copy: a clip that can read its samples again lets ours go.
-        clip->ReleaseSamples();
         return id;
     }
 
@@ -207,6 +247,8 @@ private:
     int _maxVoices;
     std::vector<Voice> _voices;
     std::unordered_map<const AudioClip*, Buffer_> _buffers;
+    std::unique_ptr<ClipDecoder> _decoder = std::make_unique<ClipDecoder>();
+    std::vector<ClipDecoder::Done> _decoded;  // reused by Collect
     VoiceId _next = 1;
     uint64_t _clock = 0;
 };

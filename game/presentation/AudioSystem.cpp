@@ -1,5 +1,6 @@
 #include "game/presentation/AudioSystem.h"
 
+#include "engine/Frame.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/World.h"
 #include "game/core/Events.h"
@@ -30,6 +31,7 @@ AudioSystem& AudioSystem::Create() {
 void AudioSystem::Awake() {
     if (s_instance && s_instance.Get() != this) return;  // the first one stays the service
     s_instance = this;
+    _presentedBefore = engine::Frame::Presented();
     engine::DontDestroyOnLoad(gameObject());
     engine::Audio::SetGroupGain(engine::AudioGroup::Music, m_musicVolume);
     engine::Audio::SetGroupGain(engine::AudioGroup::Effects, m_sfxVolume);
@@ -42,9 +44,11 @@ void AudioSystem::Start() {
 
 void AudioSystem::LateUpdate() {
     if (Instance() != this) return;
-    // The sound set loads in the second frame, once the first is on screen, rather than at the
-    // first sound of a match; a sound asked for before then loads it at once.
-    if (!_soundSetLoaded && ++_framesSeen > 1) {
+    // The sound set loads once the first frame is on the screen (from the second step where
+    // nothing is drawn), rather than at the first sound of a match; a sound asked for before then
+    // loads it at once.
+    const bool shown = !engine::Frame::Drawing() || engine::Frame::Presented() > _presentedBefore;
+    if (!_soundSetLoaded && ++_framesSeen > 1 && shown) {
         (void)AudioDB::Databases();
         _soundSetLoaded = true;
     }

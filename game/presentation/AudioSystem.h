@@ -59,6 +59,7 @@ private:
     bool _muteAll = false;
     bool _soundSetLoaded = false;
     int _framesSeen = 0;
+    uint64_t _presentedBefore = 0;  // engine::Frame::Presented() as the service woke
 };
 
 }  // namespace Tarvo

@@ -5,6 +5,10 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+#include <future>
+#define SNOUT_ART_THREADS 1
+#endif
 
 #include "engine/render/Resources.h"
 #include "game/presentation/ArtCanvas.h"
@@ -329,8 +333,22 @@ std::string Icon(const std::string& p_name) {
 
 void RegisterAll() {
     for (const char* n : {"play", "gear", "shield", "shirt", "grid", "close", "hand", "lock", "check", "dot",
-                          "coin", "star", "gift", "gift_lid", "rays", "stripes", "bolt"})
+                          "coin", "star", "gift", "gift_lid", "stripes", "bolt"})
         Icon(n);
+    const std::string rays = "ui_icon_rays";
+    if (Has(rays)) return;
+#ifdef SNOUT_ART_THREADS
+    // The sunburst takes longer to draw than every other icon together, and a returning player's
+    // first screen (the gift) opens on it: it is drawn on a thread of its own from here, while the
+    // window and the first scene are made, and the first lookup takes the finished picture. Drawing
+    // it again (once its pixels were let go) is done where it is asked for.
+    auto early = std::make_shared<std::future<std::shared_ptr<engine::Texture>>>(
+        std::async(std::launch::async, DrawRays));
+    engine::Resources::Instance().AddTextureMaker(
+        rays, [early] { return early->valid() ? early->get() : DrawRays(); });
+#else
+    Icon("rays");
+#endif
 }
 
 }  // namespace Tarvo::UiArt

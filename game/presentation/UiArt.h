@@ -20,7 +20,8 @@ std::string Ring(int p_w, int p_h, int p_radius, int p_thickness);
 // "bolt" (the XP mark).
 std::string Icon(const std::string& p_name);
 
-// Draws every icon now (a scene builder calls this once, so the first frame does not stall).
+// Names every icon (a scene builder calls this once), and starts drawing the slow one (the rays) on
+// a thread where there are threads, so the first frame that shows it does not stall.
 void RegisterAll();
 
 }  // namespace Tarvo::UiArt

@@ -420,5 +420,71 @@ TEST_F(AudioTest, OpenALSoftsNullDevicePlaysAndStopsVoices) {
     EXPECT_FALSE(Audio::Audible());
 }
 
+// On the real output, clips found before the first frame wait for it: one played first is read at
+// once and plays; after the first frame the rest are decoded (on a thread, or a slice a frame) and
+// then play without their files.
+TEST_F(AudioTest, OpenALDecodesClipsBehindTheFirstFrameAndAClipPlayedFirstPlaysAtOnce) {
+    const char* drivers = std::getenv("ALSOFT_DRIVERS");
+    if (!drivers || std::string(drivers) != "null") GTEST_SKIP() << "needs ALSOFT_DRIVERS=null";
+    ClipFolder folder;
+    const char* names[] = {"early", "music", "bark", "dig"};
+    for (int i = 0; i < 4; ++i)
+        folder.Write(names[i], Tone(1 + i % 2, 0.5f + static_cast<float>(i), 0.5f, 22050));
+    Audio::SetClipFolders({folder.path});
+    ASSERT_TRUE(Audio::OpenDevice());
+    std::vector<std::shared_ptr<const AudioClip>> clips;
+    for (const char* name : names) clips.push_back(Audio::FindClip(name));
+    EXPECT_FALSE(Audio::ClipsReady()) << "nothing decoded before the first frame";
+    Audio::Update();
+    EXPECT_FALSE(Audio::ClipsReady()) << "a frame's update is not a frame on the screen";
+
+    log::Capture capture;
+    VoiceId early = Audio::Play(Voice{.clip = clips[0], .tag = "early"});
+    EXPECT_NE(early, 0u) << "played before the decoder reached it";
+    EXPECT_TRUE(Audio::IsAlive(early));
+    EXPECT_FALSE(clips[0]->HoldsSamples()) << "OpenAL's buffer holds them";
+
+    for (int i = 0; i < 100000 && !Audio::ClipsReady(); ++i) {
+        Audio::FramePresented();
+        Audio::Update();
+    }
+    ASSERT_TRUE(Audio::ClipsReady());
+    std::filesystem::remove_all(folder.path);
+    for (size_t i = 0; i < clips.size(); ++i) {
+        EXPECT_NE(Audio::Play(Voice{.clip = clips[i], .tag = names[i]}), 0u) << names[i] << " is ready";
+        EXPECT_FALSE(clips[i]->HoldsSamples());
+    }
+    EXPECT_TRUE(capture.Lines().empty()) << "no file was read again";
+    Audio::UseRecorder();
+}
+
+// The device opened on a thread while the window is made: clips found meanwhile reach it as it takes
+// over, and a play before it is open waits for it rather than going to the recorder.
+TEST_F(AudioTest, ADeviceOpenedSoonTakesTheClipsFoundMeanwhileAndTheFirstPlayWaitsForIt) {
+    const char* drivers = std::getenv("ALSOFT_DRIVERS");
+    if (!drivers || std::string(drivers) != "null") GTEST_SKIP() << "needs ALSOFT_DRIVERS=null";
+    ClipFolder folder;
+    folder.Write("found", Tone(1, 0.5f, 0.5f, 22050));
+    folder.Write("later", Tone(2, 0.5f, 0.5f, 22050));
+    Audio::SetClipFolders({folder.path});
+    Audio::OpenDeviceSoon();
+    auto found = Audio::FindClip("found");
+    ASSERT_NE(found, nullptr);
+    VoiceId first = Audio::Play(Voice{.clip = found, .tag = "found"});
+    EXPECT_NE(first, 0u);
+    EXPECT_TRUE(Audio::Audible());
+    EXPECT_TRUE(Audio::IsAlive(first)) << "played on the device, not on the recorder it replaced";
+    EXPECT_EQ(Audio::Recorder(), nullptr);
+    auto later = Audio::FindClip("later");
+    for (int i = 0; i < 100000 && !Audio::ClipsReady(); ++i) {
+        Audio::FramePresented();
+        Audio::Update();
+    }
+    std::filesystem::remove_all(folder.path);
+    EXPECT_NE(Audio::Play(Voice{.clip = later, .tag = "later"}), 0u);
+    EXPECT_NE(Audio::Play(Voice{.clip = found, .tag = "found"}), 0u);
+    Audio::UseRecorder();
+}
+
 }  // namespace
 }  // namespace engine

@@ -2,7 +2,9 @@
 // databases' lookup order, emitters, clicks and the mute switches.
 #include <algorithm>
 #include <map>
+#include <optional>
 
+#include "engine/Frame.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/device/VibrationRecorder.h"
@@ -272,6 +274,31 @@ TEST_F(AudioSystemTest, APausedMatchHoldsTheMusicAndHushesEffectsAndABackgrounde
     world->SetPaused(false);
     EXPECT_FALSE(Rec().OutputPaused());
     engine::Time::SetTimeScale(1);
+}
+
+// The shipped sound set loads behind the first frame on the screen: with a backend that draws, not
+// before a frame has been drawn and handed over, however many steps come first; without one, from
+// the second step.
+TEST_F(AudioSystemTest, TheSoundSetLoadsOnceTheFirstFrameIsOnTheScreen) {
+    struct Case {
+        const char* what;
+        bool drawing;
+        int stepsBefore;  // steps that load nothing
+    } cases[] = {{"a window that draws", true, 5}, {"headless", false, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        AudioDB::Reload();
+        std::optional<engine::Frame> frame;
+        if (c.drawing) frame.emplace();
+        Services();
+        for (int i = 1; i < c.stepsBefore; ++i) backend->Step(1);
+        EXPECT_TRUE(engine::Audio::ClipFolders().empty()) << "nothing loaded yet";
+        if (frame) frame->Render(*world, 1, 1);
+        backend->Step(1);
+        EXPECT_FALSE(engine::Audio::ClipFolders().empty()) << "the sound set came with its folders";
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/render/Resources.h"
 #include "engine/render/Texture.h"
@@ -50,6 +51,31 @@ TEST(UiArtTest, ABoxNoWiderThanItsEndsIsWhole) {
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->Width(), 40);
     EXPECT_EQ(box->m_sliceLeft + box->m_sliceRight, 0);
+}
+
+// The sunburst drawn ahead on a thread is the picture the icon draws where it is asked for: the
+// texture from the first lookup, and the same texture drawn again once it let its pixels go.
+TEST(UiArtTest, TheSunburstDrawnAheadIsTheOneDrawnAgainOnDemand) {
+    Resources::Instance().Clear();
+    Tarvo::UiArt::RegisterAll();
+    const auto rays = Resources::Instance().FindTexture(Tarvo::UiArt::Icon("rays"));
+    ASSERT_NE(rays, nullptr);
+    ASSERT_EQ(rays->Width(), 256);
+    ASSERT_EQ(rays->Height(), 256);
+    std::vector<Color> ahead;
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) ahead.push_back(rays->GetPixel(x, y));
+    EXPECT_GT(ahead[128 * 256 + 128].a, 0.3f) << "a glow at the centre";
+    EXPECT_EQ(ahead[0].a, 0.0f) << "nothing in the corners";
+    ASSERT_TRUE(rays->DropPixels());
+    int differing = 0;
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) {
+            const Color a = ahead[static_cast<size_t>(y * 256 + x)], b = rays->GetPixel(x, y);
+            differing += a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a;
+        }
+    EXPECT_EQ(differing, 0);
+    Resources::Instance().Clear();
 }
 
 }  // namespace
