@@ -270,8 +270,9 @@ void BuildVersus(GameObject& p_canvas, MenuLayers& p_layers) {
         display.m_names.emplace_back(&label);
     }
     GameObject& vs = Node("VersusMark", versus);
-    Place(vs, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {300, 130});
-    Text(vs, Localized(keys::kVersusMark), 110, kAccent);
+    Place(vs, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {760, 130});
+    // One word on one line: a Japanese or Chinese mark would otherwise break between characters.
+    Text(vs, Localized(keys::kVersusMark), 100, kAccent).m_wrap = false;
     p_layers.m_versus = &versus;
 }
 
