@@ -133,6 +133,10 @@ public:
     [[nodiscard]] bool Started() const { return _started; }
     // Destroy was called; the component is torn down at the frame's destroy point.
     [[nodiscard]] bool DestroyRequested() const { return _destroyRequested; }
+    // Where the component stands in its World's order of creation. Unlike its handle, whose slot
+    // is whichever one some earlier object freed, it does not depend on what else exists or
+    // existed, so an order taken from it is the same in every run that builds the same scene.
+    [[nodiscard]] uint64_t Serial() const { return _serial; }
 
     template <class T>
     T* GetComponent() const;

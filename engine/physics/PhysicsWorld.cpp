@@ -48,8 +48,11 @@ bool IsDynamic(const RigidBody* p_body) {
     return p_body && !p_body->m_isKinematic;
 }
 
-uint64_t KeyOf(const Object& p_object) {
-    return (uint64_t{p_object.HandleIndex()} << 32) | p_object.HandleGeneration();
+// Pairs are reported in the order of this key, and a ball touched by two dogs in one step is kicked
+// by the first: it must not hang on handle slots, which depend on how many objects (menus, HUD,
+// art) came and went before.
+uint64_t KeyOf(const Collider& p_collider) {
+    return p_collider.Serial();
 }
 
 void CheckRadius(float p_radius) {

@@ -11,7 +11,9 @@
 //      OnContactEnter / Stay / Exit for solid pairs in which at least one side is dynamic,
 //      OnTriggerEnter / Exit for pairs with a trigger in which at least one side has a body.
 //      Each side's enabled components are told, with the other side's object (the body's object
-//      when the collider has a body). Static-static pairs never report.
+//      when the collider has a body). Static-static pairs never report. Pairs are reported in
+//      the order their colliders were created (by the earlier one, then the later one), never by
+//      handle slot or address, so what else the scene holds cannot reorder them.
 //
 // Queries read the registered colliders' current transforms, so an object placed a moment ago
 // is seen at once. Colliders register on OnEnable: inside a construction batch that is at the
@@ -82,7 +84,7 @@ private:
         [[nodiscard]] bool Trigger() const { return collider->m_isTrigger; }
     };
     struct Contact {
-        uint64_t keyA, keyB;  // collider handles, keyA < keyB
+        uint64_t keyA, keyB;  // the colliders' serials (creation order), keyA < keyB
         Ref<GameObject> targetA, targetB;
         bool trigger;
         bool operator<(const Contact& o) const { return keyA != o.keyA ? keyA < o.keyA : keyB < o.keyB; }

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
@@ -19,6 +20,7 @@
 
 #include "app/Simulation.h"
 #include "engine/core/Log.h"
+#include "engine/core/Ref.h"
 #include "engine/device/Device.h"
 #include "game/config/GameDataDefaults.h"
 #include "game/config/GameDataLoader.h"
@@ -148,6 +150,69 @@ TEST_F(SimulationTest, SeededMatchesBalanceAndOpponentsPlayProperly) {
     EXPECT_EQ((std::set<int>(saved.m_hats.begin(), saved.m_hats.end())), owned["hat"]);
     EXPECT_EQ((std::set<int>(saved.m_glasses.begin(), saved.m_glasses.end())), owned["glasses"]);
     EXPECT_EQ(saved.m_rewardCounter, grants - videoGrants);
+}
+
+}  // namespace
+}  // namespace Tarvo
+
+namespace Tarvo {
+namespace {
+
+// The lines of a run of seed p_seed from a fresh profile in p_dir, one per match.
+std::vector<std::string> SeededLines(const std::filesystem::path& p_dir, int p_seed, int p_matches) {
+    std::filesystem::remove_all(p_dir);
+    Game::User() = UserData{};
+    std::ostringstream out;
+    SimulationOptions options;
+    options.matches = p_matches;
+    options.seed = p_seed;
+    options.dataDir = p_dir.string();
+    EXPECT_EQ(RunSimulation(options, out), 0);
+    std::vector<std::string> lines;
+    std::istringstream in(out.str());
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// A handle's slot is whichever one was free when its object was made, so slot order follows all
+// the process made and freed before: menus, HUD labels, ground art, an earlier test. A seeded run
+// must give the same lines whatever slots its objects get, or a match recorded in the window
+// would play out otherwise headless. The spares below take slots before the run and free them
+// again in ascending order, so the table hands them out highest first: the run's objects get
+// slots in the reverse of the order they are made in.
+struct SlotHistory {
+    const char* name;
+    int spares;     // objects made before the run
+    int keepEvery;  // every keepEvery-th spare stays alive through the run; 0: none does
+};
+
+TEST_F(SimulationTest, SeededLinesDoNotDependOnWhichHandleSlotsTheObjectsGet) {
+    // Seed 4 has dogs meet the ball in the same step early on, so the order the pairs are
+    // reported in shows in the lines within a few matches.
+    constexpr int kSeed = 4, kRunMatches = 10;
+    const std::vector<std::string> plain = SeededLines(dir, kSeed, kRunMatches);
+    ASSERT_EQ(static_cast<int>(plain.size()), kRunMatches);
+    const SlotHistory cases[] = {
+        {"every spare freed", 3000, 0},
+        {"every third spare held", 3000, 3},
+    };
+    for (const SlotHistory& c : cases) {
+        SCOPED_TRACE(c.name);
+        snout_test::ResetProcessState();
+        Game::SetData(BuiltInGameData());
+        engine::log::SetEchoToStderr(false);
+        std::vector<std::unique_ptr<engine::Object>> spares;
+        for (int i = 0; i < c.spares; ++i) spares.push_back(std::make_unique<engine::Object>());
+        for (int i = 0; i < c.spares; ++i)
+            if (c.keepEvery == 0 || i % c.keepEvery != 0) spares[static_cast<size_t>(i)].reset();
+        const std::vector<std::string> lines = SeededLines(dir, kSeed, kRunMatches);
+        ASSERT_EQ(lines.size(), plain.size());
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (lines[i] != plain[i]) {
+                ADD_FAILURE() << "match " << i + 1 << " differs:\n  " << lines[i] << "\nwas\n  " << plain[i];
+                break;
+            }
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ProcessState.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -636,6 +637,65 @@ TEST_F(PhysicsTest, TriggersReportEnterAndExitAndNeverPush) {
     EXPECT_EQ(dog.transform().Position().x, 3.0f);
     EXPECT_EQ(Frame(world, trace), Lines{});  // x = 4, still touching the zone's side
     EXPECT_EQ(Frame(world, trace), (Lines{"dog.TriggerExit:zone", "zone.TriggerExit:dog"}));
+}
+
+// A ball that two dogs touch in the same step hears of them in the order the dogs were made,
+// whichever handle slots they got: a slot is the one some earlier object freed, so an order by
+// slot would change with every menu, label or bit of art made before (and a ball kicked by the
+// first dog to touch it would roll another way). A spare object made and freed in between hands
+// its slots to what comes next, so a later dog can hold a lower slot than an earlier one.
+TEST_F(PhysicsTest, PairsAreReportedInTheOrderTheirCollidersWereMadeWhateverTheirHandleSlots) {
+    struct Case {
+        const char* name;
+        const char* steps;  // a, b: a dog; o: the ball; s: a spare object; x: the oldest spare freed
+        bool bBelowA;       // whether the steps give b's collider the lower slot
+    };
+    const Case cases[] = {
+        {"fresh slots", "abo", false},
+        {"the later dog in a freed lower slot", "saxbo", true},
+        {"the ball first, the later dog below it", "sasoxb", true},
+        {"both dogs in freed slots, the later one lower", "ssoaxxb", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Free slots go out lowest first from here, as in a fresh process.
+        ResetProcessState();
+        World w;
+        std::vector<std::string> trace;
+        std::vector<GameObject*> spares;
+        size_t freed = 0;
+        const Collider* dogs[2] = {nullptr, nullptr};
+        for (const char* step = c.steps; *step; ++step) {
+            switch (*step) {
+                case 'a':  // touching the ball's left side
+                    dogs[0] = MakeSphere("a", {-1, 0, 0}, 0.5f).GetComponent<Collider>();
+                    break;
+                case 'b':  // and its right side
+                    dogs[1] = MakeSphere("b", {1, 0, 0}, 0.5f).GetComponent<Collider>();
+                    break;
+                case 'o': {
+                    auto& ball = MakeSphere("ball", {0, 0, 0}, 0.5f);
+                    ball.AddComponent<RigidBody>();
+                    ball.AddComponent<Recorder>(trace);
+                    break;
+                }
+                case 's':
+                    spares.push_back(&MakeBox("spare", {0, 0, 50}, {1, 1, 1}));
+                    spares.back()->AddComponent<Mover>(Vec3{});
+                    break;
+                case 'x':
+                    Destroy(*spares[freed++]);
+                    break;
+            }
+        }
+        ASSERT_TRUE(dogs[0] && dogs[1]);
+        ASSERT_EQ(dogs[1]->HandleIndex() < dogs[0]->HandleIndex(), c.bBelowA) << "the slots the case means";
+        w.Step(kDt);
+        EXPECT_EQ(trace, (Lines{"ball.Enter:a", "ball.Enter:b"}));
+        trace.clear();
+        w.Step(kDt);
+        EXPECT_EQ(trace, (Lines{"ball.Stay:a", "ball.Stay:b"}));
+    }
 }
 
 // A collider that turns from solid to trigger (or back) while touching ends the old kind of touch
