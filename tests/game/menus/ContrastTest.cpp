@@ -321,7 +321,7 @@ TEST_F(ContrastTest, EveryLabelReadsOnItsFillOnEveryScreen) {
         "MatchHud/HudPlayers/ScoreBoard/ScoreRow0/Name",
         "MatchHud/HudGame/Clock/ClockTime",
         "PauseCanvas/PauseOverlay/PausePanel/PauseTitle",
-        "Menu/Home/HomeMenu/HomeSafeArea/AdminPanel/AdminRow1/AdminReset/Label",
+        "Menu/Home/HomeMenu/HomeSafeArea/AdminPanel/AdminButtons/AdminRow1/AdminReset/Label",
         "Menu/Versus/VersusTitle",
         "RewardedVideo/VideoCloseButton/Label",
         "GameOver/PopupFrame/Panel/Body/LevelLine/Gained",
