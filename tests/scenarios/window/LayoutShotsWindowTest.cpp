@@ -29,6 +29,7 @@
 #include "game/presentation/Popup.h"
 #include "game/presentation/SceneSystem.h"
 #include "game/progression/Game.h"
+#include "game/rewards/RewardSystem.h"
 #include "tests/scenarios/window/WindowPlay.h"
 #include "tests/support/ProcessState.h"
 
@@ -120,6 +121,17 @@ private:
             GiftController* g = GiftController::Open(_world, p_kind);
             return g ? &g->gameObject() : nullptr;
         };
+        // As a reward opens it (the screen counts itself as a popup), showing the second dog or the
+        // first hat.
+        auto unlock = [this](bool p_skin) {
+            GameObject& screen = _world.Instantiate(p_skin ? "UnlockSkin" : "UnlockCosmetic");
+            const GameData& data = Game::Data();
+            if (auto* display = screen.GetComponentInChildren<UnlockDisplay>()) {
+                if (p_skin && data.m_skins.size() > 1) display->ShowSkin(data.m_skins[1]);
+                if (!p_skin && !data.m_hats.empty()) display->ShowCosmetic(data.m_hats[0], true);
+            }
+            return &screen;
+        };
         auto review = [](bool p_liked) {
             Game::User().m_like = p_liked;
             Game::User().m_review = false;
@@ -133,10 +145,8 @@ private:
             {"ranking", 1.5f, Open([] { return &Popup::Display("GameOver"); }), nullptr},
             {"gift", 1.5f, Open([gift] { return gift(2); }), nullptr},
             {"present", 1.5f, Open([gift] { return gift(0); }), nullptr},
-            // As the rewards open them: the screen counts itself as a popup.
-            {"unlock-skin", 1.5f, Open([this] { return &_world.Instantiate("UnlockSkin"); }), nullptr},
-            {"unlock-cosmetic", 1.5f, Open([this] { return &_world.Instantiate("UnlockCosmetic"); }),
-             nullptr},
+            {"unlock-skin", 1.5f, Open([unlock] { return unlock(true); }), nullptr},
+            {"unlock-cosmetic", 1.5f, Open([unlock] { return unlock(false); }), nullptr},
             {"review-like", 1.5f, Open([review] { return review(false); }), nullptr},
             {"review-rate", 1.5f, Open([review] { return review(true); }), nullptr},
             {"settings", 1.5f, Open([] { return &Popup::Display(kSettingsScreen); }), nullptr},
