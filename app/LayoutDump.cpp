@@ -32,6 +32,7 @@
 #include "game/presentation/Popup.h"
 #include "game/presentation/SceneSystem.h"
 #include "game/progression/Game.h"
+#include "game/rewards/RewardSystem.h"
 
 namespace Tarvo {
 namespace {
@@ -252,13 +253,25 @@ GameObject* GiftObject(GiftController* p_gift) {
     return p_gift ? &p_gift->gameObject() : nullptr;
 }
 
+// As a reward opens it (the screen counts itself as a popup), with its title and the second dog or
+// the first hat on the stand.
+GameObject* OpenUnlock(engine::World& p_world, bool p_skin) {
+    GameObject& screen = p_world.Instantiate(p_skin ? "UnlockSkin" : "UnlockCosmetic");
+    const GameData& data = Game::Data();
+    if (auto* display = screen.GetComponentInChildren<UnlockDisplay>()) {
+        if (p_skin && data.m_skins.size() > 1) display->ShowSkin(data.m_skins[1]);
+        if (!p_skin && !data.m_hats.empty()) display->ShowCosmetic(data.m_hats[0], true);
+    }
+    return &screen;
+}
+
 bool TourPopups(ScreenTour& p_tour) {
     engine::World& world = p_tour.world();
     bool ok = TourPopup(p_tour, "ranking", [] { return &Popup::Display("GameOver"); });
     ok = TourPopup(p_tour, "gift", [&] { return GiftObject(GiftController::Open(world, 2)); }) && ok;
     ok = TourPopup(p_tour, "present", [&] { return GiftObject(GiftController::Open(world, 0)); }) && ok;
-    ok = TourPopup(p_tour, "unlock-skin", [] { return &Popup::Display("UnlockSkin"); }) && ok;
-    ok = TourPopup(p_tour, "unlock-cosmetic", [] { return &Popup::Display("UnlockCosmetic"); }) && ok;
+    ok = TourPopup(p_tour, "unlock-skin", [&] { return OpenUnlock(world, true); }) && ok;
+    ok = TourPopup(p_tour, "unlock-cosmetic", [&] { return OpenUnlock(world, false); }) && ok;
     for (bool liked : {false, true}) {
         Game::User().m_like = liked;
         Game::User().m_review = false;

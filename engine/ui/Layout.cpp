@@ -186,11 +186,25 @@ private:
         return want;
     }
 
+    UIRectPx FrameOf(const UILayout& p_box, const UIRectPx& p_inner) const {
+        switch (p_box.m_frame) {
+            case LayoutFrame::Window:
+                return _window;
+            case LayoutFrame::SafeArea:
+                return _safe;
+            case LayoutFrame::Rect: {
+                const UIRectPx& r = p_box.m_frameRect;
+                return r.width > 0 && r.height > 0 ? r : _safe;
+            }
+            case LayoutFrame::Parent:
+                break;
+        }
+        return p_inner;
+    }
+
     // Where a Free child of p_inner sits, by its frame, anchor and offset.
     UIRectPx PlaceFree(UILayout& p_box, const UIRectPx& p_inner, float p_k) {
-        const UIRectPx frame = p_box.m_frame == LayoutFrame::Window     ? _window
-                               : p_box.m_frame == LayoutFrame::SafeArea ? _safe
-                                                                        : p_inner;
+        const UIRectPx frame = FrameOf(p_box, p_inner);
         float k = p_k;
         if (p_box.m_fitScale) {
             // What the content needs, before a kFill size stretches it over the frame. Three

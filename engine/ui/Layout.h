@@ -47,8 +47,9 @@
 namespace engine {
 
 enum class LayoutFlow { Free, Column, Row };
-// Where a Free child is anchored: its parent's inner box, the whole window or the safe area.
-enum class LayoutFrame { Parent, Window, SafeArea };
+// Where a Free child is anchored: its parent's inner box, the whole window, the safe area, or a
+// rect the game works out itself (m_frameRect: room left free by another screen).
+enum class LayoutFrame { Parent, Window, SafeArea, Rect };
 // Along a stack (main axis): where the run of children sits, or spread with equal gaps. Across
 // it: where each child sits (Between counts as Center).
 enum class LayoutAlign { Start, Center, End, Between };
@@ -83,6 +84,9 @@ public:
     Vec2 m_anchor{0.5f, 0.5f};
     Vec2 m_offset;
     bool m_fitScale = false;  // too big for its frame: the whole subtree is laid out smaller
+    // With LayoutFrame::Rect: the frame in window pixels from the top left; an empty one stands for
+    // the safe area. The change check does not see it: SetDirty the root after moving it.
+    UIRectPx m_frameRect;
 
     float m_minFontSize = 0;   // reference pixels; 0: 28, or the label's size when it is smaller
     bool m_wrapFirst = false;  // body text: wrap at the full size before shrinking

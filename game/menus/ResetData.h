@@ -2,8 +2,8 @@
 // open the mini-game. The panel starts hidden; only the --admin switch of the desktop build shows
 // it (m_reveal), so a player never meets it.
 //
-// Objects (by name): "AdminPanel" with "AdminUnlockAll", "AdminReset", "AdminCurrency" and
-// "AdminMinigame".
+// Objects (by name): "AdminPanel" with "AdminTitle" and, in "AdminButtons", "AdminUnlockAll",
+// "AdminReset", "AdminCurrency" and "AdminMinigame".
 #pragma once
 
 #include "engine/core/GameObject.h"
@@ -32,7 +32,9 @@ protected:
     void Start() override;
 };
 
-// Builds the panel (hidden) under p_parent, with its ResetData on p_parent's object.
-ResetData& BuildAdminPanel(engine::GameObject& p_parent);
+// Builds the panel (hidden) under p_parent, a node kept to the safe area, with its ResetData on
+// p_parent's object. p_home is the home screen's laid-out column (its "TopBar", "Arena" and the
+// controls below): the panel takes the room the column leaves and never covers its controls.
+ResetData& BuildAdminPanel(engine::GameObject& p_parent, engine::GameObject& p_home);
 
 }  // namespace Tarvo

@@ -229,11 +229,11 @@ GameObject& BuildHome(GameObject& p_canvas, MenuLayers& p_layers) {
     Box(column.gameObject(), "Arena", {kFit, kFill});
     GameObject& alert = HomeSideButtons(column.gameObject());
     HomePlay(column.gameObject());
-    // Hidden unless the scene asks for it; placed by its own rects, inside the safe area.
+    // Hidden unless the scene asks for it; in the room the column leaves, inside the safe area.
     GameObject& safe = Node("HomeSafeArea", menu);
     Fill(safe);
     safe.AddComponent<SafeArea>();
-    BuildAdminPanel(safe);
+    BuildAdminPanel(safe, column.gameObject());
 
     p_layers.m_home = &home;
     p_layers.m_menu = &menu;

@@ -150,6 +150,7 @@ TEST_F(LayoutTest, AnchorsHonourTheWindowAndTheSafeArea) {
         LayoutFrame frame;
         Vec2 anchor;
         UIRectPx want;  // the 100 x 100 box's rect
+        UIRectPx rect;  // with LayoutFrame::Rect
     } cases[] = {
         {LayoutFrame::SafeArea, {0, 0}, {30, 90, 100, 100}},
         {LayoutFrame::SafeArea, {1, 0}, {950, 90, 100, 100}},
@@ -158,6 +159,9 @@ TEST_F(LayoutTest, AnchorsHonourTheWindowAndTheSafeArea) {
         {LayoutFrame::Window, {0, 0}, {0, 0, 100, 100}},
         {LayoutFrame::Window, {1, 1}, {980, 1820, 100, 100}},
         {LayoutFrame::Parent, {0, 0}, {0, 0, 100, 100}},  // the root fills the window here
+        {LayoutFrame::Rect, {0, 0}, {200, 300, 100, 100}, {200, 300, 400, 500}},
+        {LayoutFrame::Rect, {1, 1}, {500, 700, 100, 100}, {200, 300, 400, 500}},
+        {LayoutFrame::Rect, {1, 1}, {950, 1760, 100, 100}},  // no rect yet: the safe area
     };
     for (const Case& c : cases) {
         SetUp();
@@ -167,6 +171,7 @@ TEST_F(LayoutTest, AnchorsHonourTheWindowAndTheSafeArea) {
         GameObject& box = Box("Box", *root, {100, 100});
         Layout(box).m_frame = c.frame;
         Layout(box).m_anchor = c.anchor;
+        Layout(box).m_frameRect = c.rect;
         Run(1080, 1920);
         const UIRectPx r = Rect(box);
         EXPECT_NEAR(r.x, c.want.x, kEps) << c.anchor.x << "," << c.anchor.y;
@@ -406,6 +411,21 @@ TEST_F(LayoutTest, ATooTallBoxWithFitScaleShrinksIntoItsFrame) {
     EXPECT_GE(r.y, -kEps);
     EXPECT_LE(r.y + r.height, 780 + kEps);
     EXPECT_LT(r.width, 900 * 780.0f / 1080) << "the whole panel scales, not only its height";
+}
+
+TEST_F(LayoutTest, ABoxWithFitScaleShrinksIntoTheRectItIsGiven) {
+    // A strip left free beside another screen's column, narrower than the panel.
+    Layout(*root).m_frame = LayoutFrame::Window;
+    GameObject& panel = Box("Panel", *root, {500, 300});
+    Layout(panel).m_frame = LayoutFrame::Rect;
+    Layout(panel).m_frameRect = {700, 400, 250, 600};
+    Layout(panel).m_fitScale = true;
+    Run(1080, 1920);
+    const UIRectPx r = Rect(panel);
+    EXPECT_NEAR(r.x, 700, kEps);
+    EXPECT_NEAR(r.width, 250, kEps);
+    EXPECT_NEAR(r.height, 150, kEps) << "both sides shrink by one factor";
+    EXPECT_NEAR(r.y, 400 + (600 - 150) / 2.0f, kEps);
 }
 
 TEST_F(LayoutTest, LaysOutAgainOnlyWhenTheScreenATextOrAnActiveBoxChanged) {

@@ -321,7 +321,7 @@ TEST_F(ContrastTest, EveryLabelReadsOnItsFillOnEveryScreen) {
         "MatchHud/HudPlayers/BoardLayout/ScoreBoard/ScoreRow0/Pill/Name",
         "MatchHud/HudGame/ClockLayout/ClockBar/ClockRoom/Clock/Pill/ClockTime",
         "PauseCanvas/PauseOverlay/PauseLayout/PausePanel/PauseTitle",
-        "Menu/Home/HomeMenu/HomeSafeArea/AdminPanel/AdminRow1/AdminReset/Label",
+        "Menu/Home/HomeMenu/HomeSafeArea/AdminPanel/AdminButtons/AdminRow1/AdminReset/Label",
         "Menu/Versus/VersusTitle",
         "RewardedVideo/VideoCloseButton/Label",
         "GameOver/PopupFrame/Panel/Body/LevelLine/Gained",
