@@ -36,8 +36,8 @@
 //     title.AddComponent<UILabel>().m_fontSize = 96;
 //     title.AddComponent<UILayout>().m_minFontSize = 60;
 //
-// The game's menus say the same in a line each with MenuUi's Box, Stack, BoxText, LaidScreen and
-// LaidPopup; a MenuUi::Button under a box is laid out too.
+// The game's screens say the same in a line each with LaidUi's LaidScreen, Stack, Box and BoxText
+// (game/presentation/LaidUi.h); a MenuUi::Button under a box is laid out too.
 #pragma once
 
 #include <cstdint>

@@ -19,7 +19,6 @@
 #include "game/localisation/LanguageManager.h"
 #include "game/localisation/LocalisationKeys.h"
 #include "game/match/GameController.h"
-#include "game/menus/LaidUi.h"
 #include "game/menus/MenuNavigation.h"
 #include "game/menus/MenuUi.h"
 #include "game/menus/MenuViews.h"
@@ -41,7 +40,6 @@ using engine::LayoutFlow;
 using engine::UILayout;
 using engine::Vec2;
 using namespace MenuUi;
-using namespace LaidUi;
 
 const Color kWhite = Color::White();
 const Color kDim{0.05f, 0.1f, 0.18f, 0.35f};
@@ -109,11 +107,12 @@ protected:
 
 // Play straight from the collection or the dress-up: the layer goes and the match starts.
 engine::UIButton& PlayButton(GameObject& p_parent, const char* p_name, Vec2 p_size, float p_fontSize) {
-    engine::UIButton& play = LaidButton(p_parent, {.name = p_name,
-                                                   .size = p_size,
-                                                   .label = Localized(keys::kMenuPlay),
-                                                   .fontSize = p_fontSize,
-                                                   .icon = "play"});
+    engine::UIButton& play = Button(p_parent, {.name = p_name,
+                                               .size = p_size,
+                                               .label = Localized(keys::kMenuPlay),
+                                               .fontSize = p_fontSize,
+                                               .icon = "play",
+                                               .fixed = true});
     play.m_onClick = [] {
         if (MenuNavigation* m = Menu()) {
             m->HideCustomize();
@@ -126,7 +125,7 @@ engine::UIButton& PlayButton(GameObject& p_parent, const char* p_name, Vec2 p_si
 // A carousel's viewport: takes drags, taps on side pages and, focused, left and right.
 engine::UIPageView& Carousel(GameObject& p_parent, const std::string& p_name, Vec2 p_view, float p_page,
                              Vec2 p_card, engine::UIRect*& p_content) {
-    GameObject& view = LaidNode(p_name, p_parent, {.size = p_view});
+    GameObject& view = Box(p_parent, p_name, {.size = p_view}).gameObject();
     GameObject& scaler = Node("Pages", view);
     auto& fit = view.AddComponent<CarouselFit>();
     fit.m_pages = &Fill(scaler);
@@ -232,17 +231,17 @@ GameObject& SkinCell(GameObject& p_holder) {
 // Under the carousel, on a pill of their own: where it is, as dots and as "3 / 12".
 void PageDotsPlate(GameObject& p_parent, engine::UIPageView& p_view) {
     GameObject& plate =
-        LaidPanel(p_parent, "PageDots", {.padding = {36, 10, 36, 10}, .flow = LayoutFlow::Row, .spacing = 14},
-                  kPanel, 40);
+        Panel(p_parent, "PageDots", {.padding = {36, 10, 36, 10}, .flow = LayoutFlow::Row, .spacing = 14},
+              kPanel, 40);
     auto& dots = plate.AddComponent<PageDots>();
     dots.m_view = &p_view;
     dots.m_filled = IconArt("dot");
     dots.m_ring = Art() ? UiArt::Ring(16, 16, 16, 4) : "";
     for (int i = 0; i < kMostDots; ++i) {
-        GameObject& dot = LaidNode("Dot" + std::to_string(i), plate, {.size = {32, 32}});
+        GameObject& dot = Box(plate, "Dot" + std::to_string(i), {.size = {32, 32}}).gameObject();
         dots.m_dots.emplace_back(&Image(dot, dots.m_ring, kPanelInk));
     }
-    LaidNode("Gap", plate, {.size = {8, 8}});
+    Box(plate, "Gap", {.size = {8, 8}});
     dots.m_count = &LaidText(plate, "PageCount", "", 40, kPanelInk, 32);
 }
 
@@ -254,7 +253,8 @@ struct SkinShow {
 };
 SkinShow SkinCarousel(GameObject& p_body) {
     GameObject& show =
-        LaidNode("Show", p_body, {.padding = {0, 16, 0, 16}, .flow = LayoutFlow::Column, .spacing = 12});
+        Box(p_body, "Show", {.padding = {0, 16, 0, 16}, .flow = LayoutFlow::Column, .spacing = 12})
+            .gameObject();
     GameObject& band = Node("Band", show);
     Fill(band);
     auto& bandImage = Image(band, "", Color{1, 1, 1, 0.35f});
@@ -271,14 +271,14 @@ struct NameParts {
     engine::UILabel& reason;
 };
 NameParts NamePlate(GameObject& p_parent) {
-    GameObject& plate = LaidPanel(p_parent, "NamePlate",
-                                  {.minSize = {640, 120},
-                                   .maxSize = {900, 0},
-                                   .padding = {40, 16, 40, 16},
-                                   .flow = LayoutFlow::Column,
-                                   .spacing = 4,
-                                   .justify = engine::LayoutAlign::Center},
-                                  kPanel, 60);
+    GameObject& plate = Panel(p_parent, "NamePlate",
+                              {.minSize = {640, 120},
+                               .maxSize = {900, 0},
+                               .padding = {40, 16, 40, 16},
+                               .flow = LayoutFlow::Column,
+                               .spacing = 4,
+                               .justify = engine::LayoutAlign::Center},
+                              kPanel, 60);
     engine::UILabel& name = LaidText(plate, "DogName", "", 64, kPanelInk, 40);
     engine::UILabel& reason = LaidText(plate, "LockedReason", "", 40, kPanelInk, 30);
     return {name, reason};
@@ -290,22 +290,23 @@ struct OwnedActions {
     engine::UIButton& coat;
 };
 OwnedActions OwnedButtons(GameObject& p_parent) {
-    GameObject& row = LaidNode("OwnedRow", p_parent, {.flow = LayoutFlow::Row, .spacing = 30});
+    GameObject& row = Box(p_parent, "OwnedRow", {.flow = LayoutFlow::Row, .spacing = 30}).gameObject();
     ButtonDesc side{.name = "DressUpButton",
                     .size = {420, 170},
                     .color = kCalm,
                     .ink = kCalmInk,
                     .label = Localized(keys::kMenuCustomize),
                     .fontSize = 56,
-                    .icon = "shirt"};
-    engine::UIButton& dress = LaidButton(row, side);
+                    .icon = "shirt",
+                    .fixed = true};
+    engine::UIButton& dress = Button(row, side);
     dress.m_onClick = [] {
         if (MenuNavigation* m = Menu()) m->ShowCustomize();
     };
     side.name = "CoatButton";
     side.label = Localized(keys::kCollectionCoat);
     side.icon = "grid";
-    return {dress, LaidButton(row, side)};
+    return {dress, Button(row, side)};
 }
 
 // The main action's place at the bottom: play an owned dog, a padlock plate for a dog locked by a
@@ -318,19 +319,20 @@ struct MainActions {
     GameObject& noVideo;
 };
 MainActions CollectionMain(GameObject& p_screen) {
-    GameObject& main = LaidNode("MainAction", p_screen, {.size = {kFill, kFit}});
+    GameObject& main = Box(p_screen, "MainAction", {.size = {kFill, kFit}}).gameObject();
     engine::UIButton& play = PlayButton(main, "CollectionPlayButton", {700, 230}, 100);
-    GameObject& locked = LaidPanel(main, "LockedPlate", {.size = {700, 200}}, kPanelSoft, 100);
-    Image(LaidNode("LockIcon", locked, {.size = {120, 120}}), IconArt("lock"), kPanelInk);
-    GameObject& offer = LaidNode("WatchAdOffer", main, {.flow = LayoutFlow::Column, .spacing = 24});
+    GameObject& locked = Panel(main, "LockedPlate", {.size = {700, 200}}, kPanelSoft, 100);
+    Image(Box(locked, "LockIcon", {.size = {120, 120}}).gameObject(), IconArt("lock"), kPanelInk);
+    GameObject& offer = Box(main, "WatchAdOffer", {.flow = LayoutFlow::Column, .spacing = 24}).gameObject();
     GameObject& noVideo =
-        LaidPanel(offer, "NoVideo", {.maxSize = {900, 0}, .padding = {40, 14, 40, 14}}, kPanel, 40);
+        Panel(offer, "NoVideo", {.maxSize = {900, 0}, .padding = {40, 14, 40, 14}}, kPanel, 40);
     LaidText(noVideo, "NoVideoText", Localized(keys::kAdUnavailable), 40, kPanelInk, 30);
-    engine::UIButton& watch = LaidButton(offer, {.name = "WatchAdButton",
-                                                 .size = {760, 230},
-                                                 .label = Localized(keys::kButtonWatchAd),
-                                                 .fontSize = 76,
-                                                 .icon = "play"});
+    engine::UIButton& watch = Button(offer, {.name = "WatchAdButton",
+                                             .size = {760, 230},
+                                             .label = Localized(keys::kButtonWatchAd),
+                                             .fontSize = 76,
+                                             .icon = "play",
+                                             .fixed = true});
     return {play, locked, offer, watch, noVideo};
 }
 
@@ -364,21 +366,21 @@ void WireCollection(Collection& p_collection, const SkinShow& p_show, const Name
 // The body between the header and the main action: the dogs over their name and buttons, or
 // beside them on a wide screen.
 GameObject& Body(GameObject& p_screen) {
-    GameObject& body = FittedBody(p_screen, "Body", {.flow = LayoutFlow::Column, .spacing = 30});
+    GameObject& body = FittedBody(p_screen, "Body", {.flow = LayoutFlow::Column, .spacing = 30}).gameObject();
     body.AddComponent<FlowByAspect>().m_root = p_screen.GetComponent<engine::UILayoutRoot>();
     return body;
 }
 
 void BuildCollection(GameObject& p_layer, MenuLayers& p_layers) {
-    GameObject& screen = LaidScreen(p_layer, "CollectionScreen", 24, kScreenPadding);
-    const HeaderParts header = LaidHeader(screen, Localized(keys::kCollectionTitle));
+    GameObject& screen = LaidScreen(p_layer, "CollectionScreen", 24, kScreenPadding).gameObject();
+    const HeaderParts header = Header(screen, Localized(keys::kCollectionTitle));
     header.back.m_cancel = true;
     header.back.m_onClick = [] {
         if (MenuNavigation* m = Menu()) m->HideCustomize();
     };
     GameObject& body = Body(screen);
     const SkinShow show = SkinCarousel(body);
-    GameObject& side = LaidNode("Details", body, {.flow = LayoutFlow::Column, .spacing = 30});
+    GameObject& side = Box(body, "Details", {.flow = LayoutFlow::Column, .spacing = 30}).gameObject();
     const NameParts name = NamePlate(side);
     const OwnedActions owned = OwnedButtons(side);
     const MainActions main = CollectionMain(screen);
@@ -495,8 +497,8 @@ private:
 engine::UIPageView& ItemCarousel(GameObject& p_parent, engine::UILayoutRoot* p_root, const char* p_caption,
                                  const std::string& p_name, engine::UIRect*& p_content) {
     GameObject& panel =
-        LaidPanel(p_parent, p_name + "Panel",
-                  {.padding = {24, 14, 24, 6}, .flow = LayoutFlow::Column, .spacing = 12}, kPanel, 48);
+        Panel(p_parent, p_name + "Panel",
+              {.padding = {24, 14, 24, 6}, .flow = LayoutFlow::Column, .spacing = 12}, kPanel, 48);
     // Beside the carousel on a wide screen, where height is what runs short.
     panel.AddComponent<FlowByAspect>().m_root = p_root;
     LaidText(panel, p_name + "Caption", Localized(p_caption), 48, kPanelInk, 32);
@@ -505,11 +507,11 @@ engine::UIPageView& ItemCarousel(GameObject& p_parent, engine::UILayoutRoot* p_r
 
 // The dog, big, on a card, with the coat button in its corner; the display that shows it.
 SkinSettingDisplay& PreviewCard(GameObject& p_parent, engine::UIButton*& p_coat) {
-    GameObject& stage = LaidPanel(p_parent, "PreviewCard",
-                                  {.size = {640, 560}, .padding = engine::LayoutEdges::All(20)}, kPanel, 60);
+    GameObject& stage = Panel(p_parent, "PreviewCard",
+                              {.size = {640, 560}, .padding = engine::LayoutEdges::All(20)}, kPanel, 60);
     auto& tintImage =
-        Image(LaidNode("Tint", stage, {.size = {440, 440}}), IconArt("dot"), Color{1, 1, 1, 0.55f});
-    GameObject& preview = LaidNode("Preview", stage, {.size = {520, 520}});
+        Image(Box(stage, "Tint", {.size = {440, 440}}).gameObject(), IconArt("dot"), Color{1, 1, 1, 0.55f});
+    GameObject& preview = Box(stage, "Preview", {.size = {520, 520}}).gameObject();
     auto& previewImage = Image(preview, "", kWhite);
     auto& display = stage.AddComponent<SkinSettingDisplay>();
     display.m_background = &tintImage;
@@ -517,12 +519,13 @@ SkinSettingDisplay& PreviewCard(GameObject& p_parent, engine::UIButton*& p_coat)
     display.m_textureSize = 512;
     if (!Art()) preview.SetActive(false);
     // The coat button sits on the preview it changes.
-    p_coat = &LaidButton(stage, {.name = "DressCoatButton",
-                                 .size = {250, 140},
-                                 .color = kCalm,
-                                 .ink = kCalmInk,
-                                 .label = Localized(keys::kCollectionCoat),
-                                 .fontSize = 48});
+    p_coat = &Button(stage, {.name = "DressCoatButton",
+                             .size = {250, 140},
+                             .color = kCalm,
+                             .ink = kCalmInk,
+                             .label = Localized(keys::kCollectionCoat),
+                             .fontSize = 48,
+                             .fixed = true});
     p_coat->GetComponent<UILayout>()->m_anchor = {1, 1};
     return display;
 }
@@ -530,11 +533,11 @@ SkinSettingDisplay& PreviewCard(GameObject& p_parent, engine::UIButton*& p_coat)
 // The dog's name, typed in place, beside its caption on one plate; focused, the field shows a ring.
 void NameRow(GameObject& p_parent) {
     GameObject& row =
-        LaidPanel(p_parent, "NameRow", {.padding = {36, 12, 12, 12}, .flow = LayoutFlow::Row, .spacing = 20},
-                  kPanel, 60);
+        Panel(p_parent, "NameRow", {.padding = {36, 12, 12, 12}, .flow = LayoutFlow::Row, .spacing = 20},
+              kPanel, 60);
     LaidText(row, "NameCaption", Localized(keys::kCustomizeName), 44, kPanelInk, 30);
     GameObject& nameField =
-        LaidPanel(row, "NameField", {.size = {560, 130}, .padding = {20, 0, 20, 0}}, kPanelSoft, 55);
+        Panel(row, "NameField", {.size = {560, 130}, .padding = {20, 0, 20, 0}}, kPanelSoft, 55);
     engine::UILabel& nameLabel = LaidText(nameField, "NameText", "", 60, kPanelInk, 36);
     engine::UILabel& placeholder =
         LaidText(nameField, "Placeholder", "", 56, Color{0.36f, 0.31f, 0.28f, 1}, 36);
@@ -572,8 +575,8 @@ void WireDressUp(CustomizeController& p_controller, engine::UIPageView& p_hats, 
 }
 
 void BuildDressUp(GameObject& p_layer, MenuLayers& p_layers) {
-    GameObject& screen = LaidScreen(p_layer, "DressUpScreen", 24, kScreenPadding);
-    const HeaderParts header = LaidHeader(screen, Localized(keys::kMenuCustomize));
+    GameObject& screen = LaidScreen(p_layer, "DressUpScreen", 24, kScreenPadding).gameObject();
+    const HeaderParts header = Header(screen, Localized(keys::kMenuCustomize));
     header.back.m_cancel = true;
     header.back.m_onClick = [] {
         if (MenuNavigation* m = Menu()) m->BackFromCustomize();
@@ -582,7 +585,7 @@ void BuildDressUp(GameObject& p_layer, MenuLayers& p_layers) {
     engine::UILayoutRoot* root = screen.GetComponent<engine::UILayoutRoot>();
     engine::UIButton* coat = nullptr;
     SkinSettingDisplay& display = PreviewCard(body, coat);
-    GameObject& controls = LaidNode("Controls", body, {.flow = LayoutFlow::Column, .spacing = 24});
+    GameObject& controls = Box(body, "Controls", {.flow = LayoutFlow::Column, .spacing = 24}).gameObject();
     NameRow(controls);
     engine::UIRect *hatsContent = nullptr, *glassesContent = nullptr;
     engine::UIPageView& hats = ItemCarousel(controls, root, keys::kCustomizeHats, "HatCarousel", hatsContent);

@@ -6,7 +6,6 @@
 #include "game/localisation/LanguageManager.h"
 #include "game/localisation/LocalisationKeys.h"
 #include "game/menus/MenuUi.h"
-#include "game/menus/PopupLayout.h"
 
 // Button descriptions name only what differs from the defaults in ButtonDesc.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -20,12 +19,11 @@ void BuildSceneAlreadyRunning(const std::function<void()>& p_confirmed) {
     GameObject::Create("AlreadyRunningCamera").AddComponent<engine::Camera>();
     GameObject::Create("AlreadyRunningEventSystem").AddComponent<engine::UIEventSystem>();
     GameObject& root = GameObject::Create("AlreadyRunning");
-    GameObject& panel = PopupLayout::Window(root, {.width = 900, .spacing = 60});
-    PopupLayout::Line(panel, "Body", 56).m_text = LanguageManager::GetStringForKey(keys::kAlreadyRunning);
-    engine::UIButton& ok =
-        PopupLayout::Button(panel, {.name = "AlreadyRunningOkButton",
-                                    .size = {520, 170},
-                                    .label = LanguageManager::GetStringForKey(keys::kButtonOk)});
+    GameObject& panel = Window(root, {.width = 900, .spacing = 60});
+    Line(panel, "Body", 56).m_text = LanguageManager::GetStringForKey(keys::kAlreadyRunning);
+    engine::UIButton& ok = Button(panel, {.name = "AlreadyRunningOkButton",
+                                          .size = {520, 170},
+                                          .label = LanguageManager::GetStringForKey(keys::kButtonOk)});
     ok.m_defaultFocus = true;
     ok.m_cancel = true;
     ok.m_onClick = p_confirmed;

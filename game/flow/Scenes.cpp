@@ -361,7 +361,7 @@ void RegisterGameContent(engine::World& p_world, const SceneOptions& p_options) 
     RegisterArt();
     RegisterArtTemplates(p_world);
     RegisterHudArt();
-    MenuUi::SetArt(p_options.presentation);
+    LaidUi::SetArt(p_options.presentation);
     if (p_options.presentation) UiArt::RegisterAll();
     RegisterScreenTemplates(p_world);
     // Every press says so: a click for the main actions, a softer one for "back".

@@ -8,7 +8,6 @@
 #include "game/dog/JoystickView.h"
 #include "game/hud/HoleLabels.h"
 #include "game/hud/HudArt.h"
-#include "game/hud/HudBoxes.h"
 #include "game/hud/HudFitLabel.h"
 #include "game/hud/HudPulse.h"
 #include "game/hud/NameTagLayout.h"
@@ -20,7 +19,11 @@
 #include "game/localisation/LocalisationKeys.h"
 #include "game/match/GameController.h"
 #include "game/presentation/DisableOnPopup.h"
+#include "game/presentation/LaidUi.h"
 #include "game/presentation/Palette.h"
+
+// Box descriptions name only what differs from the defaults in BoxDesc.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
 namespace Tarvo {
 namespace {
@@ -32,7 +35,7 @@ using engine::UIImage;
 using engine::UILabel;
 using engine::UIRect;
 using engine::Vec2;
-using namespace HudBoxes;
+using namespace LaidUi;
 
 // Sizes, reference pixels (1080 x 1920, y down).
 constexpr float kMargin = 28;                // from the safe area's edges
@@ -110,14 +113,14 @@ void ScoreRow(GameObject& p_board, int p_index, NameTagLayout& p_tags) {
     UIImage& iconImage = Image(icon, kHudDisc, Color::White());
     GameObject& name = Node("Name", face);
     StretchBetween(name, 102, 84);
-    UILabel& nameLabel = Label(name, "", 42, TextAlign::Left, ScoreDisplay::kOpponentText);
+    UILabel& nameLabel = Label(name, "", 42, ScoreDisplay::kOpponentText, TextAlign::Left);
     nameLabel.m_shadow = false;
     auto& fit = name.AddComponent<HudFitLabel>();
     fit.m_label = &nameLabel;
     fit.m_width = kRowSize.x - 102 - 84;
     GameObject& score = Node("Score", face);
     Place(score, {1, 0.5f}, {1, 0.5f}, {-26, 0}, {64, 84});
-    UILabel& scoreLabel = Label(score, "", 56, TextAlign::Right, ScoreDisplay::kOpponentText);
+    UILabel& scoreLabel = Label(score, "", 56, ScoreDisplay::kOpponentText, TextAlign::Right);
     scoreLabel.m_shadow = false;
 
     auto& display = row.AddComponent<ScoreDisplay>();
@@ -133,7 +136,7 @@ void ScoreRow(GameObject& p_board, int p_index, NameTagLayout& p_tags) {
 
 // Top left of the safe area: the rows, leader first.
 void BuildScoreBoard(GameObject& p_layer, NameTagLayout& p_tags) {
-    UILayout& root = Root(p_layer, "BoardLayout");
+    UILayout& root = LaidScreen(p_layer, "BoardLayout");
     root.m_padding = engine::LayoutEdges::All(kMargin);
     UILayout& board = Box(root.gameObject(), "ScoreBoard");
     board.m_anchor = {0, 0};
@@ -158,7 +161,7 @@ NameTagLayout& BuildNameTags(GameObject& p_layer) {
         UIImage& plateImage = Image(plate, kHudPill, UIPlayer::kDarkPlate);
         GameObject& name = Node("Name", tag);
         name.AddComponent<UIRect>().Stretch();
-        UILabel& nameLabel = Label(name, "", 46, TextAlign::Center, Color::White());
+        UILabel& nameLabel = Label(name, "", 46, Color::White(), TextAlign::Center);
         nameLabel.m_shadowColor = {0, 0, 0, 0.9f};
         GameObject& crown = Node("Crown", tag);
         Place(crown, {0.5f, 0}, {0.5f, 1}, {0, 6}, {78, 52});
@@ -186,7 +189,8 @@ GameObject& Finish(GameObject& p_root) {
     finish.m_padding = {60, 20, 60, 20};
     finish.m_roundEnds = true;
     Image(finish.gameObject(), kHudPill, kFinishColor);
-    KeyText(finish.gameObject(), "FinishText", keys::kHudTimeUp, 128, 80, Color::White());
+    KeyLabel(Box(finish.gameObject(), "FinishText", {.size = {kFill, kFit}, .minFontSize = 80}).gameObject(),
+             keys::kHudTimeUp, 128, Color::White());
     finish.gameObject().SetActive(false);
     return finish.gameObject();
 }
@@ -210,7 +214,7 @@ engine::Animator& ClockPulse(GameObject& p_clock, UIRect& p_pill, UILabel& p_tim
 // Along the top of the safe area: room for the board, then the clock centred in the width the
 // board leaves, so a narrow phone's board never runs under it.
 void BuildClock(GameObject& p_layer, NameTagLayout& p_tags) {
-    UILayout& root = Root(p_layer, "ClockLayout");
+    UILayout& root = LaidScreen(p_layer, "ClockLayout");
     root.m_padding = engine::LayoutEdges::All(kMargin);
     UILayout& bar = Box(root.gameObject(), "ClockBar", {kFill, kFit});
     bar.m_anchor = {0.5f, 0};
@@ -232,7 +236,7 @@ void BuildClock(GameObject& p_layer, NameTagLayout& p_tags) {
     Image(icon, kHudClock, Color::White());
     GameObject& time = Node("ClockTime", pill->gameObject());
     StretchBetween(time, 84, 12);
-    UILabel& timeLabel = Label(time, "", 96, TextAlign::Center, Color::White());
+    UILabel& timeLabel = Label(time, "", 96, Color::White(), TextAlign::Center);
 
     auto& display = clock.AddComponent<TimeDisplay>();
     display.m_background = &background;
@@ -263,7 +267,7 @@ void BuildJoystickView(GameObject& p_canvas) {
 void BuildSaveNotice() {
     GameObject& canvasObject = GameObject::Create("SaveNoticeCanvas");
     canvasObject.AddComponent<engine::UICanvas>().m_sortOrder = SaveNotice::kSortOrder;
-    UILayout& root = Root(canvasObject, "SaveNoticeLayout");
+    UILayout& root = LaidScreen(canvasObject, "SaveNoticeLayout");
     root.m_padding = {40, 40, 40, 180};
     UILayout& panel = Box(root.gameObject(), "SaveNotice", {1000, kFit});
     panel.m_minSize = {0, 190};
@@ -275,7 +279,7 @@ void BuildSaveNotice() {
     Image(panel.gameObject(), kHudPill, Color{0.62f, 0.12f, 0.1f, 0.96f});
     UILayout& text = Box(panel.gameObject(), "SaveNoticeText", {kFill, kFit});
     text.m_wrapFirst = true;
-    UILabel& label = Label(text.gameObject(), "", 44, TextAlign::Center, Color::White());
+    UILabel& label = Label(text.gameObject(), "", 44, Color::White(), TextAlign::Center);
     label.m_wrap = true;
     panel.gameObject().SetActive(false);
     auto& notice = canvasObject.AddComponent<SaveNotice>();

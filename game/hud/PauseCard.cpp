@@ -2,12 +2,15 @@
 // does, on a dark panel that is as tall as its rows and shrinks as a whole where the window is too
 // short for it.
 #include "game/hud/HudArt.h"
-#include "game/hud/HudBoxes.h"
 #include "game/hud/KeepOffTag.h"
 #include "game/hud/PauseOverlay.h"
 #include "game/localisation/LocalisationKeys.h"
+#include "game/presentation/LaidUi.h"
 #include "game/presentation/Palette.h"
 #include "game/presentation/UiArt.h"
+
+// Box descriptions name only what differs from the defaults in BoxDesc.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
 namespace Tarvo {
 namespace {
@@ -15,7 +18,7 @@ namespace {
 using engine::Color;
 using engine::GameObject;
 using engine::Vec2;
-using namespace HudBoxes;
+using namespace LaidUi;
 
 int Half(float p_v) {
     return static_cast<int>(p_v * 0.5f);
@@ -42,7 +45,7 @@ engine::UIButton& CardButton(GameObject& p_parent, const char* p_name, const cha
     Image(focus, UiArt::Ring(Half(ring.x), Half(ring.y), Half(ring.y * 0.5f), 5).c_str(), Color::White());
     focus.SetActive(false);
     const std::string label = std::string(p_name) + "Label";
-    KeyText(root, label.c_str(), p_key, 64, 40, p_ink, {kFit, kFit}).m_shadow = false;
+    KeyLabel(Box(root, label, {.minFontSize = 40}).gameObject(), p_key, 64, p_ink).m_shadow = false;
     auto& button = root.AddComponent<engine::UIButton>();
     button.m_face = &faceImage;
     button.m_focusMark = &focus;
@@ -64,7 +67,9 @@ GameObject& CardButtons(GameObject& p_panel, PauseOverlay& p_card) {
     leave.m_spacing = 16;
     engine::UIButton& home = CardButton(leave.gameObject(), "PauseHome", keys::kPauseHome, {460, 140},
                                         Palette::kCalm, Palette::kCalmInk);
-    KeyText(leave.gameObject(), "PauseLeaveNote", keys::kPauseLeave, 40, 32, Color{1, 1, 1, 0.85f});
+    KeyLabel(
+        Box(leave.gameObject(), "PauseLeaveNote", {.size = {kFill, kFit}, .minFontSize = 32}).gameObject(),
+        keys::kPauseLeave, 40, Color{1, 1, 1, 0.85f});
     engine::Ref<PauseOverlay> self = &p_card;
     resume.m_onClick = [self] {
         if (PauseOverlay* c = self.Get()) c->Resume();
@@ -85,7 +90,7 @@ GameObject& BuildPauseOverlay(GameObject& p_canvas) {
     overlay.AddComponent<engine::UIRect>().Stretch();
     Image(overlay, "", Color{0, 0, 0, 0.45f});
     overlay.AddComponent<engine::UIRaycastTarget>();
-    UILayout& frame = Root(overlay, "PauseLayout");
+    UILayout& frame = LaidScreen(overlay, "PauseLayout");
     frame.m_padding = engine::LayoutEdges::All(24);
     UILayout& panel = Box(frame.gameObject(), "PausePanel", {820, kFit});
     panel.m_fitScale = true;
@@ -93,10 +98,11 @@ GameObject& BuildPauseOverlay(GameObject& p_canvas) {
     panel.m_spacing = 28;
     panel.m_padding = {50, 44, 50, 50};
     Image(panel.gameObject(), UiArt::Box(410, 450, 32, false).c_str(), Palette::kHudInk);
-    KeyText(panel.gameObject(), "PauseTitle", keys::kHudPaused, 96, 64, Color::White());
+    KeyLabel(Box(panel.gameObject(), "PauseTitle", {.size = {kFill, kFit}, .minFontSize = 64}).gameObject(),
+             keys::kHudPaused, 96, Color::White());
     UILayout& countdown = Box(panel.gameObject(), "PauseCountdown", {kFill, kFit});
     engine::UILabel& count =
-        Label(countdown.gameObject(), "", 300, engine::TextAlign::Center, Color::White());
+        Label(countdown.gameObject(), "", 300, Color::White(), engine::TextAlign::Center);
     countdown.gameObject().SetActive(false);
 
     auto& card = p_canvas.AddComponent<PauseOverlay>();

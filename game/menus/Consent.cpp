@@ -14,7 +14,6 @@
 #include "game/localisation/LanguageManager.h"
 #include "game/localisation/LocalisationKeys.h"
 #include "game/menus/MenuUi.h"
-#include "game/menus/PopupLayout.h"
 #include "game/menus/PrivacyPolicy.h"
 #include "game/presentation/SceneSystem.h"
 #include "game/privacy/PersistentData.h"
@@ -338,15 +337,15 @@ std::function<void()> Bind(engine::Ref<Consent> p_consent, void (Consent::*p_cli
 
 ConsentSwitch& SwitchRow(GameObject& p_panel, const std::string& p_name, const char* p_label) {
     GameObject& row = Node(p_name + "Row", p_panel);
-    PopupLayout::Group(row, engine::LayoutFlow::Row, 40);
-    PopupLayout::KeyLine(row, "Label", p_label, 48, engine::TextAlign::Left)
+    Lay(row, {.size = {kFill, kFit}, .flow = LayoutFlow::Row, .spacing = 40});
+    KeyLine(row, "Label", p_label, 48, engine::TextAlign::Left)
         .gameObject()
         .GetComponent<UILayout>()
         ->m_minFontSize = 44;  // then two lines, no smaller than the body
-    engine::UIButton& track = PopupLayout::Button(row, {.name = p_name + "Switch",
-                                                        .size = {230, 130},
-                                                        .color = Palette::kSwitchOff,
-                                                        .ink = Palette::kSwitchInk});
+    engine::UIButton& track = Button(row, {.name = p_name + "Switch",
+                                           .size = {230, 130},
+                                           .color = Palette::kSwitchOff,
+                                           .ink = Palette::kSwitchInk});
     // A round knob of 96 on a track of 230 x 130, a little above the lip: in fractions of the track.
     GameObject& knob = Node("Knob", track.gameObject());
     auto& knobRect = knob.AddComponent<engine::UIRect>();
@@ -370,11 +369,10 @@ ConsentSwitch& SwitchRow(GameObject& p_panel, const std::string& p_name, const c
 // A line that is empty until the flow writes it; a hint keeps its room so nothing jumps.
 GameObject& FlowLine(GameObject& p_panel, const Row& p_row) {
     if (p_row.part == Part::Caption)
-        return PopupLayout::Line(p_panel, p_row.name, 40, kPanelInk, engine::TextAlign::Left, true)
-            .gameObject();
+        return Line(p_panel, p_row.name, 40, kPanelInk, engine::TextAlign::Left, true).gameObject();
     GameObject& slot = Node(std::string(p_row.name) + "Slot", p_panel);
-    PopupLayout::Box(slot, {UILayout::kFill, UILayout::kFit}).m_minSize = {0, 60};
-    GameObject& hint = PopupLayout::Line(slot, p_row.name, 40, kHintInk).gameObject();
+    Lay(slot, {.size = {kFill, kFit}}).m_minSize = {0, 60};
+    GameObject& hint = Line(slot, p_row.name, 40, kHintInk).gameObject();
     hint.SetActive(false);
     return hint;
 }
@@ -386,7 +384,7 @@ engine::UIButton& RowButton(GameObject& p_panel, const Row& p_row, engine::Ref<C
         desc.size = {520, 120}, desc.color = kPanelSoft, desc.ink = kPanelInk, desc.fontSize = 40;
     if (p_row.part == Part::Back)
         desc.size = {720, 150}, desc.color = kPanelSoft, desc.ink = kPanelInk, desc.fontSize = 56;
-    engine::UIButton& button = PopupLayout::Button(p_panel, desc);
+    engine::UIButton& button = Button(p_panel, desc);
     button.m_cancel = p_row.part == Part::Back;
     button.m_onClick = Bind(p_consent, p_row.click);
     return button;
@@ -395,17 +393,17 @@ engine::UIButton& RowButton(GameObject& p_panel, const Row& p_row, engine::Ref<C
 // One window over the menus, hidden, its rows built in order.
 Built BuildWindow(GameObject& p_parent, const char* p_name, std::span<const Row> p_rows, Consent& p_consent) {
     GameObject& root = Node(p_name, p_parent);
-    GameObject& panel = PopupLayout::Window(root, {.sortOrder = 40});
+    GameObject& panel = Window(root, {.sortOrder = 40});
     root.SetActive(false);
     Built built;
     built.Add(p_name, root);
     for (const Row& row : p_rows) {
         switch (row.part) {
             case Part::Title:
-                PopupLayout::KeyLine(panel, row.name, row.key, 80);
+                KeyLine(panel, row.name, row.key, 80);
                 break;
             case Part::Body:
-                PopupLayout::KeyLine(panel, row.name, row.key, 44, engine::TextAlign::Center, true);
+                KeyLine(panel, row.name, row.key, 44, engine::TextAlign::Center, true);
                 break;
             case Part::Switch:
                 built.Add(row.name, SwitchRow(panel, row.name, row.key).gameObject());

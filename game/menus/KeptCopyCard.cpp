@@ -3,7 +3,6 @@
 #include "game/localisation/LanguageManager.h"
 #include "game/localisation/LocalisationKeys.h"
 #include "game/menus/MenuUi.h"
-#include "game/menus/PopupLayout.h"
 #include "game/presentation/Popup.h"
 #include "game/progression/Game.h"
 
@@ -30,16 +29,19 @@ KeptCopyCard* ShowKeptCopyCardIfNeeded() {
     if (!Game::KeptCopyToTell()) return nullptr;
     GameObject& root = GameObject::Create("KeptCopyCard");
     // Over the consent windows too: it is the first thing a damaged launch has to say.
-    GameObject& panel = PopupLayout::Window(root, {.width = 920, .sortOrder = 45});
-    PopupLayout::Ribbon(panel, Localized(keys::kProfileDamagedTitle), {800, 150}, 64);
-    PopupLayout::Line(panel, "KeptCopyBody", 46, kPanelInk, engine::TextAlign::Center, true).m_text =
+    GameObject& panel = Window(root, {.width = 920, .sortOrder = 45});
+    Ribbon(panel, {.size = {800, 150},
+                   .text = Localized(keys::kProfileDamagedTitle),
+                   .fontSize = 64,
+                   .fit = RibbonFit::Fixed});
+    Line(panel, "KeptCopyBody", 46, kPanelInk, engine::TextAlign::Center, true).m_text =
         LanguageManager::GetStringForKey(keys::kProfileDamaged, Game::KeptCopy());
     auto& card = root.AddComponent<KeptCopyCard>();
-    engine::UIButton& ok = PopupLayout::Button(panel, {.name = "KeptCopyOk",
-                                                       .size = {480, 170},
-                                                       .label = Localized(keys::kButtonOk),
-                                                       .fontSize = 72,
-                                                       .icon = "check"});
+    engine::UIButton& ok = Button(panel, {.name = "KeptCopyOk",
+                                          .size = {480, 170},
+                                          .label = Localized(keys::kButtonOk),
+                                          .fontSize = 72,
+                                          .icon = "check"});
     ok.m_defaultFocus = true;
     ok.m_cancel = true;
     engine::Ref<KeptCopyCard> self = &card;

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "game/hud/HudFitLabel.h"
-#include "game/localisation/LanguageManager.h"
 #include "game/localisation/Localize.h"
 #include "game/presentation/UiArt.h"
 #include "game/presentation/ViewBehaviours.h"
@@ -19,8 +18,6 @@ using engine::GameObject;
 using engine::Vec2;
 
 namespace {
-bool g_art = true;
-
 bool LaidOut(const engine::GameObject& p_parent) {
     return p_parent.GetComponent<engine::UILayout>() != nullptr;
 }
@@ -45,79 +42,87 @@ UILayout& PillBox(GameObject& p_go, Vec2 p_size, bool p_round, LayoutFlow p_flow
 void LaidLabel(GameObject& p_go, float p_fontSize) {
     p_go.AddComponent<UILayout>().m_minFontSize = std::max(28.0f, p_fontSize * kLabelFloor);
 }
+
+// A rect over its parent's box (p_go's own, or a new one) grown by p_grow and moved by p_shift.
+engine::UIRect& Over(GameObject& p_go, Vec2 p_grow = {}, Vec2 p_shift = {}) {
+    auto* existing = p_go.GetComponent<engine::UIRect>();
+    auto& rect = existing ? *existing : p_go.AddComponent<engine::UIRect>();
+    rect.m_pivot = {0.5f, 0.5f};
+    rect.m_anchorMin = {0, 0};
+    rect.m_anchorMax = {1, 1};
+    rect.m_anchoredPosition = p_shift;
+    rect.m_sizeDelta = p_grow;
+    return rect;
+}
+
+// A pill of exactly its size: the icon and label in a row clear of the round ends, above the lip.
+engine::UIButton& FixedButton(GameObject& p_parent, const ButtonDesc& p_desc) {
+    const float h = p_desc.size.y;
+    UILayout& box = Box(p_parent, p_desc.name,
+                        {.size = p_desc.size,
+                         .padding = {h * 0.16f, 0, h * 0.16f, h * 0.08f},
+                         .flow = LayoutFlow::Row,
+                         .spacing = h * 0.1f,
+                         .justify = LayoutAlign::Center,
+                         .roundEnds = true});
+    GameObject& root = box.gameObject();
+    const float radius = p_desc.radius >= 0 ? p_desc.radius : std::min(p_desc.size.x, p_desc.size.y) * 0.5f;
+    GameObject& shadow = Node("Shadow", root);
+    Over(shadow, {8, 8}, {0, 10});
+    Image(shadow, BoxArt(p_desc.size, radius, false), Color{0, 0, 0, 0.22f});
+    GameObject& face = Node("Face", root);
+    Over(face);
+    auto& faceImage = Image(face, BoxArt(p_desc.size, radius, true), p_desc.color);
+    GameObject& focus = Node("Focus", root);
+    Over(focus, {36, 36});
+    const Vec2 ring = p_desc.size + Vec2{36, 36};
+    Image(focus,
+          Art() ? UiArt::Ring(static_cast<int>(ring.x / 2), static_cast<int>(ring.y / 2),
+                              static_cast<int>(radius / 2 + 9), 5)
+                : "",
+          Color::White());
+    focus.SetActive(false);
+    if (!p_desc.icon.empty()) {
+        UILayout& icon = Box(root, "Icon", {h * 0.5f, h * 0.5f});
+        Image(icon.gameObject(), IconArt(p_desc.icon), p_desc.ink);
+    }
+    if (!p_desc.label.empty() || !p_desc.labelKey.empty()) {
+        engine::UILabel& label = LaidText(root, "Label", p_desc.label, p_desc.fontSize, p_desc.ink, 28);
+        if (!p_desc.labelKey.empty()) Localize::Attach(label, p_desc.labelKey);
+    }
+    auto& button = root.AddComponent<engine::UIButton>();
+    button.m_face = &faceImage;
+    button.m_focusMark = &focus;
+    return button;
+}
+
+// A popup window's first row: a ribbon of exactly its size.
+engine::UILabel& FixedRibbon(GameObject& p_parent, const RibbonDesc& p_desc) {
+    const Vec2 size = p_desc.size;
+    UILayout& box =
+        Box(p_parent, p_desc.name, {.size = size, .padding = {20, 0, 20, size.y * 0.08f}, .roundEnds = true});
+    Image(box.gameObject(), BoxArt(size, size.y / 2, true), kCalm);
+    engine::UILabel& title = Line(box.gameObject(), p_desc.titleName, p_desc.fontSize, Color::White());
+    title.m_text = p_desc.text;
+    return title;
+}
+
+// A header's ribbon: as wide as its title between a minimum and a maximum.
+engine::UILabel& BetweenRibbon(GameObject& p_parent, const RibbonDesc& p_desc) {
+    const float h = p_desc.size.y;
+    UILayout& box = Box(p_parent, p_desc.name,
+                        {.size = {kFit, h},
+                         .minSize = {560, 0},
+                         .maxSize = {760, 0},
+                         .padding = {40, h * 0.08f, 40, h * 0.16f},
+                         .roundEnds = true});
+    Image(box.gameObject(), BoxArt({700, h}, h * 0.5f, true), kCalm);
+    return LaidText(box.gameObject(), p_desc.titleName, p_desc.text, p_desc.fontSize, Color::White(), 40);
+}
 }  // namespace
 
-void SetArt(bool p_draw) {
-    g_art = p_draw;
-}
-bool Art() {
-    return g_art;
-}
-
-GameObject& Node(const std::string& p_name, GameObject& p_parent) {
-    GameObject& go = GameObject::Create(p_name);
-    go.transform().SetParent(&p_parent.transform(), false);
-    return go;
-}
-
-engine::UIRect& Place(GameObject& p_go, Vec2 p_anchor, Vec2 p_pivot, Vec2 p_position, Vec2 p_size) {
-    auto& rect = p_go.AddComponent<engine::UIRect>();
-    rect.m_anchorMin = rect.m_anchorMax = p_anchor;
-    rect.m_pivot = p_pivot;
-    rect.m_anchoredPosition = p_position;
-    rect.m_sizeDelta = p_size;
-    return rect;
-}
-
-engine::UIRect& Fill(GameObject& p_go, float p_inset) {
-    auto& rect = p_go.AddComponent<engine::UIRect>();
-    rect.Stretch(p_inset);
-    return rect;
-}
-
-engine::UIImage& Image(GameObject& p_go, const std::string& p_texture, Color p_color) {
-    auto& image = p_go.AddComponent<engine::UIImage>();
-    image.m_texture = p_texture;
-    image.m_color = p_color;
-    return image;
-}
-
-engine::UILabel& Text(GameObject& p_go, const std::string& p_text, float p_size, Color p_color,
-                      engine::TextAlign p_align) {
-    auto& label = p_go.AddComponent<engine::UILabel>();
-    label.m_text = p_text;
-    label.m_fontSize = p_size;
-    label.m_color = p_color;
-    label.m_align = p_align;
-    label.m_wrap = true;
-    // Dark ink on a light face needs no shadow; white text keeps a soft one.
-    label.m_shadow = p_color.r + p_color.g + p_color.b > 2.2f;
-    label.m_shadowColor = {0, 0, 0, 0.35f};
-    return label;
-}
-
-std::string Localized(const char* p_key) {
-    return LanguageManager::GetStringForKey(p_key);
-}
-
-engine::UILabel& KeyText(GameObject& p_go, const char* p_key, float p_size, Color p_color,
-                         engine::TextAlign p_align, const std::string& p_value) {
-    engine::UILabel& label = Text(p_go, "", p_size, p_color, p_align);
-    Localize::Attach(label, p_key, p_value);
-    return label;
-}
-
-std::string BoxArt(Vec2 p_size, float p_radius, bool p_lip) {
-    if (!g_art) return "";
-    auto half = [](float v) { return std::max(8, static_cast<int>(std::lround(v * 0.5f))); };
-    return UiArt::Box(half(p_size.x), half(p_size.y), half(p_radius) > 4 ? half(p_radius) : 4, p_lip);
-}
-
-std::string IconArt(const std::string& p_icon) {
-    return g_art ? UiArt::Icon(p_icon) : "";
-}
-
 engine::UIButton& Button(GameObject& p_parent, const ButtonDesc& p_desc) {
+    if (p_desc.fixed) return FixedButton(p_parent, p_desc);
     GameObject& root = Node(p_desc.name, p_parent);
     Place(root, p_desc.anchor, {0.5f, 0.5f}, p_desc.position, p_desc.size);
     const float radius = p_desc.radius >= 0 ? p_desc.radius : std::min(p_desc.size.x, p_desc.size.y) * 0.5f;
@@ -138,7 +143,7 @@ engine::UIButton& Button(GameObject& p_parent, const ButtonDesc& p_desc) {
     Fill(focus, -18);
     const Vec2 ringSize = p_desc.size + Vec2{36, 36};
     Image(focus,
-          g_art ? UiArt::Ring(static_cast<int>(ringSize.x / 2), static_cast<int>(ringSize.y / 2),
+          Art() ? UiArt::Ring(static_cast<int>(ringSize.x / 2), static_cast<int>(ringSize.y / 2),
                               static_cast<int>(radius / 2 + 9), 5)
                 : "",
           Color::White());
@@ -176,7 +181,7 @@ engine::UIButton& Button(GameObject& p_parent, const ButtonDesc& p_desc) {
         // A long label (or a long language) shrinks to its box instead of running off the button.
         if (laid) {
             LaidLabel(label, p_desc.fontSize);
-        } else if (g_art) {
+        } else if (Art()) {
             auto& fit = label.AddComponent<HudFitLabel>();
             fit.m_label = &text;
             fit.m_width = label.GetComponent<engine::UIRect>()->m_sizeDelta.x;
@@ -205,6 +210,8 @@ engine::UIButton& CornerButton(GameObject& p_parent, const std::string& p_name, 
 }
 
 engine::UILabel& Ribbon(GameObject& p_parent, const RibbonDesc& p_desc) {
+    if (p_desc.fit == RibbonFit::Fixed) return FixedRibbon(p_parent, p_desc);
+    if (p_desc.fit == RibbonFit::Between) return BetweenRibbon(p_parent, p_desc);
     GameObject& ribbon = Node(p_desc.name, p_parent);
     Place(ribbon, {0.5f, 0}, {0.5f, 0.5f}, p_desc.position, p_desc.size);
     Image(ribbon, BoxArt(p_desc.size, p_desc.size.y / 2, true), kCalm);
@@ -270,27 +277,37 @@ GameObject& PopupRoot(GameObject& p_root, Vec2 p_panelSize, bool p_panel) {
     return panel;
 }
 
-UILayout& Box(GameObject& p_parent, const std::string& p_name, Vec2 p_size) {
-    GameObject& go = Node(p_name, p_parent);
-    go.AddComponent<engine::UIRect>();
-    auto& box = go.AddComponent<UILayout>();
-    box.m_size = p_size;
-    return box;
+GameObject& Panel(GameObject& p_parent, const std::string& p_name, const BoxDesc& p_box, Color p_color,
+                  float p_radius) {
+    GameObject& panel = Box(p_parent, p_name, p_box).gameObject();
+    // The art is drawn for the panel's largest size; the layout only ever makes it smaller.
+    const Vec2 art{std::max(p_box.size.x, p_box.maxSize.x), std::max(p_box.size.y, p_box.maxSize.y)};
+    const Vec2 artSize{art.x > 0 ? art.x : 640, art.y > 0 ? art.y : 160};
+    GameObject& shadow = Node("Shadow", panel);
+    Over(shadow, {10, 10}, {0, 12});
+    Image(shadow, BoxArt(artSize, p_radius, false), Color{0, 0, 0, 0.22f});
+    GameObject& face = Node("Face", panel);
+    Over(face);
+    Image(face, BoxArt(artSize, p_radius, false), p_color);
+    return panel;
 }
 
-UILayout& Stack(GameObject& p_parent, const std::string& p_name, LayoutFlow p_flow, float p_spacing,
-                Vec2 p_size) {
-    UILayout& box = Box(p_parent, p_name, p_size);
-    box.m_flow = p_flow;
-    box.m_spacing = p_spacing;
-    return box;
-}
-
-engine::UILabel& BoxText(GameObject& p_parent, const std::string& p_name, const char* p_key, float p_size,
-                         Color p_color, Vec2 p_box, engine::TextAlign p_align, float p_minSize) {
-    UILayout& box = Box(p_parent, p_name, p_box);
-    box.m_minFontSize = p_minSize;
-    return KeyText(box.gameObject(), p_key, p_size, p_color, p_align);
+HeaderParts Header(GameObject& p_parent, const std::string& p_title) {
+    constexpr float kCorner = 150;
+    GameObject& row =
+        Box(p_parent, "Header",
+            {.size = {kFill, kFit}, .flow = LayoutFlow::Row, .spacing = 24, .justify = LayoutAlign::Between})
+            .gameObject();
+    engine::UIButton& back = Button(row, {.name = "BackButton",
+                                          .size = {kCorner, kCorner},
+                                          .color = kPanel,
+                                          .ink = kPanelInk,
+                                          .icon = "close",
+                                          .fixed = true});
+    engine::UILabel& title =
+        Ribbon(row, {.size = {700, 150}, .text = p_title, .fontSize = 76, .fit = RibbonFit::Between});
+    Box(row, "Balance", {kCorner, kCorner});
+    return {back, title};
 }
 
 GameObject& NamedRow(GameObject& p_parent, const char* p_key, float p_fontSize) {
@@ -299,16 +316,6 @@ GameObject& NamedRow(GameObject& p_parent, const char* p_key, float p_fontSize) 
     BoxText(row.gameObject(), "Title", p_key, p_fontSize, kPanelInk, {kFill, kFit}, engine::TextAlign::Left,
             p_fontSize * 2 / 3);
     return row.gameObject();
-}
-
-UILayout& LaidScreen(GameObject& p_parent, const std::string& p_name) {
-    GameObject& go = Node(p_name, p_parent);
-    Fill(go);
-    auto& box = go.AddComponent<UILayout>();
-    box.m_size = {kFill, kFill};
-    box.m_frame = engine::LayoutFrame::SafeArea;
-    go.AddComponent<engine::UILayoutRoot>();
-    return box;
 }
 
 GameObject& LaidPopup(GameObject& p_root, float p_width, GameObject** p_panel) {
@@ -324,6 +331,82 @@ GameObject& LaidPopup(GameObject& p_root, float p_width, GameObject** p_panel) {
     body.m_padding = {50, 110, 50, 60};
     if (p_panel) *p_panel = &panel.gameObject();
     return body.gameObject();
+}
+
+namespace {
+constexpr float kWindowRadius = 64;
+
+// A window is as tall as its rows: its face and shadow are drawn again for the size it was laid
+// out at, so the round corners stay round.
+class PanelArt final : public engine::Component {
+public:
+    engine::Ref<engine::UIRect> m_panel;
+    engine::Ref<engine::UIImage> m_face, m_shadow;
+
+protected:
+    void LateUpdate() override {
+        const engine::UIRect* panel = m_panel.Get();
+        if (!panel || !Art()) return;
+        const Vec2 size{std::round(panel->m_sizeDelta.x), std::round(panel->m_sizeDelta.y)};
+        if (size.x == _drawn.x && size.y == _drawn.y) return;
+        _drawn = size;
+        if (engine::UIImage* face = m_face.Get()) face->m_texture = BoxArt(size, kWindowRadius, false);
+        if (engine::UIImage* shadow = m_shadow.Get()) shadow->m_texture = BoxArt(size, kWindowRadius, false);
+    }
+
+private:
+    Vec2 _drawn;
+};
+}  // namespace
+
+GameObject& Window(GameObject& p_root, const WindowDesc& p_desc) {
+    GameObject& panel = PopupRoot(p_root, {p_desc.width, p_desc.width}, false);
+    p_root.GetComponent<engine::UICanvas>()->m_sortOrder = p_desc.sortOrder;
+    // The safe area less a margin that keeps the panel's shadow on the screen, in front of the
+    // backdrop.
+    GameObject& frame = Node("PanelFrame", p_root);
+    frame.AddComponent<engine::UILayoutRoot>();
+    UILayout& area = Lay(frame, {.size = {kFill, kFill}, .padding = engine::LayoutEdges::All(32)});
+    area.m_frame = engine::LayoutFrame::SafeArea;
+    panel.transform().SetParent(&frame.transform(), false);
+    Lay(panel, {.size = {p_desc.width, kFit},
+                .padding = p_desc.padding,
+                .flow = LayoutFlow::Column,
+                .spacing = p_desc.spacing,
+                .fitScale = true});
+    if (!p_desc.panel) return panel;
+    GameObject& shadow = Node("PanelShadow", panel);
+    Over(shadow, {12, 12}, {0, 16});
+    auto& shadowImage = Image(shadow, "", Color{0, 0, 0, 0.25f});
+    GameObject& face = Node("PanelFace", panel);
+    Over(face);
+    auto& faceImage = Image(face, "", kPanel);
+    auto& art = panel.AddComponent<PanelArt>();
+    art.m_panel = panel.GetComponent<engine::UIRect>();
+    art.m_face = &faceImage;
+    art.m_shadow = &shadowImage;
+    return panel;
+}
+
+GameObject& PanelPopup(GameObject& p_root, const BoxDesc& p_panel) {
+    PopupBackdrop(p_root);
+    // A margin all round, so the panel's shadow stays on the screen when the panel is shrunk to fit.
+    UILayout& area =
+        Box(p_root, "PopupArea", {.size = {kFill, kFill}, .padding = engine::LayoutEdges::All(28)});
+    area.m_frame = engine::LayoutFrame::SafeArea;
+    area.gameObject().AddComponent<engine::UILayoutRoot>();
+    BoxDesc box = p_panel;
+    box.fitScale = true;
+    GameObject& panel = Box(area.gameObject(), "Panel", box).gameObject();
+    GameObject& shadow = Node("PanelShadow", panel);
+    Over(shadow, {12, 12}, {0, 16});
+    Image(shadow, BoxArt({920, 1380}, 64, false), Color{0, 0, 0, 0.25f});
+    GameObject& face = Node("PanelFace", panel);
+    Over(face);
+    Image(face, BoxArt({920, 1380}, 64, false), kPanel);
+    // Grow in from 80 % with a small overshoot while fading in; the layout leaves the scale alone.
+    GrowIn(panel, *panel.GetComponent<engine::UIRect>());
+    return panel;
 }
 
 }  // namespace Tarvo::MenuUi

@@ -6,7 +6,6 @@
 #include "game/localisation/LanguageManager.h"
 #include "game/localisation/LocalisationKeys.h"
 #include "game/menus/MenuUi.h"
-#include "game/menus/PopupLayout.h"
 #include "game/platform/Kits.h"
 #include "game/presentation/SceneSystem.h"
 #include "game/progression/Game.h"
@@ -37,40 +36,41 @@ constexpr Question kRate{"ReviewRate",           5,
 // One big star for the first question, a row of five for the rating.
 void Stars(GameObject& p_panel, int p_count) {
     GameObject& row = Node("Stars", p_panel);
-    PopupLayout::Group(row, engine::LayoutFlow::Row, 20).m_justify = engine::LayoutAlign::Center;
+    Lay(row, {.size = {kFill, kFit}, .flow = LayoutFlow::Row, .spacing = 20}).m_justify =
+        engine::LayoutAlign::Center;
     const float size = p_count == 1 ? 280.0f : 130.0f;
     for (int i = 0; i < p_count; ++i) {
         GameObject& star = Node("Star" + std::to_string(i), row);
-        PopupLayout::Box(star, {size, size});
+        Lay(star, {.size = {size, size}});
         Image(star, IconArt("star"), Color::White());
     }
 }
 
 GameObject& BuildPanel(GameObject& p_parent, const Question& p_question, ReviewController& p_review) {
     GameObject& panel = Node(p_question.name, p_parent);
-    PopupLayout::Group(panel, engine::LayoutFlow::Column, 40);
+    Lay(panel, {.size = {kFill, kFit}, .flow = LayoutFlow::Column, .spacing = 40});
     Stars(panel, p_question.stars);
-    PopupLayout::Line(panel, "Title", 80).m_text = Localized(p_question.title);
+    Line(panel, "Title", 80).m_text = Localized(p_question.title);
     if (p_question.body)
-        PopupLayout::Line(panel, "Body", 46, kPanelInk, engine::TextAlign::Center, true).m_text =
+        Line(panel, "Body", 46, kPanelInk, engine::TextAlign::Center, true).m_text =
             Localized(p_question.body);
     engine::Ref<ReviewController> self = &p_review;
     const std::string name = p_question.name;
-    engine::UIButton& no = PopupLayout::Button(panel, {.name = name + "No",
-                                                       .size = {600, 140},
-                                                       .color = kCalm,
-                                                       .ink = kCalmInk,
-                                                       .label = Localized(p_question.no),
-                                                       .fontSize = 56});
+    engine::UIButton& no = Button(panel, {.name = name + "No",
+                                          .size = {600, 140},
+                                          .color = kCalm,
+                                          .ink = kCalmInk,
+                                          .label = Localized(p_question.no),
+                                          .fontSize = 56});
     no.m_cancel = true;
     no.m_onClick = [self] {
         if (ReviewController* r = self.Get()) r->No();
     };
-    engine::UIButton& yes = PopupLayout::Button(panel, {.name = name + "Yes",
-                                                        .size = {640, 190},
-                                                        .label = Localized(p_question.yes),
-                                                        .fontSize = 72,
-                                                        .icon = "check"});
+    engine::UIButton& yes = Button(panel, {.name = name + "Yes",
+                                           .size = {640, 190},
+                                           .label = Localized(p_question.yes),
+                                           .fontSize = 72,
+                                           .icon = "check"});
     yes.m_defaultFocus = true;
     yes.m_onClick = [self] {
         if (ReviewController* r = self.Get()) r->Yes();
@@ -80,7 +80,7 @@ GameObject& BuildPanel(GameObject& p_parent, const Question& p_question, ReviewC
 
 GameObject& BuildReview() {
     GameObject& root = GameObject::Create(kReviewScreen);
-    GameObject& panel = PopupLayout::Window(root, {.width = 920});
+    GameObject& panel = Window(root, {.width = 920});
     auto& review = root.AddComponent<ReviewController>();
     review.m_like = &BuildPanel(panel, kLike, review);
     review.m_rate = &BuildPanel(panel, kRate, review);

@@ -16,7 +16,6 @@
 #include "game/localisation/LanguageManager.h"
 #include "game/localisation/LocalisationKeys.h"
 #include "game/menus/GiftController.h"
-#include "game/menus/LaidUi.h"
 #include "game/menus/MenuNavigation.h"
 #include "game/menus/MenuUi.h"
 #include "game/menus/MenuViews.h"
@@ -379,9 +378,9 @@ GameObject& BuildComingSoon() {
 }
 
 // A laid-out box holding a text that the game writes at run time (a name, a score).
-engine::UILabel& LaidText(GameObject& p_parent, const std::string& p_name, float p_size, Color p_color,
-                          Vec2 p_box = {kFit, kFit}, TextAlign p_align = TextAlign::Center,
-                          const std::string& p_text = "") {
+engine::UILabel& RuntimeText(GameObject& p_parent, const std::string& p_name, float p_size, Color p_color,
+                             Vec2 p_box = {kFit, kFit}, TextAlign p_align = TextAlign::Center,
+                             const std::string& p_text = "") {
     UILayout& box = Box(p_parent, p_name, p_box);
     box.m_minFontSize = p_size * 2 / 3;
     return Text(box.gameObject(), p_text, p_size, p_color, p_align);
@@ -406,19 +405,19 @@ RankingList::Row RankRow(GameObject& p_rows, int p_i) {
     Fill(placeText);
     Text(placeText, std::to_string(p_i + 1), 52, kPanelInk).m_wrap = false;
     auto& icon = Image(Picture(go, "Icon", {100, 100}), Art() ? kHudDisc : "", kWhite);
-    auto& name = LaidText(go, "Name", 52, kPanelInk, {kFill, kFit}, TextAlign::Left);
-    auto& score = LaidText(go, "Score", 60, kPanelInk, {kFit, kFit}, TextAlign::Right, "0");
+    auto& name = RuntimeText(go, "Name", 52, kPanelInk, {kFill, kFit}, TextAlign::Left);
+    auto& score = RuntimeText(go, "Score", 60, kPanelInk, {kFit, kFit}, TextAlign::Right, "0");
     return {&go, &back, &icon, &name, &score};
 }
 
 // Under the ranking: the level's title, then the rank bar with the points just gained beside it.
 void LevelSummary(GameObject& p_body, GameOverRanking& p_ranking) {
-    p_ranking.m_title = &LaidText(p_body, "LevelTitle", 76, kPanelInk, {kFill, kFit});
+    p_ranking.m_title = &RuntimeText(p_body, "LevelTitle", 76, kPanelInk, {kFill, kFit});
     UILayout& line = Stack(p_body, "LevelLine", LayoutFlow::Row, 24, {kFill, kFit});
     line.m_justify = LayoutAlign::Between;
     p_ranking.m_rankDisplay = &BuildRank(Picture(line.gameObject(), "RankSlot", {690, 150}), {}, 520, true);
     p_ranking.m_textGained =
-        &LaidText(line.gameObject(), "Gained", 52, Palette::kGainInk, {kFit, kFit}, TextAlign::Right);
+        &RuntimeText(line.gameObject(), "Gained", 52, Palette::kGainInk, {kFit, kFit}, TextAlign::Right);
 }
 
 // The holder of a screen's main action. The holder is what pulses (Blink): a button sets its own
@@ -650,22 +649,24 @@ GameObject& BuildUnlock(const char* p_name) {
     static int s_built = 0;
     const int slot = s_built++ % kUnlockSlots;
     GameObject& root = GameObject::Create(p_name);
-    GameObject& panel = LaidUi::LaidPopupRoot(
-        root, {.padding = {50, 40, 50, 56}, .flow = engine::LayoutFlow::Column, .spacing = 30});
+    GameObject& panel =
+        PanelPopup(root, {.padding = {50, 40, 50, 56}, .flow = engine::LayoutFlow::Column, .spacing = 30});
     auto& screen = root.AddComponent<UnlockScreen>();
-    engine::UILabel& titleLabel = LaidUi::LaidRibbon(panel, "", 160, 84);
-    GameObject& frame = LaidUi::LaidNode("PreviewFrame", panel, {.size = {780, 780}});
+    engine::UILabel& titleLabel =
+        Ribbon(panel, {.size = {700, 160}, .fontSize = 84, .fit = RibbonFit::Between});
+    GameObject& frame = Box(panel, "PreviewFrame", {.size = {780, 780}}).gameObject();
     Image(frame, BoxArt({780, 780}, 60, false), Color::FromHex(0xCDEBFA));
     GameObject& preview = Node("Preview", frame);
     Fill(preview, 30);
     Image(preview, UnlockPreviewTexture(slot), kWhite);
-    engine::UILabel& nameLabel = LaidUi::LaidText(panel, "Name", "", 64, kPanelInk, 40);
+    engine::UILabel& nameLabel = LaidText(panel, "Name", "", 64, kPanelInk, 40);
     nameLabel.gameObject().GetComponent<engine::UILayout>()->m_maxSize = {820, 0};
-    engine::UIButton& ok = LaidUi::LaidButton(panel, {.name = "GreatButton",
-                                                      .size = {520, 190},
-                                                      .label = Localized(keys::kButtonGreat),
-                                                      .fontSize = 80,
-                                                      .icon = "check"});
+    engine::UIButton& ok = Button(panel, {.name = "GreatButton",
+                                          .size = {520, 190},
+                                          .label = Localized(keys::kButtonGreat),
+                                          .fontSize = 80,
+                                          .icon = "check",
+                                          .fixed = true});
     ok.m_defaultFocus = true;
     ok.m_cancel = true;
     engine::Ref<UnlockScreen> self = &screen;

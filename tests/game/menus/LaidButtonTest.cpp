@@ -1,6 +1,6 @@
-// The popups' pieces on the layout layer, against the real fonts: a pill button's label keeps clear
-// of the round ends and above the lip however long the text and whatever the screen, and the
-// button's shadow and focus ring follow the size it is laid out at.
+// The menus' pill buttons on the layout layer, against the real fonts: a button's label keeps clear
+// of the round ends and above the lip however long the text and whatever the screen, growing or of
+// a fixed size, and the button's shadow and focus ring follow the size it is laid out at.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,7 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/device/Device.h"
 #include "engine/ui/Layout.h"
-#include "game/menus/PopupLayout.h"
+#include "game/menus/MenuUi.h"
 
 // Button descriptions name only what differs from the defaults in ButtonDesc.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -25,25 +25,36 @@ UIRectPx RectOf(engine::GameObject& p_go) {
     return p_go.GetComponent<engine::UIRect>()->ScreenRect();
 }
 
-TEST(PopupLayoutTest, AButtonsLabelStaysClearOfTheRoundEndsAndAboveTheLip) {
+TEST(LaidButtonTest, AButtonsLabelStaysClearOfTheRoundEndsAndAboveTheLip) {
     struct Case {
         const char* label;
         const char* icon;
         int w, h;
+        bool fixed = false;
     } cases[] = {
-        {"Jetzt bewerten", "check", 1080, 1920}, {"Jetzt bewerten", "check", 390, 844},
-        {"Jetzt bewerten", "check", 1688, 780},  {"Datenschutzerklärung lesen und verstehen", "", 720, 1280},
-        {"今すぐ評価する", "check", 1536, 2048}, {"OK", "check", 1080, 2400},
+        {"Jetzt bewerten", "check", 1080, 1920},
+        {"Jetzt bewerten", "check", 390, 844},
+        {"Jetzt bewerten", "check", 1688, 780},
+        {"Datenschutzerklärung lesen und verstehen", "", 720, 1280},
+        {"今すぐ評価する", "check", 1536, 2048},
+        {"OK", "check", 1080, 2400},
+        {"Jetzt bewerten", "check", 390, 844, true},
+        {"Datenschutzerklärung lesen und verstehen", "", 720, 1280, true},
+        {"今すぐ評価する", "check", 1688, 780, true},
     };
     for (const Case& c : cases) {
         engine::Device::Reset();
         engine::Device::SetScreenSize(c.w, c.h);
         auto world = std::make_unique<engine::World>();
-        MenuUi::SetArt(false);
+        LaidUi::SetArt(false);
         engine::GameObject& root = engine::GameObject::Create("Card");
-        engine::GameObject& panel = PopupLayout::Window(root, {.width = 920});
-        engine::UIButton& button = PopupLayout::Button(
-            panel, {.name = "Yes", .size = {640, 190}, .label = c.label, .fontSize = 72, .icon = c.icon});
+        engine::GameObject& panel = MenuUi::Window(root, {.width = 920});
+        engine::UIButton& button = MenuUi::Button(panel, {.name = "Yes",
+                                                          .size = {640, 190},
+                                                          .label = c.label,
+                                                          .fontSize = 72,
+                                                          .icon = c.icon,
+                                                          .fixed = c.fixed});
         // Grown and faded in, laid out by the frames themselves.
         for (int frame = 0; frame < 30; ++frame) world->Step(1.0f / 60);
         // The ring as a focused button shows it.
@@ -51,8 +62,8 @@ TEST(PopupLayoutTest, AButtonsLabelStaysClearOfTheRoundEndsAndAboveTheLip) {
         engine::UIDrawList list;
         engine::BuildUIDrawList(*world, c.w, c.h, list);
 
-        const std::string at =
-            std::string(c.label) + " at " + std::to_string(c.w) + "x" + std::to_string(c.h);
+        const std::string at = std::string(c.label) + (c.fixed ? " (fixed)" : "") + " at " +
+                               std::to_string(c.w) + "x" + std::to_string(c.h);
         const UIRectPx face = RectOf(button.gameObject());
         const UIRectPx ink = MenuUi::ButtonLabel(button)->InkRect();
         ASSERT_GT(ink.width, 0) << at;
@@ -74,7 +85,7 @@ TEST(PopupLayoutTest, AButtonsLabelStaysClearOfTheRoundEndsAndAboveTheLip) {
         world.reset();
     }
     engine::Device::Reset();
-    MenuUi::SetArt(true);
+    LaidUi::SetArt(true);
 }
 
 }  // namespace
