@@ -12,7 +12,7 @@
 #include "game/localisation/LocalisationKeys.h"
 #include "game/menus/MenuUi.h"
 #include "game/menus/MenuViews.h"
-#include "game/menus/PopupLayout.h"
+#include "game/presentation/LaidUi.h"
 #include "game/presentation/SceneOptions.h"
 #include "game/presentation/SceneSystem.h"
 #include "game/progression/Game.h"
@@ -176,7 +176,7 @@ private:
 ResetData& BuildAdminPanel(GameObject& p_parent, GameObject& p_home) {
     GameObject& panel = Node("AdminPanel", p_parent);
     panel.AddComponent<engine::UILayoutRoot>();
-    engine::UILayout& box = PopupLayout::Box(panel);
+    engine::UILayout& box = LaidUi::Lay(panel, {});
     box.m_frame = engine::LayoutFrame::Rect;
     box.m_flow = engine::LayoutFlow::Column;
     box.m_spacing = kGap;
@@ -184,7 +184,7 @@ ResetData& BuildAdminPanel(GameObject& p_parent, GameObject& p_home) {
     box.m_fitScale = true;
     // Opaque: the world's name tags must not show through its buttons.
     Image(panel, BoxArt({1000, 370}, 48, false), Color{0.12f, 0.16f, 0.22f, 1});
-    PopupLayout::Line(panel, "AdminTitle", 40, Color::White()).m_text =
+    LaidUi::Line(panel, "AdminTitle", 40, Color::White()).m_text =
         LanguageManager::GetStringForKey(keys::kAdminTitle);
     auto& admin = p_parent.AddComponent<ResetData>();
     admin.m_adminPanel = &panel;
@@ -192,22 +192,24 @@ ResetData& BuildAdminPanel(GameObject& p_parent, GameObject& p_home) {
     placement.m_panel = &box;
     placement.m_home = &p_home;
     GameObject& grid = Node("AdminButtons", panel);
-    placement.m_grid = &PopupLayout::Group(grid, engine::LayoutFlow::Column, kGap);
+    placement.m_grid = &LaidUi::Lay(
+        grid, {.size = {LaidUi::kFill, LaidUi::kFit}, .flow = engine::LayoutFlow::Column, .spacing = kGap});
     engine::Ref<ResetData> self = &admin;
     GameObject* row = nullptr;
     for (int i = 0; i < 4; ++i) {
         if (i % 2 == 0) {
             row = &Node(i == 0 ? "AdminRow1" : "AdminRow2", grid);
-            placement.m_rows[i / 2] = &PopupLayout::Group(*row, engine::LayoutFlow::Row, kGap);
+            placement.m_rows[i / 2] = &LaidUi::Lay(
+                *row,
+                {.size = {LaidUi::kFill, LaidUi::kFit}, .flow = engine::LayoutFlow::Row, .spacing = kGap});
         }
         const Action& a = kActions[i];
-        engine::UIButton& button =
-            PopupLayout::Button(*row, {.name = a.name,
-                                       .size = kButton,
-                                       .color = a.color,
-                                       .ink = a.ink,
-                                       .label = LanguageManager::GetStringForKey(a.key),
-                                       .fontSize = 46});
+        engine::UIButton& button = Button(*row, {.name = a.name,
+                                                 .size = kButton,
+                                                 .color = a.color,
+                                                 .ink = a.ink,
+                                                 .label = LanguageManager::GetStringForKey(a.key),
+                                                 .fontSize = 46});
         auto act = a.act;
         button.m_onClick = [self, act] {
             if (ResetData* r = self.Get()) (r->*act)();
