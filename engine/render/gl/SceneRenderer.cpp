@@ -282,6 +282,7 @@ void SceneRenderer::Render(int width, int height) {
     // The World's registries, in scene order; nothing adds to them while a frame is drawn.
     _renderers = &_world.Registry<MeshRenderer>().Items();
     _particleSystems = &_world.Registry<ParticleSystem>().Items();
+    _still.Update(*_renderers);
     ChooseScreenTarget(width, height);
     for (Camera* cam : _cameras) DrawCamera(*cam, width, height, _sceneW, _sceneH);
     if (_scaled) StretchToScreen(width, height);
@@ -417,22 +418,39 @@ void SceneRenderer::CollectVisible(const Camera& cam, const Frustum& frustum, Ve
     for (MeshRenderer* r : *_renderers) {
         if (!Listed(*r) || !r->IsActiveAndEnabled() || !r->m_mesh || !cam.SeesLayer(r->gameObject().Layer()))
             continue;
-        _onLayers.push_back(r);
-        const GpuMesh* g = _gl->Upload(r->m_mesh);
-        if (!g) continue;
-        Mat4 model = r->gameObject().transform().LocalToWorld();
-        const Vec3 centre = model.MultiplyPoint(g->center);
-        const float radius = g->radius * MaxAxisScale(model);
-        if (!frustum.IntersectsSphere(centre, radius)) {
-            ++_stats.culled;
+        _onLayers.push_back(r);  // a still one too: its blob shadow is its own
+        if (StaticBatches::Takes(*r)) {
+            ++_stats.stillMerged;
             continue;
         }
-        // A backdrop, or a surface as large as its distance (a ground in one piece), lies behind
-        // nearly everything else.
-        const float distance = (centre - eye).Magnitude();
-        const bool behind = r->m_backdrop || radius > distance * 0.5f;
-        _visible.push_back({r, g, model, behind ? distance + 1e6f : distance, false});
+        if (const GpuMesh* g = _gl->Upload(r->m_mesh))
+            AddVisible(r->m_material, r->m_backdrop, false, g, r->gameObject().transform().LocalToWorld(),
+                       frustum, eye);
     }
+    CollectBatches(cam, frustum, eye);
+}
+
+void SceneRenderer::CollectBatches(const Camera& cam, const Frustum& frustum, Vec3 eye) {
+    for (const StaticBatches::Batch& b : _still.Batches()) {
+        if (!cam.SeesLayer(b.layer)) continue;
+        if (const GpuMesh* g = _gl->Upload(b.mesh))
+            AddVisible(b.material, b.backdrop, true, g, Mat4::Identity(), frustum, eye);
+    }
+}
+
+void SceneRenderer::AddVisible(const Material& material, bool backdrop, bool batch, const GpuMesh* g,
+                               const Mat4& model, const Frustum& frustum, Vec3 eye) {
+    const Vec3 centre = model.MultiplyPoint(g->center);
+    const float radius = g->radius * MaxAxisScale(model);
+    if (!frustum.IntersectsSphere(centre, radius)) {
+        ++_stats.culled;
+        return;
+    }
+    // A backdrop, or a surface as large as its distance (a ground in one piece), lies behind
+    // nearly everything else; a batch is large only because it gathers small things.
+    const float distance = (centre - eye).Magnitude();
+    const bool behind = backdrop || (!batch && radius > distance * 0.5f);
+    _visible.push_back({&material, backdrop, g, model, behind ? distance + 1e6f : distance, false});
 }
 
 void SceneRenderer::SortOpaque() {
@@ -441,7 +459,7 @@ void SceneRenderer::SortOpaque() {
     // draws in scene order).
     _opaque.clear();
     for (size_t i = 0; i < _visible.size(); ++i)
-        if (_visible[i].renderer->m_material.m_color.a >= 0.999f) _opaque.push_back(i);
+        if (_visible[i].material->m_color.a >= 0.999f) _opaque.push_back(i);
     std::stable_sort(_opaque.begin(), _opaque.end(),
                      [&](size_t a, size_t b) { return _visible[a].depth < _visible[b].depth; });
 }
@@ -451,7 +469,7 @@ bool SceneRenderer::PutGroundFirst(const Camera& cam, int width, int height) {
     // pixel's colour and depth once, where a clear would write them and the ground then again.
     for (size_t k = 0; k < _opaque.size(); ++k) {
         const Visible& v = _visible[_opaque[k]];
-        if (!v.renderer->m_backdrop || !v.mesh->levelRectangle ||
+        if (!v.backdrop || !v.mesh->levelRectangle ||
             !RectangleCoversView(cam, width, height, v.model, v.mesh->bounds))
             continue;
         std::rotate(_opaque.begin(), _opaque.begin() + static_cast<std::ptrdiff_t>(k),
@@ -583,7 +601,7 @@ void SceneRenderer::DrawMeshes(const Mat4& viewProj, Vec3 eye, bool translucent)
     const size_t count = translucent ? _visible.size() : _opaque.size();
     for (size_t i = 0; i < count; ++i) {
         const Visible& v = _visible[translucent ? i : _opaque[i]];
-        const Material& m = v.renderer->m_material;
+        const Material& m = *v.material;
         if (translucent && m.m_color.a >= 0.999f) continue;
         const int program =
             (m.m_mainTexture ? kTextured : kFlat) | (_groundWithoutDepth && v.sunk ? kClipped : 0);
