@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <string>
 
@@ -391,7 +392,8 @@ void SceneRenderer::DrawCamera(Camera& cam, int width, int height, int sceneWidt
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
-    DrawMeshes(viewProj, eye, false);
+    SetViewUniforms(viewProj, eye);
+    DrawMeshes(false);
 
     // Blob shadows: ground-plane quads, depth-tested against what was drawn, never written.
     CollectShadows(frustum);
@@ -404,7 +406,7 @@ void SceneRenderer::DrawCamera(Camera& cam, int width, int height, int sceneWidt
 
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    DrawMeshes(viewProj, eye, true);
+    DrawMeshes(true);
 
     CollectParticles(cam);
     DrawSprites(viewProj, 0.55f, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -570,7 +572,9 @@ void SceneRenderer::CollectParticles(const Camera& cam) {
     }
 }
 
-void SceneRenderer::DrawMeshes(const Mat4& viewProj, Vec3 eye, bool translucent) {
+// What every mesh of a camera's view shares, given to each program once per camera: a program keeps
+// its uniforms, so the opaque and the translucent pass both draw with them.
+void SceneRenderer::SetViewUniforms(const Mat4& viewProj, Vec3 eye) {
     const RenderSettings& rs = RenderSettings::Of(_world);
     Vec3 ld = rs.m_lightDirection.Normalized();
     Color lc = rs.m_lightColor.Scaled(rs.m_lightIntensity),
@@ -590,12 +594,17 @@ void SceneRenderer::DrawMeshes(const Mat4& viewProj, Vec3 eye, bool translucent)
         glUniform2f(u.fog, rs.m_fogStart, rs.m_fogEnd);
         if (u.tex >= 0) glUniform1i(u.tex, 0);
     }
+}
+
+void SceneRenderer::DrawMeshes(bool translucent) {
     glActiveTexture(GL_TEXTURE0);
     int current = -1;
     // What each program was last given, so that a run of props in one material uploads it once.
+    // Merged scenery is in world space: a run of batches gives its placement once.
     struct Last {
         Color color{-1, -1, -1, -1};
         float unlit = -1;
+        const Mat4* model = nullptr;
     } last[kMeshPrograms];
     GLuint lastVao = 0, lastTexture = 0;
     const size_t count = translucent ? _visible.size() : _opaque.size();
@@ -611,12 +620,14 @@ void SceneRenderer::DrawMeshes(const Mat4& viewProj, Vec3 eye, bool translucent)
         }
         const MeshUniforms& u = _mu[program];
         const GpuMesh* g = v.mesh;
-        const Mat4& model = v.model;
-        float nm[9];
-        Mat3From(NormalMatrix(model), nm);
-        glUniformMatrix4fv(u.model, 1, GL_FALSE, model.m);
-        glUniformMatrix3fv(u.normal, 1, GL_FALSE, nm);
         Last& l = last[program];
+        if (!l.model || std::memcmp(l.model->m, v.model.m, sizeof v.model.m) != 0) {
+            float nm[9];
+            Mat3From(NormalMatrix(v.model), nm);
+            glUniformMatrix4fv(u.model, 1, GL_FALSE, v.model.m);
+            glUniformMatrix3fv(u.normal, 1, GL_FALSE, nm);
+        }
+        l.model = &v.model;
         if (!(m.m_color == l.color)) {
             glUniform4f(u.color, m.m_color.r, m.m_color.g, m.m_color.b, m.m_color.a);
             l.color = m.m_color;

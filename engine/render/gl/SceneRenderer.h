@@ -95,7 +95,8 @@ private:
     void Clear(const Camera& camera);
     void CollectShadows(const Frustum& frustum);
     void CollectParticles(const Camera& camera);
-    void DrawMeshes(const Mat4& viewProj, Vec3 eye, bool translucent);
+    void SetViewUniforms(const Mat4& viewProj, Vec3 eye);
+    void DrawMeshes(bool translucent);
     void DrawSprites(const Mat4& viewProj, float softness, GLenum srcBlend, GLenum dstBlend);
 
     World& _world;
