@@ -21,7 +21,9 @@ namespace engine {
 
 class StaticBatches {
 public:
-    static constexpr float kCell = 16;  // world units: the side of the ground squares batches split into
+    // World units: the side of the ground squares batches split into. Larger squares make fewer draws
+    // but send more triangles outside the view; on a software rasteriser triangles cost more.
+    static constexpr float kCell = 8;
 
     struct Batch {
         std::shared_ptr<Mesh> mesh;  // in world space

@@ -38,7 +38,7 @@ TEST(StaticBatchesTest, MembersLieInTheWorldWhereTheyStand) {
     World world;
     auto mesh = BoxMesh();
     MeshRenderer& a = StillProp(mesh, {2, 0, 3}, 30);
-    MeshRenderer& b = StillProp(mesh, {9, 0, 12}, -70);  // the same ground square
+    MeshRenderer& b = StillProp(mesh, {6, 0, 7}, -70);  // the same ground square
     StaticBatches batches;
     ASSERT_TRUE(batches.Update(Renderers(world)));
     ASSERT_EQ(batches.Batches().size(), 1u);
