@@ -37,6 +37,9 @@ public:
     // depth test turns away its hidden pixels before they are shaded. A level rectangle that fills
     // the camera's whole view is drawn first instead, in place of the clear.
     bool m_backdrop = false;
+    // Never moves and never changes its look once drawn (fence pieces, low decorations, the
+    // ground's speckles): the scene renderer may draw it merged with others (StaticBatches).
+    bool m_still = false;
 
 private:
     void JoinLists(World& world) override;

@@ -59,7 +59,7 @@ GameObject& BuildRound(const RoundProp& p_prop) {
     o.AddComponent<engine::SphereCollider>(p_prop.radius, Vec3{}, p_prop.trigger);
     float d = 2 * p_prop.radius;
     o.AddComponent<Shape2D>(Shape2D::Kind::Circle, Color::FromHex(p_prop.color), Vec2{d, d}, p_prop.order);
-    AttachPropArt(o, p_prop.name);
+    AttachPropArt(o, p_prop.name, true);  // the arena's scenery stays where it is put
     return o;
 }
 
@@ -69,7 +69,7 @@ GameObject& BuildBox(const BoxProp& p_prop) {
     o.AddComponent<engine::BoxCollider>(p_prop.size, Vec3{0, p_prop.size.y / 2, 0});
     o.AddComponent<Shape2D>(Shape2D::Kind::Box, Color::FromHex(p_prop.color),
                             Vec2{p_prop.size.x, p_prop.size.z}, p_prop.order);
-    AttachPropArt(o, p_prop.name);
+    AttachPropArt(o, p_prop.name, true);  // the arena's scenery stays where it is put
     return o;
 }
 

@@ -39,8 +39,9 @@ engine::GameObject& BuildHatModel(int p_hatId);
 engine::GameObject& BuildGlassesModel(int p_glassesId);
 
 // Adds a child "art" with the prop's MeshRenderer (and blob shadow) under p_object. Known names:
-// PropNames(). An unknown name logs one line and adds nothing.
-void AttachPropArt(engine::GameObject& p_object, const std::string& p_propName);
+// PropNames(). An unknown name logs one line and adds nothing. A p_still prop never moves once
+// placed: unless it fades out of the camera's way it is drawn merged with the other still scenery.
+void AttachPropArt(engine::GameObject& p_object, const std::string& p_propName, bool p_still = false);
 [[nodiscard]] const std::vector<std::string>& PropNames();
 
 }  // namespace Tarvo

@@ -264,7 +264,7 @@ namespace {
 constexpr float kHidesADog = 1.3f;  // world units: a prop this tall can cover a dog seen from above
 }  // namespace
 
-void AttachPropArt(GameObject& p_object, const std::string& p_propName) {
+void AttachPropArt(GameObject& p_object, const std::string& p_propName, bool p_still) {
     ArtInternal::BuildResources();
     const ArtInternal::PropDef* def = ArtInternal::FindProp(p_propName);
     if (!def) {
@@ -278,6 +278,8 @@ void AttachPropArt(GameObject& p_object, const std::string& p_propName) {
     // A prop taller than a dog can hide one from the camera: it fades while it does.
     if (!mesh) return;
     const engine::Bounds bounds = mesh->ComputeBounds();
+    // A fading prop changes its look, so it is never merged with the still scenery.
+    renderer.m_still = p_still && bounds.max.y < kHidesADog;
     if (bounds.max.y < kHidesADog) return;
     auto& fade = art.AddComponent<SightFade>();
     fade.m_renderer = &renderer;

@@ -205,13 +205,17 @@ Color GroundColourAt(GroundKind p_kind, float p_x, float p_z) {
 GameObject& BuildGround(const std::string& p_groundName, float p_halfSize) {
     const GroundKind kind = GroundKindNamed(p_groundName);
     GameObject& ground = GameObject::Create("Ground");
-    auto add = [&](std::shared_ptr<Mesh> p_mesh) {
+    // The surface stays a mesh of its own, which the renderer can draw in place of the clear; the
+    // speckles are still scenery it draws merged.
+    auto add = [&](std::shared_ptr<Mesh> p_mesh, bool p_still) {
         if (!p_mesh) return;
         GameObject& piece = GameObject::Create("Ground");
         piece.transform().SetParent(&ground.transform(), false);
-        piece.AddComponent<engine::MeshRenderer>(std::move(p_mesh)).m_backdrop = true;
+        auto& renderer = piece.AddComponent<engine::MeshRenderer>(std::move(p_mesh));
+        renderer.m_backdrop = true;
+        renderer.m_still = p_still;
     };
-    add(BuildSurface(kind, 2 * (p_halfSize + kMargin)));
+    add(BuildSurface(kind, 2 * (p_halfSize + kMargin)), false);
     const float reach = p_halfSize + kSpeckleReach;
     const int squares =
         std::clamp(static_cast<int>(std::ceil(2 * reach / kSpeckleSquare)), 1, kMaxSquaresPerSide);
@@ -220,7 +224,8 @@ GameObject& BuildGround(const std::string& p_groundName, float p_halfSize) {
     for (int i = 0; i < squares; ++i)
         for (int j = 0; j < squares; ++j)
             add(BuildSpeckles(kind, -reach + square * static_cast<float>(i),
-                              -reach + square * static_cast<float>(j), square, cell));
+                              -reach + square * static_cast<float>(j), square, cell),
+                true);
     return ground;
 }
 

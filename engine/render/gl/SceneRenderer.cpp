@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <string>
 
@@ -282,6 +283,7 @@ void SceneRenderer::Render(int width, int height) {
     // The World's registries, in scene order; nothing adds to them while a frame is drawn.
     _renderers = &_world.Registry<MeshRenderer>().Items();
     _particleSystems = &_world.Registry<ParticleSystem>().Items();
+    _still.Update(*_renderers);
     ChooseScreenTarget(width, height);
     for (Camera* cam : _cameras) DrawCamera(*cam, width, height, _sceneW, _sceneH);
     if (_scaled) StretchToScreen(width, height);
@@ -390,7 +392,8 @@ void SceneRenderer::DrawCamera(Camera& cam, int width, int height, int sceneWidt
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
-    DrawMeshes(viewProj, eye, false);
+    SetViewUniforms(viewProj, eye);
+    DrawMeshes(false);
 
     // Blob shadows: ground-plane quads, depth-tested against what was drawn, never written.
     CollectShadows(frustum);
@@ -403,7 +406,7 @@ void SceneRenderer::DrawCamera(Camera& cam, int width, int height, int sceneWidt
 
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    DrawMeshes(viewProj, eye, true);
+    DrawMeshes(true);
 
     CollectParticles(cam);
     DrawSprites(viewProj, 0.55f, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -417,22 +420,39 @@ void SceneRenderer::CollectVisible(const Camera& cam, const Frustum& frustum, Ve
     for (MeshRenderer* r : *_renderers) {
         if (!Listed(*r) || !r->IsActiveAndEnabled() || !r->m_mesh || !cam.SeesLayer(r->gameObject().Layer()))
             continue;
-        _onLayers.push_back(r);
-        const GpuMesh* g = _gl->Upload(r->m_mesh);
-        if (!g) continue;
-        Mat4 model = r->gameObject().transform().LocalToWorld();
-        const Vec3 centre = model.MultiplyPoint(g->center);
-        const float radius = g->radius * MaxAxisScale(model);
-        if (!frustum.IntersectsSphere(centre, radius)) {
-            ++_stats.culled;
+        _onLayers.push_back(r);  // a still one too: its blob shadow is its own
+        if (StaticBatches::Takes(*r)) {
+            ++_stats.stillMerged;
             continue;
         }
-        // A backdrop, or a surface as large as its distance (a ground in one piece), lies behind
-        // nearly everything else.
-        const float distance = (centre - eye).Magnitude();
-        const bool behind = r->m_backdrop || radius > distance * 0.5f;
-        _visible.push_back({r, g, model, behind ? distance + 1e6f : distance, false});
+        if (const GpuMesh* g = _gl->Upload(r->m_mesh))
+            AddVisible(r->m_material, r->m_backdrop, false, g, r->gameObject().transform().LocalToWorld(),
+                       frustum, eye);
     }
+    CollectBatches(cam, frustum, eye);
+}
+
+void SceneRenderer::CollectBatches(const Camera& cam, const Frustum& frustum, Vec3 eye) {
+    for (const StaticBatches::Batch& b : _still.Batches()) {
+        if (!cam.SeesLayer(b.layer)) continue;
+        if (const GpuMesh* g = _gl->Upload(b.mesh))
+            AddVisible(b.material, b.backdrop, true, g, Mat4::Identity(), frustum, eye);
+    }
+}
+
+void SceneRenderer::AddVisible(const Material& material, bool backdrop, bool batch, const GpuMesh* g,
+                               const Mat4& model, const Frustum& frustum, Vec3 eye) {
+    const Vec3 centre = model.MultiplyPoint(g->center);
+    const float radius = g->radius * MaxAxisScale(model);
+    if (!frustum.IntersectsSphere(centre, radius)) {
+        ++_stats.culled;
+        return;
+    }
+    // A backdrop, or a surface as large as its distance (a ground in one piece), lies behind
+    // nearly everything else; a batch is large only because it gathers small things.
+    const float distance = (centre - eye).Magnitude();
+    const bool behind = backdrop || (!batch && radius > distance * 0.5f);
+    _visible.push_back({&material, backdrop, g, model, behind ? distance + 1e6f : distance, false});
 }
 
 void SceneRenderer::SortOpaque() {
@@ -441,7 +461,7 @@ void SceneRenderer::SortOpaque() {
     // draws in scene order).
     _opaque.clear();
     for (size_t i = 0; i < _visible.size(); ++i)
-        if (_visible[i].renderer->m_material.m_color.a >= 0.999f) _opaque.push_back(i);
+        if (_visible[i].material->m_color.a >= 0.999f) _opaque.push_back(i);
     std::stable_sort(_opaque.begin(), _opaque.end(),
                      [&](size_t a, size_t b) { return _visible[a].depth < _visible[b].depth; });
 }
@@ -451,7 +471,7 @@ bool SceneRenderer::PutGroundFirst(const Camera& cam, int width, int height) {
     // pixel's colour and depth once, where a clear would write them and the ground then again.
     for (size_t k = 0; k < _opaque.size(); ++k) {
         const Visible& v = _visible[_opaque[k]];
-        if (!v.renderer->m_backdrop || !v.mesh->levelRectangle ||
+        if (!v.backdrop || !v.mesh->levelRectangle ||
             !RectangleCoversView(cam, width, height, v.model, v.mesh->bounds))
             continue;
         std::rotate(_opaque.begin(), _opaque.begin() + static_cast<std::ptrdiff_t>(k),
@@ -552,7 +572,9 @@ void SceneRenderer::CollectParticles(const Camera& cam) {
     }
 }
 
-void SceneRenderer::DrawMeshes(const Mat4& viewProj, Vec3 eye, bool translucent) {
+// What every mesh of a camera's view shares, given to each program once per camera: a program keeps
+// its uniforms, so the opaque and the translucent pass both draw with them.
+void SceneRenderer::SetViewUniforms(const Mat4& viewProj, Vec3 eye) {
     const RenderSettings& rs = RenderSettings::Of(_world);
     Vec3 ld = rs.m_lightDirection.Normalized();
     Color lc = rs.m_lightColor.Scaled(rs.m_lightIntensity),
@@ -572,18 +594,23 @@ void SceneRenderer::DrawMeshes(const Mat4& viewProj, Vec3 eye, bool translucent)
         glUniform2f(u.fog, rs.m_fogStart, rs.m_fogEnd);
         if (u.tex >= 0) glUniform1i(u.tex, 0);
     }
+}
+
+void SceneRenderer::DrawMeshes(bool translucent) {
     glActiveTexture(GL_TEXTURE0);
     int current = -1;
     // What each program was last given, so that a run of props in one material uploads it once.
+    // Merged scenery is in world space: a run of batches gives its placement once.
     struct Last {
         Color color{-1, -1, -1, -1};
         float unlit = -1;
+        const Mat4* model = nullptr;
     } last[kMeshPrograms];
     GLuint lastVao = 0, lastTexture = 0;
     const size_t count = translucent ? _visible.size() : _opaque.size();
     for (size_t i = 0; i < count; ++i) {
         const Visible& v = _visible[translucent ? i : _opaque[i]];
-        const Material& m = v.renderer->m_material;
+        const Material& m = *v.material;
         if (translucent && m.m_color.a >= 0.999f) continue;
         const int program =
             (m.m_mainTexture ? kTextured : kFlat) | (_groundWithoutDepth && v.sunk ? kClipped : 0);
@@ -593,12 +620,14 @@ void SceneRenderer::DrawMeshes(const Mat4& viewProj, Vec3 eye, bool translucent)
         }
         const MeshUniforms& u = _mu[program];
         const GpuMesh* g = v.mesh;
-        const Mat4& model = v.model;
-        float nm[9];
-        Mat3From(NormalMatrix(model), nm);
-        glUniformMatrix4fv(u.model, 1, GL_FALSE, model.m);
-        glUniformMatrix3fv(u.normal, 1, GL_FALSE, nm);
         Last& l = last[program];
+        if (!l.model || std::memcmp(l.model->m, v.model.m, sizeof v.model.m) != 0) {
+            float nm[9];
+            Mat3From(NormalMatrix(v.model), nm);
+            glUniformMatrix4fv(u.model, 1, GL_FALSE, v.model.m);
+            glUniformMatrix3fv(u.normal, 1, GL_FALSE, nm);
+        }
+        l.model = &v.model;
         if (!(m.m_color == l.color)) {
             glUniform4f(u.color, m.m_color.r, m.m_color.g, m.m_color.b, m.m_color.a);
             l.color = m.m_color;

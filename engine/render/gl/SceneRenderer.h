@@ -22,11 +22,13 @@
 #include "engine/math/Mat4.h"
 #include "engine/render/RenderPass.h"
 #include "engine/render/RenderScale.h"
+#include "engine/render/StaticBatches.h"
 
 namespace engine {
 
 class Camera;
 class MeshRenderer;
+struct Material;
 class ParticleSystem;
 class GlResources;
 struct GpuMesh;
@@ -46,7 +48,8 @@ public:
     struct Stats {
         int cameras = 0;
         int drawCalls = 0;
-        int culled = 0;  // meshes left out as outside a camera's view (summed over the cameras)
+        int culled = 0;       // meshes left out as outside a camera's view (summed over the cameras)
+        int stillMerged = 0;  // still renderers drawn inside the batches (StaticBatches), this frame
         int64_t triangles = 0;
         int shadows = 0;
         int particles = 0;
@@ -81,6 +84,10 @@ private:
     // stand in for the clear, the clear, and the quads of the blob shadows and of the particles
     // (into _sprites).
     void CollectVisible(const Camera& camera, const Frustum& frustum, Vec3 eye);
+    void CollectBatches(const Camera& camera, const Frustum& frustum, Vec3 eye);
+    // One into _visible when it meets the view; `batch` when it is a merge of still renderers.
+    void AddVisible(const Material& material, bool backdrop, bool batch, const GpuMesh* mesh,
+                    const Mat4& model, const Frustum& frustum, Vec3 eye);
     void SortOpaque();
     bool PutGroundFirst(const Camera& camera, int width, int height);
     bool PrepareGroundWithoutDepth();
@@ -88,7 +95,8 @@ private:
     void Clear(const Camera& camera);
     void CollectShadows(const Frustum& frustum);
     void CollectParticles(const Camera& camera);
-    void DrawMeshes(const Mat4& viewProj, Vec3 eye, bool translucent);
+    void SetViewUniforms(const Mat4& viewProj, Vec3 eye);
+    void DrawMeshes(bool translucent);
     void DrawSprites(const Mat4& viewProj, float softness, GLenum srcBlend, GLenum dstBlend);
 
     World& _world;
@@ -118,13 +126,15 @@ private:
     std::vector<Camera*> _cameras;
     const std::vector<MeshRenderer*>* _renderers = nullptr;  // the World's registry, this frame
     struct Visible {
-        MeshRenderer* renderer;
+        const Material* material;
+        bool backdrop;
         const GpuMesh* mesh;
         Mat4 model;
         float depth;  // opaque draw order key: nearest first, surfaces that fill the view last
         bool sunk;    // reaches below the ground's plane (PrepareGroundWithoutDepth)
     };
     std::vector<MeshRenderer*> _onLayers;  // on the camera's layers, culled or not
+    StaticBatches _still;                  // what of the scenery is drawn merged
     std::vector<Visible> _visible;
     std::vector<size_t> _opaque;       // indices into _visible, in draw order
     bool _groundFirst = false;         // _opaque[0] fills the view: drawn first, as the clear
