@@ -169,4 +169,23 @@ int SplitUIQuad(const UIDrawItem& item, const TextureShape& shape, UIQuadPiece (
     return n;
 }
 
+int SubtractCover(const UIQuadPiece& piece, const UIQuadPiece& p_cover, UIQuadPiece (&p_out)[4]) {
+    const float x0 = std::min(piece.x0, piece.x1), x1 = std::max(piece.x0, piece.x1),
+                y0 = std::min(piece.y0, piece.y1), y1 = std::max(piece.y0, piece.y1);
+    const UIQuadPiece& c = p_cover;
+    if (c.x0 >= x1 || x0 >= c.x1 || c.y0 >= y1 || y0 >= c.y1) return -1;
+    if (c.x0 <= x0 && x1 <= c.x1 && c.y0 <= y0 && y1 <= c.y1) return 0;
+    if (!piece.solid) return -1;
+    int n = 0;
+    auto strip = [&](float a0, float b0, float a1, float b1) {
+        if (a0 < a1 && b0 < b1) p_out[n++] = {a0, b0, a1, b1, 0, 0, 0, 0, piece.color, true};
+    };
+    const float midY0 = std::max(y0, c.y0), midY1 = std::min(y1, c.y1);
+    strip(x0, y0, x1, midY0);
+    strip(x0, midY1, x1, y1);
+    strip(x0, midY0, std::min(x1, c.x0), midY1);
+    strip(std::max(x0, c.x1), midY0, x1, midY1);
+    return n;
+}
+
 }  // namespace engine

@@ -44,4 +44,13 @@ struct UIQuadPiece {
 int SplitUIQuad(const UIDrawItem& item, const TextureShape& shape, UIQuadPiece (&p_out)[5],
                 float p_minSolid = 4);
 
+// An opaque solid piece drawn later hides whatever lies under it, so that part need not be drawn.
+// `p_cover` is such a piece's rectangle (screen pixels, x0 < x1, y0 < y1). Returns -1 when `piece`
+// is to be drawn as it is (it does not meet the cover, or it is textured and only partly under it),
+// 0 when the cover hides all of it, else the number of pieces in `p_out` that draw exactly its
+// pixels outside the cover (a solid piece only, so no texture coordinate is cut). A pixel belongs to
+// a rectangle when its centre does, as the rasteriser decides, and the cut runs along the cover's
+// own edges, so the pieces and the cover share no pixel and leave none out.
+int SubtractCover(const UIQuadPiece& piece, const UIQuadPiece& p_cover, UIQuadPiece (&p_out)[4]);
+
 }  // namespace engine

@@ -130,6 +130,37 @@ const TextureShape& UIRenderer::ShapeOf(Texture& texture) {
     return s.shape;
 }
 
+// Back to front, each piece is cut against the opaque solid pieces drawn after it; what is left of
+// an opaque one hides what comes before. _kept ends in drawing order.
+void UIRenderer::DropHidden() {
+    _kept.clear();
+    _covers.clear();
+    for (size_t i = _pieces.size(); i-- > 0;) {
+        _work.clear();
+        _work.push_back(_pieces[i]);
+        for (const UIQuadPiece& cover : _covers)
+            // Pieces cut off by this cover go to the end, past w, and lie outside it already.
+            for (size_t w = _work.size(); w-- > 0;) {
+                UIQuadPiece out[4];
+                const int n = SubtractCover(_work[w].quad, cover, out);
+                if (n < 0) continue;
+                Piece p = _work[w];
+                _work[w] = _work.back();
+                _work.pop_back();
+                for (int k = 0; k < n; ++k) _work.push_back({out[k], p.key, p.field});
+            }
+        for (const Piece& p : _work) {
+            if (p.key == kOpaque) {
+                const UIQuadPiece& q = p.quad;
+                _covers.push_back({std::min(q.x0, q.x1), std::min(q.y0, q.y1), std::max(q.x0, q.x1),
+                                   std::max(q.y0, q.y1), 0, 0, 0, 0, q.color, true});
+            }
+            _kept.push_back(p);
+        }
+    }
+    std::reverse(_kept.begin(), _kept.end());
+}
+
 void UIRenderer::Add(GLuint texture, const UIQuadPiece& q, float sx, float sy, bool field) {
     const Rect rect{std::min(q.x0, q.x1), std::min(q.y0, q.y1), std::max(q.x0, q.x1), std::max(q.y0, q.y1)};
     std::vector<V>& verts = BatchFor(texture, field, rect).verts;
@@ -224,6 +255,7 @@ void UIRenderer::Render(int width, int height) {
     glBindVertexArray(_vao);
     float sx = 2.0f / static_cast<float>(width), sy = 2.0f / static_cast<float>(height);
     _batchCount = 0;
+    _pieces.clear();
     const float screenW = static_cast<float>(width), screenH = static_cast<float>(height);
     for (const UIDrawItem& it : _list.items) {
         // Wholly off the screen or wholly transparent: it would not change a pixel.
@@ -233,25 +265,29 @@ void UIRenderer::Render(int width, int height) {
         const UIQuadPiece whole{it.x0, it.y0, it.x1, it.y1, it.u0, it.v0, it.u1, it.v1, it.color, false};
         if (it.target) {
             const GLuint tex = _gl->TargetTexture(*it.target);
-            if (tex) Add(tex, whole, sx, sy);  // else nothing drawn into it yet
+            if (tex) Collect(tex, whole);  // else nothing drawn into it yet
             continue;
         }
         if (!it.texture || !*it.texture) {
-            Add(SolidKey(whole.color), whole, sx, sy);
+            UIQuadPiece solid = whole;
+            solid.solid = true;
+            Collect(SolidKey(solid.color), solid);
             continue;
         }
         // A glyph's quad is drawn whole: its texels are distances, which a scan for transparent
         // margins and uniform middles would take for coverage.
         if (it.field) {
-            Add(_gl->TextureName(*it.texture), whole, sx, sy, true);
+            Collect(_gl->TextureName(*it.texture), whole, true);
             continue;
         }
         const TextureShape& shape = ShapeOf(**it.texture);
         const GLuint tex = _gl->TextureName(*it.texture);
         UIQuadPiece pieces[5];
         const int n = SplitUIQuad(it, shape, pieces);
-        for (int i = 0; i < n; ++i) Add(pieces[i].solid ? SolidKey(pieces[i].color) : tex, pieces[i], sx, sy);
+        for (int i = 0; i < n; ++i) Collect(pieces[i].solid ? SolidKey(pieces[i].color) : tex, pieces[i]);
     }
+    DropHidden();
+    for (const Piece& p : _kept) Add(p.key, p.quad, sx, sy, p.field);
     DrawBatches();
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);

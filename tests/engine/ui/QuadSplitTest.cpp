@@ -4,6 +4,7 @@
 // that every pixel comes out the same and that the solid middle is really used.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -185,3 +186,54 @@ TEST(QuadSplit, TransparentMarginsAreLeftOut) {
 }
 
 }  // namespace
+
+// A piece cut against an opaque cover drawn after it: the pieces left draw every pixel of it that
+// the cover does not (by pixel centre, as the rasteriser decides), none twice and none under the
+// cover. A textured piece is kept whole unless the cover hides all of it.
+TEST(QuadSplit, CoverSubtractionDrawsExactlyThePixelsLeftShowing) {
+    const Color red{1, 0, 0, 0.9f};
+    const auto solid = [&](float x0, float y0, float x1, float y1) {
+        return UIQuadPiece{x0, y0, x1, y1, 0, 0, 0, 0, red, true};
+    };
+    const struct {
+        const char* name;
+        UIQuadPiece piece, cover;
+        int expected;  // SubtractCover's result
+    } cases[] = {
+        {"outline under its fill", solid(10, 10.5f, 150, 60.5f), solid(10, 12.5f, 150, 58.5f), 2},
+        {"cover inside", solid(10, 10, 150, 100), solid(40.3f, 30.7f, 90.2f, 70.1f), 4},
+        {"cover across the left end", solid(10, 10, 150, 100), solid(0, 20, 50, 60), 3},
+        {"cover past the bottom", solid(10, 10, 150, 100), solid(0, 50, 200, 120), 1},
+        {"mirrored piece", solid(150, 100, 10, 10), solid(20, 20, 60, 60), 4},
+        {"wholly under", solid(20, 20, 60, 60), solid(20, 20, 60, 60), 0},
+        {"apart", solid(10, 10, 50, 50), solid(50, 10, 90, 50), -1},
+        {"textured, partly under", {10, 10, 150, 100, 0, 1, 1, 0, red, false}, solid(20, 20, 60, 60), -1},
+        {"textured, wholly under", {30, 30, 50, 50, 0, 1, 1, 0, red, false}, solid(20, 20, 60, 60), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UIQuadPiece out[4];
+        const int n = SubtractCover(c.piece, c.cover, out);
+        EXPECT_EQ(n, c.expected);
+        auto in = [](const UIQuadPiece& p, float px, float py) {
+            return px >= std::min(p.x0, p.x1) && px < std::max(p.x0, p.x1) && py >= std::min(p.y0, p.y1) &&
+                   py < std::max(p.y0, p.y1);
+        };
+        int wrong = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
+                const bool want = in(c.piece, px, py) && !in(c.cover, px, py);
+                int hits = 0;
+                if (n < 0) hits = in(c.piece, px, py);
+                for (int i = 0; i < n; ++i) hits += in(out[i], px, py);
+                // A piece kept whole may reach under the cover, which is drawn over it.
+                if (n < 0 ? (want && hits != 1) : (hits != (want ? 1 : 0))) ++wrong;
+            }
+        EXPECT_EQ(wrong, 0);
+        for (int i = 0; i < std::max(n, 0); ++i) {
+            EXPECT_TRUE(out[i].solid);
+            EXPECT_EQ(out[i].color.a, red.a);
+        }
+    }
+}
