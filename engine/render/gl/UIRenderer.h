@@ -39,6 +39,7 @@ public:
 private:
     struct V {
         float x, y, u, v, r, g, b, a;
+        float edge;  // text: the field's rise per unit of texel value, over the pixel's footprint
     };
     struct Rect {
         float x0, y0, x1, y1;
@@ -56,7 +57,7 @@ private:
     struct Piece {
         UIQuadPiece quad;
         GLuint key;  // the batch key: a texture, or kSolid / kOpaque
-        bool field;
+        float edge;  // > 0: a glyph, drawn by the text program (see V::edge)
     };
     struct Shape {
         uint64_t revision = 0;
@@ -70,11 +71,12 @@ private:
     bool EnsureGl();
     void ForgetGl();
     const TextureShape& ShapeOf(Texture& texture);
-    void Collect(GLuint key, const UIQuadPiece& quad, bool field = false) {
-        _pieces.push_back({quad, key, field});
+    void Collect(GLuint key, const UIQuadPiece& quad, float edge = 0) {
+        _pieces.push_back({quad, key, edge});
     }
     void DropHidden();
-    void Add(GLuint texture, const UIQuadPiece& quad, float sx, float sy, bool field = false);
+    [[nodiscard]] static float FieldEdge(const UIDrawItem& p_item, const Texture& p_atlas);
+    void Add(GLuint texture, const UIQuadPiece& quad, float sx, float sy, float edge = 0);
     Batch& BatchFor(GLuint texture, bool field, const Rect& rect);
     void DrawBatches();
 
