@@ -298,7 +298,7 @@ void UIRenderer::Render(int width, int height) {
         }
         const TextureShape& shape = ShapeOf(**it.texture);
         const GLuint tex = _gl->TextureName(*it.texture);
-        UIQuadPiece pieces[5];
+        UIQuadPiece pieces[kMaxUIQuadPieces];
         const int n = SplitUIQuad(it, shape, pieces);
         for (int i = 0; i < n; ++i) Collect(pieces[i].solid ? SolidKey(pieces[i].color) : tex, pieces[i]);
     }

@@ -110,6 +110,8 @@ std::vector<Case> Cases() {
         {"pill magnified", Pill(), Item(-20, 5, 150, 110, 0, 1, 1, 0, {1, 1, 1, 1}), true},
         {"pill minified", Pill(), Item(30.4f, 40.6f, 55.1f, 43.2f, 0, 1, 1, 0, {0, 0, 0, 1}), false},
         {"pill mirrored", Pill(), Item(140, 100, 12, 20, 0, 0, 1, 1, {0.9f, 0.2f, 0.2f, 0.5f}), true},
+        {"rounded end alone", Pill(), Item(20, 10, 60, 90, 0, 1, 10.0f / 64, 0, ink), true},
+        {"rounded end, mirrored", Pill(), Item(140, 10, 100.5f, 90, 54.0f / 64, 1, 1, 0, ink), true},
         {"pill repeating", Pill(true), Item(10, 20, 138, 60, 0, 1, 1, 0, {1, 1, 1, 1}), true},
         {"ring with margin", Ring(), Item(20.5f, 10.5f, 120.5f, 110.5f, 0, 1, 1, 0, {1, 1, 1, 1}), true},
         {"part of a ring", Ring(), Item(0, 0, 150, 100, 0.1f, 0.9f, 0.6f, 0.3f, {1, 1, 1, 1}), true},
@@ -127,10 +129,10 @@ TEST_P(QuadSplitTest, PiecesDrawTheSamePixels) {
     UIDrawItem item = c.item;
     item.texture = &c.texture;
     const TextureShape shape = ScanTextureShape(tex);
-    UIQuadPiece pieces[5];
+    UIQuadPiece pieces[kMaxUIQuadPieces];
     const int n = SplitUIQuad(item, shape, pieces);
     ASSERT_GE(n, 0);
-    ASSERT_LE(n, 5);
+    ASSERT_LE(n, kMaxUIQuadPieces);
     float solidArea = 0;
     for (int i = 0; i < n; ++i)
         if (pieces[i].solid)
@@ -172,7 +174,7 @@ TEST(QuadSplit, TransparentMarginsAreLeftOut) {
     auto ring = Ring();
     UIDrawItem item = Item(0, 0, 128, 128, 0, 1, 1, 0, {1, 1, 1, 1});
     item.texture = &ring;
-    UIQuadPiece pieces[5];
+    UIQuadPiece pieces[kMaxUIQuadPieces];
     const int n = SplitUIQuad(item, ScanTextureShape(*ring), pieces);
     ASSERT_GT(n, 0);
     float x0 = 1e9f, x1 = -1e9f;
@@ -235,5 +237,33 @@ TEST(QuadSplit, CoverSubtractionDrawsExactlyThePixelsLeftShowing) {
             EXPECT_TRUE(out[i].solid);
             EXPECT_EQ(out[i].color.a, red.a);
         }
+    }
+}
+
+// A pill's rounded end, as a sliced image draws it on its own: a large one is much of it solid (the
+// band of rows its middle runs on along), a small one stays one textured piece with its strips,
+// since the band's extra pieces would cost more than they save. The table above checks that the
+// pieces draw the same pixels.
+TEST(QuadSplit, ALargeRoundedEndIsMostlySolid) {
+    auto pill = Pill();
+    const TextureShape shape = ScanTextureShape(*pill);
+    const struct {
+        float w, h;      // screen pixels
+        float minShare;  // of the end's area drawn solid
+        float maxShare;
+    } cases[] = {{40, 80, 0.35f, 1}, {20, 40, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.w);
+        UIDrawItem item =
+            Item(20, 10, 20 + c.w, 10 + c.h, 0, 1, 10.0f / 64, 0, {1, 1, 1, 1});  // texels 0..10
+        item.texture = &pill;
+        UIQuadPiece pieces[kMaxUIQuadPieces];
+        const int n = SplitUIQuad(item, shape, pieces);
+        float solid = 0;
+        for (int i = 0; i < n; ++i)
+            if (pieces[i].solid)
+                solid += std::fabs((pieces[i].x1 - pieces[i].x0) * (pieces[i].y1 - pieces[i].y0));
+        EXPECT_GE(solid, c.minShare * c.w * c.h);
+        EXPECT_LE(solid, c.maxShare * c.w * c.h);
     }
 }
