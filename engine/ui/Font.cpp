@@ -169,6 +169,61 @@ std::shared_ptr<Texture> NewAtlasTexture(int p_size) {
 }
 }  // namespace
 
+namespace {
+// For each texel its distance outside the outline, rounded up to whole texels (1 for any inside
+// or on it), as the bake wrote it: kOnEdge less kOnEdge / kSpread for each texel out. The boxes
+// then grow level by level, each holding the ones before.
+void FieldReach(const unsigned char* p_field, int p_w, int p_h, uint16_t (&p_reach)[GlyphAtlas::kSpread][4]) {
+    constexpr int kLevels = GlyphAtlas::kSpread;
+    int box[kLevels][4];
+    for (auto& b : box) b[0] = p_w, b[1] = p_h, b[2] = 0, b[3] = 0;
+    for (int y = 0; y < p_h; ++y)
+        for (int x = 0; x < p_w; ++x) {
+            const int v = p_field[static_cast<ptrdiff_t>(y) * p_w + x];
+            // The smallest d with v > kOnEdge - kOnEdge * d / kSpread.
+            const int d =
+                v > GlyphAtlas::kOnEdge ? 1 : (GlyphAtlas::kOnEdge - v) * kLevels / GlyphAtlas::kOnEdge + 1;
+            if (d > kLevels) continue;
+            int* b = box[d - 1];
+            b[0] = std::min(b[0], x), b[1] = std::min(b[1], y), b[2] = std::max(b[2], x + 1),
+            b[3] = std::max(b[3], y + 1);
+        }
+    for (int d = 0; d < kLevels; ++d) {
+        if (d > 0)
+            for (int i = 0; i < 4; ++i)
+                box[d][i] = i < 2 ? std::min(box[d][i], box[d - 1][i]) : std::max(box[d][i], box[d - 1][i]);
+        for (int i = 0; i < 4; ++i) p_reach[d][i] = static_cast<uint16_t>(std::max(box[d][i], 0));
+    }
+}
+
+// A pixel's footprint is kFieldSize / p_pixelHeight field texels, and the text program colours it
+// while its sample lies less than half of that outside the outline; a bilinear sample at s reads
+// texels floor(s - 0.5) and the next, so it reaches half a texel past the box of those that count.
+// A little slack keeps a pixel right at a boundary drawn as it always was.
+void Reach(const GlyphAtlas::Glyph& p_glyph, int p_pixelHeight, float (&p_out)[4]) {
+    constexpr int kFieldSize = GlyphAtlas::kFieldSize, kSpread = GlyphAtlas::kSpread;
+    constexpr float kSlack = 1.0f / 16;
+    const float half = 0.5f * static_cast<float>(kFieldSize) / static_cast<float>(std::max(p_pixelHeight, 1));
+    const int level = static_cast<int>(std::ceil(half));
+    if (!p_glyph.valid || p_glyph.width <= 0 || p_glyph.height <= 0 || level > kSpread) {
+        p_out[0] = p_out[1] = 0;
+        p_out[2] = p_out[3] = 1;
+        return;
+    }
+    const uint16_t* box = p_glyph.reach[std::max(level, 1) - 1];
+    if (box[0] >= box[2] || box[1] >= box[3]) {  // nothing comes near enough to show
+        p_out[0] = p_out[1] = p_out[2] = p_out[3] = 0;
+        return;
+    }
+    // The glyph as baked: its field's size in texels.
+    const float w = p_glyph.width, h = p_glyph.height;
+    p_out[0] = std::max(0.0f, (static_cast<float>(box[0]) - 0.5f - kSlack) / w);
+    p_out[1] = std::max(0.0f, (static_cast<float>(box[1]) - 0.5f - kSlack) / h);
+    p_out[2] = std::min(1.0f, (static_cast<float>(box[2]) + 0.5f + kSlack) / w);
+    p_out[3] = std::min(1.0f, (static_cast<float>(box[3]) + 0.5f + kSlack) / h);
+}
+}  // namespace
+
 void GlyphAtlas::Reset() {
     _size = _startSize;
     _texture = NewAtlasTexture(_size);
@@ -180,6 +235,7 @@ void GlyphAtlas::Reset() {
 
 GlyphAtlas::Glyph GlyphAtlas::Get(FontSet& fonts, int face, int glyph, int px) {
     Glyph g = Bake(fonts, face, glyph);
+    Reach(g, px, g.drawn);
     const float k = static_cast<float>(px) / static_cast<float>(kFieldSize);
     g.width *= k;
     g.height *= k;
@@ -206,11 +262,14 @@ const GlyphAtlas::Glyph& GlyphAtlas::Bake(FontSet& fonts, int face, int glyph) {
             static_cast<float>(h),
             static_cast<float>(x0),
             static_cast<float>(y0),
-            field && w > 0 && h > 0};
+            field && w > 0 && h > 0,
+            {},
+            {0, 0, 1, 1}};
     if (!g.valid || w + 2 > _maxSize || h + 2 > _maxSize) {
         stbtt_FreeSDF(field, nullptr);
-        return _baked[key] = Glyph{0, 0, 0, 0, 0, 0, 0, 0, false};
+        return _baked[key] = Glyph{0, 0, 0, 0, 0, 0, 0, 0, false, {}, {0, 0, 1, 1}};
     }
+    FieldReach(field, w, h, g.reach);
     int x = 0, y = 0;
     if (!Place(w, h, x, y)) {
         stbtt_FreeSDF(field, nullptr);
@@ -409,7 +468,15 @@ void PlaceLine(const std::vector<Item>& items, LineSpan line, float pen, float b
             const GlyphAtlas::Glyph g = atlas.Get(fonts, it.face, it.glyph, px);
             if (g.valid) {
                 float gx = std::round(pen) + g.offsetX, gy = baseline + g.offsetY;
-                quads.push_back({gx, gy, gx + g.width, gy + g.height, g.u0, g.v0, g.u1, g.v1});
+                quads.push_back({gx,
+                                 gy,
+                                 gx + g.width,
+                                 gy + g.height,
+                                 g.u0,
+                                 g.v0,
+                                 g.u1,
+                                 g.v1,
+                                 {g.drawn[0], g.drawn[1], g.drawn[2], g.drawn[3]}});
             }
         }
         pen += it.advance;

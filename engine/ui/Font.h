@@ -75,6 +75,10 @@ private:
 struct GlyphQuad {
     float x0, y0, x1, y1;  // pixels in the text box, y down
     float u0, v0, u1, v1;  // atlas uv
+    // The part of the quad that the text program can colour at this size, as fractions of it from
+    // its top-left corner (x0, y0, x1, y1): past it the field lies farther outside the outline than
+    // half a pixel, so drawing it would shade pixels only to leave them as they were.
+    float reach[4] = {0, 0, 1, 1};
 };
 
 // A shelf-packed atlas of glyph distance fields, one byte a texel in a coverage texture: the alpha
@@ -100,6 +104,11 @@ public:
         float width, height;     // pixels as drawn at the size asked for, the field's margin included
         float offsetX, offsetY;  // from the pen position on the baseline to the quad's top-left
         bool valid;
+        // For d = 1 .. kSpread: the box of field texels (x0, y0, x1, y1, half-open, from the field's
+        // top-left) holding every texel less than d texels outside the outline; [d - 1].
+        uint16_t reach[kSpread][4];
+        // Get's: the part of the quad that can be coloured at the size asked for (GlyphQuad::reach).
+        float drawn[4];
     };
     // Bakes the glyph's field on first use; the quad is the field's, scaled to `pixelHeight`.
     Glyph Get(FontSet& fonts, int face, int glyph, int pixelHeight);

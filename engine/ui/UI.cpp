@@ -230,9 +230,17 @@ private:
         const std::shared_ptr<Texture>* atlas = &_atlas->AtlasTexture();
         auto emit = [&](float dx, float dy, Color c) {
             c.a *= alpha;
-            for (const GlyphQuad& q : l._quads)
-                _list->items.push_back({ox + q.x0 + dx, oy + q.y0 + dy, ox + q.x1 + dx, oy + q.y1 + dy, q.u0,
-                                        q.v0, q.u1, q.v1, c, atlas, nullptr, true});
+            // Only the part of each glyph's quad that can be coloured: the rest would shade pixels
+            // for nothing.
+            for (const GlyphQuad& q : l._quads) {
+                const float w = q.x1 - q.x0, h = q.y1 - q.y0, du = q.u1 - q.u0, dv = q.v1 - q.v0;
+                const float x = ox + q.x0 + dx, y = oy + q.y0 + dy;
+                const float(&f)[4] = q.reach;
+                if (f[0] >= f[2] || f[1] >= f[3]) continue;
+                _list->items.push_back({x + w * f[0], y + h * f[1], x + w * f[2], y + h * f[3],
+                                        q.u0 + du * f[0], q.v0 + dv * f[1], q.u0 + du * f[2],
+                                        q.v0 + dv * f[3], c, atlas, nullptr, true});
+            }
         };
         if (l.m_shadow) {
             float d = std::max(1.0f, std::round(size * 0.06f));

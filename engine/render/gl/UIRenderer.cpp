@@ -1,6 +1,7 @@
 #include "engine/render/gl/UIRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/render/gl/GlResources.h"
@@ -13,11 +14,14 @@ precision highp float;
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aEdge;
 out vec2 vUv;
 out vec4 vColor;
+flat out float vEdge;
 void main() {
     vUv = aUv;
     vColor = aColor;
+    vEdge = aEdge;
     gl_Position = vec4(aPos, 0.0, 1.0);
 }
 )";
@@ -31,20 +35,20 @@ void main() { oColor = vColor * texture(uTex, vUv); }
 // Text: the glyph atlas holds each glyph's distance to its outline, baked once at one size; the
 // coverage of a pixel is that distance in screen pixels, plus a half, clamped (a box filter across
 // the outline), so an edge is one pixel soft at every size the glyph is drawn. The pixel's
-// footprint in field texels comes from the uv's rate of change, which is the same for every pixel
-// of a quad: steadier than the distance's own, which flattens where strokes meet.
+// footprint in field texels is the same for every pixel of a glyph's quad, which is drawn upright
+// and unrotated, so it comes with the quad (vEdge: texels per unit of value over the footprint)
+// rather than from derivatives per pixel; steadier, too, than the distance's own rate of change,
+// which flattens where strokes meet.
 const char* kFieldFs = R"(
 in highp vec2 vUv;
 in vec4 vColor;
+flat in float vEdge;
 uniform sampler2D uTex;
-uniform float uOnEdge, uTexelsPerUnit;
+uniform float uOnEdge;
 out vec4 oColor;
 void main() {
-    vec2 texels = vec2(textureSize(uTex, 0));
-    vec2 dx = dFdx(vUv) * texels, dy = dFdy(vUv) * texels;
-    float footprint = max(sqrt(0.5 * (dot(dx, dx) + dot(dy, dy))), 1e-3);
-    float distance = (texture(uTex, vUv).a - uOnEdge) * uTexelsPerUnit;
-    oColor = vec4(vColor.rgb, vColor.a * clamp(distance / footprint + 0.5, 0.0, 1.0));
+    float coverage = clamp((texture(uTex, vUv).a - uOnEdge) * vEdge + 0.5, 0.0, 1.0);
+    oColor = vec4(vColor.rgb, vColor.a * coverage);
 }
 )";
 // Solid quads (untextured images, the uniform middles of textured ones) skip the texture sample,
@@ -90,12 +94,9 @@ bool UIRenderer::EnsureGl() {
         return false;
     }
     _uTex = glGetUniformLocation(_program, "uTex");
-    // The atlas's texel values: kOnEdge on the outline, kOnEdge / kSpread more for each field texel in.
     glUseProgram(_fieldProgram);
     glUniform1i(glGetUniformLocation(_fieldProgram, "uTex"), 0);
     glUniform1f(glGetUniformLocation(_fieldProgram, "uOnEdge"), GlyphAtlas::kOnEdge / 255.0f);
-    glUniform1f(glGetUniformLocation(_fieldProgram, "uTexelsPerUnit"),
-                255.0f * GlyphAtlas::kSpread / GlyphAtlas::kOnEdge);
     glUseProgram(0);
     glGenVertexArrays(1, &_vao);
     glGenBuffers(1, &_vbo);
@@ -109,6 +110,8 @@ bool UIRenderer::EnsureGl() {
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(2 * sizeof(float)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(4 * sizeof(float)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(8 * sizeof(float)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ibo);
     glBindVertexArray(0);
     _ready = true;
@@ -130,15 +133,59 @@ const TextureShape& UIRenderer::ShapeOf(Texture& texture) {
     return s.shape;
 }
 
-void UIRenderer::Add(GLuint texture, const UIQuadPiece& q, float sx, float sy, bool field) {
+// Back to front, each piece is cut against the opaque solid pieces drawn after it; what is left of
+// an opaque one hides what comes before. _kept ends in drawing order.
+void UIRenderer::DropHidden() {
+    _kept.clear();
+    _covers.clear();
+    for (size_t i = _pieces.size(); i-- > 0;) {
+        _work.clear();
+        _work.push_back(_pieces[i]);
+        for (const UIQuadPiece& cover : _covers)
+            // Pieces cut off by this cover go to the end, past w, and lie outside it already.
+            for (size_t w = _work.size(); w-- > 0;) {
+                UIQuadPiece out[4];
+                const int n = SubtractCover(_work[w].quad, cover, out);
+                if (n < 0) continue;
+                Piece p = _work[w];
+                _work[w] = _work.back();
+                _work.pop_back();
+                for (int k = 0; k < n; ++k) _work.push_back({out[k], p.key, p.edge});
+            }
+        for (const Piece& p : _work) {
+            if (p.key == kOpaque) {
+                const UIQuadPiece& q = p.quad;
+                _covers.push_back({std::min(q.x0, q.x1), std::min(q.y0, q.y1), std::max(q.x0, q.x1),
+                                   std::max(q.y0, q.y1), 0, 0, 0, 0, q.color, true});
+            }
+            _kept.push_back(p);
+        }
+    }
+    std::reverse(_kept.begin(), _kept.end());
+}
+
+// What the text program's coverage rises by per unit of texel value on this glyph's quad: the
+// field's texels per unit over the pixel's footprint in texels (the root mean square of its two
+// sides, so a squeezed glyph takes the mean of its two scales).
+float UIRenderer::FieldEdge(const UIDrawItem& p_item, const Texture& p_atlas) {
+    // The atlas's texel values: kOnEdge on the outline, kOnEdge / kSpread more for each field texel in.
+    constexpr float kTexelsPerUnit = 255.0f * GlyphAtlas::kSpread / GlyphAtlas::kOnEdge;
+    const float w = std::fabs(p_item.x1 - p_item.x0), h = std::fabs(p_item.y1 - p_item.y0);
+    if (w <= 0 || h <= 0) return kTexelsPerUnit;
+    const float fx = std::fabs(p_item.u1 - p_item.u0) * static_cast<float>(p_atlas.Width()) / w,
+                fy = std::fabs(p_item.v1 - p_item.v0) * static_cast<float>(p_atlas.Height()) / h;
+    return kTexelsPerUnit / std::max(std::sqrt(0.5f * (fx * fx + fy * fy)), 1e-3f);
+}
+
+void UIRenderer::Add(GLuint texture, const UIQuadPiece& q, float sx, float sy, float edge) {
     const Rect rect{std::min(q.x0, q.x1), std::min(q.y0, q.y1), std::max(q.x0, q.x1), std::max(q.y0, q.y1)};
-    std::vector<V>& verts = BatchFor(texture, field, rect).verts;
+    std::vector<V>& verts = BatchFor(texture, edge > 0, rect).verts;
     float x0 = q.x0 * sx - 1, x1 = q.x1 * sx - 1, y0 = 1 - q.y0 * sy, y1 = 1 - q.y1 * sy;
     const Color& c = q.color;
-    verts.push_back({x0, y0, q.u0, q.v0, c.r, c.g, c.b, c.a});
-    verts.push_back({x1, y0, q.u1, q.v0, c.r, c.g, c.b, c.a});
-    verts.push_back({x1, y1, q.u1, q.v1, c.r, c.g, c.b, c.a});
-    verts.push_back({x0, y1, q.u0, q.v1, c.r, c.g, c.b, c.a});
+    verts.push_back({x0, y0, q.u0, q.v0, c.r, c.g, c.b, c.a, edge});
+    verts.push_back({x1, y0, q.u1, q.v0, c.r, c.g, c.b, c.a, edge});
+    verts.push_back({x1, y1, q.u1, q.v1, c.r, c.g, c.b, c.a, edge});
+    verts.push_back({x0, y1, q.u0, q.v1, c.r, c.g, c.b, c.a, edge});
 }
 
 UIRenderer::Batch& UIRenderer::BatchFor(GLuint texture, bool field, const Rect& rect) {
@@ -224,6 +271,7 @@ void UIRenderer::Render(int width, int height) {
     glBindVertexArray(_vao);
     float sx = 2.0f / static_cast<float>(width), sy = 2.0f / static_cast<float>(height);
     _batchCount = 0;
+    _pieces.clear();
     const float screenW = static_cast<float>(width), screenH = static_cast<float>(height);
     for (const UIDrawItem& it : _list.items) {
         // Wholly off the screen or wholly transparent: it would not change a pixel.
@@ -233,25 +281,29 @@ void UIRenderer::Render(int width, int height) {
         const UIQuadPiece whole{it.x0, it.y0, it.x1, it.y1, it.u0, it.v0, it.u1, it.v1, it.color, false};
         if (it.target) {
             const GLuint tex = _gl->TargetTexture(*it.target);
-            if (tex) Add(tex, whole, sx, sy);  // else nothing drawn into it yet
+            if (tex) Collect(tex, whole);  // else nothing drawn into it yet
             continue;
         }
         if (!it.texture || !*it.texture) {
-            Add(SolidKey(whole.color), whole, sx, sy);
+            UIQuadPiece solid = whole;
+            solid.solid = true;
+            Collect(SolidKey(solid.color), solid);
             continue;
         }
         // A glyph's quad is drawn whole: its texels are distances, which a scan for transparent
         // margins and uniform middles would take for coverage.
         if (it.field) {
-            Add(_gl->TextureName(*it.texture), whole, sx, sy, true);
+            Collect(_gl->TextureName(*it.texture), whole, FieldEdge(it, **it.texture));
             continue;
         }
         const TextureShape& shape = ShapeOf(**it.texture);
         const GLuint tex = _gl->TextureName(*it.texture);
-        UIQuadPiece pieces[5];
+        UIQuadPiece pieces[kMaxUIQuadPieces];
         const int n = SplitUIQuad(it, shape, pieces);
-        for (int i = 0; i < n; ++i) Add(pieces[i].solid ? SolidKey(pieces[i].color) : tex, pieces[i], sx, sy);
+        for (int i = 0; i < n; ++i) Collect(pieces[i].solid ? SolidKey(pieces[i].color) : tex, pieces[i]);
     }
+    DropHidden();
+    for (const Piece& p : _kept) Add(p.key, p.quad, sx, sy, p.edge);
     DrawBatches();
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);

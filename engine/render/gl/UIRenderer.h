@@ -6,7 +6,8 @@
 // change. Quads wholly off the screen or transparent are dropped, and a textured image is drawn in
 // pieces (SplitUIQuad): its transparent margins left out and its uniform middle drawn by a second
 // program without a texture sample; solid pieces batch together like a texture of their own, the
-// opaque ones with blending off. Labels' glyphs are drawn whole by a third program, which reads the
+// opaque ones with blending off. What an opaque solid piece drawn later hides is left out too (a
+// pill's outline under its fill). Labels' glyphs are drawn whole by a third program, which reads the
 // glyph atlas's distance fields.
 // Buffers are reused, so a steady frame allocates nothing. Active only while the World holds a
 // UICanvas.
@@ -38,6 +39,7 @@ public:
 private:
     struct V {
         float x, y, u, v, r, g, b, a;
+        float edge;  // text: the field's rise per unit of texel value, over the pixel's footprint
     };
     struct Rect {
         float x0, y0, x1, y1;
@@ -52,6 +54,11 @@ private:
         std::vector<Rect> rects;
         std::vector<V> verts;
     };
+    struct Piece {
+        UIQuadPiece quad;
+        GLuint key;  // the batch key: a texture, or kSolid / kOpaque
+        float edge;  // > 0: a glyph, drawn by the text program (see V::edge)
+    };
     struct Shape {
         uint64_t revision = 0;
         TextureShape shape;
@@ -64,7 +71,12 @@ private:
     bool EnsureGl();
     void ForgetGl();
     const TextureShape& ShapeOf(Texture& texture);
-    void Add(GLuint texture, const UIQuadPiece& quad, float sx, float sy, bool field = false);
+    void Collect(GLuint key, const UIQuadPiece& quad, float edge = 0) {
+        _pieces.push_back({quad, key, edge});
+    }
+    void DropHidden();
+    [[nodiscard]] static float FieldEdge(const UIDrawItem& p_item, const Texture& p_atlas);
+    void Add(GLuint texture, const UIQuadPiece& quad, float sx, float sy, float edge = 0);
     Batch& BatchFor(GLuint texture, bool field, const Rect& rect);
     void DrawBatches();
 
@@ -79,6 +91,8 @@ private:
     std::unordered_map<uint64_t, Shape> _shapes;  // by texture id, scanned again when it changes
     std::vector<Batch> _batches;  // the first _batchCount are this frame's; the rest keep capacity
     size_t _batchCount = 0;
+    std::vector<Piece> _pieces, _kept, _work;  // this frame's pieces in drawing order; DropHidden's
+    std::vector<UIQuadPiece> _covers;
     std::vector<V> _verts;
     std::vector<uint32_t> _indices;
     int _drawCalls = 0;

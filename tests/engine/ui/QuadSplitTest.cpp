@@ -4,6 +4,7 @@
 // that every pixel comes out the same and that the solid middle is really used.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -109,6 +110,8 @@ std::vector<Case> Cases() {
         {"pill magnified", Pill(), Item(-20, 5, 150, 110, 0, 1, 1, 0, {1, 1, 1, 1}), true},
         {"pill minified", Pill(), Item(30.4f, 40.6f, 55.1f, 43.2f, 0, 1, 1, 0, {0, 0, 0, 1}), false},
         {"pill mirrored", Pill(), Item(140, 100, 12, 20, 0, 0, 1, 1, {0.9f, 0.2f, 0.2f, 0.5f}), true},
+        {"rounded end alone", Pill(), Item(20, 10, 60, 90, 0, 1, 10.0f / 64, 0, ink), true},
+        {"rounded end, mirrored", Pill(), Item(140, 10, 100.5f, 90, 54.0f / 64, 1, 1, 0, ink), true},
         {"pill repeating", Pill(true), Item(10, 20, 138, 60, 0, 1, 1, 0, {1, 1, 1, 1}), true},
         {"ring with margin", Ring(), Item(20.5f, 10.5f, 120.5f, 110.5f, 0, 1, 1, 0, {1, 1, 1, 1}), true},
         {"part of a ring", Ring(), Item(0, 0, 150, 100, 0.1f, 0.9f, 0.6f, 0.3f, {1, 1, 1, 1}), true},
@@ -126,10 +129,10 @@ TEST_P(QuadSplitTest, PiecesDrawTheSamePixels) {
     UIDrawItem item = c.item;
     item.texture = &c.texture;
     const TextureShape shape = ScanTextureShape(tex);
-    UIQuadPiece pieces[5];
+    UIQuadPiece pieces[kMaxUIQuadPieces];
     const int n = SplitUIQuad(item, shape, pieces);
     ASSERT_GE(n, 0);
-    ASSERT_LE(n, 5);
+    ASSERT_LE(n, kMaxUIQuadPieces);
     float solidArea = 0;
     for (int i = 0; i < n; ++i)
         if (pieces[i].solid)
@@ -171,7 +174,7 @@ TEST(QuadSplit, TransparentMarginsAreLeftOut) {
     auto ring = Ring();
     UIDrawItem item = Item(0, 0, 128, 128, 0, 1, 1, 0, {1, 1, 1, 1});
     item.texture = &ring;
-    UIQuadPiece pieces[5];
+    UIQuadPiece pieces[kMaxUIQuadPieces];
     const int n = SplitUIQuad(item, ScanTextureShape(*ring), pieces);
     ASSERT_GT(n, 0);
     float x0 = 1e9f, x1 = -1e9f;
@@ -185,3 +188,82 @@ TEST(QuadSplit, TransparentMarginsAreLeftOut) {
 }
 
 }  // namespace
+
+// A piece cut against an opaque cover drawn after it: the pieces left draw every pixel of it that
+// the cover does not (by pixel centre, as the rasteriser decides), none twice and none under the
+// cover. A textured piece is kept whole unless the cover hides all of it.
+TEST(QuadSplit, CoverSubtractionDrawsExactlyThePixelsLeftShowing) {
+    const Color red{1, 0, 0, 0.9f};
+    const auto solid = [&](float x0, float y0, float x1, float y1) {
+        return UIQuadPiece{x0, y0, x1, y1, 0, 0, 0, 0, red, true};
+    };
+    const struct {
+        const char* name;
+        UIQuadPiece piece, cover;
+        int expected;  // SubtractCover's result
+    } cases[] = {
+        {"outline under its fill", solid(10, 10.5f, 150, 60.5f), solid(10, 12.5f, 150, 58.5f), 2},
+        {"cover inside", solid(10, 10, 150, 100), solid(40.3f, 30.7f, 90.2f, 70.1f), 4},
+        {"cover across the left end", solid(10, 10, 150, 100), solid(0, 20, 50, 60), 3},
+        {"cover past the bottom", solid(10, 10, 150, 100), solid(0, 50, 200, 120), 1},
+        {"mirrored piece", solid(150, 100, 10, 10), solid(20, 20, 60, 60), 4},
+        {"wholly under", solid(20, 20, 60, 60), solid(20, 20, 60, 60), 0},
+        {"apart", solid(10, 10, 50, 50), solid(50, 10, 90, 50), -1},
+        {"textured, partly under", {10, 10, 150, 100, 0, 1, 1, 0, red, false}, solid(20, 20, 60, 60), -1},
+        {"textured, wholly under", {30, 30, 50, 50, 0, 1, 1, 0, red, false}, solid(20, 20, 60, 60), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UIQuadPiece out[4];
+        const int n = SubtractCover(c.piece, c.cover, out);
+        EXPECT_EQ(n, c.expected);
+        auto in = [](const UIQuadPiece& p, float px, float py) {
+            return px >= std::min(p.x0, p.x1) && px < std::max(p.x0, p.x1) && py >= std::min(p.y0, p.y1) &&
+                   py < std::max(p.y0, p.y1);
+        };
+        int wrong = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
+                const bool want = in(c.piece, px, py) && !in(c.cover, px, py);
+                int hits = 0;
+                if (n < 0) hits = in(c.piece, px, py);
+                for (int i = 0; i < n; ++i) hits += in(out[i], px, py);
+                // A piece kept whole may reach under the cover, which is drawn over it.
+                if (n < 0 ? (want && hits != 1) : (hits != (want ? 1 : 0))) ++wrong;
+            }
+        EXPECT_EQ(wrong, 0);
+        for (int i = 0; i < std::max(n, 0); ++i) {
+            EXPECT_TRUE(out[i].solid);
+            EXPECT_EQ(out[i].color.a, red.a);
+        }
+    }
+}
+
+// A pill's rounded end, as a sliced image draws it on its own: a large one is much of it solid (the
+// band of rows its middle runs on along), a small one stays one textured piece with its strips,
+// since the band's extra pieces would cost more than they save. The table above checks that the
+// pieces draw the same pixels.
+TEST(QuadSplit, ALargeRoundedEndIsMostlySolid) {
+    auto pill = Pill();
+    const TextureShape shape = ScanTextureShape(*pill);
+    const struct {
+        float w, h;      // screen pixels
+        float minShare;  // of the end's area drawn solid
+        float maxShare;
+    } cases[] = {{40, 80, 0.35f, 1}, {20, 40, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.w);
+        UIDrawItem item =
+            Item(20, 10, 20 + c.w, 10 + c.h, 0, 1, 10.0f / 64, 0, {1, 1, 1, 1});  // texels 0..10
+        item.texture = &pill;
+        UIQuadPiece pieces[kMaxUIQuadPieces];
+        const int n = SplitUIQuad(item, shape, pieces);
+        float solid = 0;
+        for (int i = 0; i < n; ++i)
+            if (pieces[i].solid)
+                solid += std::fabs((pieces[i].x1 - pieces[i].x0) * (pieces[i].y1 - pieces[i].y0));
+        EXPECT_GE(solid, c.minShare * c.w * c.h);
+        EXPECT_LE(solid, c.maxShare * c.w * c.h);
+    }
+}

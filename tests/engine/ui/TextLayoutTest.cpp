@@ -3,6 +3,7 @@
 // layout scales from the 1080 x 1920 reference to the real screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -291,6 +292,64 @@ TEST(UILayoutTest, ALabelsInkIsWhereItsGlyphsAreDrawn) {
     label.m_text = "";
     BuildUIDrawList(world, 1080, 1920, list);
     EXPECT_EQ(label.InkRect().width, 0.0f);
+}
+
+// A glyph's quad is drawn only where the text program can colour a pixel: every pixel of the whole
+// quad that the program's coverage (the field sampled bilinearly at the pixel's centre, as GL
+// does, over a footprint of kFieldSize / size texels) leaves above zero lies in the part kept,
+// at sizes from tiny to large and for Latin and CJK glyphs alike; and the part kept is smaller than
+// the quad, by more at the sizes the HUD uses.
+TEST(TextLayoutTest, GlyphQuadsKeepEveryPixelTheTextProgramColours) {
+    FontSet& fonts = FontSet::Default();
+    GlyphAtlas atlas(1024, 1024);
+    const struct {
+        float size;
+        float maxKept;  // at most this share of the quads' area is kept
+    } cases[] = {{4, 1}, {7, 1}, {11, 0.95f}, {16, 0.8f}, {23, 0.8f}, {24, 0.8f}, {40, 0.8f}, {130, 0.8f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        std::vector<GlyphQuad> quads;
+        LayoutText("Og j小W,", c.size, 0, TextAlign::Left, fonts, atlas, quads);
+        ASSERT_FALSE(quads.empty());
+        const Texture& tex = *atlas.AtlasTexture();
+        const std::vector<uint8_t>& texels = tex.Pixels();
+        const int n = tex.Width();
+        auto texel = [&](int x, int y) {
+            return static_cast<float>(
+                texels[static_cast<size_t>(std::clamp(y, 0, n - 1)) * n + std::clamp(x, 0, n - 1)]);
+        };
+        const float footprint =
+            static_cast<float>(GlyphAtlas::kFieldSize) / static_cast<float>(TextPixelSize(c.size));
+        const float perValue = static_cast<float>(GlyphAtlas::kSpread) / GlyphAtlas::kOnEdge;  // texels
+        double whole = 0, kept = 0;
+        int outside = 0, coloured = 0;
+        for (const GlyphQuad& q : quads) {
+            const float w = q.x1 - q.x0, h = q.y1 - q.y0;
+            const float kx0 = q.x0 + w * q.reach[0], ky0 = q.y0 + h * q.reach[1], kx1 = q.x0 + w * q.reach[2],
+                        ky1 = q.y0 + h * q.reach[3];
+            whole += w * h;
+            kept += std::max(0.0f, kx1 - kx0) * std::max(0.0f, ky1 - ky0);
+            // Pixel centres a third of a pixel off the grid, where a label lands after rounding.
+            for (float py = std::floor(q.y0) + 0.33f; py < q.y1; ++py)
+                for (float px = std::floor(q.x0) + 0.33f; px < q.x1; ++px) {
+                    if (px < q.x0 || py < q.y0) continue;
+                    const float s = (q.u0 + (px - q.x0) / w * (q.u1 - q.u0)) * static_cast<float>(n) - 0.5f,
+                                t = (q.v0 + (py - q.y0) / h * (q.v1 - q.v0)) * static_cast<float>(n) - 0.5f;
+                    const int ix = static_cast<int>(std::floor(s)), iy = static_cast<int>(std::floor(t));
+                    const float fx = s - static_cast<float>(ix), fy = t - static_cast<float>(iy);
+                    const float top = texel(ix, iy) + (texel(ix + 1, iy) - texel(ix, iy)) * fx,
+                                bottom = texel(ix, iy + 1) + (texel(ix + 1, iy + 1) - texel(ix, iy + 1)) * fx;
+                    const float value = top + (bottom - top) * fy;
+                    const float distance = (value - GlyphAtlas::kOnEdge) * perValue;  // texels
+                    if (distance / footprint + 0.5f <= 0) continue;
+                    ++coloured;
+                    outside += px < kx0 || px >= kx1 || py < ky0 || py >= ky1;
+                }
+        }
+        EXPECT_GT(coloured, 0);
+        EXPECT_EQ(outside, 0) << "of " << coloured << " pixels coloured";
+        EXPECT_LE(kept, whole * c.maxKept + 1e-3);
+    }
 }
 
 }  // namespace

@@ -271,4 +271,35 @@ TEST_F(UIRendererTest, SolidMiddlesKeepTheirPlaceInTheDrawOrder) {
     EXPECT_EQ(ui.LastDrawCalls(), 5);
 }
 
+// What an opaque fill hides of the outline under it is not drawn, and the picture stays as it was:
+// the same images with the fills a hair short of opaque (so nothing is left out) come out the same
+// to a level or two of blending, pixel by pixel, rings, strips and corners included.
+TEST_F(UIRendererTest, WhatOpaqueFillsHideIsLeftOutWithoutChangingThePicture) {
+    auto picture = [](float p_fillAlpha) {
+        World world;
+        GameObject& root = GameObject::Create("Canvas");
+        root.AddComponent<UICanvas>();
+        for (int row = 0; row < 3; ++row) {
+            const float y = 100.5f + 300.0f * static_cast<float>(row),
+                        inset = 3.3f * static_cast<float>(row + 1);
+            PlaceImage(root, "", {1, 0.2f, 0, 0.9f}, 100, y, 700, 200);  // the outline
+            PlaceImage(root, "", {0, 0.3f, 1, p_fillAlpha}, 100 + inset, y + inset, 700 - 2 * inset,
+                       200 - 2 * inset);
+            PlaceImage(root, "", {0, 1, 0, 0.5f}, 60, y + 50, 200, 100);  // over both, and past them
+        }
+        PlaceImage(root, "", {1, 1, 0, 0.6f}, 300, 200, 100, 100);  // wholly under a fill
+        PlaceImage(root, "", {0, 0, 1, p_fillAlpha}, 280, 180, 140, 140);
+        UIRenderer ui(world);
+        glClearColor(0.1f, 0.1f, 0.1f, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        ui.Render(gltest::kWidth, gltest::kHeight);
+        return ReadAll();
+    };
+    const std::vector<uint8_t> cut = picture(1), whole = picture(0.999f);
+    ASSERT_EQ(cut.size(), whole.size());
+    int differing = 0;
+    for (size_t i = 0; i < cut.size(); ++i) differing += std::abs(int{cut[i]} - int{whole[i]}) > 2;
+    EXPECT_EQ(differing, 0);
+}
+
 }  // namespace
