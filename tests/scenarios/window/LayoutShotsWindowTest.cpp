@@ -81,7 +81,7 @@ private:
              [] {
                  Window().FixSettings();
                  Window().ClickedBackSecondWindow();
-                 if (ConsentSwitch* age = Window().m_age.Get(); age && !age->IsOn()) age->Flip();
+                 if (SlideSwitch* age = Window().m_age.Get(); age && !age->IsOn()) age->Flip();
                  Window().ClickedPlayFirstWindow();
              },
              inGame},
