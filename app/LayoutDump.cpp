@@ -232,7 +232,7 @@ bool TourConsent(ScreenTour& p_tour) {
     ok = p_tour.Dump("consent-warning") && ok;
     consent.FixSettings();
     consent.ClickedBackSecondWindow();
-    if (ConsentSwitch* age = consent.m_age.Get(); age && !age->IsOn()) age->Flip();
+    if (SlideSwitch* age = consent.m_age.Get(); age && !age->IsOn()) age->Flip();
     consent.ClickedPlayFirstWindow();
     if (!p_tour.Until([&] { return world.ActiveSceneName() == "SceneGame"; }, 10)) return false;
     p_tour.Seconds(0.1f);

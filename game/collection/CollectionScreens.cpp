@@ -71,6 +71,8 @@ public:
     engine::Ref<engine::UIRect> m_pages;
     engine::Ref<engine::UIRect> m_content;
     float m_height = 1;  // the viewport's design height, layout units
+    // A carousel on a panel keeps its cards inside the panel's rounded edges wherever it stands.
+    bool m_fadeAtScreenEdge = false;
 
     // How much of a card from p_x0 to p_x1 shows between p_left and p_right: 1 inside, 0 once a
     // quarter of it is out.
@@ -91,8 +93,9 @@ protected:
         int w = 0, h = 0;
         if (engine::UIEventSystem* events = engine::UIEventSystem::Current()) events->ScreenSize(w, h);
         const float screen = static_cast<float>(w), near = 0.06f * screen;
-        const float left = r.x < near ? -1e9f : r.x;
-        const float right = r.x + r.width > screen - near ? 1e9f : r.x + r.width;
+        const bool runOff = !m_fadeAtScreenEdge;
+        const float left = runOff && r.x < near ? -1e9f : r.x;
+        const float right = runOff && r.x + r.width > screen - near ? 1e9f : r.x + r.width;
         for (engine::Transform* holder : content->transform().Children()) {
             if (holder->Children().empty()) continue;
             const auto* card = holder->Children().front()->gameObject().GetComponent<engine::UIRect>();
@@ -257,7 +260,8 @@ SkinShow SkinCarousel(GameObject& p_body) {
             .gameObject();
     GameObject& band = Node("Band", show);
     Fill(band);
-    auto& bandImage = Image(band, "", Color{1, 1, 1, 0.35f});
+    // Nearly opaque and rounded: a panel of its own where it does not span the screen (sideways).
+    auto& bandImage = Image(band, BoxArt({1080, 780}, 64, false), Color{1, 1, 1, 0.85f});
     engine::UIRect* content = nullptr;
     engine::UIPageView& pages = Carousel(show, "SkinCarousel", kSkinView, kSkinPage, kSkinCard, content);
     pages.GetComponent<engine::UIButton>()->m_defaultFocus = true;
@@ -305,7 +309,7 @@ OwnedActions OwnedButtons(GameObject& p_parent) {
     };
     side.name = "CoatButton";
     side.label = Localized(keys::kCollectionCoat);
-    side.icon = "grid";
+    side.icon = "coat";
     return {dress, Button(row, side)};
 }
 
@@ -498,11 +502,14 @@ engine::UIPageView& ItemCarousel(GameObject& p_parent, engine::UILayoutRoot* p_r
                                  const std::string& p_name, engine::UIRect*& p_content) {
     GameObject& panel =
         Panel(p_parent, p_name + "Panel",
-              {.padding = {24, 14, 24, 6}, .flow = LayoutFlow::Column, .spacing = 12}, kPanel, 48);
+              {.size = {kFill, kFit}, .padding = {24, 14, 24, 6}, .flow = LayoutFlow::Column, .spacing = 12},
+              kPanel, 48);
     // Beside the carousel on a wide screen, where height is what runs short.
     panel.AddComponent<FlowByAspect>().m_root = p_root;
     LaidText(panel, p_name + "Caption", Localized(p_caption), 48, kPanelInk, 32);
-    return Carousel(panel, p_name, kItemView, kItemPage, kItemCard, p_content);
+    engine::UIPageView& pages = Carousel(panel, p_name, kItemView, kItemPage, kItemCard, p_content);
+    pages.GetComponent<CarouselFit>()->m_fadeAtScreenEdge = true;
+    return pages;
 }
 
 // The dog, big, on a card, with the coat button in its corner; the display that shows it.

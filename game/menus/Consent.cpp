@@ -30,46 +30,6 @@ using engine::GameObject;
 using engine::Vec2;
 using namespace MenuUi;
 
-// --- the switch ---------------------------------------------------------------------------------
-
-void ConsentSwitch::Awake() {
-    ApplyLook(1);
-}
-
-void ConsentSwitch::Set(bool p_on) {
-    m_isOn = p_on;
-    _progress = 1;
-    ApplyLook(1);
-}
-
-void ConsentSwitch::Flip() {
-    m_isOn = !m_isOn;
-    _progress = 0;
-    if (m_onChanged) m_onChanged(m_isOn);
-}
-
-void ConsentSwitch::Update() {
-    if (_progress >= 1) return;
-    _progress = std::min(1.0f, _progress + m_speed * engine::Time::UnscaledDeltaTime());
-    ApplyLook(_progress);
-}
-
-void ConsentSwitch::ApplyLook(float p_progress) {
-    const float from = m_isOn ? -m_travel : m_travel;
-    const float to = m_isOn ? m_travel : -m_travel;
-    if (engine::UIRect* knob = m_knob.Get()) {
-        const float half = (knob->m_anchorMax.x - knob->m_anchorMin.x) * 0.5f;
-        const float at = 0.5f + from + (to - from) * p_progress;
-        knob->m_anchorMin.x = at - half;
-        knob->m_anchorMax.x = at + half;
-    }
-    const Color a = m_isOn ? m_offColor : m_onColor;
-    const Color b = m_isOn ? m_onColor : m_offColor;
-    if (engine::UIButton* track = m_track.Get())
-        track->m_color = {a.r + (b.r - a.r) * p_progress, a.g + (b.g - a.g) * p_progress,
-                          a.b + (b.b - a.b) * p_progress, 1};
-}
-
 // --- the flow -----------------------------------------------------------------------------------
 
 PersistentData* Consent::Store() {
@@ -92,13 +52,13 @@ void Consent::Start() {
     _started = true;
     PersistentData* data = Store();
     // The age switch's state is the store's from the start, so play and the store always agree.
-    if (ConsentSwitch* age = m_age.Get()) {
+    if (SlideSwitch* age = m_age.Get()) {
         if (data) data->consentOn = age->IsOn();
         if (engine::UIButton* play = m_play.Get()) play->m_interactable = age->IsOn();
     }
     if (data) {
-        if (ConsentSwitch* ads = m_personalisedAds.Get()) ads->Set(data->personalisedAds);
-        if (ConsentSwitch* analytics = m_analytics.Get()) analytics->Set(data->analyticsOn);
+        if (SlideSwitch* ads = m_personalisedAds.Get()) ads->Set(data->personalisedAds);
+        if (SlideSwitch* analytics = m_analytics.Get()) analytics->Set(data->analyticsOn);
     }
     RefreshAdsCaption();
     if (_skip || !data || data->hasAccepted) {
@@ -143,7 +103,7 @@ void Consent::Init(bool p_atOnce) {
 
 void Consent::RefreshAdsCaption() {
     engine::UILabel* caption = m_adsCaption.Get();
-    ConsentSwitch* ads = m_personalisedAds.Get();
+    SlideSwitch* ads = m_personalisedAds.Get();
     if (!caption || !ads) return;
     caption->m_text =
         LanguageManager::GetStringForKey(ads->IsOn() ? keys::kConsentAdsOn : keys::kConsentAdsOff);
@@ -224,8 +184,8 @@ void Consent::FixSettings() {
 void Consent::ClickOnSettings() {
     PersistentData* data = Store();
     if (data) {
-        if (ConsentSwitch* ads = m_personalisedAds.Get()) ads->Set(data->personalisedAds);
-        if (ConsentSwitch* analytics = m_analytics.Get()) analytics->Set(data->analyticsOn);
+        if (SlideSwitch* ads = m_personalisedAds.Get()) ads->Set(data->personalisedAds);
+        if (SlideSwitch* analytics = m_analytics.Get()) analytics->Set(data->analyticsOn);
     }
     RefreshAdsCaption();
     for (auto* ref : {&m_back, &m_settingsPlay})
@@ -260,6 +220,7 @@ enum class Part {
     Body,
     Switch,   // a label on the left, the switch on the right: "<name>Row", "<name>Switch"
     Caption,  // a line whose text the flow writes
+    Note,     // a fixed line under a switch, aligned as the captions are
     Hint,     // a red line that shows only when the flow says why play waits; its room is kept
     Main,     // the main action: warm and wide
     Calm,     // a way on that weighs as much as the main action
@@ -296,7 +257,7 @@ constexpr Row kSettings[] = {
     {Part::Switch, "ConsentAds", keys::kConsentAdsLabel},
     {Part::Caption, "ConsentAdsCaption"},
     {Part::Switch, "ConsentAnalytics", keys::kConsentAnalyticsLabel},
-    {Part::Body, "Body", keys::kConsentAnalyticsBody},
+    {Part::Note, "Body", keys::kConsentAnalyticsBody},
     {Part::Hint, "ConsentSettingsAgeHint"},
     {Part::Main, "ConsentSettingsPlayButton", keys::kConsentPlay, &Consent::ClickedPlayThirdWindow},
     {Part::Main, "ConsentSaveButton", keys::kButtonSave, &Consent::ClickOnSave},
@@ -335,35 +296,14 @@ std::function<void()> Bind(engine::Ref<Consent> p_consent, void (Consent::*p_cli
     };
 }
 
-ConsentSwitch& SwitchRow(GameObject& p_panel, const std::string& p_name, const char* p_label) {
+SlideSwitch& SwitchRow(GameObject& p_panel, const std::string& p_name, const char* p_label) {
     GameObject& row = Node(p_name + "Row", p_panel);
     Lay(row, {.size = {kFill, kFit}, .flow = LayoutFlow::Row, .spacing = 40});
     KeyLine(row, "Label", p_label, 48, engine::TextAlign::Left)
         .gameObject()
         .GetComponent<UILayout>()
         ->m_minFontSize = 44;  // then two lines, no smaller than the body
-    engine::UIButton& track = Button(row, {.name = p_name + "Switch",
-                                           .size = {230, 130},
-                                           .color = Palette::kSwitchOff,
-                                           .ink = Palette::kSwitchInk});
-    // A round knob of 96 on a track of 230 x 130, a little above the lip: in fractions of the track.
-    GameObject& knob = Node("Knob", track.gameObject());
-    auto& knobRect = knob.AddComponent<engine::UIRect>();
-    knobRect.m_anchorMin = {0.5f - 48.0f / 230, 0.5f - 52.0f / 130};
-    knobRect.m_anchorMax = {0.5f + 48.0f / 230, 0.5f + 44.0f / 130};
-    knobRect.m_sizeDelta = {0, 0};
-    Image(knob, IconArt("dot"), Color::White());
-    auto& sw = track.gameObject().AddComponent<ConsentSwitch>();
-    sw.m_track = &track;
-    sw.m_knob = &knobRect;
-    sw.m_onColor = Palette::kSwitchOn;
-    sw.m_offColor = Palette::kSwitchOff;
-    sw.m_travel = 52.0f / 230;
-    engine::Ref<ConsentSwitch> self = &sw;
-    track.m_onClick = [self] {
-        if (ConsentSwitch* s = self.Get()) s->Flip();
-    };
-    return sw;
+    return BuildSlideSwitch(row, p_name + "Switch");
 }
 
 // A line that is empty until the flow writes it; a hint keeps its room so nothing jumps.
@@ -405,6 +345,9 @@ Built BuildWindow(GameObject& p_parent, const char* p_name, std::span<const Row>
             case Part::Body:
                 KeyLine(panel, row.name, row.key, 44, engine::TextAlign::Center, true);
                 break;
+            case Part::Note:
+                KeyLine(panel, row.name, row.key, 40, engine::TextAlign::Left, true);
+                break;
             case Part::Switch:
                 built.Add(row.name, SwitchRow(panel, row.name, row.key).gameObject());
                 break;
@@ -424,7 +367,7 @@ void WireIntro(const Built& p_intro, Consent& p_consent) {
     auto& play = p_intro.Get<engine::UIButton>("ConsentPlayButton");
     play.m_defaultFocus = true;
     play.m_onRefusedClick = Bind(&p_consent, &Consent::ClickedGreyedPlay);
-    auto& age = p_intro.Get<ConsentSwitch>("ConsentAge");
+    auto& age = p_intro.Get<SlideSwitch>("ConsentAge");
     engine::Ref<engine::UIButton> playRef = &play;
     engine::Ref<GameObject> hintRef = &p_intro["ConsentAgeHint"];
     age.m_onChanged = [playRef, hintRef](bool p_on) {
@@ -441,8 +384,8 @@ void WireIntro(const Built& p_intro, Consent& p_consent) {
 // The two switches hold the store's choices (on by default, as the store starts).
 void WireSettings(const Built& p_settings, Consent& p_consent) {
     engine::Ref<Consent> self = &p_consent;
-    auto& ads = p_settings.Get<ConsentSwitch>("ConsentAds");
-    auto& analytics = p_settings.Get<ConsentSwitch>("ConsentAnalytics");
+    auto& ads = p_settings.Get<SlideSwitch>("ConsentAds");
+    auto& analytics = p_settings.Get<SlideSwitch>("ConsentAnalytics");
     ads.m_onChanged = [self](bool p_on) {
         if (PersistentData* data = PersistentData::Instance()) data->personalisedAds = p_on;
         if (Consent* c = self.Get()) c->RefreshAdsCaption();

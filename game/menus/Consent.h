@@ -18,41 +18,12 @@
 #include "engine/ui/UI.h"
 #include "engine/ui/Widgets.h"
 #include "game/core/Events.h"
+#include "game/menus/SlideSwitch.h"
 
 namespace Tarvo {
 
 class LoadScene;
 class PersistentData;
-
-// An on/off switch: a track that is a button and a knob that slides to the state's side. The
-// state changes on the tap itself (so a choice is never lost to a half-run animation); the knob
-// and the track colour follow over 1 / m_speed seconds.
-class ConsentSwitch final : public engine::Component {
-public:
-    engine::Ref<engine::UIButton> m_track;
-    engine::Ref<engine::UIRect> m_knob;
-    engine::Color m_onColor = engine::Color::White();
-    engine::Color m_offColor = engine::Color::White();
-    // The knob's centre when on, from the track's centre, as a fraction of the track's width
-    // (-m_travel when off); the knob keeps its share of the track however big that is drawn.
-    float m_travel = 0;
-    float m_speed = 5;    // progress per second
-    bool m_isOn = false;  // designer-set initial state (the store's choices overwrite theirs)
-    std::function<void(bool)> m_onChanged;  // run after every tap with the new state
-
-    [[nodiscard]] bool IsOn() const { return m_isOn; }
-    // Sets the state and puts the knob and colour there at once; m_onChanged is not run.
-    void Set(bool p_on);
-    void Flip();
-
-protected:
-    void Awake() override;
-    void Update() override;
-
-private:
-    void ApplyLook(float p_progress);
-    float _progress = 1;  // of the running slide, 0..1; 1: at rest
-};
 
 class Consent final : public engine::Component {
 public:
@@ -64,9 +35,9 @@ public:
     engine::Ref<engine::UIButton> m_back;            // settings: back to the introduction (first run)
     engine::Ref<engine::UIButton> m_settingsPlay;    // settings: play (first run)
     engine::Ref<engine::UIButton> m_save;            // settings: save (reopened from the menu)
-    engine::Ref<ConsentSwitch> m_age;
-    engine::Ref<ConsentSwitch> m_personalisedAds;
-    engine::Ref<ConsentSwitch> m_analytics;
+    engine::Ref<SlideSwitch> m_age;
+    engine::Ref<SlideSwitch> m_personalisedAds;
+    engine::Ref<SlideSwitch> m_analytics;
     engine::Ref<engine::UILabel> m_adsCaption;
     engine::Ref<engine::UILabel> m_ageHint;          // introduction: why play is greyed
     engine::Ref<engine::UILabel> m_settingsAgeHint;  // settings: why play did not move on

@@ -10,6 +10,7 @@
 #include "game/localisation/LocalisationKeys.h"
 #include "game/localisation/Localize.h"
 #include "game/menus/MenuUi.h"
+#include "game/menus/SlideSwitch.h"
 #include "game/presentation/Mute.h"
 #include "game/presentation/Popup.h"
 #include "game/presentation/SceneSystem.h"
@@ -30,18 +31,16 @@ using engine::GameObject;
 using engine::TextAlign;
 using namespace MenuUi;
 
-const Color kOn = Palette::kSwitchOn;
-const Color kOff = Palette::kSwitchOff;
-
-// Keeps a switch button's resting colour on its state (the button paints its own face).
-class SwitchFace final : public engine::Component {
+// Keeps a switch on the state of the setting it shows: the setting is the truth (it reads the
+// profile on its first frame), the switch only its picture.
+class SwitchFollow final : public engine::Component {
 public:
-    engine::Ref<engine::UIButton> m_button;
+    engine::Ref<SlideSwitch> m_switch;
     std::function<bool()> m_isOn;
 
 protected:
     void Update() override {
-        if (engine::UIButton* b = m_button.Get(); b && m_isOn) b->m_color = m_isOn() ? kOn : kOff;
+        if (SlideSwitch* s = m_switch.Get(); s && m_isOn && s->IsOn() != m_isOn()) s->Set(m_isOn());
     }
 };
 
@@ -52,29 +51,25 @@ bool IsOn(const MotionSwitch&) {
     return Game::User().m_reducedMotion;
 }
 
-// An on/off switch: a button whose face and words show the state; a press flips it.
+// An on/off switch, the privacy windows' one, with the state's word beside its knob; a tap flips
+// the setting.
 template <class Switch>
 Switch& SwitchRow(GameObject& p_parent, const char* p_name, const char* p_key, void (Switch::*p_flip)()) {
     GameObject& row = NamedRow(p_parent, p_key);
-    engine::UIButton& button = Button(row, {.name = p_name,
-                                            .size = {280, 120},
-                                            .color = kOff,
-                                            .ink = Palette::kSwitchInk,
-                                            .label = Localized(keys::kSettingsOff),
-                                            .fontSize = 52});
-    GameObject& go = button.gameObject();
+    SlideSwitch& slide = BuildSlideSwitch(row, p_name, Localized(keys::kSettingsOff));
+    GameObject& go = slide.gameObject();
     auto& s = go.AddComponent<Switch>();
     s.m_label = go.transform().FindDeep("Label")->gameObject().GetComponent<engine::UILabel>();
-    s.m_on = {kOn, Localized(keys::kSettingsOn)};
-    s.m_off = {kOff, Localized(keys::kSettingsOff)};
+    s.m_on = {Palette::kSwitchOn, Localized(keys::kSettingsOn)};
+    s.m_off = {Palette::kSwitchOff, Localized(keys::kSettingsOff)};
     s.m_watchClicks = false;
     engine::Ref<Switch> self = &s;
-    button.m_onClick = [self, p_flip] {
+    slide.m_onChanged = [self, p_flip](bool) {
         if (Switch* target = self.Get()) (target->*p_flip)();
     };
-    auto& face = go.AddComponent<SwitchFace>();
-    face.m_button = &button;
-    face.m_isOn = [self] {
+    auto& follow = go.AddComponent<SwitchFollow>();
+    follow.m_switch = &slide;
+    follow.m_isOn = [self] {
         const Switch* target = self.Get();
         return target && IsOn(*target);
     };

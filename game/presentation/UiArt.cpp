@@ -153,6 +153,17 @@ void PaintGrid(ArtCanvas& c) {
         Color::White());
 }
 
+// A swatch of a striped coat: a rounded square with slanted stripes cut out of it.
+void PaintCoat(ArtCanvas& c) {
+    c.Paint(
+        [](float x, float y) {
+            float swatch = RoundBox(x, y, 64, 64, 46, 46, 14);
+            float stripe = std::fabs(std::fmod(x + y + 12, 40.0f) - 20) - kStroke;
+            return std::max(swatch, stripe);
+        },
+        Color::White());
+}
+
 void PaintClose(ArtCanvas& c) {
     c.Paint(
         [](float x, float y) {
@@ -249,7 +260,7 @@ constexpr IconPainter kIcons[] = {
     {"play", PaintPlay}, {"gear", PaintGear},   {"shield", PaintShield},    {"shirt", PaintShirt},
     {"grid", PaintGrid}, {"close", PaintClose}, {"check", PaintCheck},      {"dot", PaintDot},
     {"hand", PaintHand}, {"lock", PaintLock},   {"coin", PaintCoin},        {"star", PaintStar},
-    {"bolt", PaintBolt}, {"gift", PaintGift},   {"gift_lid", PaintGiftLid},
+    {"bolt", PaintBolt}, {"gift", PaintGift},   {"gift_lid", PaintGiftLid}, {"coat", PaintCoat},
 };
 
 std::shared_ptr<engine::Texture> DrawIcon(const std::string& p_name) {
@@ -333,7 +344,7 @@ std::string Icon(const std::string& p_name) {
 
 void RegisterAll() {
     for (const char* n : {"play", "gear", "shield", "shirt", "grid", "close", "hand", "lock", "check", "dot",
-                          "coin", "star", "gift", "gift_lid", "stripes", "bolt"})
+                          "coat", "coin", "star", "gift", "gift_lid", "stripes", "bolt"})
         Icon(n);
     const std::string rays = "ui_icon_rays";
     if (Has(rays)) return;

@@ -15,9 +15,9 @@ std::string Box(int p_w, int p_h, int p_radius, bool p_lip);
 std::string Ring(int p_w, int p_h, int p_radius, int p_thickness);
 
 // Icons, 128 x 128 unless noted: "play", "gear", "shield", "shirt", "grid", "close", "hand",
-// "lock", "check", "dot"; in colour: "coin", "star", "gift", "gift_lid" (the box's lid alone),
-// "rays" (a soft sunburst, 256 x 256), "stripes" (a tileable diagonal pattern, 64 x 64),
-// "bolt" (the XP mark).
+// "lock", "check", "dot", "coat" (a striped swatch); in colour: "coin", "star", "gift", "gift_lid" (the box's
+// lid alone), "rays" (a soft sunburst, 256 x 256), "stripes" (a tileable diagonal pattern, 64 x 64), "bolt"
+// (the XP mark).
 std::string Icon(const std::string& p_name);
 
 // Names every icon (a scene builder calls this once), and starts drawing the slow one (the rays) on

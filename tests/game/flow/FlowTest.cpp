@@ -19,6 +19,7 @@
 #include "game/menus/ReviewController.h"
 #include "game/menus/Screens.h"
 #include "game/menus/SettingsScreen.h"
+#include "game/menus/SlideSwitch.h"
 #include "game/menus/UnlockScreen.h"
 #include "game/presentation/BlurSystem.h"
 #include "game/presentation/Popup.h"
@@ -424,10 +425,18 @@ TEST_F(FlowTest, TheSettingsSwitchesFlipTheProfileAndClosingSavesIt) {
         const bool motion = c.field == &UserData::m_reducedMotion;
         const std::string on = LanguageManager::GetStringForKey(keys::kSettingsOn);
         const std::string off = LanguageManager::GetStringForKey(keys::kSettingsOff);
+        // The knob's side says the same as the word (on: right).
+        auto knobOn = [&] {
+            engine::GameObject* go = world->Find(c.button);
+            const SlideSwitch* s = go ? go->GetComponent<SlideSwitch>() : nullptr;
+            return s && s->IsOn();
+        };
         EXPECT_EQ(LabelOf(*world, c.button), motion ? off : on);
+        EXPECT_EQ(knobOn(), !motion);
         Tap(c.button);
         EXPECT_TRUE(Game::User().*c.field);
         EXPECT_EQ(LabelOf(*world, c.button), motion ? on : off);
+        EXPECT_EQ(knobOn(), motion);
         Tap("SettingsClose");
         backend->Step(1);
         EXPECT_EQ(world->FindComponent<SettingsScreen>(), nullptr);

@@ -208,7 +208,7 @@ protected:
                 colours.push_back(motion->m_on.color);
                 colours.push_back(motion->m_off.color);
             }
-            if (const auto* consent = object->GetComponent<ConsentSwitch>()) {
+            if (const auto* consent = object->GetComponent<SlideSwitch>()) {
                 colours.push_back(consent->m_onColor);
                 colours.push_back(consent->m_offColor);
             }

@@ -81,7 +81,7 @@ private:
              [] {
                  Window().FixSettings();
                  Window().ClickedBackSecondWindow();
-                 if (ConsentSwitch* age = Window().m_age.Get(); age && !age->IsOn()) age->Flip();
+                 if (SlideSwitch* age = Window().m_age.Get(); age && !age->IsOn()) age->Flip();
                  Window().ClickedPlayFirstWindow();
              },
              inGame},
@@ -235,7 +235,12 @@ TEST(LayoutShotsWindow, EveryLaidOutScreenOpensAndDraws) {
         begun = false;
         return true;
     };
-    desktop.renderFrame = [&](int p_frame) { return shotAt >= 0 && p_frame > shotAt - kDrawn; };
+    // Also the first frames of each stop: what a screen draws once as it opens (the dress-up's
+    // item icons) is drawn then or never.
+    constexpr int kOpening = 4;
+    desktop.renderFrame = [&](int p_frame) {
+        return p_frame - startedAt < kOpening || (shotAt >= 0 && p_frame > shotAt - kDrawn);
+    };
     desktop.captureFrame = [&](int) { return roll.Capture(); };
     ASSERT_EQ(engine::RunDesktop(*world, desktop), engine::kDesktopOk);
 
