@@ -25,22 +25,24 @@ const std::array<TagBox, 2> kKeepOut{TagBox{28, 28, 376, 540}, TagBox{622, 28, 2
 void BM_SpreadTags(benchmark::State& p_state) {
     const auto count = static_cast<size_t>(p_state.range(0));
     std::array<TagBox, 5> tags{};
+    std::array<Tarvo::TagSpot, 5> spots{};
     for (auto _ : p_state) {
         for (size_t i = 0; i < count; ++i) tags[i] = {360, 900, 360, 110};
-        Tarvo::SpreadTags(std::span<TagBox>(tags.data(), count), kScreen, kKeepOut);
-        benchmark::DoNotOptimize(tags);
+        Tarvo::SpreadTags(std::span<const TagBox>(tags.data(), count), spots, kScreen, kKeepOut);
+        benchmark::DoNotOptimize(spots);
     }
 }
 BENCHMARK(BM_SpreadTags)->DenseRange(1, 5);
 
 void BM_SpreadTagsApart(benchmark::State& p_state) {
     std::array<TagBox, 5> tags{};
+    std::array<Tarvo::TagSpot, 5> spots{};
     for (auto _ : p_state) {
         for (size_t i = 0; i < tags.size(); ++i)
             tags[i] = {100.0f + 180.0f * static_cast<float>(i % 2), 700.0f + 200.0f * static_cast<float>(i),
                        360, 110};
-        Tarvo::SpreadTags(tags, kScreen, kKeepOut);
-        benchmark::DoNotOptimize(tags);
+        Tarvo::SpreadTags(tags, spots, kScreen, kKeepOut);
+        benchmark::DoNotOptimize(spots);
     }
 }
 BENCHMARK(BM_SpreadTagsApart);

@@ -153,6 +153,7 @@ NameTagLayout& BuildNameTags(GameObject& p_layer) {
         GameObject& tag = Node(("NameTag" + std::to_string(i)).c_str(), tags);
         // Pivot at the bottom centre: the projected point is just under the name.
         Place(tag, {0, 0}, {0.5f, 1}, {0, 0}, kTagSize);
+        tag.AddComponent<engine::UIGroup>();  // the layout hides a tag it cannot keep by its dog
         // A dark pill under the name: the dog's colour reads on sand, snow and grass alike, and a tag
         // over another one covers it instead of mixing with it.
         UIImage& rimImage = Rim(tag);
@@ -174,6 +175,7 @@ NameTagLayout& BuildNameTags(GameObject& p_layer) {
         player.m_iconCrown = &crownImage;
         player.m_rim = &rimImage;
         player.m_placedByLayout = true;
+        player.m_maxWidth = kTagSize.x;
         layout.m_tags[static_cast<size_t>(i)] = &player;
     }
     return layout;

@@ -1,11 +1,16 @@
-// Keeps the match's name tags readable: each tag is held inside the safe area, out from under the
-// score board and the clock, and off the tags placed before it, moved the shortest way that does
-// so. The user's tag goes first, so it moves least; an opponent's gives way, and keeps off the
-// pause card too (the card itself moves off the user's tag).
+// Keeps the match's name tags readable and each one by its own dog: a tag is held inside the safe
+// area, clear of the score board and the clock, and off the tags placed before it, moved the
+// shortest way that does so, but never farther than a short reach from the point over its dog. A
+// tag with no free spot in reach is tried again smaller; failing that it hides, rather than float
+// somewhere a player would read as another dog's. A dog off the screen (or behind the camera) has
+// no spot in reach either, so its tag hides. The user's tag goes first, so it moves least; an
+// opponent's gives way, and keeps off the pause card too (the card itself moves off the user's
+// tag), hiding while the card covers its dog.
 //
 // SpreadTags is the arithmetic, on boxes in canvas (reference) pixels, y down. NameTagLayout is
 // the component on the tags' holder that projects every UIPlayer each frame, spreads them and
-// writes their positions; it keeps fixed-size arrays, so a frame allocates nothing.
+// writes their positions, scales and shows; it keeps fixed-size arrays, so a frame allocates
+// nothing.
 #pragma once
 
 #include <array>
@@ -24,14 +29,33 @@ struct TagBox {
     [[nodiscard]] bool Overlaps(const TagBox& p_o) const {
         return x < p_o.x + p_o.w && p_o.x < x + w && y < p_o.y + p_o.h && p_o.y < y + h;
     }
+    // The bottom centre: the point a tag stands on, just over its dog.
+    [[nodiscard]] float FootX() const { return x + w * 0.5f; }
+    [[nodiscard]] float FootY() const { return y + h; }
 };
 
-// Moves p_boxes in order, each to the spot nearest where it wants to be that lies inside p_bounds
-// and overlaps neither a box of p_keepOut nor one placed before it. A box with no such spot stays
-// where it wanted to be, held inside p_bounds. p_gap: reference pixels left between a moved box and
-// what it was moved off.
-void SpreadTags(std::span<TagBox> p_boxes, const TagBox& p_bounds, std::span<const TagBox> p_keepOut,
-                float p_gap = 6);
+// Reference pixels, except the scale.
+struct TagRules {
+    float gap = 6;         // between a tag and a tag it was moved off
+    float clearance = 24;  // between a tag and the board, the clock or the card, so it never reads as theirs
+    float reach = 120;     // the farthest a tag's foot may end from the point over its dog
+    float shrunk = 0.7f;   // the scale tried when a whole tag finds no free spot in reach
+};
+
+// Where SpreadTags put a tag: its box at its scale (about its foot); scale 0 when it is hidden.
+struct TagSpot {
+    TagBox box;
+    float scale = 1;
+    [[nodiscard]] bool Shown() const { return scale > 0; }
+};
+
+// Places each of p_want (whole-size boxes, in order) at the free spot nearest it: inside p_bounds,
+// off the boxes of p_keepOut by the clearance, off p_placed and the tags placed before it by the
+// gap, and with its foot within reach of where it wanted it. No such spot: the same at the shrunk
+// scale, then hidden. p_out holds one spot per wanted box.
+void SpreadTags(std::span<const TagBox> p_want, std::span<TagSpot> p_out, const TagBox& p_bounds,
+                std::span<const TagBox> p_keepOut, std::span<const TagBox> p_placed = {},
+                const TagRules& p_rules = {});
 
 class NameTagLayout final : public engine::Component {
 public:
@@ -42,7 +66,7 @@ public:
     std::array<engine::Ref<engine::UIRect>, kKeepOuts> m_keepOut;
     engine::Ref<engine::UIRect> m_pauseCard;  // what opponents' tags keep off while it shows
     float m_edge = 12;                        // reference pixels kept clear along the safe area's edges
-    float m_gap = 6;                          // between a tag and what it was moved off
+    TagRules m_rules;
 
 protected:
     void Awake() override;
@@ -54,6 +78,8 @@ private:
     // Adds p_rect's box, canvas pixels, when it shows; returns the new count.
     size_t KeepOut(const engine::UIRect* p_rect, int p_w, int p_h, std::span<TagBox> p_out,
                    size_t p_count) const;
+    // Writes where p_tag goes, how large, and whether it shows.
+    static void Apply(UIPlayer& p_tag, const TagSpot& p_spot);
     engine::Ref<engine::UICanvas> _canvas;
 };
 

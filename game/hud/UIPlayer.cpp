@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/device/Device.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Font.h"
 #include "game/dog/Player.h"
 #include "game/match/GameController.h"
 #include "game/presentation/Palette.h"
@@ -35,14 +36,49 @@ void UIPlayer::Refresh() {
     if (!dog.GetSkinSetting()) return;
     if (engine::UILabel* name = m_name.Get()) {
         if (name->m_text != dog.Name()) name->m_text = dog.Name();
-        name->m_color = dog.GetColor().WithAlpha(1);
-        const bool darkName = Luminance(name->m_color) < 0.3f;
-        if (engine::UIImage* plate = m_plate.Get()) plate->m_color = darkName ? kLightPlate : kDarkPlate;
-        if (engine::UIImage* rim = m_rim.Get())
-            rim->m_color = darkName ? Palette::kHudRimDark : Palette::kHudRimLight;
+        const TagColours colours = ColoursFor(dog.GetColor());
+        name->m_color = colours.ink;
+        if (engine::UIImage* plate = m_plate.Get()) plate->m_color = colours.plate;
+        if (engine::UIImage* rim = m_rim.Get()) rim->m_color = colours.rim;
         // A shadow only helps a light name on its dark plate.
-        name->m_shadow = !darkName;
+        name->m_shadow = colours.plate == kDarkPlate;
+        FitToName();
     }
+}
+
+UIPlayer::TagColours UIPlayer::ColoursFor(engine::Color p_dog) {
+    const engine::Color dog = p_dog.WithAlpha(1);
+    const bool dark = Palette::Contrast(dog, kDarkPlate) >= Palette::Contrast(dog, kLightPlate);
+    const engine::Color plate = dark ? kDarkPlate : kLightPlate;
+    const engine::Color towards = dark ? engine::Color::White() : engine::Color{0, 0, 0, 1};
+    // The least step towards white or black that reads: the dog's own hue stays as far as it can.
+    engine::Color ink = dog;
+    for (int step = 1; step <= 20 && Palette::Contrast(ink, plate) < kInkContrast; ++step) {
+        const float t = static_cast<float>(step) / 20.0f;
+        ink = {engine::Lerp(dog.r, towards.r, t), engine::Lerp(dog.g, towards.g, t),
+               engine::Lerp(dog.b, towards.b, t), 1};
+    }
+    return {ink, plate, dark ? Palette::kHudRimLight : Palette::kHudRimDark};
+}
+
+void UIPlayer::FitToName() {
+    engine::UILabel* name = m_name.Get();
+    engine::UIRect* rect = _rect.Get();
+    if (!name || !rect || m_maxWidth <= 0 || name->m_text == _fitted) return;
+    _fitted = name->m_text;
+    if (_fontSize <= 0) _fontSize = name->m_fontSize;
+    const float room = m_maxWidth - 2 * m_padding;
+    float size = _fontSize;
+    float width = engine::MeasureText(_fitted, size, 0, engine::FontSet::Default()).width;
+    // Widths grow with the size nearly in proportion; a step under the guess covers the rounding.
+    if (width > room && width > 0) {
+        size *= room / width * 0.98f;
+        width = engine::MeasureText(_fitted, size, 0, engine::FontSet::Default()).width;
+    }
+    name->m_fontSize = size;
+    // No face to measure with (width 0): the plate keeps its widest.
+    const float plate = width > 0 ? std::min(m_maxWidth, width + 2 * m_padding) : m_maxWidth;
+    rect->m_sizeDelta.x = std::max(plate, rect->m_sizeDelta.y * 2.5f);
 }
 
 float UIPlayer::Luminance(engine::Color p_color) {
@@ -88,6 +124,7 @@ void UIPlayer::LateUpdate() {
 }
 
 bool UIPlayer::Wanted(engine::Vec2& p_out) {
+    _dogInView = false;
     Player* dog = _player.Get();
     if (!dog) return false;
     const SkinSetting* skin = dog->GetSkinSetting();
@@ -106,7 +143,11 @@ bool UIPlayer::Wanted(engine::Vec2& p_out) {
         w = static_cast<int>(canvas->m_referenceResolution.x);
         h = static_cast<int>(canvas->m_referenceResolution.y);
     }
+    const engine::Vec3 feet = camera->WorldToScreenPoint(dog->transform().Position(), w, h);
+    _dogInView = feet.z > 0 && feet.x >= 0 && feet.y >= 0 && feet.x <= static_cast<float>(w) &&
+                 feet.y <= static_cast<float>(h);
     engine::Vec3 screen = camera->WorldToScreenPoint(dog->transform().Position() + _offset, w, h);
+    if (screen.z <= 0) return false;  // behind the camera the point mirrors onto the screen
     // The camera counts y up from the bottom, the canvas down from the top.
     p_out = engine::ScreenToCanvas(*canvas, {screen.x, static_cast<float>(h) - screen.y}, w, h);
     return true;

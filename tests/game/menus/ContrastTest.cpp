@@ -27,6 +27,7 @@
 #include "game/platform/LocalVideoCard.h"
 #include "game/presentation/Mute.h"
 #include "game/presentation/Palette.h"
+#include "game/progression/Game.h"
 #include "tests/game/menus/SceneStartFixture.h"
 
 namespace Tarvo {
@@ -218,6 +219,25 @@ protected:
 
     std::vector<Pair> Pairs(const engine::UILabel& p_label, const engine::UIImage& p_fill) const {
         std::vector<Pair> pairs;
+        // A name tag is painted by its dog's colour, ink and plate together: every skin's, and
+        // colours a skin's data could give (the greys and mid tones that read worst).
+        for (const engine::Transform* t = &p_label.transform(); t; t = t->Parent())
+            if (const auto* tag = t->gameObject().GetComponent<UIPlayer>()) {
+                if (tag->m_name.Get() != &p_label || tag->m_plate.Get() != &p_fill) break;
+                std::vector<Color> dogs{Color::FromHex(0x767676),
+                                        Color::FromHex(0x9AA5B1),
+                                        Color::FromHex(0x5B6C8F),
+                                        Color::FromHex(0xFF0000),
+                                        Color::FromHex(0x0000FF),
+                                        Color{0, 0, 0, 1},
+                                        Color::White()};
+                for (const SkinSetting& skin : Game::Data().m_skins) dogs.push_back(skin.m_color);
+                for (Color dog : dogs) {
+                    const UIPlayer::TagColours colours = UIPlayer::ColoursFor(dog);
+                    pairs.push_back({colours.ink, colours.plate});
+                }
+                return pairs;
+            }
         // A score row is painted as a whole, by whose dog it shows.
         for (const auto& object : world->Objects())
             if (const auto* row = object->GetComponent<ScoreDisplay>();
@@ -237,10 +257,6 @@ protected:
     void Check(const engine::UILabel& p_label, const Box& p_box, const std::vector<Drawn>& p_drawn,
                const std::string& p_where) {
         const GameObject& go = p_label.gameObject();
-        // A name tag takes its dog's colour and picks its plate by it: every skin is measured on
-        // its plate where the tags are tested.
-        for (const engine::Transform* t = &go.transform(); t; t = t->Parent())
-            if (t->gameObject().GetComponent<UIPlayer>()) return;
         const engine::UIImage* fill = FillUnder(p_label, p_box, p_drawn);
         if (!fill) {
             // Text straight on the world keeps a shadow dark enough for white on snow.
@@ -320,6 +336,7 @@ TEST_F(ContrastTest, EveryLabelReadsOnItsFillOnEveryScreen) {
         "ConsentFlow/ConsentSettings/PanelFrame/Panel/ConsentAdsRow/Label",
         "MatchHud/HudPlayers/BoardLayout/ScoreBoard/ScoreRow0/Pill/Name",
         "MatchHud/HudGame/ClockLayout/ClockBar/ClockRoom/Clock/Pill/ClockTime",
+        "MatchHud/HudPlayers/NameTags/NameTag0/Name",
         "PauseCanvas/PauseOverlay/PauseLayout/PausePanel/PauseTitle",
         "Menu/Home/HomeMenu/HomeSafeArea/AdminPanel/AdminButtons/AdminRow1/AdminReset/Label",
         "Menu/Versus/VersusTitle",
