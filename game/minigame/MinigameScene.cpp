@@ -227,7 +227,7 @@ void BuildInterface(MinigameController& p_game) {
     JoystickPad(canvasObject);
     UILayout& screen = LaidScreen(canvasObject, "MinigameSafeArea");
     screen.m_flow = LayoutFlow::Column;
-    screen.m_padding = {32, 30, 32, 220};
+    screen.m_padding = {32, 30, 32, 40};
     TopBar(screen.gameObject(), p_game);
     Box(screen.gameObject(), "Field", {kFit, kFill});
     p_game.m_intro = &Intro(screen.gameObject());
@@ -243,8 +243,10 @@ void BuildSceneMinigame(const SceneOptions& p_options) {
     lens.m_fieldOfView = 50;
     lens.m_clearColor = Color::FromHex(0x8FD3F4);
     auto& follow = camera.AddComponent<FollowCamera>();
-    // A little closer than a match's camera: the field is small.
+    // A little closer than a match's camera: the field is small. Tipped up a little from a match's
+    // view, so the goal sits below the pills along the top even on an upright phone.
     follow.m_offset = {0, 13, -10};
+    follow.m_angle = {40, 0, 0};
     camera.transform().SetRotation(engine::Quat::Euler(follow.m_angle.x, follow.m_angle.y, follow.m_angle.z));
     engine::Canvas2D::SetColors(Color::FromHex(0x8FD3F4), Color::FromHex(0x7DC36B));
     engine::Canvas2D::SetView({0, 1}, kArea + 3);

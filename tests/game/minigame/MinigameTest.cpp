@@ -2,9 +2,14 @@
 // the scene (goals, the clock's end, the best kept in the file, again and home).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/UI.h"
 #include "game/minigame/BestScore.h"
 #include "game/minigame/Minigame.h"
 #include "game/minigame/MinigameScene.h"
@@ -200,6 +205,65 @@ TEST_F(MinigameTest, TheClockEndsTheRoundAndABetterScoreIsKeptInItsFile) {
     AwaitReload(loads);
     EXPECT_EQ(world->ActiveSceneName(), "SceneGame");
     EXPECT_TRUE(Menu().HomeReady());
+}
+
+// The goal's box as the camera at rest draws it, in window pixels from the top left: the walls of
+// its sides and back net, up to the crossbar a little above them.
+engine::UIRectPx GoalOnScreen(engine::World& p_world, int p_w, int p_h) {
+    engine::Camera* camera = engine::Camera::Main(p_world);
+    if (!camera) return {};
+    std::vector<engine::BoxCollider*> walls;
+    p_world.FindComponents(walls);
+    float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
+    for (engine::BoxCollider* wall : walls) {
+        const std::string& name = wall->gameObject().Name();
+        if (name != "GoalSide" && name != "GoalBack") continue;
+        const engine::Vec3 at = wall->transform().Position() + wall->Center();
+        const engine::Vec3 half = wall->Size() * 0.5f;
+        for (int corner = 0; corner < 8; ++corner) {
+            const engine::Vec3 p{at.x + ((corner & 1) ? half.x : -half.x),
+                                 at.y + ((corner & 2) ? half.y + 0.15f : -half.y),
+                                 at.z + ((corner & 4) ? half.z : -half.z)};
+            const engine::Vec3 s = camera->WorldToScreenPoint(p, p_w, p_h);
+            left = std::min(left, s.x);
+            right = std::max(right, s.x);
+            top = std::min(top, p_h - s.y);
+            bottom = std::max(bottom, p_h - s.y);
+        }
+    }
+    if (right < left) return {};
+    return {left, top, right - left, bottom - top};
+}
+
+bool Overlap(const engine::UIRectPx& p_a, const engine::UIRectPx& p_b) {
+    return p_a.x < p_b.x + p_b.width && p_b.x < p_a.x + p_a.width && p_a.y < p_b.y + p_b.height &&
+           p_b.y < p_a.y + p_a.height;
+}
+
+// The pills along the top stay off the goal the player aims at, upright, sideways and on a
+// desktop window, with the camera settled behind the dog at the kick-off spot.
+TEST_F(MinigameTest, TheTopPillsLeaveTheGoalInSight) {
+    const struct { int w, h; } sizes[] = {{720, 1280}, {1688, 780}, {1920, 1080}};
+    Open();
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+        engine::Device::SetScreenSize(size.w, size.h);
+        Seconds(2);
+        engine::UIDrawList list;
+        engine::BuildUIDrawList(*world, size.w, size.h, list);
+        const engine::UIRectPx goal = GoalOnScreen(*world, size.w, size.h);
+        ASSERT_GT(goal.width, size.w * 0.05f) << "the goal is in the picture";
+        EXPECT_GE(goal.y, 0.0f) << "and its top is not cut off";
+        for (const char* pill : {"MinigameScore", "MinigameClock", "MinigameBest", "MinigameHomeCorner"}) {
+            SCOPED_TRACE(pill);
+            const engine::UIRectPx r = world->Find(pill)->GetComponent<engine::UIRect>()->ScreenRect();
+            EXPECT_GT(r.width, 0.0f);
+            EXPECT_FALSE(Overlap(r, goal))
+                << "pill " << r.x << "," << r.y << " " << r.width << "x" << r.height << "; goal " << goal.x
+                << "," << goal.y << " " << goal.width << "x" << goal.height;
+        }
+    }
+    engine::Device::Reset();
 }
 
 TEST_F(MinigameTest, ADamagedBestScoreFileStartsFromZero) {
