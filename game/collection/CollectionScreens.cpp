@@ -532,6 +532,7 @@ SkinSettingDisplay& PreviewCard(GameObject& p_parent, engine::UIButton*& p_coat)
                              .ink = kCalmInk,
                              .label = Localized(keys::kCollectionCoat),
                              .fontSize = 48,
+                             .icon = "coat",
                              .fixed = true});
     p_coat->GetComponent<UILayout>()->m_anchor = {1, 1};
     return display;

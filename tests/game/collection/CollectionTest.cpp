@@ -364,6 +364,8 @@ TEST_F(CollectionTest, TheCoatButtonCyclesTheStripesAndTheWindowIsClippedAtTheSt
     const SkinSetting& dog = *Game::User().SkinSelected();  // Buddy: two stripe variants
     auto* preview = world->Find("PreviewCard")->GetComponent<SkinSettingDisplay>();
     EXPECT_EQ(preview->CoatTexture(), AssetNames::CoatTextureName(dog.m_textureId));
+    EXPECT_NE(world->Find("DressCoatButton")->transform().FindDeep("Icon"), nullptr)
+        << "the coat's swatch, as on the collection's coat button";
     const int wants[] = {1, 2, 0};
     for (int want : wants) {
         Tap("DressCoatButton");
