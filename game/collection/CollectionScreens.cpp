@@ -108,6 +108,32 @@ protected:
     }
 };
 
+// The dogs' band: where its box reaches near both sides of the screen (upright), it runs on to the
+// screen's edges, square, so the cards peeking in at the sides stay on it; elsewhere (sideways)
+// it is a rounded panel over its own box.
+class BandAcross final : public engine::Component {
+public:
+    std::string m_rounded;  // the panel's art
+
+protected:
+    void LateUpdate() override {
+        auto* band = GetComponent<engine::UIRect>();
+        const engine::Transform* parent = transform().Parent();
+        const auto* box = parent ? parent->gameObject().GetComponent<engine::UIRect>() : nullptr;
+        auto* image = GetComponent<engine::UIImage>();
+        int w = 0, h = 0;
+        if (engine::UIEventSystem* events = engine::UIEventSystem::Current()) events->ScreenSize(w, h);
+        if (!band || !box || !image || w <= 0 || box->m_sizeDelta.x <= 0) return;
+        const engine::UIRectPx r = box->ScreenRect();
+        const float screen = static_cast<float>(w), near = 0.06f * screen;
+        const bool across = r.x < near && r.x + r.width > screen - near;
+        const float perUnit = r.width / box->m_sizeDelta.x;  // screen pixels per unit of the band
+        band->m_sizeDelta.x = across ? (screen - r.width) / perUnit : 0;
+        band->m_anchoredPosition.x = across ? (screen / 2 - (r.x + r.width / 2)) / perUnit : 0;
+        image->m_texture = across ? "" : m_rounded;
+    }
+};
+
 // Play straight from the collection or the dress-up: the layer goes and the match starts.
 engine::UIButton& PlayButton(GameObject& p_parent, const char* p_name, Vec2 p_size, float p_fontSize) {
     engine::UIButton& play = Button(p_parent, {.name = p_name,
@@ -262,6 +288,7 @@ SkinShow SkinCarousel(GameObject& p_body) {
     Fill(band);
     // Nearly opaque and rounded: a panel of its own where it does not span the screen (sideways).
     auto& bandImage = Image(band, BoxArt({1080, 780}, 64, false), Color{1, 1, 1, 0.85f});
+    band.AddComponent<BandAcross>().m_rounded = bandImage.m_texture;
     engine::UIRect* content = nullptr;
     engine::UIPageView& pages = Carousel(show, "SkinCarousel", kSkinView, kSkinPage, kSkinCard, content);
     pages.GetComponent<engine::UIButton>()->m_defaultFocus = true;

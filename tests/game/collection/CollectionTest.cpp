@@ -8,8 +8,11 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 
+#include "engine/device/Device.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/UI.h"
 #include "game/collection/Collection.h"
 #include "game/collection/CustomizeController.h"
 #include "game/collection/Previews.h"
@@ -423,6 +426,35 @@ TEST_F(CollectionTest, EveryWordOfTheCollectionAndDressUpSitsOnAnOpaqueFillItRea
         EXPECT_GE(fill->m_color.a, 0.99f) << name << ": the world shows through its panel";
         EXPECT_GE(Contrast(go->GetComponent<engine::UILabel>()->m_color, fill->m_color), 4.5f) << name;
     }
+}
+
+// Upright, the dogs' band runs from one edge of the screen to the other, so the cards peeking in
+// at the sides lie on it; sideways it is a panel of its own, inside the window and beside the
+// dog's name and buttons.
+TEST_F(CollectionTest, TheDogsBandSpansAnUprightScreenAndIsAPanelSideways) {
+    const struct { int w, h; } cases[] = {{390, 844}, {720, 1280}, {1688, 780}, {1920, 1080}};
+    Launch(UserData{});
+    OpenCollection();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        engine::Device::SetScreenSize(c.w, c.h);
+        backend->Step(3);
+        engine::UIDrawList list;
+        engine::BuildUIDrawList(*world, c.w, c.h, list);
+        const engine::UIRectPx band = world->Find("Band")->GetComponent<engine::UIRect>()->ScreenRect();
+        const bool upright = c.h > c.w;
+        if (upright) {
+            EXPECT_NEAR(band.x, 0, 1);
+            EXPECT_NEAR(band.x + band.width, c.w, 1);
+        } else {
+            EXPECT_GT(band.x, 0);
+            const engine::UIRectPx name =
+                world->Find("NamePlate")->GetComponent<engine::UIRect>()->ScreenRect();
+            EXPECT_LE(band.x + band.width, name.x) << "beside the name, not under it";
+        }
+        EXPECT_GT(band.height, 0);
+    }
+    engine::Device::Reset();
 }
 
 // --- preview handlers ---
