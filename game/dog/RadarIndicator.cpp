@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <numbers>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/World.h"
@@ -12,12 +13,27 @@
 namespace Tarvo {
 namespace {
 
-// A flat ring of radius 1 lying on the ground, shared by every indicator.
+constexpr int kRingSegments = 28;
+constexpr float kRingHalfWidth = 0.07f;  // either side of radius 1, before the ring's scale
+
+// A flat band round radius 1 lying on the ground, facing up, shared by every indicator. Flat, it
+// costs a quarter of the triangles of a tube and shades each pixel once.
 std::shared_ptr<engine::Mesh> RingMesh() {
     static const std::shared_ptr<engine::Mesh> ring = [] {
         auto mesh = std::make_shared<engine::Mesh>();
-        engine::MeshBuilder(*mesh).Torus(engine::Mat4::TRS({}, engine::Quat::Identity(), {1, 0.15f, 1}), 1.0f,
-                                         0.07f, engine::Color::White(), 28, 4);
+        for (int i = 0; i <= kRingSegments; ++i) {
+            const float a = 2 * std::numbers::pi_v<float> * static_cast<float>(i) / kRingSegments;
+            const engine::Vec3 dir{std::cos(a), 0, std::sin(a)};
+            const engine::Vec2 uv{static_cast<float>(i) / kRingSegments, 0};
+            mesh->vertices.push_back(
+                {dir * (1 - kRingHalfWidth), engine::Vec3::Up(), engine::Color::White(), uv});
+            mesh->vertices.push_back(
+                {dir * (1 + kRingHalfWidth), engine::Vec3::Up(), engine::Color::White(), uv});
+        }
+        for (uint32_t i = 0; i < kRingSegments; ++i) {
+            const uint32_t in = 2 * i, out = in + 1, nextIn = in + 2, nextOut = in + 3;
+            mesh->indices.insert(mesh->indices.end(), {in, nextIn, out, out, nextIn, nextOut});
+        }
         return mesh;
     }();
     return ring;
@@ -70,7 +86,11 @@ void RadarIndicator::LateUpdate() {
         float grow = 1 - (1 - t) * (1 - t);
         float radius = kInnerRadius + (kOuterRadius - kInnerRadius) * grow;
         r->transform().SetLocalScale({radius, 1, radius});
-        r->m_material.m_color = look->color.WithAlpha(look->opacity * (1 - t));
+        // The rings' opacities were chosen on a tube seen through its top and its underside: two
+        // layers of this alpha, which one layer of `alpha` matches.
+        const float layer = look->opacity * (1 - t);
+        const float alpha = 1 - (1 - layer) * (1 - layer);
+        r->m_material.m_color = look->color.WithAlpha(alpha);
     }
 }
 

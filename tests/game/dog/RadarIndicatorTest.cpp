@@ -2,6 +2,8 @@
 // level's colour that swell out and fade, and a quicker rhythm the stronger the scent.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/anim/Animator.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/core/World.h"
@@ -72,6 +74,25 @@ TEST_F(RadarIndicatorTest, ARingSwellsAndFadesThenStartsAgainOncePerPeriod) {
         lastAlpha = alpha;
     }
     EXPECT_EQ(restarts, 3);
+}
+
+// A ring at full strength is drawn with the opaque meshes, where faces turned away are culled: the
+// band must face up, flat on the ground, or the strongest ring would vanish as it starts.
+TEST_F(RadarIndicatorTest, TheRingIsAFlatBandFacingUpAroundTheDog) {
+    const engine::Mesh& mesh = *indicator->Ring(0)->m_mesh;
+    ASSERT_GT(mesh.TriangleCount(), 0u);
+    for (size_t t = 0; t < mesh.TriangleCount(); ++t) {
+        const engine::Vec3& a = mesh.vertices[mesh.indices[3 * t]].position;
+        const engine::Vec3& b = mesh.vertices[mesh.indices[3 * t + 1]].position;
+        const engine::Vec3& c = mesh.vertices[mesh.indices[3 * t + 2]].position;
+        EXPECT_GT(engine::Vec3::Cross(b - a, c - a).y, 0) << "triangle " << t;
+        for (const engine::Vec3* p : {&a, &b, &c}) {
+            EXPECT_EQ(p->y, 0.0f);
+            const float r = std::hypot(p->x, p->z);
+            EXPECT_GT(r, 0.9f);
+            EXPECT_LT(r, 1.1f);
+        }
+    }
 }
 
 TEST_F(RadarIndicatorTest, StrongerScentsPulseFaster) {
