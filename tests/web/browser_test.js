@@ -381,6 +381,9 @@ async function main() {
     const origin = { x: width / 2, y: height * 0.75, id: 1 };
     const other = { x: width * 0.15, y: height * 0.2, id: 2 };
     await check('a second finger moving over the screen does not steer', async () => {
+      // Measured from where the dog stands as the fingers land: the taps of the checks before
+      // (Resume on the pause card among them) may have nudged it.
+      const start = await probe(page);
       await touch(cdp, 'touchStart', [origin]);
       await touch(cdp, 'touchStart', [origin, other]);
       for (let i = 1; i <= 6; ++i) {
@@ -388,7 +391,7 @@ async function main() {
         await page.waitForTimeout(80);
       }
       const state = await probe(page);
-      const moved = Math.hypot(state.dog[0] - before.dog[0], state.dog[1] - before.dog[1]);
+      const moved = Math.hypot(state.dog[0] - start.dog[0], state.dog[1] - start.dog[1]);
       assert.ok(moved < 0.05, `the dog stayed put (moved ${moved.toFixed(3)} m)`);
     });
 
