@@ -155,30 +155,31 @@ bool* Flag(const std::string& name, Options& o) {
                                     : nullptr;
 }
 
+// The options whose value is kept as given, and what an empty one is told it needs.
+struct TextOption {
+    const char* name;
+    std::string Options::*field;
+    const char* needs;
+};
+constexpr TextOption kTextOptions[] = {
+    {"--data-dir", &Options::dataDir, "a folder"},
+    {"--lang", &Options::lang, "a language name"},
+    {"--screenshot", &Options::screenshot, "a file name"},
+    {"--record", &Options::record, "a folder"},
+    {"--replay", &Options::replay, "a replay file"},
+    {"--layout-dump", &Options::layoutDump, "a folder"},
+    {"--safe-area", &Options::safeArea, "X,Y,W,H"},
+};
+
 // Keeps the value v of option `name` (one that takes a value); returns an error message, or empty.
 std::string ReadValue(const std::string& name, const std::string& v, Options& o) {
-    if (name == "--data-dir") {
-        if (v.empty()) return "--data-dir needs a folder";
-        o.dataDir = v;
-    } else if (name == "--lang") {
-        if (v.empty()) return "--lang needs a language name";
-        o.lang = v;
-    } else if (name == "--screenshot") {
-        if (v.empty()) return "--screenshot needs a file name";
-        o.screenshot = v;
-    } else if (name == "--record") {
-        if (v.empty()) return "--record needs a folder";
-        o.record = v;
-    } else if (name == "--replay") {
-        if (v.empty()) return "--replay needs a replay file";
-        o.replay = v;
-    } else if (name == "--layout-dump") {
-        if (v.empty()) return "--layout-dump needs a folder";
-        o.layoutDump = v;
-    } else if (name == "--safe-area") {
-        if (v.empty()) return "--safe-area needs X,Y,W,H";
-        o.safeArea = v;
-    } else if (name == "--seed") {
+    for (const TextOption& text : kTextOptions)
+        if (name == text.name) {
+            if (v.empty()) return name + " needs " + text.needs;
+            o.*text.field = v;
+            return {};
+        }
+    if (name == "--seed") {
         int s = 0;
         if (!ParseInt(v, s)) return "--seed needs a whole number, got '" + v + "'";
         o.seed = s;
