@@ -409,6 +409,20 @@ std::function<void(const std::string&)> WatchInOwnWindow(std::string p_program) 
     };
 }
 
+#if SNOUT_HAVE_DESKTOP
+// The lit 3-D scene at its render scale (fixed by --render-scale, full size for a screenshot,
+// otherwise chosen by frame cost), the blur behind popups, then the interface over them.
+void AddRenderers(engine::World& world, const Options& o) {
+    world.AddSubsystem(std::make_unique<engine::SceneRenderer>(world))
+        .Scaler()
+        .Fix(o.renderScale > 0      ? o.renderScale
+             : o.screenshot.empty() ? 0.0f
+                                    : 1.0f);
+    world.AddSubsystem(std::make_unique<engine::BlurPass>(world));
+    world.AddSubsystem(std::make_unique<engine::UIRenderer>(world));
+}
+#endif
+
 // The game in a window (or, with --screenshot, its first frames into a PNG).
 int RunWindow(const Options& o, int seed) {
     if (!o.dataDir.empty()) engine::Device::SetStorageDir(o.dataDir);
@@ -437,13 +451,7 @@ int RunWindow(const Options& o, int seed) {
     // Linked shaders are kept in the storage folder, so a later start links them from the driver's
     // binary; a window on a folder another game holds writes nothing there.
     if (!busy) engine::gl::SetProgramCacheFolder(engine::Device::StorageDir() + "/gl-programs");
-    world.AddSubsystem(std::make_unique<engine::SceneRenderer>(world))
-        .Scaler()
-        .Fix(o.renderScale > 0      ? o.renderScale
-             : o.screenshot.empty() ? 0.0f
-                                    : 1.0f);
-    world.AddSubsystem(std::make_unique<engine::BlurPass>(world));
-    world.AddSubsystem(std::make_unique<engine::UIRenderer>(world));
+    AddRenderers(world, o);
     if (o.ads) Tarvo::Kits::SetAds(std::make_unique<Tarvo::LocalAdsKit>(*o.ads));
     Tarvo::SceneOptions scene;
     scene.autoStart = o.demo;
@@ -547,13 +555,7 @@ int RunReplayWindow(const Options& o, const Tarvo::ReplayFile& p_replay) {
     }
     engine::World world;
     engine::SetGlContextGenerationSource(&engine::GlContextGeneration);
-    world.AddSubsystem(std::make_unique<engine::SceneRenderer>(world))
-        .Scaler()
-        .Fix(o.renderScale > 0      ? o.renderScale
-             : o.screenshot.empty() ? 0.0f
-                                    : 1.0f);
-    world.AddSubsystem(std::make_unique<engine::BlurPass>(world));
-    world.AddSubsystem(std::make_unique<engine::UIRenderer>(world));
+    AddRenderers(world, o);
     Tarvo::Kits::SetStoreReview(std::make_unique<Tarvo::LogStoreReviewKit>());
     Tarvo::ReplayPlayer player(world, p_replay, true);
     Tarvo::ReplayControls controls(player);
